@@ -1,0 +1,68 @@
+// Reading the calculation input from inside a plug-in.
+//
+// Parameters and options are read by position; a position beyond the count
+// reads as 0, and condition flags are written only into records that exist,
+// so a short or odd figure description file never makes a plug-in read or
+// write past an array.
+#pragma once
+
+#include "calc_input.h"
+
+namespace fw {
+
+inline const ParameterRecord* ParamAt(const CalcInput* in, int k) {
+    return in && in->parameters && k >= 0 && k < in->parameterCount ? &in->parameters[k]
+                                                                     : nullptr;
+}
+inline OptionRecord* OptionAt(const CalcInput* in, int k) {
+    return in && in->options && k >= 0 && k < in->optionCount ? &in->options[k] : nullptr;
+}
+
+inline double ParamValue(const CalcInput* in, int k) {
+    const ParameterRecord* r = ParamAt(in, k);
+    return r ? r->value : 0.0;
+}
+inline int ParamInt(const CalcInput* in, int k) {
+    const ParameterRecord* r = ParamAt(in, k);
+    return r ? r->intValue : 0;
+}
+inline int ParamChoice(const CalcInput* in, int k) {
+    const ParameterRecord* r = ParamAt(in, k);
+    return r ? r->choiceIndex : 0;
+}
+inline double OptionValue(const CalcInput* in, int k) {
+    const OptionRecord* r = OptionAt(in, k);
+    return r ? r->value : 0.0;
+}
+inline int OptionInt(const CalcInput* in, int k) {
+    const OptionRecord* r = OptionAt(in, k);
+    return r ? r->intValue : 0;
+}
+inline int OptionChoice(const CalcInput* in, int k) {
+    const OptionRecord* r = OptionAt(in, k);
+    return r ? r->choiceIndex : 0;
+}
+// Writes an option's double value; positions beyond the count are ignored.
+inline void SetOptionValue(CalcInput* in, int k, double v) {
+    if (OptionRecord* r = OptionAt(in, k)) r->value = v;
+}
+
+// Clears every condition's ok flag.
+inline void ClearConditions(CalcInput* in) {
+    if (!in || !in->conditions) return;
+    for (int i = 0; i < in->conditionCount; ++i) in->conditions[i].ok = 0;
+}
+// Sets condition k's ok flag when `holds`; returns `holds`.
+inline bool SetCondition(CalcInput* in, int k, bool holds) {
+    if (holds && in && in->conditions && k >= 0 && k < in->conditionCount)
+        in->conditions[k].ok = 1;
+    return holds;
+}
+
+// Integer options that size arrays or loops (divisions, bend-line counts,
+// division rows and pieces, segment counts) are clamped here, to
+// 1 .. kMaxLoopCount, which keeps every array size far from overflow.
+inline constexpr int kMaxLoopCount = 100000;
+inline int ClampLoopCount(int v) { return v < 1 ? 1 : (v > kMaxLoopCount ? kMaxLoopCount : v); }
+
+}  // namespace fw
