@@ -41,7 +41,7 @@ struct Probe {
 template <class T>
 concept OwnsBlocks = requires(T& r, Probe& p) { Owned(r, p); };
 
-template <class T> T* NewBlock(int32_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
+template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
 
 // ---- free ------------------------------------------------------------------
 
@@ -91,7 +91,7 @@ bool DupName(char16_t*& name) {
     if (!source) return true;
     size_t length = 0;
     while (source[length]) ++length;
-    char16_t* block = NewBlock<char16_t>(int32_t(length + 1));
+    char16_t* block = NewBlock<char16_t>(int64_t(length) + 1);
     if (!block) return false;
     std::memcpy(block, source, sizeof(char16_t) * length);  // the block is zeroed: NUL at the end
     name = block;

@@ -156,6 +156,14 @@ TEST(ResultsAllocationFailure, CopiesAndConversionsFreeWhatTheyMade) {
     ExpectEveryFailureCleansUp(CopyPlaneResult, FreePlaneResult, plane);
     ExpectEveryFailureCleansUp(PlaneToTechnology, FreeTechResult, plane);
     ExpectEveryFailureCleansUp(TechnologyToPlane, FreePlaneResult, tech);
+    // Levels that fill several lists, so that a failure can come after
+    // one of them is complete.
+    ExpectEveryFailureCleansUp(PlaneSheetToTechSheet, FreeTechSheet, plane.sheets.items[0]);
+    ExpectEveryFailureCleansUp(PlaneGroupToPart, FreePart, plane.sheets.items[0].groups.items[0]);
+    ExpectEveryFailureCleansUp(TechSheetToPlaneSheet, FreePlaneSheet, tech.sheets.items[0]);
+    ExpectEveryFailureCleansUp(PartToPlaneGroup, FreePlaneGroup, tech.sheets.items[0].parts.items[0]);
+    ExpectEveryFailureCleansUp(PolylineToContour, FreeContour,
+                               plane.sheets.items[0].polylines.items[0]);
     ExpectEveryFailureCleansUp(SpaceResultToDrawing, FreeSpaceDrawing, space);
     ExpectEveryFailureCleansUp(DrawingToSpaceResult, FreeSpaceResult, drawing);
 
