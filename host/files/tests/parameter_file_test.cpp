@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch.h"
+#include "scratch_folder.h"
 #include "text.h"
 
 namespace host {
@@ -75,7 +75,7 @@ protected:
         return file.ReadParameterValues();
     }
 
-    testing::ScratchFolder scratch;
+    platform::testing::ScratchFolder scratch;
     fw::CalcInput written = MakeInput(3, 2, 1, kPlugin, 7);
     fw::CalcInput target = MakeInput(3, 2, 1, kPlugin, 1);
 };
@@ -163,7 +163,7 @@ protected:
         else
             unsetenv("TMPDIR");
     }
-    testing::ScratchFolder scratch;
+    platform::testing::ScratchFolder scratch;
 
 private:
     std::string saved_;

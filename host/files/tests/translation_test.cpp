@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calc_globals.h"
-#include "scratch.h"
+#include "scratch_folder.h"
 #include "text.h"
 
 namespace host {
@@ -67,7 +67,7 @@ protected:
         return text;
     }
 
-    testing::ScratchFolder scratch;
+    platform::testing::ScratchFolder scratch;
     fw::CalcInput input{};
 };
 
