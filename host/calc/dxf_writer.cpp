@@ -1,10 +1,11 @@
 #include "dxf_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+
+#include "numbers.h"
 
 namespace host {
 namespace {
@@ -64,27 +65,20 @@ int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
 
 }  // namespace
 
-std::string FormatFixed(double value, int decimals) {
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return "0";
-    return std::string(buf, r.ptr);
-}
-
 void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
     out_.append(code).append(end).append(value).append(end);
 }
 
 std::string DxfWriter::Coord(double v) const {
-    return FormatFixed(settings_.inch ? v / kMmPerInch : v, 6);
+    return platform::FormatC("%.6f", settings_.inch ? v / kMmPerInch : v);
 }
 
 void DxfWriter::LayerLine(int layer) {
     std::string name;
     switch (layer) {
     case kLayerCut: name = "0"; break;
-    case kLayerPowder: name = std::to_string(MarkingLayer(settings_.powderMethod)); break;
-    case kLayerPunch: name = std::to_string(MarkingLayer(settings_.punchMethod)); break;
+    case kLayerPowder: name = platform::FormatC("%i", MarkingLayer(settings_.powderMethod)); break;
+    case kLayerPunch: name = platform::FormatC("%i", MarkingLayer(settings_.punchMethod)); break;
     case kLayerKind4: name = "7"; break;
     case kLayerKind5: name = "3"; break;
     case kLayerThickness: name = "9"; break;
@@ -132,9 +126,9 @@ void DxfWriter::WriteDxfText(fw::Point2 at, std::string_view text, double height
     Pair(" 10", Coord(at.x));
     Pair(" 20", Coord(at.y));
     Pair(" 1", text, "\n");
-    Pair(" 40", FormatFixed(height, 6), "\n");
+    Pair(" 40", platform::FormatC("%.6f", height), "\n");
     Pair(" 41", "1.000000", "\n");
-    Pair(" 50", FormatFixed(rotation, 6), "\n");
+    Pair(" 50", platform::FormatC("%.6f", rotation), "\n");
 }
 
 void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
@@ -143,9 +137,9 @@ void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
     const fw::Point3* corners[4] = {&t.a, &t.b, &t.c, &t.c};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
-        Pair(" 1" + n, FormatFixed(corners[i]->x, 6));
-        Pair(" 2" + n, FormatFixed(corners[i]->y, 6));
-        Pair(" 3" + n, FormatFixed(corners[i]->z, 6));
+        Pair(" 1" + n, platform::FormatC("%.6f", corners[i]->x));
+        Pair(" 2" + n, platform::FormatC("%.6f", corners[i]->y));
+        Pair(" 3" + n, platform::FormatC("%.6f", corners[i]->z));
     }
     Pair(" 70", "8");
 }
@@ -199,7 +193,7 @@ void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int ki
             if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
             const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
             // Whole degrees, truncated toward zero.
-            WriteDxfText(middle, FormatFixed(line.value, 1), height, double(int(degrees)), kind);
+            WriteDxfText(middle, platform::FormatC("%.1f", line.value), height, double(int(degrees)), kind);
         }
     }
 }
@@ -240,8 +234,8 @@ void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
             break;
         }
     }
-    const std::string text = settings_.inch ? "Thickness " + FormatFixed(t / kMmPerInch, 3)
-                                            : "Thickness " + FormatFixed(t, 1);
+    const std::string text = settings_.inch ? platform::FormatC("Thickness %.3f", t / kMmPerInch)
+                                            : platform::FormatC("Thickness %.1f", t);
     WriteDxfText({0, 0}, text, settings_.inch ? 1.0 / kMmPerInch : 1.0, 0, kLayerThickness);
 }
 

@@ -82,7 +82,4 @@ std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& setting
 // The 3D drawing: header, one 3DFACE per triangle, end.
 std::string SpaceDxf(const fw::SpaceDrawing& drawing);
 
-// Locale-independent "%.<decimals>f".
-std::string FormatFixed(double value, int decimals);
-
 }  // namespace host

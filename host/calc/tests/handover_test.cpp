@@ -27,12 +27,12 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-class ShownMessages final : public platform::Prompts {
-public:
-    void Show(int captionId, int textId) override { shown.emplace_back(captionId, textId); }
-    void ShowText(int captionId, const std::u16string&) override { shown.emplace_back(captionId, 0); }
-    std::vector<std::pair<int, int>> shown;
-};
+// The (caption, text) ids of the messages shown.
+std::vector<std::pair<int, int>> Shown(const platform::RecordingPrompts& prompts) {
+    std::vector<std::pair<int, int>> ids;
+    for (const auto& m : prompts.messages) ids.emplace_back(m.captionId, m.textId);
+    return ids;
+}
 
 // The sample sheet, the calling program on a socket pair and a private
 // temporary folder.
@@ -41,11 +41,9 @@ protected:
     void SetUp() override {
         tech_.sheets = builder_.ListOf<fw::TechSheet>({testing::SampleSheet(builder_)});
         input_ = testing::ThicknessInput(builder_, 1.5);
-        platform::SetPrompts(&prompts_);
     }
     void TearDown() override {
         platform::SetCallerChannel(nullptr);
-        platform::SetPrompts(nullptr);
     }
     std::string Expected() const { return TechnologyDxf(tech_, settings_, &input_); }
 
@@ -53,7 +51,8 @@ protected:
     fw::TechResult tech_{};
     fw::CalcInput input_{};
     DxfSettings settings_{};
-    ShownMessages prompts_;
+    platform::RecordingPrompts prompts_;
+    platform::ScopedPrompts scopedPrompts_{prompts_};
     ScratchDir dir_;
 };
 
@@ -71,7 +70,7 @@ TEST_F(HandOverTest, CallerIsToldOnceAndOnlyAfterTheFileIsComplete) {
     ASSERT_EQ(seenAtMessage.size(), 1u);
     EXPECT_EQ(seenAtMessage[0], Expected());
     EXPECT_NE(Expected().find("Thickness 1.5"), std::string::npos);
-    EXPECT_TRUE(prompts_.shown.empty());
+    EXPECT_TRUE(prompts_.messages.empty());
     // Nothing but the hand-over file is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
 }
@@ -89,7 +88,7 @@ TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kWriteFailed);
     platform::SetCallerChannel(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
-    EXPECT_EQ(prompts_.shown, (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError}}));
+    EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError}}));
 }
 
 TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
@@ -101,7 +100,7 @@ TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kWriteFailed);
     platform::SetCallerChannel(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
-    EXPECT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
 }
 
@@ -131,7 +130,7 @@ TEST_F(HandOverTest, ATooLongTemporaryFolderWritesAndSendsNothing) {
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kNoTempFolder);
     platform::SetCallerChannel(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
-    EXPECT_TRUE(prompts_.shown.empty());
+    EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
@@ -141,11 +140,11 @@ TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
     EXPECT_EQ(ReadFile(chosen).find("Thickness"), std::string::npos);
     EXPECT_TRUE(ExportSpaceDxf(chosen.string(), fw::SpaceDrawing{}));
-    EXPECT_TRUE(prompts_.shown.empty());
+    EXPECT_TRUE(prompts_.messages.empty());
 
     EXPECT_FALSE(ExportTechnologyDxf((dir_.Path() / "missing" / "x.dxf").string(), tech_, settings_));
     EXPECT_FALSE(ExportSpaceDxf(dir_.Path().string(), fw::SpaceDrawing{}));
-    EXPECT_EQ(prompts_.shown, (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
+    EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
                                                                {kIdErrorCaption, kIdDxfFileError}}));
 }
 
