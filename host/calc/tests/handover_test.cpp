@@ -89,6 +89,8 @@ TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {
     platform::SetCallerChannel(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
     EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError}}));
+    EXPECT_EQ(prompts_.messages[0].text,
+              u"Die ausgewählte Datei für die DXF-Export kann man nicht öffnen.");
 }
 
 TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
