@@ -18,3 +18,22 @@ function(plenix_add_tests name)
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# plenix_add_test_run(<name> PREFIX <prefix> [LABELS ...] [ENV var=value])
+# Registers the cases of a plenix_add_tests executable once more, with their
+# names prefixed, for example under another locale.
+function(plenix_add_test_run name)
+  cmake_parse_arguments(T "" "PREFIX" "LABELS;ENV" ${ARGN})
+  set(props "")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_ENV)
+    list(APPEND props ENVIRONMENT "${T_ENV}")
+  endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${T_PREFIX}"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    PROPERTIES ${props}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -2,18 +2,20 @@
 
 #include <cstdio>
 
+#include "string_table.h"
+#include "text.h"
+
 namespace platform {
 namespace {
 
 class StderrPrompts final : public Prompts {
 public:
     void Show(int captionId, int textId) override {
-        std::fprintf(stderr, "message %d: %d\n", captionId, textId);
+        std::fprintf(stderr, "message %d %d: %s\n", captionId, textId,
+                     ToUtf8(StringText(textId)).c_str());
     }
     void ShowText(int captionId, const std::u16string& text) override {
-        std::string narrow;
-        for (char16_t c : text) narrow += c < 0x80 ? char(c) : '?';
-        std::fprintf(stderr, "message %d: %s\n", captionId, narrow.c_str());
+        std::fprintf(stderr, "message %d: %s\n", captionId, ToUtf8(text).c_str());
     }
 };
 
@@ -24,5 +26,24 @@ Prompts* current = &defaultPrompts;
 
 Prompts& CurrentPrompts() { return *current; }
 void SetPrompts(Prompts* prompts) { current = prompts ? prompts : &defaultPrompts; }
+
+void RecordingPrompts::Show(int captionId, int textId) {
+    messages.push_back({captionId, textId, StringText(textId)});
+}
+
+void RecordingPrompts::ShowText(int captionId, const std::u16string& text) {
+    messages.push_back({captionId, 0, text});
+}
+
+std::vector<int> RecordingPrompts::TextIds() const {
+    std::vector<int> ids;
+    for (const Message& m : messages) ids.push_back(m.textId);
+    return ids;
+}
+
+ScopedPrompts::ScopedPrompts(Prompts& prompts) : previous_(&CurrentPrompts()) {
+    SetPrompts(&prompts);
+}
+ScopedPrompts::~ScopedPrompts() { SetPrompts(previous_); }
 
 }  // namespace platform

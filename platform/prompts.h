@@ -3,7 +3,9 @@
 // backend is replaceable, so tests can record what would have been shown.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +23,38 @@ public:
 Prompts& CurrentPrompts();
 // Installs a backend; null restores the default.  The caller keeps ownership.
 void SetPrompts(Prompts* prompts);
+
+// The Qt backend: a modal QMessageBox with the warning (exclamation) icon,
+// an OK button and no parent.  Needs a QApplication.
+std::unique_ptr<Prompts> CreateQtPrompts();
+
+// Test backend: records every message instead of showing it.
+class RecordingPrompts final : public Prompts {
+public:
+    struct Message {
+        int captionId;
+        int textId;          // 0 for a ready text
+        std::u16string text; // the text shown (looked up for an id)
+    };
+    void Show(int captionId, int textId) override;
+    void ShowText(int captionId, const std::u16string& text) override;
+
+    std::vector<Message> messages;
+    // The text ids shown so far, in order (0 for ready texts).
+    std::vector<int> TextIds() const;
+};
+
+// Installs a backend for the lifetime of the scope and restores the one
+// that was in use before.
+class ScopedPrompts {
+public:
+    explicit ScopedPrompts(Prompts& prompts);
+    ~ScopedPrompts();
+    ScopedPrompts(const ScopedPrompts&) = delete;
+    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
+
+private:
+    Prompts* previous_;
+};
 
 }  // namespace platform
