@@ -588,7 +588,6 @@ TEST(JoinPieces, LineRecordsIntoContours) {
             int32_t count = 0;
             for (const auto& e : c.pieces) {
                 const LineRecord r = Record(e[0], e[1], e[2], e[3], 0x20);
-                AppendLineRecord(nullptr, &r);  // a null owner takes nothing
                 detail::OpenSlots(records, count, count, &r, 1);
             }
             TechPart part{};
