@@ -11,17 +11,22 @@
 """
 
 import argparse
+import glob
+import importlib
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
-import family_pipes  # noqa: E402
 from figdata import (FILLER_NAME, LISTING, View, assign_ids, description_file,  # noqa: E402
                      place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
-FAMILIES = [family_pipes]
+# Every family_*.py beside this script is one family table with a
+# figures() function.
+FAMILIES = [importlib.import_module(os.path.basename(p)[:-3])
+            for p in sorted(glob.glob(os.path.join(HERE, "family_*.py")))]
 
 # The direction towards the viewer of every scheme: from the side of the
 # first end, slightly from above, the axis running to the right.
