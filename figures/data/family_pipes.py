@@ -107,18 +107,19 @@ ANGLE_LIMITS = [
     C("The inclination of the first end must be less than 90°.",
       "Die Neigung des ersten Endes muss kleiner als 90° sein."),
 ]
-X_EXTENT = {"001": ("outer diameter", "Außendurchmesser"), "004": ("outer axis A", "äußeren Achse A"),
-            "002": ("outer width", "äußeren Breite"), "003": ("outer width", "äußeren Breite"),
-            "005": ("outer length of the section", "äußeren Länge des Querschnitts")}
+# Half of the outer extent along x, in the closed end-crossing formula.
+X_EXTENT = {"001": ("outer diameter", "des Außendurchmessers"),
+            "004": ("outer axis A", "der äußeren Achse A"),
+            "002": ("outer width", "der äußeren Breite"), "003": ("outer width", "der äußeren Breite"),
+            "005": ("outer length of the section", "der äußeren Länge des Querschnitts")}
 
 
 def closed_formula(section):
     en, de = X_EXTENT[section]
-    de_of = "des " + de if section == "001" else "der " + de
     return C("The ends must not meet inside the pipe: the length must be greater than half the %s "
              "times the absolute sum of the tangents of both inclinations." % en,
              "Die Enden dürfen sich im Rohr nicht treffen: Die Länge muss größer als die Hälfte %s mal "
-             "der Betrag der Summe der Tangens beider Neigungen sein." % de_of)
+             "dem Betrag der Summe der Tangens beider Neigungen sein." % de)
 
 
 CONTOUR_TEST = C("The ends must not cross inside the pipe: on the outer surface the first end must lie "

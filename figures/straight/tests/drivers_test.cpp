@@ -113,7 +113,6 @@ TEST(PipeDevelopment, PerimeterAndCosineEdgeInClosedForm) {
         const char* why;
     } cases[] = {
         {&kPipe001000, 12 * 198 * std::sin(pi / 12), "regular 12-gon of D - t"},
-        {&kPipe004000, -1, "ellipse: checked through the builder above"},
         {&kPipe002000, 2 * (198 - 2) + 2 * (118 - 2) + 4 * 3 * 2 * 1 * std::sin(pi / 12),
          "folded corners on the middle fibre, R = t/2"},
         {&kPipe003000, 2 * (198 - 22) + 2 * (118 - 22) + 4 * 3 * 2 * 11 * std::sin(pi / 12),
@@ -121,7 +120,6 @@ TEST(PipeDevelopment, PerimeterAndCosineEdgeInClosedForm) {
         {&kPipe005000, 4 * 40 + 2 * 6 * 2 * 59 * std::sin(pi / 12), "oblong, 2n chords per semicircle"},
     };
     for (const Case& c : cases) {
-        if (c.perimeter < 0) continue;
         SCOPED_TRACE(c.why);
         Input input = MakeInput(*c.figure);
         input.Divisions(3);
@@ -297,6 +295,24 @@ TEST(PipeBendLines, CallbacksLeaveTheGeneratorsOfTheBendLines) {
                 fw::ReleaseArray(second);
             }
         }
+    }
+}
+
+// A description file that gives fewer records than the figure reads: the
+// missing values read as 0 and nothing is read or written past the lists.
+TEST(PipeExports, MissingRecordsReadAsZero) {
+    for (const auto& [f, ex] : kBound) {
+        SCOPED_TRACE(f->code);
+        Input input(0, 0, 0);
+        Plane plane;
+        Space space;
+        fw::TechResult tech{};
+        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
+        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
+        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
+        EXPECT_EQ(plane.result.sheets.count, 1);
+        EXPECT_EQ(CheckPipeConditions(*f, &input.in), 0);
+        fw::FreeTechResult(&tech);
     }
 }
 
