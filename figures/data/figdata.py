@@ -87,7 +87,7 @@ class Dimension:
 
 
 class Figure:
-    def __init__(self, code, title, params, conditions, options, box, dimensions):
+    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None):
         self.code = code
         self.title = title
         self.params = params          # Field per position
@@ -95,9 +95,7 @@ class Figure:
         self.options = options        # Field per position
         self.box = box                # (min corner, max corner) of the figure at its defaults
         self.dimensions = dimensions  # Dimension per drawn parameter
-
-    def values(self):
-        return {p.key: p.default for p in self.params if p.kind != FILLER}
+        self.view = view              # direction towards the viewer; None: the common one
 
 
 # ---- ids and visibility ---------------------------------------------------------
