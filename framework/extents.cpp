@@ -1,0 +1,472 @@
+#include "extents.h"
+
+#include <cmath>
+
+namespace fw {
+namespace {
+
+// Iterates a list defensively: a list whose array is missing has no items.
+template <typename T, typename F>
+void Each(const List<T>& list, F&& f) {
+    if (!list.items) return;
+    for (int32_t i = 0; i < list.count; ++i) f(list.items[i]);
+}
+template <typename T, typename F>
+void Each(List<T>& list, F&& f) {
+    if (!list.items) return;
+    for (int32_t i = 0; i < list.count; ++i) f(list.items[i]);
+}
+
+// ---- emptiness: the lists that define a level all have count <= 0 ------------------
+
+bool Empty(const Polyline& l) { return l.points.count <= 0; }
+bool Empty(const SegmentList& l) { return l.segments.count <= 0; }
+bool Empty(const PlaneGroup& g) {
+    return g.points.count <= 0 && g.polylines.count <= 0 && g.segmentLists.count <= 0;
+}
+bool Empty(const PlaneSheet& s) {
+    return s.outline.count <= 0 && s.polylines.count <= 0 && s.segmentLists.count <= 0 &&
+           s.groups.count <= 0;
+}
+bool Empty(const PlaneResult& r) { return r.sheets.count <= 0; }
+bool Empty(const Contour& c) { return c.vertices.count <= 0; }
+bool Empty(const AnnotationGroup& g) { return g.lines.count <= 0; }
+bool Empty(const TechPart& p) {
+    return p.outline.count <= 0 && p.contours.count <= 0 && p.annotationGroups.count <= 0;
+}
+bool Empty(const TechSheet& s) {
+    return s.outline.count <= 0 && s.contours.count <= 0 && s.annotationGroups.count <= 0 &&
+           s.parts.count <= 0;
+}
+bool Empty(const TechResult& r) { return r.sheets.count <= 0; }
+
+// ---- extents -----------------------------------------------------------------------
+
+// One of the four extents: largest or smallest, of x or of y.
+template <bool kY, bool kMax>
+struct Ext {
+    double value = kMax ? -1e30 : 1e30;
+    void Take(double v) {
+        if (kMax ? v > value : v < value) value = v;
+    }
+    template <typename P>
+    void Point(const P& p) {
+        Take(kY ? p.y : p.x);
+    }
+};
+
+template <typename E> double Extent(const Polyline* l);
+template <typename E> double Extent(const SegmentList* l);
+template <typename E> double Extent(const PlaneGroup* g);
+template <typename E> double Extent(const PlaneSheet* s);
+template <typename E> double Extent(const PlaneResult* r);
+template <typename E> double Extent(const Contour* c);
+template <typename E> double Extent(const AnnotationGroup* g);
+template <typename E> double Extent(const TechPart* p);
+template <typename E> double Extent(const TechSheet* s);
+template <typename E> double Extent(const TechResult* r);
+
+// Raises (or lowers) e to the extent of every member of a list; an empty
+// member yields 0 and counts with that value.
+template <typename E, typename T>
+void Members(E& e, const List<T>& list) {
+    Each(list, [&](const T& m) { e.Take(Extent<E>(&m)); });
+}
+template <typename E, typename P>
+void Points(E& e, const List<P>& list) {
+    Each(list, [&](const P& p) { e.Point(p); });
+}
+
+template <typename E>
+double Extent(const Polyline* l) {
+    if (!l || Empty(*l)) return 0;
+    E e;
+    Points(e, l->points);
+    return e.value;
+}
+template <typename E>
+double Extent(const SegmentList* l) {
+    if (!l || Empty(*l)) return 0;
+    E e;
+    Each(l->segments, [&](const Segment& s) {
+        e.Point(Point2{s.x1, s.y1});
+        e.Point(Point2{s.x2, s.y2});
+    });
+    return e.value;
+}
+template <typename E>
+double Extent(const PlaneGroup* g) {
+    if (!g || Empty(*g)) return 0;
+    E e;
+    Points(e, g->points);
+    Members(e, g->polylines);
+    Members(e, g->segmentLists);
+    return e.value;
+}
+template <typename E>
+double Extent(const PlaneSheet* s) {
+    if (!s || Empty(*s)) return 0;
+    E e;
+    Points(e, s->outline);
+    Members(e, s->polylines);
+    Members(e, s->segmentLists);
+    Members(e, s->groups);
+    return e.value;
+}
+template <typename E>
+double Extent(const PlaneResult* r) {
+    if (!r || Empty(*r)) return 0;
+    E e;
+    Members(e, r->sheets);
+    return e.value;
+}
+template <typename E>
+double Extent(const Contour* c) {
+    if (!c || Empty(*c)) return 0;
+    E e;
+    Points(e, c->vertices);
+    return e.value;
+}
+template <typename E>
+double Extent(const AnnotationGroup* g) {
+    if (!g || Empty(*g)) return 0;
+    E e;
+    Each(g->lines, [&](const LineRecord& l) {
+        e.Point(l.start);
+        e.Point(l.end);
+    });
+    return e.value;
+}
+template <typename E>
+double Extent(const TechPart* p) {
+    if (!p || Empty(*p)) return 0;
+    E e;
+    Points(e, p->outline);
+    Members(e, p->contours);
+    Members(e, p->annotationGroups);
+    return e.value;
+}
+template <typename E>
+double Extent(const TechSheet* s) {
+    if (!s || Empty(*s)) return 0;
+    E e;
+    Points(e, s->outline);
+    Members(e, s->contours);
+    Members(e, s->annotationGroups);
+    Members(e, s->parts);
+    return e.value;
+}
+template <typename E>
+double Extent(const TechResult* r) {
+    if (!r || Empty(*r)) return 0;
+    E e;
+    Members(e, r->sheets);
+    return e.value;
+}
+template <typename E>
+double GroupExtent(const TechResult* r, int group) {
+    if (!r || Empty(*r)) return 0;
+    E e;
+    Each(r->sheets, [&](const TechSheet& s) {
+        if (s.group == group) e.Take(Extent<E>(&s));
+    });
+    return e.value;
+}
+
+using MaxX = Ext<false, true>;
+using MaxY = Ext<true, true>;
+using MinX = Ext<false, false>;
+using MinY = Ext<true, false>;
+
+// ---- point walks shared by translation and rotation -------------------------------------
+//
+// Walk(level, f, skipEmpty) calls f(x, y) on every coordinate pair that a
+// transform of the level changes.  With skipEmpty (translation) a contour
+// without vertices and an empty part or sheet are passed over whole, their
+// points included; rotation turns them all.
+
+template <typename F, typename P>
+void WalkPoints(List<P>& list, F& f) {
+    Each(list, [&](P& p) { f(p.x, p.y); });
+}
+template <typename F>
+void Walk(Polyline& l, F& f, bool) {
+    WalkPoints(l.points, f);
+}
+template <typename F>
+void Walk(SegmentList& l, F& f, bool) {
+    Each(l.segments, [&](Segment& s) {
+        f(s.x1, s.y1);
+        f(s.x2, s.y2);
+    });
+}
+template <typename F>
+void Walk(PlaneGroup& g, F& f, bool skip) {
+    WalkPoints(g.points, f);
+    Each(g.polylines, [&](Polyline& l) { Walk(l, f, skip); });
+    Each(g.segmentLists, [&](SegmentList& l) { Walk(l, f, skip); });
+}
+template <typename F>
+void Walk(PlaneSheet& s, F& f, bool skip) {
+    WalkPoints(s.outline, f);
+    Each(s.polylines, [&](Polyline& l) { Walk(l, f, skip); });
+    Each(s.segmentLists, [&](SegmentList& l) { Walk(l, f, skip); });
+    Each(s.groups, [&](PlaneGroup& g) { Walk(g, f, skip); });
+}
+template <typename F>
+void Walk(PlaneResult& r, F& f, bool skip) {
+    Each(r.sheets, [&](PlaneSheet& s) { Walk(s, f, skip); });
+}
+template <typename F>
+void Walk(Contour& c, F& f, bool skip) {
+    if (skip && Empty(c)) return;
+    WalkPoints(c.vertices, f);
+    WalkPoints(c.points, f);
+}
+template <typename F>
+void Walk(AnnotationGroup& g, F& f, bool) {
+    Each(g.lines, [&](LineRecord& l) {
+        f(l.start.x, l.start.y);
+        f(l.end.x, l.end.y);
+    });
+}
+template <typename F>
+void Walk(TechPart& p, F& f, bool skip) {
+    if (skip && Empty(p)) return;
+    WalkPoints(p.outline, f);
+    WalkPoints(p.points, f);
+    Each(p.contours, [&](Contour& c) { Walk(c, f, skip); });
+    Each(p.annotationGroups, [&](AnnotationGroup& g) { Walk(g, f, skip); });
+}
+template <typename F>
+void Walk(TechSheet& s, F& f, bool skip) {
+    if (skip && Empty(s)) return;
+    WalkPoints(s.outline, f);
+    WalkPoints(s.points, f);
+    Each(s.contours, [&](Contour& c) { Walk(c, f, skip); });
+    Each(s.annotationGroups, [&](AnnotationGroup& g) { Walk(g, f, skip); });
+    Each(s.parts, [&](TechPart& p) { Walk(p, f, skip); });
+}
+template <typename F>
+void Walk(TechResult& r, F& f, bool skip) {
+    Each(r.sheets, [&](TechSheet& s) { Walk(s, f, skip); });
+}
+
+// ---- translation ----------------------------------------------------------------------------
+
+struct Shift {
+    double dx, dy;
+    void operator()(double& x, double& y) const {
+        x += dx;
+        y += dy;
+    }
+};
+
+template <typename L>
+int Translate(L* level, double dx, double dy) {
+    if (!level || Empty(*level)) return -1;
+    Shift f{dx, dy};
+    Walk(*level, f, true);
+    return 1;
+}
+
+template <typename L, typename P>
+int TranslateBy(L* level, const P* to, const P* from) {
+    // The two points are read, so a missing one is refused.
+    if (!to || !from) return -1;
+    return Translate(level, to->x - from->x, to->y - from->y);
+}
+
+template <typename L>
+int MoveX(L* level, double x) {
+    if (!level || Empty(*level)) return -1;
+    return Translate(level, x - Extent<MinX>(level), 0);
+}
+template <typename L>
+int MoveY(L* level, double y) {
+    if (!level || Empty(*level)) return -1;
+    return Translate(level, 0, y - Extent<MinY>(level));
+}
+
+// ---- rotation ---------------------------------------------------------------------------------
+
+struct Turn {
+    double c, s, cx, cy;
+    Turn(double angle, double cx_, double cy_)
+        : c(std::cos(angle)), s(std::sin(angle)), cx(cx_), cy(cy_) {}
+    void operator()(double& x, double& y) const {
+        const double nx = (x - cx) * c - (y - cy) * s + cx;
+        const double ny = (x - cx) * s + (y - cy) * c + cy;
+        x = nx;
+        y = ny;
+    }
+};
+
+// Whether a whole level can be rotated: the composite levels need their
+// points and outline arrays (and their groups' or parts' arrays).
+bool Rotatable(const Polyline&) { return true; }
+bool Rotatable(const SegmentList&) { return true; }
+bool Rotatable(const Contour&) { return true; }
+bool Rotatable(const AnnotationGroup&) { return true; }
+bool Rotatable(const PlaneGroup& g) { return g.points.items != nullptr; }
+bool Rotatable(const PlaneSheet& s) {
+    bool ok = s.outline.items != nullptr;
+    Each(s.groups, [&](const PlaneGroup& g) { ok = ok && Rotatable(g); });
+    return ok;
+}
+bool Rotatable(const TechPart& p) { return p.points.items && p.outline.items; }
+bool Rotatable(const TechSheet& s) {
+    bool ok = s.points.items && s.outline.items;
+    Each(s.parts, [&](const TechPart& p) { ok = ok && Rotatable(p); });
+    return ok;
+}
+
+// A rotation that would stop part-way leaves the level as it was, instead of
+// turning some members and not others.
+template <typename L>
+int Rotate(L* level, double angle, double cx, double cy) {
+    if (!level || !Rotatable(*level)) return -1;
+    Turn f(angle, cx, cy);
+    Walk(*level, f, false);
+    return 1;
+}
+
+template <typename P>
+int RotateArray(P* items, int count, double angle, double cx, double cy) {
+    if (!items) return -1;
+    Turn f(angle, cx, cy);
+    for (int i = 0; i < count; ++i) f(items[i].x, items[i].y);
+    return 1;
+}
+
+}  // namespace
+
+// ---- the named members of the families ---------------------------------------------------
+
+#define FW_LEVEL_FAMILY(Name, Rec, Pt, MoveMinX, MoveMinY)                                   \
+    double Get##Name##MaxX(const Rec* l) { return Extent<MaxX>(l); }                         \
+    double Get##Name##MaxY(const Rec* l) { return Extent<MaxY>(l); }                         \
+    double Get##Name##MinX(const Rec* l) { return Extent<MinX>(l); }                         \
+    double Get##Name##MinY(const Rec* l) { return Extent<MinY>(l); }                         \
+    int Translate##Name(Rec* l, double dx, double dy) { return Translate(l, dx, dy); }       \
+    int Translate##Name##ByPoints(Rec* l, const Pt* to, const Pt* from) {                    \
+        return TranslateBy(l, to, from);                                                     \
+    }                                                                                        \
+    int MoveMinX(Rec* l, double x) { return MoveX(l, x); }                                   \
+    int MoveMinY(Rec* l, double y) { return MoveY(l, y); }
+
+FW_LEVEL_FAMILY(Polyline, Polyline, Point2, MovePolylineToMinX, MovePolylineToMinY)
+FW_LEVEL_FAMILY(SegmentList, SegmentList, Point2, MoveSegmentListToMinX, MoveSegmentListToMinY)
+FW_LEVEL_FAMILY(PlaneGroup, PlaneGroup, Point2, MovePlaneGroupToMinX, MovePlaneGroupToMinY)
+FW_LEVEL_FAMILY(PlaneSheet, PlaneSheet, Point2, MoveToMinX, MoveToMinY)
+FW_LEVEL_FAMILY(PlaneResult, PlaneResult, Point2, MovePlaneResultToMinX, MovePlaneResultToMinY)
+FW_LEVEL_FAMILY(Contour, Contour, ContourVertex, MoveContourToMinX, MoveContourToMinY)
+FW_LEVEL_FAMILY(AnnotationGroup, AnnotationGroup, ContourVertex, MoveAnnotationGroupToMinX,
+                MoveAnnotationGroupToMinY)
+FW_LEVEL_FAMILY(TechPart, TechPart, ContourVertex, MoveTechPartToMinX, MoveTechPartToMinY)
+FW_LEVEL_FAMILY(TechSheet, TechSheet, ContourVertex, MoveTechSheetToMinX, MoveTechSheetToMinY)
+FW_LEVEL_FAMILY(TechResult, TechResult, ContourVertex, MoveTechResultToMinX,
+                MoveTechResultToMinY)
+
+#undef FW_LEVEL_FAMILY
+
+double GetSheetGroupMaxX(const TechResult* r, int group) { return GroupExtent<MaxX>(r, group); }
+double GetSheetGroupMaxY(const TechResult* r, int group) { return GroupExtent<MaxY>(r, group); }
+double GetSheetGroupMinX(const TechResult* r, int group) { return GroupExtent<MinX>(r, group); }
+double GetSheetGroupMinY(const TechResult* r, int group) { return GroupExtent<MinY>(r, group); }
+
+int TranslateSheetGroup(TechResult* r, int group, double dx, double dy) {
+    if (!r || Empty(*r)) return -1;
+    Each(r->sheets, [&](TechSheet& s) {
+        if (s.group == group) TranslateTechSheet(&s, dx, dy);
+    });
+    return 1;
+}
+int TranslateSheetGroupByPoints(TechResult* r, int group, const ContourVertex* to,
+                                const ContourVertex* from) {
+    if (!to || !from) return -1;
+    return TranslateSheetGroup(r, group, to->x - from->x, to->y - from->y);
+}
+int MoveSheetGroupToMinX(TechResult* r, int group, double x) {
+    if (!r || Empty(*r)) return -1;
+    return TranslateSheetGroup(r, group, x - GetSheetGroupMinX(r, group), 0);
+}
+int MoveSheetGroupToMinY(TechResult* r, int group, double y) {
+    if (!r || Empty(*r)) return -1;
+    return TranslateSheetGroup(r, group, 0, y - GetSheetGroupMinY(r, group));
+}
+
+int MoveToMaxX(PlaneSheet* s, double x) {
+    if (!s || Empty(*s)) return -1;
+    return TranslatePlaneSheet(s, x - GetPlaneSheetMaxX(s), 0);
+}
+int MoveToMaxY(PlaneSheet* s, double y) {
+    if (!s || Empty(*s)) return -1;
+    return TranslatePlaneSheet(s, 0, y - GetPlaneSheetMaxY(s));
+}
+
+int CenterPlaneSheetOnX(PlaneSheet* s, double x) {
+    if (!s || Empty(*s)) return -1;
+    return TranslatePlaneSheet(s, x - (GetPlaneSheetMaxX(s) + GetPlaneSheetMinX(s)) / 2, 0);
+}
+int CenterPlaneSheetOnY(PlaneSheet* s, double y) {
+    if (!s || Empty(*s)) return -1;
+    return TranslatePlaneSheet(s, 0, y - (GetPlaneSheetMaxY(s) + GetPlaneSheetMinY(s)) / 2);
+}
+int CenterSheetGroupOnX(TechResult* r, int group, double x) {
+    if (!r || Empty(*r)) return -1;
+    return TranslateSheetGroup(
+        r, group, x - (GetSheetGroupMaxX(r, group) + GetSheetGroupMinX(r, group)) / 2, 0);
+}
+int CenterSheetGroupOnY(TechResult* r, int group, double y) {
+    if (!r || Empty(*r)) return -1;
+    return TranslateSheetGroup(
+        r, group, 0, y - (GetSheetGroupMaxY(r, group) + GetSheetGroupMinY(r, group)) / 2);
+}
+
+// ---- rotation ------------------------------------------------------------------------------------
+
+int RotateXY(double* x, double* y, double angle) { return RotateXYAbout(x, y, angle, 0, 0); }
+int RotateXYAbout(double* x, double* y, double angle, double cx, double cy) {
+    // Missing coordinates cannot be turned.
+    if (!x || !y) return -1;
+    Turn(angle, cx, cy)(*x, *y);
+    return 1;
+}
+int RotatePoint(Point2* p, double angle) { return RotatePointsAbout(p, 1, angle, 0, 0); }
+int RotatePointAbout(Point2* p, double angle, double cx, double cy) {
+    return RotatePointsAbout(p, 1, angle, cx, cy);
+}
+int RotateVertex(ContourVertex* v, double angle) { return RotateVerticesAbout(v, 1, angle, 0, 0); }
+int RotateVertexAbout(ContourVertex* v, double angle, double cx, double cy) {
+    return RotateVerticesAbout(v, 1, angle, cx, cy);
+}
+int RotatePoints(Point2* p, int count, double angle) { return RotateArray(p, count, angle, 0, 0); }
+int RotatePointsAbout(Point2* p, int count, double angle, double cx, double cy) {
+    return RotateArray(p, count, angle, cx, cy);
+}
+int RotateVertices(ContourVertex* v, int count, double angle) {
+    return RotateArray(v, count, angle, 0, 0);
+}
+int RotateVerticesAbout(ContourVertex* v, int count, double angle, double cx, double cy) {
+    return RotateArray(v, count, angle, cx, cy);
+}
+
+#define FW_ROTATE_LEVEL(Name, Rec)                                                  \
+    int Rotate##Name(Rec* l, double angle) { return Rotate(l, angle, 0, 0); }       \
+    int Rotate##Name##About(Rec* l, double angle, double cx, double cy) {           \
+        return Rotate(l, angle, cx, cy);                                            \
+    }
+
+FW_ROTATE_LEVEL(Polyline, Polyline)
+FW_ROTATE_LEVEL(SegmentList, SegmentList)
+FW_ROTATE_LEVEL(Contour, Contour)
+FW_ROTATE_LEVEL(AnnotationGroup, AnnotationGroup)
+FW_ROTATE_LEVEL(PlaneGroup, PlaneGroup)
+FW_ROTATE_LEVEL(PlaneSheet, PlaneSheet)
+FW_ROTATE_LEVEL(TechPart, TechPart)
+FW_ROTATE_LEVEL(TechSheet, TechSheet)
+
+#undef FW_ROTATE_LEVEL
+
+}  // namespace fw

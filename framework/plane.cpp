@@ -1,0 +1,708 @@
+#include "plane.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace fw {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kInsideWinding = 6.2731853071795864;  // 2 pi - 0.01
+constexpr double kOutsideWinding = 0.01;
+
+struct V2 {
+    double x;
+    double y;
+};
+
+template <typename P>
+V2 XY(const P& p) {
+    return {p.x, p.y};
+}
+V2 Minus(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+double Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+double Cross(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
+double Dist(V2 a, V2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+template <typename P>
+double Dist(const P& a, const P& b) {
+    return Dist(XY(a), XY(b));
+}
+
+V2 Start(const Segment& s) { return {s.x1, s.y1}; }
+V2 End(const Segment& s) { return {s.x2, s.y2}; }
+V2 Start(const LineRecord& l) { return XY(l.start); }
+V2 End(const LineRecord& l) { return XY(l.end); }
+
+// How far a straight piece reaches beyond its first point.
+enum class Bound { kLine, kRay, kSegment };
+
+// Foot of p on the piece s0 -> s1.  Returns false for a piece whose squared
+// length is below 1e-6.  *where is -1 when the foot is the start, 1 when it is
+// the end of a bounded piece, 0 otherwise.
+bool Foot(V2 p, V2 s0, V2 s1, Bound bound, V2* foot, int* where) {
+    const V2 d = Minus(s1, s0);
+    const double len2 = Dot(d, d);
+    if (!(len2 >= 1e-6)) return false;
+    const double t = Dot(Minus(p, s0), d) / len2;
+    *where = 0;
+    if (bound != Bound::kLine && t <= 0) {
+        *foot = s0;
+        *where = -1;
+    } else if (bound == Bound::kSegment && t >= 1) {
+        *foot = s1;
+        *where = 1;
+    } else {
+        *foot = {s0.x + t * d.x, s0.y + t * d.y};
+    }
+    return true;
+}
+
+double DistToPiece(V2 p, V2 s0, V2 s1, Bound bound) {
+    V2 f;
+    int where;
+    if (Foot(p, s0, s1, bound, &f, &where)) return Dist(p, f);
+    // A piece too short to have a direction.
+    switch (bound) {
+        case Bound::kSegment: return (Dist(p, s0) + Dist(p, s1)) / 2;
+        case Bound::kRay: return Dist(p, s0);
+        case Bound::kLine: return 0;
+    }
+    return 0;
+}
+
+template <typename P>
+P PointAt(V2 v) {
+    P r{};
+    r.x = v.x;
+    r.y = v.y;
+    return r;
+}
+
+// ---- crossing of two pieces --------------------------------------------------
+
+bool Outside(double t, Bound b) {
+    return (b != Bound::kLine && t < -1e-6) || (b == Bound::kSegment && t > 1.000001);
+}
+bool AtEnd(double t, Bound b) {
+    return (b != Bound::kLine && t < 1e-6) || (b == Bound::kSegment && t > .999999);
+}
+
+struct Crossing {
+    bool written;  // false: parallel or degenerate
+    int code;
+    V2 point;
+    int clamp;  // -1 replaced by the second piece's start, 1 by its end
+};
+
+Crossing CrossPieces(V2 p0, V2 p1, Bound first, V2 q0, V2 q1, Bound second) {
+    const V2 u = Minus(p1, p0);
+    const V2 v = Minus(q1, q0);
+    const double den = v.x * u.y - v.y * u.x;
+    // Written so that a NaN determinant counts as parallel, never as a crossing.
+    if (!(std::fabs(den) >= 1e-6)) return {false, -1, {0, 0}, 0};
+    const double e = ((p0.x - q0.x) * u.y - (p0.y - q0.y) * u.x) / den;
+    const double a = ((q0.x - p0.x) * v.y - (q0.y - p0.y) * v.x) / (-den);
+    Crossing c{true, 1, {q0.x + e * v.x, q0.y + e * v.y}, 0};
+    if (second != Bound::kLine && e < 0) {
+        c.point = q0;
+        c.clamp = -1;
+    } else if (second == Bound::kSegment && e > 1) {
+        c.point = q1;
+        c.clamp = 1;
+    }
+    if (Outside(e, second) || Outside(a, first))
+        c.code = -1;
+    else if (AtEnd(e, second) || AtEnd(a, first))
+        c.code = 0;
+    return c;
+}
+
+int Cross2D(const Segment* a, Bound first, const Segment* b, Bound second, Point2* out) {
+    if (!a || !b || !out) return -1;
+    const Crossing c = CrossPieces(Start(*a), End(*a), first, Start(*b), End(*b), second);
+    if (c.written) *out = {c.point.x, c.point.y};
+    return c.code;
+}
+
+// ---- crossings with a chain ----------------------------------------------------
+
+// All crossings of the chain with the piece q0 -> q1; segment pieces first
+// list the chain entries lying on them (whole copies).
+template <typename P>
+int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out, int* outCount) {
+    if (!chain || !out || !outCount) return -1;
+    const bool segment = bound == Bound::kSegment;
+    const int64_t room = segment ? 2 * int64_t(count) : int64_t(count);
+    P* work = static_cast<P*>(AllocArray(room, sizeof(P)));
+    if (!work) {
+        if (count <= 0) *outCount = 0;
+        return -1;
+    }
+    int64_t n = 0;
+    if (segment) {
+        for (int i = 0; i < count; ++i)
+            if (DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6) work[n++] = chain[i];
+    }
+    const int64_t onPiece = n;
+    const V2 v = Minus(q1, q0);
+    for (int i = 0; i + 1 < count; ++i) {
+        const V2 e0 = XY(chain[i]);
+        const V2 u = Minus(XY(chain[i + 1]), e0);
+        const double den = u.x * v.y - u.y * v.x;
+        if (!(std::fabs(den) >= 1e-6)) continue;
+        const V2 w = Minus(q0, e0);
+        const double e = Cross(w, v) / den;
+        const double b = Cross(w, u) / den;
+        if (!(e >= 0 && e <= 1)) continue;
+        if (bound != Bound::kLine && !(b >= 0)) continue;
+        if (segment && !(b <= 1)) continue;
+        const P cand = PointAt<P>({e0.x + e * u.x, e0.y + e * u.y});
+        // A crossing at a chain entry already listed keeps that entry (with
+        // its flags) even when rounding puts the computed point nearer the
+        // piece's start.
+        bool listed = false;
+        for (int64_t k = 0; k < onPiece && !listed; ++k) listed = Dist(work[k], cand) < 1e-6;
+        if (!listed) work[n++] = cand;
+    }
+    // Selection sort by the distance from the piece's start.
+    for (int64_t i = 0; i < n; ++i) {
+        int64_t best = i;
+        double bestD = Dist(XY(work[i]), q0);
+        for (int64_t j = i + 1; j < n; ++j) {
+            const double d = Dist(XY(work[j]), q0);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        if (best != i) {
+            const P t = work[i];
+            work[i] = work[best];
+            work[best] = t;
+        }
+    }
+    int64_t kept = 0;
+    for (int64_t i = 0; i < n; ++i)
+        if (kept == 0 || !(Dist(work[i], work[kept - 1]) < 1e-6)) work[kept++] = work[i];
+    if (kept == 0) {
+        ReleaseArray(work);
+        *outCount = 0;
+        return -1;
+    }
+    P* result = static_cast<P*>(AllocArray(kept, sizeof(P)));
+    if (!result) {
+        ReleaseArray(work);
+        return -1;
+    }
+    std::memcpy(static_cast<void*>(result), work, sizeof(P) * size_t(kept));
+    ReleaseArray(work);
+    if (*out) ReleaseArray(*out);
+    *out = result;
+    *outCount = int(kept);
+    return 1;
+}
+
+template <typename P>
+int NearestOf(int found, P* list, int n, const P* ref, P* out) {
+    if (found != 1 || n <= 0) {
+        if (list) ReleaseArray(list);
+        return -1;
+    }
+    *out = list[0];
+    for (int i = 0; i < n; ++i)
+        if (Dist(*out, *ref) > Dist(list[i], *ref)) *out = list[i];
+    ReleaseArray(list);
+    return 1;
+}
+
+template <typename P>
+int NearestCrossing(const P* chain, int count, V2 q0, V2 q1, Bound bound, const P* ref, P* out) {
+    if (!chain || !ref || !out) return -1;
+    *out = P{};
+    P* list = nullptr;
+    int n = 0;
+    const int found = ChainCrossings(chain, count, q0, q1, bound, &list, &n);
+    return NearestOf(found, list, n, ref, out);
+}
+
+// ---- point against polygon and triangle -----------------------------------------
+
+double Angle(V2 a, V2 b) {
+    return NormaliseAngleInRange(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), -kPi, kPi);
+}
+
+int Winding(double sum) {
+    if (std::fabs(sum) > kInsideWinding) return 1;
+    if (std::fabs(sum) < kOutsideWinding) return -1;
+    return 0;
+}
+
+template <typename P>
+int PointInPolygon(const P* p, const P* poly, int count, double tol) {
+    if (!p || !poly || count <= 1) return -1;
+    const V2 q = XY(*p);
+    if (Dist(XY(poly[0]), q) < tol) return 0;
+    double sum = 0;
+    for (int i = 1; i < count; ++i) {
+        const V2 a = XY(poly[i - 1]);
+        const V2 b = XY(poly[i]);
+        if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
+        if (Dist(b, q) < 1e-6) return 0;
+        sum += Angle(Minus(a, q), Minus(b, q));
+    }
+    return Winding(sum);
+}
+
+template <typename P>
+int PointInTriangle(const P* p, const P* pa, const P* pb, const P* pc) {
+    if (!p || !pa || !pb || !pc) return -1;
+    const V2 q = XY(*p), A = XY(*pa), B = XY(*pb), C = XY(*pc);
+    const V2 a = Minus(A, q), b = Minus(B, q), c = Minus(C, q);
+    if (std::sqrt(Dot(a, a)) < 1e-6 || std::sqrt(Dot(b, b)) < 1e-6 || std::sqrt(Dot(c, c)) < 1e-6)
+        return 0;
+    if (DistToPiece(q, A, B, Bound::kSegment) < 1e-6 ||
+        DistToPiece(q, B, C, Bound::kSegment) < 1e-6 ||
+        DistToPiece(q, C, A, Bound::kSegment) < 1e-6)
+        return 0;
+    return Winding(Angle(a, b) + Angle(b, c) + Angle(c, a));
+}
+
+// ---- clipping ----------------------------------------------------------------------
+
+struct VertexSide {
+    using Pt = ContourVertex;
+    using Piece = LineRecord;
+    static const Pt& First(const Piece& l) { return l.start; }
+    static const Pt& Last(const Piece& l) { return l.end; }
+    static Piece Make(const Piece& proto, const Pt& a, const Pt& b) {
+        Piece r = proto;
+        r.start = a;
+        r.end = b;
+        return r;
+    }
+    static Piece FromEdge(const Pt& a, const Pt& b) {
+        Piece r{};
+        r.start = a;
+        r.end = b;
+        return r;
+    }
+    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, 0.01); }
+};
+
+struct PointSide {
+    using Pt = Point2;
+    using Piece = Segment;
+    static Pt First(const Piece& s) { return {s.x1, s.y1}; }
+    static Pt Last(const Piece& s) { return {s.x2, s.y2}; }
+    static Piece Make(const Piece&, const Pt& a, const Pt& b) { return {a.x, a.y, b.x, b.y}; }
+    static Piece FromEdge(const Pt& a, const Pt& b) { return {a.x, a.y, b.x, b.y}; }
+    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, 1e-6); }
+};
+
+template <typename S>
+int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S::Piece* piece,
+              typename S::Piece** list, int* listCount, bool inside) {
+    using Pt = typename S::Pt;
+    using Piece = typename S::Piece;
+    if (!polygon || !piece || !list || !listCount) return -1;
+    Pt* crossings = nullptr;
+    int c = 0;
+    if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
+                       Bound::kSegment, &crossings, &c) != 1)
+        c = 0;
+    const int old = (*list && *listCount > 0) ? *listCount : 0;
+    Piece* block = static_cast<Piece*>(AllocArray(int64_t(old) + c + 1, sizeof(Piece)));
+    if (!block) {
+        if (crossings) ReleaseArray(crossings);
+        return -1;
+    }
+    if (old) std::memcpy(static_cast<void*>(block), *list, sizeof(Piece) * size_t(old));
+    int n = old;
+    for (int k = 0; k <= c; ++k) {
+        const Pt a = k == 0 ? S::First(*piece) : crossings[k - 1];
+        const Pt b = k == c ? S::Last(*piece) : crossings[k];
+        // A crossing at an end of the piece would make a piece of no length.
+        if (c > 0 && !(Dist(a, b) >= 1e-6)) continue;
+        const Pt mid = PointAt<Pt>({(a.x + b.x) / 2, (a.y + b.y) / 2});
+        bool keep;
+        if (inside)
+            keep = S::Test(mid, polygon, polygonCount) == 1;
+        else
+            keep = S::Test(a, polygon, polygonCount) != -1 && S::Test(b, polygon, polygonCount) != -1 &&
+                   S::Test(mid, polygon, polygonCount) != -1;
+        if (keep) block[n++] = S::Make(*piece, a, b);
+    }
+    if (crossings) ReleaseArray(crossings);
+    if (n == old) {
+        ReleaseArray(block);
+        return 1;
+    }
+    Piece* exact = static_cast<Piece*>(AllocArray(n, sizeof(Piece)));
+    if (!exact) {
+        ReleaseArray(block);
+        return -1;
+    }
+    std::memcpy(static_cast<void*>(exact), block, sizeof(Piece) * size_t(n));
+    ReleaseArray(block);
+    if (*list) ReleaseArray(*list);
+    *list = exact;
+    *listCount = n;
+    return 1;
+}
+
+template <typename S>
+int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
+              int chainCount, typename S::Piece** list, int* listCount, bool inside) {
+    if (!polygon || !chain || !list || !listCount) return -1;
+    if (polygonCount <= 0 || chainCount <= 0) return 1;
+    for (int i = 0; i + 1 < chainCount; ++i) {
+        if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
+        const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
+        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside);
+    }
+    return 1;
+}
+
+// ---- radial test ----------------------------------------------------------------------
+
+template <typename P>
+bool RaysMeetOnce(const Point2& apex, const P* from, int fromCount, const P* to, int toCount) {
+    for (int i = 1; i < fromCount - 1; ++i) {
+        P* list = nullptr;
+        int n = 0;
+        ChainCrossings(to, toCount, {apex.x, apex.y}, XY(from[i]), Bound::kRay, &list, &n);
+        bool once = true;
+        for (int k = 1; k < n && once; ++k)
+            if (Dist(list[k], list[0]) > .01) once = false;
+        if (list) ReleaseArray(list);
+        if (!once) return false;
+    }
+    return true;
+}
+
+template <typename P>
+int Radial(const P* edge1, int count1, const P* edge2, int count2, const Segment* seam1,
+           const Segment* seam2) {
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !seam1 || !seam2) return -1;
+    Point2 apex{};
+    if (IntersectLines2D(seam1, seam2, &apex) != 1) return -1;
+    if (!RaysMeetOnce(apex, edge1, count1, edge2, count2)) return -1;
+    if (!RaysMeetOnce(apex, edge2, count2, edge1, count1)) return -1;
+    return 1;
+}
+
+}  // namespace
+
+// ---- distances and lengths -------------------------------------------------
+
+double VertexDistance(const ContourVertex* a, const ContourVertex* b) {
+    return a && b ? Dist(*a, *b) : 0;
+}
+double Distance2D(const Point2* a, const Point2* b) { return a && b ? Dist(*a, *b) : 0; }
+double Distance2DXY(double x1, double y1, double x2, double y2) { return Dist(V2{x1, y1}, V2{x2, y2}); }
+double VectorLength2D(const Point2* v) { return v ? std::sqrt(v->x * v->x + v->y * v->y) : 0; }
+double DotProduct2D(const Point2* a, const Point2* b) {
+    return a && b ? a->x * b->x + a->y * b->y : 0;
+}
+double SegmentLength(const Segment* s) { return s ? Dist(Start(*s), End(*s)) : 0; }
+double LineRecordLength(const LineRecord* l) { return l ? Dist(Start(*l), End(*l)) : 0; }
+
+template <typename P>
+static double ChainSum(const P* chain, int count) {
+    double sum = 0;
+    if (!chain) return 0;
+    for (int i = 0; i + 1 < count; ++i) sum += Dist(chain[i], chain[i + 1]);
+    return sum;
+}
+double ChainLength(const ContourVertex* chain, int count, int) { return ChainSum(chain, count); }
+double Polyline2DLength(const Point2* points, int count, int) {
+    return count < 2 ? 0 : ChainSum(points, count);
+}
+
+// ---- foot points and distances -------------------------------------------------
+
+int FootPointOnLineRecord(const ContourVertex* p, const LineRecord* line, ContourVertex* out) {
+    if (!p || !line || !out) return -1;
+    *out = ContourVertex{};
+    V2 f;
+    int where;
+    if (!Foot(XY(*p), Start(*line), End(*line), Bound::kSegment, &f, &where)) return -1;
+    if (where < 0)
+        *out = line->start;
+    else if (where > 0)
+        *out = line->end;
+    else
+        *out = PointAt<ContourVertex>(f);
+    return 1;
+}
+
+static int Foot2D(const Point2* p, const Segment* s, Bound bound, Point2* out) {
+    if (!p || !s || !out) return -1;
+    *out = Point2{};
+    V2 f;
+    int where;
+    if (!Foot(XY(*p), Start(*s), End(*s), bound, &f, &where)) return -1;
+    *out = {f.x, f.y};
+    return 1;
+}
+int FootPointOnSegment2D(const Point2* p, const Segment* s, Point2* out) {
+    return Foot2D(p, s, Bound::kSegment, out);
+}
+int FootPointOnRay2D(const Point2* p, const Segment* ray, Point2* out) {
+    return Foot2D(p, ray, Bound::kRay, out);
+}
+int FootPointOnLine2D(const Point2* p, const Segment* line, Point2* out) {
+    return Foot2D(p, line, Bound::kLine, out);
+}
+
+double DistanceToLineRecord(const ContourVertex* p, const LineRecord* line) {
+    return p && line ? DistToPiece(XY(*p), Start(*line), End(*line), Bound::kSegment) : 0;
+}
+double DistanceToSegment2D(const Point2* p, const Segment* s) {
+    return p && s ? DistToPiece(XY(*p), Start(*s), End(*s), Bound::kSegment) : 0;
+}
+double DistanceToRay2D(const Point2* p, const Segment* ray) {
+    return p && ray ? DistToPiece(XY(*p), Start(*ray), End(*ray), Bound::kRay) : 0;
+}
+double DistanceToLine2D(const Point2* p, const Segment* line) {
+    return p && line ? DistToPiece(XY(*p), Start(*line), End(*line), Bound::kLine) : 0;
+}
+
+template <typename P>
+static double ChainDistance(const P* p, const P* chain, int count) {
+    if (!chain || count < 1) return 0;
+    if (!p) return 0;
+    double best = Dist(*p, chain[0]);
+    for (int i = 0; i + 1 < count; ++i) {
+        const double d = DistToPiece(XY(*p), XY(chain[i]), XY(chain[i + 1]), Bound::kSegment);
+        if (d < best) best = d;
+    }
+    return best;
+}
+double DistanceToChain(const ContourVertex* p, const ContourVertex* chain, int count) {
+    return ChainDistance(p, chain, count);
+}
+double DistanceToPolyline2D(const Point2* p, const Point2* points, int count) {
+    return ChainDistance(p, points, count);
+}
+
+// ---- crossings of two pieces ---------------------------------------------------------
+
+int IntersectLineRecords(const LineRecord* a, const LineRecord* b, ContourVertex* out) {
+    if (!a || !b || !out) return -1;
+    *out = ContourVertex{};
+    const Crossing c =
+        CrossPieces(Start(*a), End(*a), Bound::kSegment, Start(*b), End(*b), Bound::kSegment);
+    if (c.written) {
+        if (c.clamp < 0)
+            *out = b->start;
+        else if (c.clamp > 0)
+            *out = b->end;
+        else
+            *out = PointAt<ContourVertex>(c.point);
+    }
+    return c.code;
+}
+int IntersectSegments2D(const Segment* a, const Segment* b, Point2* out) {
+    return Cross2D(a, Bound::kSegment, b, Bound::kSegment, out);
+}
+int IntersectRayWithSegment2D(const Segment* ray, const Segment* s, Point2* out) {
+    return Cross2D(ray, Bound::kRay, s, Bound::kSegment, out);
+}
+int IntersectRays2D(const Segment* a, const Segment* b, Point2* out) {
+    return Cross2D(a, Bound::kRay, b, Bound::kRay, out);
+}
+int IntersectLineWithSegment2D(const Segment* line, const Segment* s, Point2* out) {
+    return Cross2D(line, Bound::kLine, s, Bound::kSegment, out);
+}
+int IntersectLineWithRay2D(const Segment* line, const Segment* ray, Point2* out) {
+    return Cross2D(line, Bound::kLine, ray, Bound::kRay, out);
+}
+int IntersectLines2D(const Segment* a, const Segment* b, Point2* out) {
+    return Cross2D(a, Bound::kLine, b, Bound::kLine, out);
+}
+
+// ---- crossings with a chain --------------------------------------------------------------
+
+int IntersectChainWithLineRecord(const ContourVertex* chain, int count, int,
+                                 const LineRecord* line, ContourVertex** out, int* outCount) {
+    if (!line) return -1;
+    return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kSegment, out, outCount);
+}
+int IntersectChainWithSegment2D(const Point2* chain, int count, int, const Segment* s,
+                                Point2** out, int* outCount) {
+    if (!s) return -1;
+    return ChainCrossings(chain, count, Start(*s), End(*s), Bound::kSegment, out, outCount);
+}
+int IntersectChainWithRay(const ContourVertex* chain, int count, int, const Segment* ray,
+                          ContourVertex** out, int* outCount) {
+    if (!ray) return -1;
+    return ChainCrossings(chain, count, Start(*ray), End(*ray), Bound::kRay, out, outCount);
+}
+int IntersectChainWithRay2D(const Point2* chain, int count, int, const Segment* ray,
+                            Point2** out, int* outCount) {
+    if (!ray) return -1;
+    return ChainCrossings(chain, count, Start(*ray), End(*ray), Bound::kRay, out, outCount);
+}
+int IntersectChainWithLine(const ContourVertex* chain, int count, int, const Segment* line,
+                           ContourVertex** out, int* outCount) {
+    if (!line) return -1;
+    return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kLine, out, outCount);
+}
+int IntersectChainWithLine2D(const Point2* chain, int count, int, const Segment* line,
+                             Point2** out, int* outCount) {
+    if (!line) return -1;
+    return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kLine, out, outCount);
+}
+
+int IntersectChainSegmentNearVertex(const ContourVertex* chain, int count, int,
+                                    const LineRecord* line, const ContourVertex* ref,
+                                    ContourVertex* out) {
+    if (!line) return -1;
+    return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kSegment, ref, out);
+}
+int IntersectChainNearVertex(const ContourVertex* chain, int count, int, const Segment* ray,
+                             const ContourVertex* ref, ContourVertex* out) {
+    if (!ray) return -1;
+    return NearestCrossing(chain, count, Start(*ray), End(*ray), Bound::kRay, ref, out);
+}
+int IntersectChainLineNearVertex(const ContourVertex* chain, int count, int, const Segment* line,
+                                 const ContourVertex* ref, ContourVertex* out) {
+    if (!line) return -1;
+    return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kLine, ref, out);
+}
+int IntersectChainSegmentNearPoint2D(const Point2* chain, int count, int, const Segment* s,
+                                     const Point2* ref, Point2* out) {
+    if (!s) return -1;
+    return NearestCrossing(chain, count, Start(*s), End(*s), Bound::kSegment, ref, out);
+}
+int IntersectChainNearPoint2D(const Point2* chain, int count, int, const Segment* ray,
+                              const Point2* ref, Point2* out) {
+    if (!ray) return -1;
+    return NearestCrossing(chain, count, Start(*ray), End(*ray), Bound::kRay, ref, out);
+}
+int IntersectChainLineNearPoint2D(const Point2* chain, int count, int, const Segment* line,
+                                  const Point2* ref, Point2* out) {
+    if (!line) return -1;
+    return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kLine, ref, out);
+}
+
+// ---- angles ------------------------------------------------------------------------------
+
+double NormaliseAngleInRange(double r, double lo, double hi) {
+    const double w = hi - lo;
+    // A range without width would never be reached by stepping.
+    if (!(w > 0) || !std::isfinite(w) || !std::isfinite(r)) return r;
+    // Callers' differences lie within two widths of the range; the step limit
+    // only guards against a far value or a width too small to step by.
+    constexpr int kMaxSteps = 64;
+    int up = 0, down = 0;
+    while (r <= lo && up < kMaxSteps) {
+        r += w;
+        ++up;
+    }
+    while (r >= hi && down < kMaxSteps) {
+        r -= w;
+        ++down;
+    }
+    if (up == kMaxSteps || down == kMaxSteps) {
+        r = lo + std::fmod(r - lo, w);
+        if (r <= lo) r += w;
+        if (r >= hi) r = lo;
+    }
+    return r;
+}
+
+static double DirectionDifference(V2 d1, V2 d2, double lo, double hi) {
+    return NormaliseAngleInRange(std::atan2(d2.y, d2.x) - std::atan2(d1.y, d1.x), lo, hi);
+}
+
+double AngleBetweenSegments(const Segment* a, const Segment* b) {
+    return AngleBetweenSegmentsInRange(a, b, -kPi, kPi);
+}
+double AngleBetweenSegmentsInRange(const Segment* a, const Segment* b, double lo, double hi) {
+    if (!a || !b) return 0;
+    return DirectionDifference(Minus(End(*a), Start(*a)), Minus(End(*b), Start(*b)), lo, hi);
+}
+double AngleBetweenLineRecords(const LineRecord* a, const LineRecord* b) {
+    return AngleBetweenLineRecordsInRange(a, b, -kPi, kPi);
+}
+double AngleBetweenLineRecordsInRange(const LineRecord* a, const LineRecord* b, double lo,
+                                      double hi) {
+    if (!a || !b) return 0;
+    return DirectionDifference(Minus(End(*a), Start(*a)), Minus(End(*b), Start(*b)), lo, hi);
+}
+double AngleBetweenVectors2D(const Point2* a, const Point2* b) {
+    return AngleBetweenVectors2DInRange(a, b, -kPi, kPi);
+}
+double AngleBetweenVectors2DInRange(const Point2* a, const Point2* b, double lo, double hi) {
+    if (!a || !b) return 0;
+    return DirectionDifference(XY(*a), XY(*b), lo, hi);
+}
+
+// ---- point against polygon or triangle -------------------------------------------------------
+
+int IsPointInChainPolygon(const ContourVertex* p, const ContourVertex* polygon, int count, int) {
+    return PointInPolygon(p, polygon, count, 0.01);
+}
+int IsPointInPolygon2D(const Point2* p, const Point2* polygon, int count, int) {
+    return PointInPolygon(p, polygon, count, 1e-6);
+}
+int IsVertexInTriangle(const ContourVertex* p, const ContourVertex* a, const ContourVertex* b,
+                       const ContourVertex* c) {
+    return PointInTriangle(p, a, b, c);
+}
+int IsPointInTriangle2D(const Point2* p, const Point2* a, const Point2* b, const Point2* c) {
+    return PointInTriangle(p, a, b, c);
+}
+
+// ---- clipping ---------------------------------------------------------------------------------
+
+int ClipChainToPolygon(const ContourVertex* polygon, int polygonCount, int,
+                       const ContourVertex* chain, int chainCount, LineRecord** list,
+                       int* listCount) {
+    return ClipChain<VertexSide>(polygon, polygonCount, chain, chainCount, list, listCount, false);
+}
+int ClipChainInsidePolygon(const ContourVertex* polygon, int polygonCount, int,
+                           const ContourVertex* chain, int chainCount, LineRecord** list,
+                           int* listCount) {
+    return ClipChain<VertexSide>(polygon, polygonCount, chain, chainCount, list, listCount, true);
+}
+int ClipLineRecordToPolygon(const ContourVertex* polygon, int polygonCount, int,
+                            const LineRecord* line, LineRecord** list, int* listCount) {
+    return ClipPiece<VertexSide>(polygon, polygonCount, line, list, listCount, false);
+}
+int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, int,
+                                const LineRecord* line, LineRecord** list, int* listCount) {
+    return ClipPiece<VertexSide>(polygon, polygonCount, line, list, listCount, true);
+}
+int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
+                         int chainCount, Segment** list, int* listCount) {
+    return ClipChain<PointSide>(polygon, polygonCount, chain, chainCount, list, listCount, false);
+}
+int ClipChainInsidePolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
+                             int chainCount, Segment** list, int* listCount) {
+    return ClipChain<PointSide>(polygon, polygonCount, chain, chainCount, list, listCount, true);
+}
+int ClipSegmentToPolygon2D(const Point2* polygon, int polygonCount, int, const Segment* s,
+                           Segment** list, int* listCount) {
+    return ClipPiece<PointSide>(polygon, polygonCount, s, list, listCount, false);
+}
+int ClipSegmentInsidePolygon2D(const Point2* polygon, int polygonCount, int, const Segment* s,
+                               Segment** list, int* listCount) {
+    return ClipPiece<PointSide>(polygon, polygonCount, s, list, listCount, true);
+}
+
+// ---- radial test ------------------------------------------------------------------------------
+
+int IsRadialAboutApex(const ContourVertex* edge1, int count1, int, const ContourVertex* edge2,
+                      int count2, int, const Segment* seam1, const Segment* seam2) {
+    return Radial(edge1, count1, edge2, count2, seam1, seam2);
+}
+int IsRadialAboutApex2D(const Point2* edge1, int count1, int, const Point2* edge2, int count2,
+                        int, const Segment* seam1, const Segment* seam2) {
+    return Radial(edge1, count1, edge2, count2, seam1, seam2);
+}
+
+}  // namespace fw

@@ -1,0 +1,494 @@
+#include "plane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "plane_fixtures.h"
+
+namespace fw {
+namespace {
+
+using testing::L;
+using testing::P;
+using testing::V;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = kPi / 180;
+
+// ---- crossings of two straight pieces ------------------------------------------------
+
+using Cross2DFn = int (*)(const Segment*, const Segment*, Point2*);
+
+struct CrossCase {
+    const char* why;
+    Cross2DFn op;
+    Segment a, b;
+    int result;
+    bool written;
+    Point2 point;
+};
+
+TEST(PlaneCrossings, TableOfStraightPieces) {
+    const CrossCase cases[] = {
+        {"proper crossing", IntersectSegments2D, {0, 0, 2, 2}, {0, 2, 2, 0}, 1, true, {1, 1}},
+        {"meets at the end of the second (e = 1)", IntersectSegments2D, {0, 0, 10, 0},
+         {5, -5, 5, 0}, 0, true, {5, 0}},
+        {"meets at its own start (a = 0)", IntersectSegments2D, {5, 0, 10, 0}, {5, -5, 5, 5}, 0,
+         true, {5, 0}},
+        {"second just short (e = 1.000002): clamped to its end", IntersectSegments2D,
+         {0, 0, 10, 0}, {5, -1, 5, -0.000002}, -1, true, {5, -0.000002}},
+        {"inside the window (e = 1.0000005)", IntersectSegments2D, {0, 0, 10, 0},
+         {5, -1, 5, -0.0000005}, 0, true, {5, -0.0000005}},
+        {"first just short (a = 1.000002)", IntersectSegments2D, {0, 0, 4.999990, 0},
+         {5, -1, 5, 1}, -1, true, {5, 0}},
+        {"second before its start: clamped to its start", IntersectSegments2D, {0, 0, 10, 0},
+         {5, 1, 5, 2}, -1, true, {5, 1}},
+        {"parallel", IntersectSegments2D, {0, 0, 1, 0}, {0, 1, 1, 1}, -1, false, {}},
+        {"zero-length second", IntersectSegments2D, {0, 0, 1, 0}, {0.5, 0, 0.5, 0}, -1, false,
+         {}},
+        {"ray beyond a segment's far side", IntersectRayWithSegment2D, {0, 0, 1, 0},
+         {5, -1, 5, 1}, 1, true, {5, 0}},
+        {"ray pointing away", IntersectRayWithSegment2D, {0, 0, -1, 0}, {5, -1, 5, 1}, -1, true,
+         {5, 0}},
+        {"two rays meeting ahead", IntersectRays2D, {0, 0, 1, 0}, {5, 5, 5, 4}, 1, true, {5, 0}},
+        {"second ray would have to run backwards: clamped", IntersectRays2D, {0, 0, 1, 0},
+         {5, 5, 5, 6}, -1, true, {5, 5}},
+        {"line through a segment behind its start", IntersectLineWithSegment2D, {10, 0, 11, 0},
+         {5, -1, 5, 1}, 1, true, {5, 0}},
+        {"line missing a segment", IntersectLineWithSegment2D, {0, 0, 1, 0}, {5, 1, 5, 2}, -1,
+         true, {5, 1}},
+        {"line through a ray's start", IntersectLineWithRay2D, {0, 0, 1, 0}, {5, 0, 5, 1}, 0,
+         true, {5, 0}},
+        {"lines always meet unless parallel", IntersectLines2D, {0, 0, 1, 0}, {5, 7, 5, 8}, 1,
+         true, {5, 0}},
+        {"parallel lines", IntersectLines2D, {0, 0, 1, 1}, {0, 1, 1, 2}, -1, false, {}},
+    };
+    for (const CrossCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        Point2 out{-99, -99};
+        EXPECT_EQ(c.op(&c.a, &c.b, &out), c.result);
+        if (c.written) {
+            EXPECT_NEAR(out.x, c.point.x, 1e-9);
+            EXPECT_NEAR(out.y, c.point.y, 1e-9);
+        } else {
+            EXPECT_EQ(out.x, -99);
+            EXPECT_EQ(out.y, -99);
+        }
+    }
+}
+
+TEST(PlaneCrossings, LineRecordsClampToWholeVertexOfTheSecond) {
+    LineRecord a = L(0, 0, 10, 0);
+    LineRecord b = L(5, -1, 5, -0.000002);
+    b.end.flags = kVertexBendStop;
+    b.end.aux1 = 3;
+    ContourVertex out = V(9, 9, 0xff);
+    EXPECT_EQ(IntersectLineRecords(&a, &b, &out), -1);
+    EXPECT_EQ(out.flags, kVertexBendStop);
+    EXPECT_EQ(out.aux1, 3);
+    // A proper crossing gives a fresh vertex.
+    b = L(5, -1, 5, 1);
+    b.end.flags = kVertexBendStop;
+    EXPECT_EQ(IntersectLineRecords(&a, &b, &out), 1);
+    EXPECT_EQ(out.flags, 0);
+    EXPECT_DOUBLE_EQ(out.x, 5);
+    // Parallel records clear the out vertex and report failure.
+    b = L(0, 1, 10, 1);
+    out = V(9, 9, 1);
+    EXPECT_EQ(IntersectLineRecords(&a, &b, &out), -1);
+    EXPECT_EQ(out.x, 0);
+    EXPECT_EQ(out.flags, 0);
+}
+
+TEST(PlaneCrossings, NaNCoordinatesNeverCountAsACrossing) {
+    const Segment a{0, 0, NAN, 1};
+    const Segment b{0, 1, 1, 0};
+    Point2 out{};
+    EXPECT_EQ(IntersectSegments2D(&a, &b, &out), -1);
+    EXPECT_EQ(IntersectLines2D(&a, &b, &out), -1);
+}
+
+// ---- distances, foot points and lengths ------------------------------------------------
+
+TEST(PlaneDistances, FootPointsAndDistancesToPieces) {
+    const Segment s{0, 0, 10, 0};
+    struct Case {
+        const char* why;
+        Point2 p;
+        double seg, ray, line;
+    } cases[] = {
+        {"above the middle", {5, 3}, 3, 3, 3},
+        {"behind the start", {-4, 3}, 5, 5, 3},
+        {"beyond the end", {14, 3}, 5, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_NEAR(DistanceToSegment2D(&c.p, &s), c.seg, 1e-12);
+        EXPECT_NEAR(DistanceToRay2D(&c.p, &s), c.ray, 1e-12);
+        EXPECT_NEAR(DistanceToLine2D(&c.p, &s), c.line, 1e-12);
+    }
+    Point2 foot{};
+    const Point2 behind{-4, 3};
+    EXPECT_EQ(FootPointOnSegment2D(&behind, &s, &foot), 1);
+    EXPECT_EQ(foot.x, 0);
+    EXPECT_EQ(FootPointOnLine2D(&behind, &s, &foot), 1);
+    EXPECT_EQ(foot.x, -4);
+    EXPECT_EQ(foot.y, 0);
+
+    // A piece shorter than 0.001 has no direction.
+    const Segment tiny{0, 0, 0.0005, 0};
+    const Point2 p{0, 3};
+    foot = {7, 7};
+    EXPECT_EQ(FootPointOnSegment2D(&p, &tiny, &foot), -1);
+    EXPECT_EQ(foot.x, 0);
+    EXPECT_NEAR(DistanceToSegment2D(&p, &tiny), (3 + std::hypot(0.0005, 3)) / 2, 1e-12);
+    EXPECT_EQ(DistanceToRay2D(&p, &tiny), 3);
+    EXPECT_EQ(DistanceToLine2D(&p, &tiny), 0);
+    EXPECT_EQ(DistanceToSegment2D(nullptr, &s), 0);
+}
+
+TEST(PlaneDistances, FootOnLineRecordCopiesTheWholeEndVertex) {
+    LineRecord l = L(0, 0, 10, 0);
+    l.start.flags = kVertexAssemblyStop;
+    l.end.flags = kVertexBendStop;
+    ContourVertex out{};
+    const ContourVertex before = V(-1, 1), beyond = V(11, 1), middle = V(5, 1, 7);
+    EXPECT_EQ(FootPointOnLineRecord(&before, &l, &out), 1);
+    EXPECT_EQ(out.flags, kVertexAssemblyStop);
+    EXPECT_EQ(FootPointOnLineRecord(&beyond, &l, &out), 1);
+    EXPECT_EQ(out.flags, kVertexBendStop);
+    EXPECT_EQ(FootPointOnLineRecord(&middle, &l, &out), 1);
+    EXPECT_EQ(out.flags, 0);
+    EXPECT_EQ(out.x, 5);
+    EXPECT_EQ(out.y, 0);
+}
+
+TEST(PlaneDistances, LengthsAndChainDistances) {
+    const ContourVertex chain[] = {V(0, 0), V(3, 4), V(3, 10)};
+    EXPECT_EQ(ChainLength(chain, 3, 0), 11);
+    EXPECT_EQ(ChainLength(chain, 1, 0), 0);
+    EXPECT_EQ(ChainLength(nullptr, 3, 0), 0);
+    const Point2 pts[] = {P(0, 0), P(3, 4)};
+    EXPECT_EQ(Polyline2DLength(pts, 2, 0), 5);
+    EXPECT_EQ(Polyline2DLength(pts, 1, 0), 0);
+    const ContourVertex q = V(5, 7);
+    EXPECT_NEAR(DistanceToChain(&q, chain, 3), 2, 1e-12);
+    EXPECT_NEAR(DistanceToChain(&q, chain, 1), std::hypot(5, 7), 1e-12);
+    EXPECT_EQ(DistanceToChain(&q, chain, 0), 0);
+    const Point2 r{0, 1};
+    EXPECT_NEAR(DistanceToPolyline2D(&r, pts, 2), 0.6, 1e-12);
+    const Point2 v{3, 4};
+    EXPECT_EQ(VectorLength2D(&v), 5);
+    EXPECT_EQ(DotProduct2D(&v, &v), 25);
+    EXPECT_EQ(Distance2DXY(0, 0, 3, 4), 5);
+}
+
+// ---- crossings with a chain ---------------------------------------------------------------
+
+TEST(PlaneChainCrossings, SegmentThroughAVertexListsTheVertexOnce) {
+    // The segment crosses the chain exactly at its flagged middle vertex.
+    const ContourVertex chain[] = {V(0, 0), V(5, 5, kVertexBendStop), V(10, 0)};
+    const LineRecord cut = L(5, 10, 5, -1);
+    ContourVertex* out = nullptr;
+    int n = 0;
+    ASSERT_EQ(IntersectChainWithLineRecord(chain, 3, 0, &cut, &out, &n), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(out[0].flags, kVertexBendStop);
+    EXPECT_EQ(out[0].x, 5);
+    EXPECT_EQ(out[0].y, 5);
+    ReleaseArray(out);
+}
+
+TEST(PlaneChainCrossings, VertexOnTheSegmentIsListedWithoutAProperCrossing) {
+    // The chain touches the segment's line at a vertex but never crosses it.
+    const ContourVertex chain[] = {V(0, 1), V(5, 0, kVertexAssemblyStop), V(10, 1)};
+    const LineRecord cut = L(0, 0, 10, 0);
+    ContourVertex* out = nullptr;
+    int n = 0;
+    ASSERT_EQ(IntersectChainWithLineRecord(chain, 3, 0, &cut, &out, &n), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(out[0].flags, kVertexAssemblyStop);
+    ReleaseArray(out);
+}
+
+TEST(PlaneChainCrossings, SortedFromTheStartAndBoundedByKind) {
+    // A zigzag crossed by y = 0.5 four times, at x = 0.5, 1.5, 2.5, 3.5.
+    const Point2 zig[] = {P(0, 0), P(1, 1), P(2, 0), P(3, 1), P(4, 0)};
+    struct Case {
+        const char* why;
+        int (*op)(const Point2*, int, int, const Segment*, Point2**, int*);
+        Segment piece;
+        std::vector<double> xs;
+    } cases[] = {
+        {"segment from the right, in order of distance", IntersectChainWithSegment2D,
+         {3, 0.5, 1, 0.5}, {2.5, 1.5}},
+        {"ray from the middle", IntersectChainWithRay2D, {2, 0.5, 3, 0.5}, {2.5, 3.5}},
+        {"line through all", IntersectChainWithLine2D, {2, 0.5, 3, 0.5}, {1.5, 2.5, 0.5, 3.5}},
+        {"ray pointing away from the chain", IntersectChainWithRay2D, {5, 0.5, 6, 0.5}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Point2* out = nullptr;
+        int n = 0;
+        const int r = c.op(zig, 5, 0, &c.piece, &out, &n);
+        EXPECT_EQ(r, c.xs.empty() ? -1 : 1);
+        ASSERT_EQ(n, int(c.xs.size()));
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(out[i].x, c.xs[i], 1e-12);
+        if (out) ReleaseArray(out);
+    }
+}
+
+TEST(PlaneChainCrossings, ReplacesTheCallersArrayAndGuardsShortChains) {
+    const Point2 chain[] = {P(0, -1), P(0, 1)};
+    const Segment line{-1, 0, 1, 0};
+    Point2* out = static_cast<Point2*>(AllocArray(3, sizeof(Point2)));
+    int n = 0;
+    EXPECT_EQ(IntersectChainWithLine2D(chain, 2, 0, &line, &out, &n), 1);
+    EXPECT_EQ(n, 1);
+    ReleaseArray(out);
+    out = nullptr;
+    EXPECT_EQ(IntersectChainWithLine2D(chain, 0, 0, &line, &out, &n), -1);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(IntersectChainWithLine2D(chain, -3, 0, &line, &out, &n), -1);
+    EXPECT_EQ(IntersectChainWithLine2D(nullptr, 2, 0, &line, &out, &n), -1);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST(PlaneChainCrossings, NearestCrossingToAReference) {
+    const ContourVertex zig[] = {V(0, 0), V(1, 1), V(2, 0), V(3, 1), V(4, 0)};
+    const Segment line{0, 0.5, 1, 0.5};
+    const ContourVertex ref = V(2.9, 3);
+    ContourVertex out{};
+    EXPECT_EQ(IntersectChainLineNearVertex(zig, 5, 0, &line, &ref, &out), 1);
+    EXPECT_NEAR(out.x, 2.5, 1e-12);
+    // Equally near: the one nearer the piece's start wins.
+    const ContourVertex mid = V(2, 3);
+    EXPECT_EQ(IntersectChainLineNearVertex(zig, 5, 0, &line, &mid, &out), 1);
+    EXPECT_NEAR(out.x, 1.5, 1e-12);
+    const Segment away{10, 0.5, 11, 0.5};
+    EXPECT_EQ(IntersectChainNearVertex(zig, 5, 0, &away, &ref, &out), -1);
+    EXPECT_EQ(out.x, 0);
+    const Point2 pts[] = {P(0, 0), P(2, 2)};
+    const Segment s{0, 2, 2, 0};
+    const Point2 pref{0, 0};
+    Point2 pout{};
+    EXPECT_EQ(IntersectChainSegmentNearPoint2D(pts, 2, 0, &s, &pref, &pout), 1);
+    EXPECT_NEAR(pout.x, 1, 1e-12);
+    EXPECT_EQ(IntersectChainSegmentNearPoint2D(pts, 2, 0, &s, nullptr, &pout), -1);
+}
+
+// ---- angles ------------------------------------------------------------------------------------
+
+Segment Dir(double degrees) {
+    return {1, 1, 1 + std::cos(degrees * kDeg), 1 + std::sin(degrees * kDeg)};
+}
+
+TEST(PlaneAngles, DifferencesAreBroughtIntoTheHalfOpenRange) {
+    struct Case {
+        const char* why;
+        double from, to, expected;
+    } cases[] = {
+        {"small turn left", 10, 30, 20},
+        {"across the negative x axis", 170, -170, 20},
+        {"back across it", -170, 170, -20},
+        {"opposite directions give -180", 0, 180, -180},
+        {"opposite the other way round", 90, -90, -180},
+        {"just below a half turn", 0, 179.999, 179.999},
+        {"just above a half turn", 0, 180.001, -179.999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Segment a = Dir(c.from), b = Dir(c.to);
+        const double r = AngleBetweenSegments(&a, &b);
+        EXPECT_NEAR(r, c.expected * kDeg, 1e-9);
+        EXPECT_TRUE(r >= -kPi && r < kPi);
+    }
+    const Segment a = Dir(10), b = Dir(-10);
+    EXPECT_NEAR(AngleBetweenSegmentsInRange(&a, &b, 0, 2 * kPi), 340 * kDeg, 1e-9);
+    const LineRecord la = L(0, 0, 1, 0), lb = L(0, 0, 0, -1);
+    EXPECT_NEAR(AngleBetweenLineRecords(&la, &lb), -kPi / 2, 1e-12);
+    EXPECT_NEAR(AngleBetweenLineRecordsInRange(&la, &lb, 0, 2 * kPi), 1.5 * kPi, 1e-12);
+    const Point2 zero{0, 0}, up{0, 1};
+    EXPECT_NEAR(AngleBetweenVectors2D(&zero, &up), kPi / 2, 1e-12);
+}
+
+TEST(PlaneAngles, RangesWithoutWidthOrFarValuesTerminate) {
+    EXPECT_EQ(NormaliseAngleInRange(1.0, 2.0, 2.0), 1.0);
+    EXPECT_EQ(NormaliseAngleInRange(1.0, 3.0, 2.0), 1.0);
+    EXPECT_TRUE(std::isnan(NormaliseAngleInRange(NAN, -kPi, kPi)));
+    const double far = NormaliseAngleInRange(1000.0, -kPi, kPi);
+    EXPECT_TRUE(far > -kPi && far < kPi);
+    EXPECT_NEAR(std::remainder(far - 1000.0, 2 * kPi), 0, 1e-9);
+    const double tiny = NormaliseAngleInRange(1.0, 0, 1e-300);
+    EXPECT_TRUE(tiny >= 0 && tiny <= 1e-300);
+}
+
+// ---- point against polygon and triangle -------------------------------------------------------
+
+TEST(PlaneInside, PolygonTolerancesDifferBySide) {
+    const Point2 sq[] = {P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)};
+    ContourVertex sqv[5];
+    for (int i = 0; i < 5; ++i) sqv[i] = V(sq[i].x, sq[i].y);
+    struct Case {
+        const char* why;
+        Point2 p;
+        int chain, plain;
+    } cases[] = {
+        {"well inside", {5, 5}, 1, 1},
+        {"well outside", {15, 5}, -1, -1},
+        {"0.005 inside the outline", {5, 0.005}, 0, 1},
+        {"0.005 outside the outline", {5, -0.005}, 0, -1},
+        {"on a corner", {10, 10}, 0, 0},
+        {"on an edge", {10, 4}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ContourVertex v = V(c.p.x, c.p.y);
+        EXPECT_EQ(IsPointInChainPolygon(&v, sqv, 5, 0), c.chain);
+        EXPECT_EQ(IsPointInPolygon2D(&c.p, sq, 5, 0), c.plain);
+    }
+    // Clockwise polygons are inside too.
+    const Point2 cw[] = {P(0, 0), P(0, 10), P(10, 10), P(10, 0), P(0, 0)};
+    const Point2 in{5, 5};
+    EXPECT_EQ(IsPointInPolygon2D(&in, cw, 5, 0), 1);
+    EXPECT_EQ(IsPointInPolygon2D(&in, cw, 1, 0), -1);
+    EXPECT_EQ(IsPointInPolygon2D(&in, cw, 0, 0), -1);
+    EXPECT_EQ(IsPointInPolygon2D(&in, nullptr, 5, 0), -1);
+}
+
+TEST(PlaneInside, Triangles) {
+    const Point2 a{0, 0}, b{10, 0}, c{0, 10};
+    struct Case {
+        const char* why;
+        Point2 p;
+        int expected;
+    } cases[] = {
+        {"strictly inside", {2, 2}, 1},
+        {"on edge B-C, not near a corner", {5, 5}, 0},
+        {"on corner A", {0, 0}, 0},
+        {"outside", {8, 8}, -1},
+        {"just inside B-C", {4.999, 4.999}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        EXPECT_EQ(IsPointInTriangle2D(&k.p, &a, &b, &c), k.expected);
+        const ContourVertex p = V(k.p.x, k.p.y), va = V(0, 0), vb = V(10, 0), vc = V(0, 10);
+        EXPECT_EQ(IsVertexInTriangle(&p, &va, &vb, &vc), k.expected);
+    }
+    EXPECT_EQ(IsPointInTriangle2D(nullptr, &a, &b, &c), -1);
+}
+
+// ---- clipping ---------------------------------------------------------------------------------
+
+TEST(PlaneClip, OnePieceAgainstASquare) {
+    const Point2 sq[] = {P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)};
+    struct Case {
+        const char* why;
+        Segment s;
+        bool inside;
+        std::vector<Segment> kept;
+    } cases[] = {
+        {"wholly inside is kept whole", {2, 2, 8, 3}, false, {{2, 2, 8, 3}}},
+        {"wholly outside leaves the list", {12, 2, 18, 3}, false, {}},
+        {"crossing twice keeps the middle", {-5, 5, 15, 5}, false, {{0, 5, 10, 5}}},
+        {"inside form, crossing twice", {-5, 5, 15, 5}, true, {{0, 5, 10, 5}}},
+        {"running along an edge: kept by To", {-5, 0, 15, 0}, false, {{0, 0, 10, 0}}},
+        {"running along an edge: not strictly inside", {-5, 0, 15, 0}, true, {}},
+        {"starting on the outline", {0, 5, 5, 5}, true, {{0, 5, 5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Segment* list = static_cast<Segment*>(AllocArray(1, sizeof(Segment)));
+        list[0] = {100, 100, 101, 101};
+        int n = 1;
+        const auto op = c.inside ? ClipSegmentInsidePolygon2D : ClipSegmentToPolygon2D;
+        EXPECT_EQ(op(sq, 5, 0, &c.s, &list, &n), 1);
+        ASSERT_EQ(n, 1 + int(c.kept.size()));
+        EXPECT_EQ(list[0].x1, 100);
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_NEAR(list[1 + i].x1, c.kept[i].x1, 1e-9);
+            EXPECT_NEAR(list[1 + i].y1, c.kept[i].y1, 1e-9);
+            EXPECT_NEAR(list[1 + i].x2, c.kept[i].x2, 1e-9);
+            EXPECT_NEAR(list[1 + i].y2, c.kept[i].y2, 1e-9);
+        }
+        ReleaseArray(list);
+    }
+}
+
+TEST(PlaneClip, LineRecordPiecesKeepTheRecordAndBringPolygonVertexFlags) {
+    ContourVertex sq[] = {V(0, 0), V(10, 0), V(10, 10, kVertexBendStop), V(0, 10), V(0, 0)};
+    LineRecord diag = L(-2, -2, 12, 12, 42);
+    diag.reserved = 7;
+    LineRecord* list = nullptr;
+    int n = 0;
+    EXPECT_EQ(ClipLineRecordInsidePolygon(sq, 5, 0, &diag, &list, &n), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(list[0].value, 42);
+    EXPECT_EQ(list[0].reserved, 7);
+    EXPECT_NEAR(list[0].start.x, 0, 1e-12);
+    EXPECT_EQ(list[0].end.flags, kVertexBendStop);
+    ReleaseArray(list);
+    EXPECT_EQ(ClipLineRecordInsidePolygon(nullptr, 5, 0, &diag, &list, &n), -1);
+}
+
+TEST(PlaneClip, ChainsAreCutEdgeByEdge) {
+    const Point2 sq[] = {P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)};
+    // In from the left, a repeated point, out through the top.
+    const Point2 chain[] = {P(-5, 5), P(5, 5), P(5, 5), P(5, 15)};
+    Segment* list = nullptr;
+    int n = 0;
+    EXPECT_EQ(ClipChainInsidePolygon2D(sq, 5, 0, chain, 4, &list, &n), 1);
+    ASSERT_EQ(n, 2);
+    EXPECT_NEAR(list[0].x1, 0, 1e-12);
+    EXPECT_NEAR(list[0].x2, 5, 1e-12);
+    EXPECT_NEAR(list[1].y1, 5, 1e-12);
+    EXPECT_NEAR(list[1].y2, 10, 1e-12);
+    ReleaseArray(list);
+    list = nullptr;
+    n = 0;
+    EXPECT_EQ(ClipChainToPolygon2D(sq, 0, 0, chain, 4, &list, &n), 1);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(ClipChainToPolygon2D(sq, 5, 0, nullptr, 4, &list, &n), -1);
+
+    ContourVertex sqv[5], cv[4];
+    for (int i = 0; i < 5; ++i) sqv[i] = V(sq[i].x, sq[i].y);
+    for (int i = 0; i < 4; ++i) cv[i] = V(chain[i].x, chain[i].y);
+    LineRecord* lines = nullptr;
+    int m = 0;
+    EXPECT_EQ(ClipChainToPolygon(sqv, 5, 0, cv, 4, &lines, &m), 1);
+    EXPECT_EQ(m, 2);
+    ReleaseArray(lines);
+}
+
+// ---- radial test --------------------------------------------------------------------------------
+
+TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {
+    // Seams along the axes meet at the origin; the ray through (1, 1) meets
+    // edge 2 where it zigzags across the diagonal, twice, d / sqrt 2 apart.
+    const ContourVertex edge1[] = {V(1, 0.5), V(1, 1), V(1, 1.5)};
+    const Segment seam1{0, 0, 10, 0}, seam2{0, 0, 0, 10};
+    struct Case {
+        double apart;
+        int expected;
+    } cases[] = {{0.005, 1}, {0.02, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apart);
+        const double d = c.apart * std::sqrt(2.0);
+        const ContourVertex edge2[] = {V(9, 11), V(11, 9), V(9 + d, 11 + d)};
+        EXPECT_EQ(IsRadialAboutApex(edge1, 3, 0, edge2, 3, 0, &seam1, &seam2), c.expected);
+        Point2 e1[3], e2[3];
+        for (int i = 0; i < 3; ++i) {
+            e1[i] = P(edge1[i].x, edge1[i].y);
+            e2[i] = P(edge2[i].x, edge2[i].y);
+        }
+        EXPECT_EQ(IsRadialAboutApex2D(e1, 3, 0, e2, 3, 0, &seam1, &seam2), c.expected);
+    }
+    const Segment parallel{0, 1, 10, 1};
+    EXPECT_EQ(IsRadialAboutApex(edge1, 3, 0, edge1, 3, 0, &seam1, &parallel), -1);
+    EXPECT_EQ(IsRadialAboutApex(edge1, 0, 0, edge1, 3, 0, &seam1, &seam2), -1);
+}
+
+}  // namespace
+}  // namespace fw
