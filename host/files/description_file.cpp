@@ -367,8 +367,8 @@ void ConvertInchLengths(fw::CalcInput& in) {
 
 }  // namespace
 
-int CFileCaseInformation::OpenDescriptionFile(const std::u16string& path, Mode mode) {
-    if (Open(platform::ToUtf8(path), mode)) return 1;
+int CFileCaseInformation::OpenDescriptionFile(const std::u16string& path) {
+    if (Open(platform::ToUtf8(path), Mode::Read)) return 1;
     platform::CurrentPrompts().Show(kDescriptionErrorCaption, kDescriptionErrorCaption + 1);
     return 0;
 }
