@@ -9,6 +9,7 @@
 #include "caller_channel.h"
 #include "caller_test_util.h"
 #include "dxf_files.h"
+#include "file_chooser.h"
 #include "prompts.h"
 #include "sample_results.h"
 #include "scoped_tmpdir.h"
@@ -143,14 +144,27 @@ TEST_F(HandOverTest, ATooLongTemporaryFolderWritesAndSendsNothing) {
 TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     const fs::path chosen = In("export.dxf");
     std::ofstream(chosen) << std::string(5000, 'x');  // emptied, not overwritten in part
-    EXPECT_TRUE(ExportTechnologyDxf(chosen.string(), tech_, settings_));
+    platform::ScriptedFileChooser chooser;
+    platform::SetFileChooser(&chooser);
+    const std::string path = chosen.string();
+    chooser.answers = {std::u16string(path.begin(), path.end()), std::nullopt,
+                       std::u16string(path.begin(), path.end())};
+    EXPECT_TRUE(ExportTechnologyDxf(tech_, settings_));
     EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
     EXPECT_EQ(ReadFile(chosen).find("Thickness"), std::string::npos);
-    EXPECT_TRUE(ExportSpaceDxf(chosen.string(), fw::SpaceDrawing{}));
+    EXPECT_FALSE(ExportSpaceDxf(fw::SpaceDrawing{}));  // cancelled: the file stays
+    EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
+    EXPECT_TRUE(ExportSpaceDxf(fw::SpaceDrawing{}));
+    EXPECT_EQ(ReadFile(chosen), SpaceDxf(fw::SpaceDrawing{}));
+    platform::SetFileChooser(nullptr);
+    ASSERT_EQ(chooser.requests.size(), 3u);
+    EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Save);
+    EXPECT_EQ(chooser.requests[0].filter, u"AutoCAD DXF-Dateien|*.dxf||");
+    EXPECT_EQ(chooser.requests[0].defaultExtension, u"dxf");
     EXPECT_TRUE(prompts_.messages.empty());
 
-    EXPECT_FALSE(ExportTechnologyDxf((In("missing") / "x.dxf").string(), tech_, settings_));
-    EXPECT_FALSE(ExportSpaceDxf(FolderPath().string(), fw::SpaceDrawing{}));
+    EXPECT_FALSE(WriteTechnologyDxfFile((In("missing") / "x.dxf").string(), tech_, settings_));
+    EXPECT_FALSE(WriteSpaceDxfFile(FolderPath().string(), fw::SpaceDrawing{}));
     EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
                                                                {kIdErrorCaption, kIdDxfFileError}}));
 }
