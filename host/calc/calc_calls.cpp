@@ -32,7 +32,6 @@ public:
         if (!path.empty())
             library_ = platform::CurrentLibraryLoader().Load(platform::ToUtf8(path), nullptr);
     }
-    explicit operator bool() const { return library_ != nullptr; }
 
     template <typename Fn>
     Fn Find(const char* name) const {
