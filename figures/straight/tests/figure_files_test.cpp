@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <fstream>
 #include <set>
 #include <string>
@@ -105,6 +108,40 @@ TEST_P(FigureFiles, RecordsMatchThePositionsThePlugInReads) {
     }
     ids.erase(0);
     EXPECT_EQ(int(ids.size()), input.optionCount);
+}
+
+// Visibility rules name existing listing options, and every listing
+// default is one of its choices.
+TEST_P(FigureFiles, RulesAndChoicesAreConsistent) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    auto choices = [](const char16_t* text) {
+        const std::string t = Utf8(text);
+        return int(std::count(t.begin(), t.end(), '|'));
+    };
+    std::map<int, const fw::OptionRecord*> byId;
+    for (int k = 0; k < input.optionCount; ++k) byId[input.options[k].id] = &input.options[k];
+    for (int k = 0; k < input.optionCount; ++k) {
+        const fw::OptionRecord& o = input.options[k];
+        SCOPED_TRACE(Utf8(o.name));
+        if (o.fieldType == fw::LISTING) {
+            EXPECT_LT(o.choiceIndex, choices(o.choices));
+        }
+        const std::string rule = Utf8(o.visibility);
+        for (size_t at = rule.find("OPT:0x"); at != std::string::npos; at = rule.find("OPT:0x", at + 1)) {
+            int id = 0, value = -1;
+            char op[8] = {};
+            ASSERT_EQ(std::sscanf(rule.c_str() + at + 4, "%x %7s %d", &id, op, &value), 3) << rule;
+            ASSERT_TRUE(byId.count(id)) << rule;
+            EXPECT_EQ(byId[id]->fieldType, fw::LISTING) << rule;
+            EXPECT_LT(value, choices(byId[id]->choices)) << rule;
+        }
+        EXPECT_EQ(rule.find("PAR:"), std::string::npos);
+    }
+    for (int k = 0; k < input.parameterCount; ++k) {
+        if (input.parameters[k].fieldType == fw::LISTING) {
+            EXPECT_LT(input.parameters[k].choiceIndex, choices(input.parameters[k].choices));
+        }
+    }
 }
 
 struct Plugin {
