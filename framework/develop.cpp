@@ -18,13 +18,27 @@ double Dist(const Point3& a, const Point3& b) {
 }
 
 // The angle between the sides a and b of a triangle whose third side is
-// `opposite`, by the law of cosines; 0 when a has shrunk to a point (or is
-// not a number) and when the cosine cannot be formed.
+// `opposite`; 0 when a has shrunk to a point (or is not a number) and when
+// b is 0.  This is the law-of-cosines angle, evaluated in the stable form
+// for needle-like triangles: acos of a cosine near 1 loses half the digits,
+// which on the thin triangles of an apex fan moved developed points by
+// micrometres.  Lengths that break the triangle inequality by rounding give
+// 0 or pi, as clamping the cosine would.
 double CornerAngle(double a, double b, double opposite) {
-    if (!(a > kZeroGenerator)) return 0;
-    const double c = (a * a + b * b - opposite * opposite) * 0.5 / a / b;
-    if (std::isnan(c)) return 0;
-    return std::acos(std::max(-1.0, std::min(1.0, c)));
+    if (!(a > kZeroGenerator) || !(b > 0)) return 0;
+    const double c = opposite;
+    if (a < b) std::swap(a, b);
+    double mu;
+    if (b >= c) {
+        mu = c - (a - b);
+    } else {
+        mu = b - (a - c);
+    }
+    if (!(mu > 0)) return 0;
+    const double den = (a + (b + c)) * ((a - c) + b);
+    if (!(den > 0)) return kPi;
+    const double angle = 2 * std::atan(std::sqrt(((a - b) + c) * mu / den));
+    return std::isnan(angle) ? 0 : angle;
 }
 
 // Replaces a list's block by a new one, releasing the old block.
@@ -141,7 +155,9 @@ int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int3
             continue;
         }
         if (e < a && a < g) buffer[k++] = Add3(from, Scale3(Sub3(to, from), (a - e) / f));
-        if (length - g >= b) buffer[k++] = to;
+        // A vertex lying exactly at the end cut is left to the end point
+        // below, so that it is not given twice.
+        if (length - g > b) buffer[k++] = to;
         if (b > length - g) {
             buffer[k++] = Add3(to, Scale3(Sub3(from, to), (b - (length - g)) / f));
             break;

@@ -1,0 +1,112 @@
+#include "app.h"
+
+#include "conditions.h"
+#include "frame.h"
+#include "panes.h"
+#include "tabs.h"
+#include "ui_text.h"
+#include "views.h"
+
+#include <QAction>
+
+namespace ui {
+
+namespace {
+CZephPlenixApp* theApp = nullptr;
+}  // namespace
+
+CZephPlenixApp* TheApp() { return theApp; }
+
+CZephPlenixApp::CZephPlenixApp(HostServices& services, fw::CalcInput& input)
+    : services_(&services), input_(&input) {
+    theApp = this;
+}
+
+CZephPlenixApp::~CZephPlenixApp() {
+    delete frame;  // the windows clear their pointers here as they go
+    if (theApp == this) theApp = nullptr;
+}
+
+bool CZephPlenixApp::InitInstance(const QString& commandLine) {
+    FreeCatalogue(catalogue);
+    services_->FreeFigureTables();
+    settings = ParseCommandLine(commandLine);
+    if (settings.hasFigureField && !BuildSingleVariantCatalogue(catalogue, settings.figureField)) return false;
+    const QString translation = settings.translationFileName;
+    if (!translation.isEmpty()) services_->ReadTranslationFile(translation, false);
+
+    auto* main = new CZephPlenixFrame();
+    main->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    main->move(400, 250);
+    main->resize(1200, 700);
+    main->show();
+    main->LeaveErrorView();
+    main->UpdateToolbarForState();
+
+    if (!translation.isEmpty()) services_->ReadTranslationFile(translation, false);
+    const int terms[4] = {2003, 2004, 2005, 2014};
+    for (int b = 0; b < 4 && frameTwo; ++b) {
+        bool found = false;
+        // A string-table entry of a command is "status text\ntool tip"; the
+        // button shows the first part.
+        const QString text = InterfaceText(terms[b], &found).section(u'\n', 0, 0);
+        if (found && !text.isEmpty()) frameTwo->ButtonAction(b)->setText(text);
+    }
+    if (const QString title = InterfaceText(1001); !title.isEmpty()) main->setWindowTitle(title);
+
+    if (treePane) treePane->OnCatalogueSelection();
+    fw::CalcInput& in = *input_;
+    for (int i = 0; in.options && i < in.optionCount; ++i) {
+        if (in.options[i].roleCode == 4 || in.options[i].roleCode == -4) {
+            in.options[i].intValue = settings.inchFlag ? -1 : 0;
+            break;
+        }
+    }
+    if (treePane) treePane->OnCatalogueSelection();
+    RunConditionCheck();
+    return true;
+}
+
+int CZephPlenixApp::ExitInstance(int code) {
+    services_->FreeResults();
+    if (!currentDescriptionPath.isEmpty()) services_->WriteLastUsedParameters(currentDescriptionPath);
+    FreeCatalogue(catalogue);
+    services_->FreeFigureTables();
+    currentDescriptionPath.clear();
+    return code;
+}
+
+int CZephPlenixApp::LoadFigure(const QString& descriptionPath) {
+    if (!currentDescriptionPath.isEmpty()) services_->WriteLastUsedParameters(currentDescriptionPath);
+    services_->FreeFigureTables();
+    if (!services_->ReadDescriptionFile(descriptionPath)) {
+        // No figure is loaded now; shutdown must not store the emptied tables
+        // as the last-used values of the figure loaded before.
+        currentDescriptionPath.clear();
+        return 0;
+    }
+    if (!descriptionPath.isEmpty()) services_->ReadLastUsedParameters(descriptionPath);
+    currentDescriptionPath = descriptionPath.left(511);
+    if (!settings.translationFileName.isEmpty()) services_->ReadTranslationFile(settings.translationFileName, true);
+    return 1;
+}
+
+void CZephPlenixApp::RunConditionCheck() {
+    const int result = services_->CheckConditions();
+    if (result < 0) return;
+    if (listHeader) listHeader->SetErrorState(result == 0 ? 1 : 0);
+    if (errorsList) errorsList->RefreshIcons();
+    if (frame) {
+        frame->LeaveErrorView();
+        frame->UpdateToolbarForState();
+    }
+    if (figureView && !figureView->isHidden()) figureView->DrawFigureView();
+    if (foldedView && !foldedView->isHidden()) foldedView->RedrawDevelopment();
+}
+
+void CZephPlenixApp::MarkViewsForRecalculation() {
+    if (figureView) figureView->recalculate = 1;
+    if (foldedView) foldedView->geometryDirty = 1;
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+// The application object: the command-line settings, the catalogue, the
+// loaded figure and a pointer to every frame, pane, view and list.  Each
+// window registers itself here when it is made and clears its pointer when it
+// goes; the others reach it only through this object, checking for null.
+#pragma once
+
+#include "calc_input.h"
+#include "catalogue.h"
+#include "host_services.h"
+
+#include <QString>
+
+namespace ui {
+
+class CZephPlenixFrame;
+class CSplittedFrameOne;
+class CSplittedFrameTwo;
+class CSplittedViewTree;
+class CSplittedViewList;
+class CTreeHeaderCtrl;
+class CListHeaderCtrl;
+class CMacrosTreeCtrl;
+class CMacrosViewCtrl;
+class CParamsListCtrl;
+class COptionListCtrl;
+class CErrorsListCtrl;
+class CShemesViewCtrl;
+class CFigureViewCtrl;
+class CFoldedViewCtrl;
+class CSheetsTreeCtrl;
+
+class CZephPlenixApp {
+public:
+    // The services and the calculation input stay the caller's; both must
+    // outlive this object.
+    CZephPlenixApp(HostServices& services, fw::CalcInput& input);
+    ~CZephPlenixApp();
+    CZephPlenixApp(const CZephPlenixApp&) = delete;
+    CZephPlenixApp& operator=(const CZephPlenixApp&) = delete;
+
+    // Start-up from the command line; false ends the program.
+    bool InitInstance(const QString& commandLine);
+    // Shutdown: stores the last-used values of the loaded figure and frees
+    // the tables.  Returns `code`.
+    int ExitInstance(int code = 0);
+
+    // Loads a figure: stores the last-used values of the one loaded so far,
+    // reads the description file and this figure's last-used values.
+    // 1 when loaded, 0 otherwise.
+    int LoadFigure(const QString& descriptionPath);
+
+    // Runs the figure's condition check and refreshes what shows its result:
+    // the error tab, the condition icons, the view state and the visible view.
+    void RunConditionCheck();
+    // Marks the 3D and the development view for recalculation.
+    void MarkViewsForRecalculation();
+
+    fw::CalcInput& Input() { return *input_; }
+    HostServices& Services() { return *services_; }
+
+    CommandLineSettings settings;
+    Catalogue catalogue;
+    QString currentDescriptionPath;  // at most 511 characters
+
+    CZephPlenixFrame* frame = nullptr;
+    CSplittedFrameOne* frameOne = nullptr;
+    CSplittedFrameTwo* frameTwo = nullptr;
+    CSplittedViewTree* treePane = nullptr;
+    CSplittedViewList* listPane = nullptr;
+    CTreeHeaderCtrl* treeHeader = nullptr;
+    CListHeaderCtrl* listHeader = nullptr;
+    CMacrosTreeCtrl* catalogueTree = nullptr;
+    CMacrosViewCtrl* variantView = nullptr;
+    CParamsListCtrl* paramsList = nullptr;
+    COptionListCtrl* optionList = nullptr;
+    CErrorsListCtrl* errorsList = nullptr;
+    CShemesViewCtrl* schemeView = nullptr;
+    CFigureViewCtrl* figureView = nullptr;
+    CFoldedViewCtrl* foldedView = nullptr;
+    CSheetsTreeCtrl* sheetsTree = nullptr;
+
+private:
+    HostServices* services_;
+    fw::CalcInput* input_;
+};
+
+// The one application object, or null when none exists.
+CZephPlenixApp* TheApp();
+
+}  // namespace ui

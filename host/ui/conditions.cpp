@@ -1,0 +1,108 @@
+#include "conditions.h"
+
+#include "app.h"
+#include "folders.h"
+#include "icons.h"
+#include "ui_text.h"
+#include "widgets_common.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace ui {
+
+int ConditionImage(int ok, int helpContext) {
+    return helpContext == 0 ? (ok ? 0 : 1) : (ok ? 2 : 3);
+}
+
+bool GetConditionsHelpPath(const QString& programFolder, const QString& translationFileName, QString* path) {
+    if (programFolder.isEmpty()) return false;
+    QString folder = programFolder;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    QString name = translationFileName;
+    const qsizetype ext = name.lastIndexOf(u'.');
+    if (ext >= 0) name.truncate(ext);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString code = dot >= 0 ? name.mid(dot + 1) : QString();
+    const QString english = folder + QStringLiteral("ZephPlenix Conditions Summary.en.HLP");
+    *path = code.size() == 2 ? folder + QStringLiteral("ZephPlenix Conditions Summary.%1.HLP").arg(code) : english;
+    if (!QFileInfo::exists(*path)) *path = english;
+    return true;
+}
+
+CErrorsListCtrl::CErrorsListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    SetResourceId(this, 4008);
+    setFont(ArialFont(11));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::Box);
+    setIconSize(QSize(32, 16));
+    setColumnCount(1);
+    setHeaderLabels({InterfaceText(10001)});
+    setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; }"));
+    if (auto* app = TheApp()) app->errorsList = this;
+}
+
+CErrorsListCtrl::~CErrorsListCtrl() {
+    if (auto* app = TheApp(); app && app->errorsList == this) app->errorsList = nullptr;
+}
+
+void CErrorsListCtrl::SetRowImage(QTreeWidgetItem* item, int image) {
+    item->setData(0, Qt::UserRole, image);
+    item->setIcon(0, ResourceIcon(1101 + image));
+}
+
+void CErrorsListCtrl::FillList() {
+    clear();
+    auto* app = TheApp();
+    if (!app) return;
+    const fw::CalcInput& in = app->Input();
+    if (!in.conditions) return;
+    for (int i = 0; i < in.conditionCount; ++i) {
+        auto* item = new QTreeWidgetItem(QStringList{FromRecord(in.conditions[i].text)});
+        SetRowImage(item, ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext));
+        addTopLevelItem(item);
+    }
+}
+
+void CErrorsListCtrl::RefreshIcons() {
+    auto* app = TheApp();
+    if (!app) return;
+    const fw::CalcInput& in = app->Input();
+    if (!in.conditions) return;
+    for (int i = 0; i < in.conditionCount && i < topLevelItemCount(); ++i)
+        SetRowImage(topLevelItem(i), ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext));
+}
+
+int CErrorsListCtrl::RowImage(int row) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void CErrorsListCtrl::ShowHelpOfRow(int row) {
+    auto* app = TheApp();
+    if (!app || row < 0) return;
+    QString path;
+    if (!GetConditionsHelpPath(QString::fromStdString(platform::ProgramFolder()),
+                               app->settings.translationFileName, &path))
+        return;
+    const fw::CalcInput& in = app->Input();
+    if (!in.conditions || row >= in.conditionCount) return;
+    const int context = in.conditions[row].helpContext;
+    if (context == 0) return;
+    app->Services().ShowHelpPopup(path, context);
+}
+
+void CErrorsListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) ShowHelpOfRow(indexOfTopLevelItem(item));
+}
+
+void CErrorsListCtrl::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    setColumnWidth(0, viewport()->width());
+}
+
+}  // namespace ui

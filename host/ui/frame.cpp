@@ -1,0 +1,406 @@
+#include "frame.h"
+
+#include "app.h"
+#include "catalogue_views.h"
+#include "icons.h"
+#include "panes.h"
+#include "prompts.h"
+#include "tabs.h"
+#include "ui_text.h"
+#include "value_lists.h"
+#include "views.h"
+#include "widgets_common.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// A command id that no handler serves: its button is disabled.
+constexpr int kNoCommand = 0;
+
+bool Shown(const QWidget* w) { return w && !w->isHidden(); }
+
+// The four views in the order of their pane ids.
+QList<QWidget*> Views(CZephPlenixApp* app) {
+    return {app->variantView, app->schemeView, app->figureView, app->foldedView};
+}
+
+}  // namespace
+
+// ---- right column --------------------------------------------------------
+
+CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
+    setWindowFlags(Qt::Widget);
+    auto* app = TheApp();
+    if (app) app->frameTwo = this;
+
+    toolbar_ = new QToolBar(StringResource(10121), this);
+    SetResourceId(toolbar_, 1201);
+    toolbar_->setMovable(true);
+    toolbar_->setFloatable(true);
+    toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolbar_->setIconSize(QSize(56, 48));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    const int images[4] = {0, 1, 2, 8};
+    for (int b = 0; b < 4; ++b) {
+        QAction* a = toolbar_->addAction(QIcon(ToolbarImage(images[b])), QString());
+        a->setObjectName(QStringLiteral("button%1").arg(b));
+        a->setCheckable(b < 3);
+        a->setProperty("commandId", kNoCommand);
+        a->setEnabled(false);
+        buttons_[b] = a;
+        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) button->setFixedSize(64, 80);
+        connect(a, &QAction::triggered, this, [this, a] {
+            const int id = a->property("commandId").toInt();
+            if (id != kNoCommand) OnCommand(id);
+        });
+    }
+
+    viewArea_ = new QWidget(this);
+    setCentralWidget(viewArea_);
+    // A layout gives the one shown view the whole area; hidden views take
+    // no room in it.
+    auto* layout = new QVBoxLayout(viewArea_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CMacrosViewCtrl(viewArea_));
+    layout->addWidget(new CShemesViewCtrl(viewArea_));
+    layout->addWidget(new CFigureViewCtrl(viewArea_));
+    layout->addWidget(new CFoldedViewCtrl(viewArea_));
+    if (app && app->variantView) app->variantView->LoadIcons(app->catalogue);
+    ShowView(2001);
+}
+
+CSplittedFrameTwo::~CSplittedFrameTwo() {
+    if (auto* app = TheApp(); app && app->frameTwo == this) app->frameTwo = nullptr;
+}
+
+int CSplittedFrameTwo::ButtonCommand(int button) const { return buttons_[button] ? buttons_[button]->property("commandId").toInt() : 0; }
+
+bool CSplittedFrameTwo::ButtonChecked(int button) const { return buttons_[button] && buttons_[button]->isChecked(); }
+
+void CSplittedFrameTwo::SetButtonCommands(const int (&ids)[4], int checked) {
+    for (int b = 0; b < 4; ++b) {
+        QAction* a = buttons_[b];
+        a->setProperty("commandId", ids[b]);
+        a->setEnabled(ids[b] != kNoCommand);
+        a->setChecked(checked != kNoCommand && ids[b] == checked);
+    }
+}
+
+QWidget* CSplittedFrameTwo::ShownView() const {
+    auto* app = TheApp();
+    if (!app) return nullptr;
+    for (QWidget* v : Views(app))
+        if (Shown(v)) return v;
+    return nullptr;
+}
+
+void CSplittedFrameTwo::LayoutViews() {
+    // The shown view gets the pane id that gives it the client area; the
+    // hidden ones follow in the order of the views.
+    auto* app = TheApp();
+    if (!app) return;
+    int next = 59649;
+    for (QWidget* v : Views(app)) {
+        if (!v) continue;
+        if (Shown(v)) {
+            v->setProperty("controlId", 59648);
+        } else {
+            v->setProperty("controlId", next++);
+        }
+    }
+}
+
+void CSplittedFrameTwo::ShowView(int command) {
+    auto* app = TheApp();
+    if (!app) return;
+    if (command == 2001 || command == 2002 || command == 2003)
+        if (app->sheetsTree) app->sheetsTree->ClearWorksheetTree();
+    QWidget* shown = nullptr;
+    switch (command) {
+    case 2002: shown = app->variantView; break;
+    case 2003: shown = app->schemeView; break;
+    case 2004: shown = app->figureView; break;
+    case 2005: shown = app->foldedView; break;
+    default: break;
+    }
+    for (QWidget* v : Views(app))
+        if (v) v->setVisible(v == shown);
+    for (int b = 0; b < 3; ++b)
+        if (buttons_[b]) buttons_[b]->setChecked(false);
+    const int button = command - 2003;
+    if (button >= 0 && button < 3 && buttons_[button]) buttons_[button]->setChecked(true);
+    LayoutViews();
+    if (command == 2002 || command == 2004 || command == 2005)
+        if (Shown(app->sheetsTree)) app->sheetsTree->RebuildWorksheetTree();
+    if (app->frame) {
+        app->frame->LeaveErrorView();
+        app->frame->UpdateToolbarForState();
+    }
+}
+
+void CSplittedFrameTwo::OnCommand(int id) {
+    auto* app = TheApp();
+    switch (id) {
+    case 2001: case 2002: case 2003: case 2004: case 2005:
+        ShowView(id);
+        break;
+    case 2007: LoadParameterFile(); break;
+    case 2008: SaveParameterFile(); break;
+    case 2014:
+        // The toolbar's hand-over to the calling program.
+        if (app && app->frame) app->frame->RunHandler(-2014);
+        break;
+    default:
+        if (app && app->frame) app->frame->RunHandler(id);
+        break;
+    }
+}
+
+void CSplittedFrameTwo::LoadParameterFile() {
+    auto* app = TheApp();
+    if (!app) return;
+    const QString path = app->Services().ChooseFile(true, StringResource(10091), QStringLiteral("QMinf"));
+    if (!path.isEmpty() && app->Services().ReadParameterFile(path) == ParameterFileResult::CannotOpen)
+        platform::CurrentPrompts().Show(10081, 10082);
+    if (app->paramsList) app->paramsList->FillList();
+    if (app->optionList) app->optionList->FillList();
+    app->MarkViewsForRecalculation();
+    // Loaded values are checked like edited ones, so the error state and the
+    // views offered never rest on the values before the load.
+    app->RunConditionCheck();
+}
+
+void CSplittedFrameTwo::SaveParameterFile() {
+    auto* app = TheApp();
+    if (!app) return;
+    const QString path = app->Services().ChooseFile(false, StringResource(10091), QStringLiteral("QMinf"));
+    if (path.isEmpty()) return;
+    if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(10081, 10082);
+}
+
+// ---- main frame ----------------------------------------------------------
+
+CZephPlenixFrame::CZephPlenixFrame(QWidget* parent) : QMainWindow(parent) {
+    SetResourceId(this, 1001);
+    auto* app = TheApp();
+    if (app) app->frame = this;
+    setWindowTitle(StringResource(1001));
+    columns_ = new QSplitter(Qt::Horizontal, this);
+    columns_->setObjectName(QStringLiteral("columns"));
+    setCentralWidget(columns_);
+    columns_->addWidget(new CSplittedFrameOne(columns_));
+    columns_->addWidget(new CSplittedFrameTwo(columns_));
+    BuildMenus();
+    SetInitialPaneSizes();
+    // The tree pane's first update: the catalogue tab.
+    if (app && app->treePane) app->treePane->OnTabSelected(0);
+    UpdateToolbarForState();
+}
+
+CZephPlenixFrame::~CZephPlenixFrame() {
+    if (auto* app = TheApp(); app && app->frame == this) app->frame = nullptr;
+}
+
+void CZephPlenixFrame::SetInitialPaneSizes() {
+    const QScreen* screen = QApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1200, 700);
+    const int w = area.width(), h = area.height();
+    columns_->setSizes({w / 4, 3 * w / 4});
+    if (auto* app = TheApp(); app && app->frameOne) app->frameOne->setSizes({0, h});
+}
+
+ViewState CZephPlenixFrame::CurrentViewState() const {
+    auto* app = TheApp();
+    if (!app || !app->variantView || !app->schemeView || !app->figureView || !app->foldedView || !app->listHeader)
+        return kStateNone;
+    if (Shown(app->variantView)) return kStateVariants;
+    if (app->listHeader->ErrorImage() != 0) return kStateError;
+    if (Shown(app->schemeView)) return kStateScheme;
+    if (Shown(app->figureView)) return kState3D;
+    if (Shown(app->foldedView)) return kStateDevelopment;
+    return kStateNone;
+}
+
+void CZephPlenixFrame::UpdateToolbarForState() {
+    auto* app = TheApp();
+    if (!app || !app->frameTwo) return;
+    const ViewState state = CurrentViewState();
+    switch (state) {
+    case kStateError: app->frameTwo->SetButtonCommands({2003, 0, 0, 0}, 2003); break;
+    case kStateScheme: app->frameTwo->SetButtonCommands({2003, 2004, 2005, 0}, 2003); break;
+    case kState3D: app->frameTwo->SetButtonCommands({2003, 2004, 2005, 0}, 2004); break;
+    case kStateDevelopment: app->frameTwo->SetButtonCommands({2003, 2004, 2005, 2014}, 2005); break;
+    default: app->frameTwo->SetButtonCommands({0, 0, 0, 0}, 0); break;
+    }
+    // The state menus serve as the menu bar of their view state.
+    switch (state) {
+    case kStateError: ShowStateMenu(1302); break;
+    case kStateScheme: ShowStateMenu(1303); break;
+    case kState3D: ShowStateMenu(1304); break;
+    case kStateDevelopment: ShowStateMenu(1305); break;
+    default: ShowStateMenu(1301); break;
+    }
+}
+
+void CZephPlenixFrame::LeaveErrorView() {
+    auto* app = TheApp();
+    if (!app) return;
+    if (CurrentViewState() == kStateError && (Shown(app->figureView) || Shown(app->foldedView))) {
+        if (app->figureView) app->figureView->hide();
+        if (app->foldedView) app->foldedView->hide();
+        if (app->schemeView) app->schemeView->show();
+    }
+    if (app->frameTwo) app->frameTwo->LayoutViews();
+}
+
+namespace {
+
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+// The popups of the state menus; id 0 is a separator.
+struct Popup {
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<Popup>& MenuLayout() {
+    static const std::vector<Popup> layout = {
+        {"&Datei",
+         {{2009, "&Neues Arbeitsblatt"},
+          {2010, "Arbeitsblatt &laden"},
+          {2011, "Arbeitsblatt &speichern"},
+          {0, nullptr},
+          {2007, "Berechnungsparameter l&aden"},
+          {2008, "Berechnungsparameter s&peichern"},
+          {0, nullptr},
+          {2013, "Speichern in AutoCAD &DXF-Datei"},
+          {2014, "Speichern in &Taldrin Datenbank"},
+          {0, nullptr},
+          {2018, "Druckereinstellung..."},
+          {2019, "Drucke Zeichnungen"},
+          {2020, "Drucke Zeichnungen und Tabellen"},
+          {0, nullptr},
+          {2016, "Be&enden"}}},
+        {"&Ansicht",
+         {{2003, "Makros als &Schema zeigen"},
+          {2004, "Makros als &3D Figur zeigen"},
+          {2005, "Makros als &Abwicklung zeigen"},
+          {0, nullptr},
+          {2006, "&Einstellung"},
+          {2015, "Werkzeugleiste &zeigen"}}},
+        {"&Funktion", {{2017, "&Anderes Programm aufrufen"}}},
+    };
+    return layout;
+}
+
+// The commands each state menu enables.  2009 to 2011 are in every menu but
+// have no handler, so they stay greyed.
+std::vector<int> EnabledIn(int menu) {
+    std::vector<int> ids = {2015, 2016, 2017, 2018};
+    if (menu >= 1302) ids.insert(ids.end(), {2003, 2007, 2008});
+    if (menu >= 1303) ids.insert(ids.end(), {2004, 2005});
+    if (menu >= 1304) ids.insert(ids.end(), {2006, menu == 1304 ? 2013 : 2012});
+    if (menu >= 1305) ids.insert(ids.end(), {2014, 2019, 2020});
+    return ids;
+}
+
+}  // namespace
+
+void CZephPlenixFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    for (const Popup& popup : MenuLayout()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(item.text));
+            SetResourceId(a, item.id);
+            a->setProperty("commandId", item.id);
+            const QString tip = StringResource(item.id).section(u'\n', 1);
+            if (!tip.isEmpty()) a->setStatusTip(tip);
+            menuActions_[item.id] = a;
+            connect(a, &QAction::triggered, this, [this, a] { OnCommand(a->property("commandId").toInt()); });
+        }
+    }
+    QAction* toolbarItem = menuActions_[2015];
+    toolbarItem->setCheckable(true);
+    toolbarItem->setChecked(true);
+    ShowStateMenu(1301);
+}
+
+QAction* CZephPlenixFrame::MenuAction(int id) const {
+    if (id == 2012) id = 2013;  // one item: 2013 in the 3D menu, 2012 in the development menu
+    const auto it = menuActions_.find(id);
+    return it == menuActions_.end() ? nullptr : it->second;
+}
+
+void CZephPlenixFrame::ShowStateMenu(int menu) {
+    currentMenu_ = menu;
+    SetResourceId(menuBar(), menu);
+    const std::vector<int> enabled = EnabledIn(menu);
+    for (auto& [id, action] : menuActions_) {
+        const int command = id == 2013 && menu == 1305 ? 2012 : id;
+        action->setProperty("commandId", command);
+        action->setEnabled(std::find(enabled.begin(), enabled.end(), command) != enabled.end());
+    }
+    auto* app = TheApp();
+    if (QAction* toolbarItem = MenuAction(2015); toolbarItem && app && app->frameTwo)
+        toolbarItem->setChecked(!app->frameTwo->ToolBar()->isHidden());
+}
+
+void CZephPlenixFrame::RunHandler(int id) const {
+    const auto it = handlers_.find(id);
+    if (it != handlers_.end() && it->second) it->second();
+}
+
+void CZephPlenixFrame::OnCommand(int id) {
+    auto* app = TheApp();
+    switch (id) {
+    case 2003: case 2004: case 2005:
+    // Loading and saving parameter files are served by the right column;
+    // the menu forwards them there so that they can be reached.
+    case 2007: case 2008:
+        if (app && app->frameTwo) app->frameTwo->OnCommand(id);
+        break;
+    case 2015:
+        if (app && app->frameTwo) {
+            QToolBar* bar = app->frameTwo->ToolBar();
+            bar->setVisible(bar->isHidden());
+            if (QAction* item = MenuAction(2015)) item->setChecked(!bar->isHidden());
+        }
+        break;
+    case 2016:
+        // Ends the message loop, so that shutdown still stores the last-used
+        // values.
+        QApplication::exit(1);
+        break;
+    default:
+        RunHandler(id);
+        break;
+    }
+}
+
+void CZephPlenixFrame::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+// What the frame and its lists ask of the rest of the host: the figure files,
+// the calculations and the dialogs of the platform.  The program uses the real
+// services; tests put in their own.
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+enum class ParameterFileResult { Loaded, CannotOpen, OtherFigure };
+
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // ---- figure files ------------------------------------------------
+    // Reads a description file into the calculation input; false after the
+    // reader's message (or none) with the input partly filled.
+    virtual bool ReadDescriptionFile(const QString& path) = 0;
+    // Frees every table of the calculation input and zeroes it.
+    virtual void FreeFigureTables() = 0;
+    // The last-used values of a figure in the temporary folder.
+    virtual void ReadLastUsedParameters(const QString& descriptionPath) = 0;
+    virtual void WriteLastUsedParameters(const QString& descriptionPath) = 0;
+    // Parameter files of the load and save commands.
+    virtual ParameterFileResult ReadParameterFile(const QString& path) = 0;
+    virtual bool WriteParameterFile(const QString& path) = 0;
+    // Reads the translation file: the interface and listing terms, and with
+    // `withInput` the names of the loaded figure too.
+    virtual void ReadTranslationFile(const QString& fileName, bool withInput) = 0;
+
+    // ---- calculations --------------------------------------------------
+    // The figure's condition check: 1 when every error condition holds, 0
+    // when one fails, -1 when the check could not run (no plug-in).
+    virtual int CheckConditions() = 0;
+    // Frees the host's copies of the results.
+    virtual void FreeResults() = 0;
+
+    // ---- dialogs of the platform ----------------------------------------
+    // A file dialog; empty when cancelled.  `filter` is in the string-table
+    // form "Text|*.ext||".
+    virtual QString ChooseFile(bool open, const QString& filter, const QString& defaultExtension) = 0;
+    // Shows help topic `context` of a help file as a popup.
+    virtual void ShowHelpPopup(const QString& helpFile, int context) = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+// Plenix: started by the calling program with one command-line string that
+// names the figure to work on.
+#include "app.h"
+#include "program_services.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <clocale>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM ends the message loop like closing the window does, so that the
+// shutdown runs and stores the last-used values.
+void QuitOnTerminate() {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+        char c;
+        [[maybe_unused]] const ssize_t n = read(signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        QApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Numbers are read and written with "." whatever the user's locale
+    // (the toolkit set the locale from the environment above).
+    std::setlocale(LC_NUMERIC, "C");
+    QuitOnTerminate();
+
+    ui::ProgramServices services;
+    ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
+    if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(0);
+    const int code = QApplication::exec();
+    return app.ExitInstance(code);
+}

@@ -1,0 +1,63 @@
+// The left column of the main window: the tree pane (catalogue or worksheet
+// under a tab strip) above the list pane (parameters, options or conditions
+// under a tab strip).
+#pragma once
+
+#include <QSplitter>
+#include <QWidget>
+
+namespace ui {
+
+class CTreeHeaderCtrl;
+class CListHeaderCtrl;
+class CMacrosTreeCtrl;
+class CSheetsTreeCtrl;
+class CParamsListCtrl;
+class COptionListCtrl;
+class CErrorsListCtrl;
+
+// What the catalogue selection found.
+enum SelectionKind { kSelectNone = 0, kSelectBlock = 1, kSelectVariant = 2, kSelect3D = 3, kSelectDevelopment = 4 };
+
+class CSplittedViewTree : public QWidget {
+public:
+    explicit CSplittedViewTree(QWidget* parent = nullptr);
+    ~CSplittedViewTree() override;
+
+    // Loads the catalogue's selected entry (at start-up only).
+    void OnCatalogueSelection();
+    // Brings tabs, view and lists to a selection of `kind`.
+    void ShowForSelection(int kind);
+    // Tab 0 shows the catalogue tree, tab 1 the worksheet tree.
+    void OnTabSelected(int tab);
+
+    CTreeHeaderCtrl* header = nullptr;
+    CMacrosTreeCtrl* catalogueTree = nullptr;
+    CSheetsTreeCtrl* sheetsTree = nullptr;
+};
+
+class CSplittedViewList : public QWidget {
+public:
+    explicit CSplittedViewList(QWidget* parent = nullptr);
+    ~CSplittedViewList() override;
+
+    // Shows the list of a tab (0 parameters, 1 options, 2 conditions).
+    void ShowListOfTab(int tab);
+
+    CListHeaderCtrl* header = nullptr;
+    CParamsListCtrl* paramsList = nullptr;
+    COptionListCtrl* optionList = nullptr;
+    CErrorsListCtrl* errorsList = nullptr;
+};
+
+// Column 0 of the main window: the tree pane above the list pane.
+class CSplittedFrameOne : public QSplitter {
+public:
+    explicit CSplittedFrameOne(QWidget* parent = nullptr);
+    ~CSplittedFrameOne() override;
+
+    CSplittedViewTree* treePane = nullptr;
+    CSplittedViewList* listPane = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#include "program_services.h"
+
+#include <QFileDialog>
+
+namespace ui {
+
+namespace {
+fw::CalcInput programInput{};
+}  // namespace
+
+fw::CalcInput& ProgramCalcInput() { return programInput; }
+
+bool ProgramServices::ReadDescriptionFile(const QString&) { return false; }
+void ProgramServices::FreeFigureTables() {}
+void ProgramServices::ReadLastUsedParameters(const QString&) {}
+void ProgramServices::WriteLastUsedParameters(const QString&) {}
+ParameterFileResult ProgramServices::ReadParameterFile(const QString&) { return ParameterFileResult::CannotOpen; }
+bool ProgramServices::WriteParameterFile(const QString&) { return false; }
+void ProgramServices::ReadTranslationFile(const QString&, bool) {}
+int ProgramServices::CheckConditions() { return -1; }
+void ProgramServices::FreeResults() {}
+
+QString ProgramServices::ChooseFile(bool open, const QString& filter, const QString& defaultExtension) {
+    // "Text|*.ext||" into the dialog's "Text (*.ext)".
+    const QStringList parts = filter.split(u'|');
+    const QString qtFilter = parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + u')' : QString();
+    QFileDialog dialog(nullptr, QString(), QString(), qtFilter);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void ProgramServices::ShowHelpPopup(const QString&, int) {}
+
+}  // namespace ui
