@@ -177,12 +177,17 @@ TEST(Orient, AngleCases) {
     // refuses a sheet without an outline array.
     PlaneSheet empty{};
     EXPECT_EQ(OrientSheet(&empty), -1);
-    // Two points make no fan: turned by 0.
+    // Two points are one generator, turned onto +x; one point stays.
     Store st;
     PlaneSheet two{};
     two.outline = st.Make({P(1, 2), P(3, 5)});
     EXPECT_EQ(OrientSheet(&two), 1);
-    EXPECT_EQ(two.outline.items[1].y, 5);
+    EXPECT_NEAR(two.outline.items[1].y, two.outline.items[0].y, 1e-12);
+    EXPECT_GT(two.outline.items[1].x, two.outline.items[0].x);
+    PlaneSheet one{};
+    one.outline = st.Make({P(1, 2)});
+    EXPECT_EQ(OrientSheet(&one), 1);
+    EXPECT_EQ(one.outline.items[0].x, 1);
 }
 
 // ---- area and reversal ------------------------------------------------------------------
