@@ -161,7 +161,7 @@ void CSplittedFrameTwo::OnCommand(int id) {
     case 2008: SaveParameterFile(); break;
     case 2014:
         // The toolbar's hand-over to the calling program.
-        if (app && app->frame) app->frame->RunHandler(-2014);
+        if (app && app->frame) app->frame->RunHandler(kHandOverCommand);
         break;
     default:
         if (app && app->frame) app->frame->RunHandler(id);

@@ -2,6 +2,7 @@
 // names the figure to work on.
 #include "app.h"
 #include "program_services.h"
+#include "prompts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -47,10 +48,14 @@ int main(int argc, char** argv) {
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");
     QuitOnTerminate();
+    const std::unique_ptr<platform::Prompts> prompts = platform::CreateQtPrompts();
+    platform::SetPrompts(prompts.get());
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
     if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(0);
     const int code = QApplication::exec();
-    return app.ExitInstance(code);
+    const int result = app.ExitInstance(code);
+    platform::SetPrompts(nullptr);
+    return result;
 }

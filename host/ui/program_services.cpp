@@ -1,17 +1,20 @@
 #include "program_services.h"
 
+#include "calc_globals.h"
+#include "description_file.h"
+
 #include <QFileDialog>
 
 namespace ui {
 
-namespace {
-fw::CalcInput programInput{};
-}  // namespace
+fw::CalcInput& ProgramCalcInput() { return host::gCalcInput; }
 
-fw::CalcInput& ProgramCalcInput() { return programInput; }
+bool ProgramServices::ReadDescriptionFile(const QString& path) {
+    host::CFileCaseInformation file;
+    return file.OpenDescriptionFile(path.toStdU16String()) && file.ReadDescriptionFile();
+}
 
-bool ProgramServices::ReadDescriptionFile(const QString&) { return false; }
-void ProgramServices::FreeFigureTables() {}
+void ProgramServices::FreeFigureTables() { host::FreeFigureTables(); }
 void ProgramServices::ReadLastUsedParameters(const QString&) {}
 void ProgramServices::WriteLastUsedParameters(const QString&) {}
 ParameterFileResult ProgramServices::ReadParameterFile(const QString&) { return ParameterFileResult::CannotOpen; }
