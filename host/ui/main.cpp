@@ -31,7 +31,8 @@ void QuitOnTerminate() {
         char c;
         [[maybe_unused]] const ssize_t n = read(signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        QApplication::quit();
+        // Leaves every loop, a message box or an editor that is open too.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminate;
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
-    if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(0);
+    if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(1);
     const int code = QApplication::exec();
     const int result = app.ExitInstance(code);
     platform::SetPrompts(nullptr);
