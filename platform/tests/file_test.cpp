@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
+
 namespace platform {
 namespace {
 
-std::string ScratchDir() {
-    char tmpl[] = "/tmp/plenix_file_test_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? std::string(d) + "/" : std::string("/tmp/");
-}
-
 TEST(FileTest, WritesReadsAndMeasures) {
-    const std::string dir = ScratchDir();
+    testing::ScratchFolder scratch;
+    const std::string dir = scratch.Path();
     File f;
     ASSERT_TRUE(f.Open(dir + "a.bin", File::Mode::Create));
     ASSERT_TRUE(f.Write("hello", 5));
@@ -32,18 +29,17 @@ TEST(FileTest, WritesReadsAndMeasures) {
     EXPECT_FALSE(f.Write("x", 1));
     EXPECT_TRUE(File::Remove(dir + "a.bin"));
     EXPECT_FALSE(f.Open(dir + "a.bin", File::Mode::Read));
-    rmdir(dir.c_str());
 }
 
 TEST(FileTest, RefusesFoldersAndLinksWhenAsked) {
-    const std::string dir = ScratchDir();
+    testing::ScratchFolder scratch;
+    const std::string dir = scratch.Path();
     File f;
     EXPECT_FALSE(f.Open(dir, File::Mode::Read));
     ASSERT_EQ(symlink((dir + "target").c_str(), (dir + "link").c_str()), 0);
     EXPECT_FALSE(f.Open(dir + "link", File::Mode::Create, File::kNoFollow));
     EXPECT_NE(access((dir + "target").c_str(), F_OK), 0);  // nothing created through it
     unlink((dir + "link").c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "prompts.h"
-#include "scratch.h"
+#include "scratch_folder.h"
 #include "text.h"
 
 namespace host {
@@ -58,7 +58,7 @@ protected:
         return file.ReadDescriptionFile();
     }
 
-    testing::ScratchFolder scratch;
+    platform::testing::ScratchFolder scratch;
     platform::RecordingPrompts prompts;
     platform::ScopedPrompts usePrompts{prompts};
     fw::CalcInput input{};
@@ -321,7 +321,7 @@ TEST(SplitFieldTest, FieldsBlanksQuotesAndMissingFields) {
 TEST(FreeFigureTablesTest, ZeroesTheGlobalInput) {
     platform::RecordingPrompts prompts;
     platform::ScopedPrompts use(prompts);
-    testing::ScratchFolder scratch;
+    platform::testing::ScratchFolder scratch;
     CFileCaseInformation file;  // reads into gCalcInput
     ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(scratch.Write("f.inf", GoodFile()))), 1);
     ASSERT_EQ(file.ReadDescriptionFile(), 1);

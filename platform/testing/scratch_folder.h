@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-namespace host::testing {
+namespace platform::testing {
 
 class ScratchFolder {
 public:
@@ -39,4 +39,4 @@ private:
     std::string path_;
 };
 
-}  // namespace host::testing
+}  // namespace platform::testing

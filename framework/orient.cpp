@@ -1,0 +1,329 @@
+#include "orient.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "extents.h"
+#include "plane.h"
+
+namespace fw {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+// ---- orientation ------------------------------------------------------------------
+
+// A chain read forwards or backwards without touching it.
+template <typename P>
+struct ChainView {
+    const P* items;
+    int n;
+    bool reversed;
+    const P& operator[](int k) const { return items[reversed ? n - 1 - k : k]; }
+};
+
+template <typename P>
+Segment Generator(const ChainView<P>& a, int i, const ChainView<P>& b, int j) {
+    return {a[i].x, a[i].y, b[j].x, b[j].y};
+}
+
+template <typename P>
+double FanAngle(const ChainView<P>& a, const ChainView<P>& b) {
+    if (!a.items || !b.items || a.n < 1 || b.n < 1) return 0;
+    const Segment first = Generator(a, 0, b, 0);
+    const Segment last = Generator(a, a.n - 1, b, b.n - 1);
+    const Segment middle = Generator(a, (a.n - 1) / 2, b, (b.n - 1) / 2);
+    double dir = std::atan2(first.y2 - first.y1, first.x2 - first.x1);
+    // A first generator pointing into the upper half beyond the vertical is
+    // taken as its mirror image.
+    if (dir > 1.5607963267948965) dir = -dir;
+    double l = AngleBetweenSegmentsInRange(&first, &last, -kPi, kPi);
+    const double m = AngleBetweenSegmentsInRange(&first, &middle, -kPi, kPi);
+    // A fan turning clockwise along the strip gets a further half turn.
+    if (m - 0.01 > l) l -= kTwoPi;
+    return -dir - l / 2;
+}
+
+// The fan of a developed outline of `count` entries: the first polyline at the
+// front, the second read backwards.  Fewer than three entries make no fan.
+template <typename P>
+double OutlineAngle(const P* outline, int count) {
+    if (!outline || count < 3) return 0;
+    const int n = (count - 3) / 2;
+    const ChainView<P> a{outline, n + 1, false};
+    const ChainView<P> b{outline + n + 1, n + 1, true};
+    return FanAngle(a, b);
+}
+
+// ---- area and reversal ------------------------------------------------------------------
+
+template <typename P>
+double Area(const P* p, int n) {
+    if (!p) return 1e30;
+    if (n < 3) return 0;
+    double sum = 0;
+    for (int i = 1; i + 1 < n; ++i)
+        sum += (p[i].x - p[0].x) * (p[i + 1].y - p[0].y) - (p[i + 1].x - p[0].x) * (p[i].y - p[0].y);
+    return sum * 0.5;
+}
+
+template <typename T>
+int Reverse(T* items, int n) {
+    if (!items || n <= 0) return -1;
+    for (int i = 0; i < n / 2; ++i) {
+        const T t = items[i];
+        items[i] = items[n - 1 - i];
+        items[n - 1 - i] = t;
+    }
+    return 1;
+}
+
+// ---- direction rule ----------------------------------------------------------------------
+
+void DirectionRule(int elementClass, int kind, int32_t& goodSide, List<ContourVertex>& v) {
+    if (!v.items || v.count <= 0 || kind != kKindCut) return;
+    if (VertexDistance(&v.items[0], &v.items[v.count - 1]) > 1e-6) return;
+    const int32_t wanted = elementClass == kClassOuterCut ? kGoodSideRight : kGoodSideLeft;
+    const int32_t opposite = wanted == kGoodSideRight ? kGoodSideLeft : kGoodSideRight;
+    if (goodSide == opposite) ReverseVertices(v.items, v.count);
+    goodSide = wanted;
+}
+
+void DirectionRule(Contour& c) { DirectionRule(c.elementClass, c.kind, c.goodSide, c.vertices); }
+
+void PartDirections(TechPart& p) {
+    for (int i = 0; p.contours.items && i < p.contours.count; ++i) DirectionRule(p.contours.items[i]);
+    DirectionRule(p.elementClass, p.kind, p.goodSide, p.outline);
+}
+
+// ---- thinning ------------------------------------------------------------------------------
+
+// What differs between vertex chains and point lists.
+struct VertexChain {
+    using Pt = ContourVertex;
+    static constexpr bool kFlags = true;
+    static double Dist(const Pt& a, const Pt& b) { return VertexDistance(&a, &b); }
+    static double ToChord(const Pt& p, const Pt& a, const Pt& b) {
+        LineRecord chord{};
+        chord.start = a;
+        chord.end = b;
+        return DistanceToLineRecord(&p, &chord);
+    }
+    static void Merge(Pt& kept, const Pt& v) {
+        kept.flags |= v.flags;
+        kept.aux1 = kept.aux2 = kept.aux3 = kept.aux4 = 0;
+    }
+    static bool Flagged(const Pt& p) { return p.flags != 0; }
+};
+
+struct PointChain {
+    using Pt = Point2;
+    static constexpr bool kFlags = false;
+    static double Dist(const Pt& a, const Pt& b) { return Distance2D(&a, &b); }
+    static double ToChord(const Pt& p, const Pt& a, const Pt& b) {
+        const Segment chord{a.x, a.y, b.x, b.y};
+        return DistanceToSegment2D(&p, &chord);
+    }
+    static void Merge(Pt&, const Pt&) {}
+    static bool Flagged(const Pt&) { return false; }
+};
+
+template <typename T>
+T* NewArray(int64_t n) {
+    return static_cast<T*>(AllocArray(n, sizeof(T)));
+}
+
+// Replaces *items by an exact-size copy of the first n entries of work (no
+// array for n = 0).  False when the copy cannot be made; nothing changes then.
+template <typename T>
+bool ReplaceBy(T** items, int* count, const T* work, int n) {
+    T* exact = nullptr;
+    if (n > 0) {
+        exact = NewArray<T>(n);
+        if (!exact) return false;
+        std::memcpy(static_cast<void*>(exact), work, sizeof(T) * size_t(n));
+    }
+    ReleaseArray(*items);
+    *items = exact;
+    *count = n;
+    return true;
+}
+
+template <typename C>
+int Simplify(typename C::Pt** items, int* count, double t) {
+    using Pt = typename C::Pt;
+    if (!items || !count || !*items || *count <= 0) return -1;
+    const int n = *count;
+    if (n == 1) return 1;  // a single vertex stays as it is
+    const Pt* src = *items;
+    Pt* work = NewArray<Pt>(n + 1);
+    Pt* out = NewArray<Pt>(n + 1);
+    if (!work || !out) {
+        ReleaseArray(work);
+        ReleaseArray(out);
+        return -1;
+    }
+    // Merging pass.
+    int k = 1;
+    work[0] = src[0];
+    for (int i = 1; i < n; ++i) {
+        if (C::Dist(work[k - 1], src[i]) > t)
+            work[k++] = src[i];
+        else
+            C::Merge(work[k - 1], src[i]);
+    }
+    work[k - 1].x = src[n - 1].x;
+    work[k - 1].y = src[n - 1].y;
+    // Chord pass; the last vertex is always kept, so a chain that merged into
+    // one vertex ends as two vertices at the last position.
+    int m = 0;
+    out[m++] = work[0];
+    int d = 0;
+    for (int j = 1; j < k - 1; ++j) {
+        bool keep = C::Flagged(work[j]);
+        for (int q = d + 1; q <= j && !keep; ++q)
+            keep = C::ToChord(work[q], work[d], work[j + 1]) > t;
+        if (keep) {
+            out[m++] = work[j];
+            d = j;
+        }
+    }
+    out[m++] = work[k - 1];
+    if constexpr (C::kFlags) {
+        if (C::Dist(out[0], out[m - 1]) < t) {
+            const int32_t both = out[0].flags | out[m - 1].flags;
+            out[0].flags = both;
+            out[m - 1].flags = both;
+        }
+    }
+    const bool ok = ReplaceBy(items, count, out, m);
+    ReleaseArray(work);
+    ReleaseArray(out);
+    return ok ? 1 : -1;
+}
+
+// ---- clean-up of straight pieces --------------------------------------------------------------
+
+struct LineRecords {
+    using Rec = LineRecord;
+    static double Length(const Rec& r) { return LineRecordLength(&r); }
+    // Whether both ends of a lie within t of b.
+    static bool Covered(const Rec& a, const Rec& b, double t) {
+        return DistanceToLineRecord(&a.start, &b) < t && DistanceToLineRecord(&a.end, &b) < t;
+    }
+};
+
+struct Segments {
+    using Rec = Segment;
+    static double Length(const Rec& r) { return SegmentLength(&r); }
+    static bool Covered(const Rec& a, const Rec& b, double t) {
+        const Point2 s{a.x1, a.y1}, e{a.x2, a.y2};
+        return DistanceToSegment2D(&s, &b) < t && DistanceToSegment2D(&e, &b) < t;
+    }
+};
+
+template <typename C>
+int Clean(typename C::Rec** items, int* count, double t) {
+    using Rec = typename C::Rec;
+    if (!items || !count || !*items || *count <= 0) return -1;
+    Rec* work = NewArray<Rec>(*count);
+    if (!work) return -1;
+    int m = 0;
+    for (int i = 0; i < *count; ++i)
+        if (!(C::Length((*items)[i]) < 1e-6)) work[m++] = (*items)[i];
+    auto erase = [&](int at) {
+        std::memmove(static_cast<void*>(work + at), work + at + 1, sizeof(Rec) * size_t(m - at - 1));
+        --m;
+    };
+    for (int i = 0; i < m; ++i) {
+        for (int j = i + 1; j < m;) {
+            if (C::Covered(work[j], work[i], t)) {
+                erase(j);
+            } else if (C::Covered(work[i], work[j], t)) {
+                erase(i);
+                j = i + 1;
+            } else {
+                ++j;
+            }
+        }
+    }
+    const bool ok = ReplaceBy(items, count, work, m);
+    ReleaseArray(work);
+    return ok ? 1 : -1;
+}
+
+}  // namespace
+
+// ---- orientation ------------------------------------------------------------------------------
+
+int OrientSheet(PlaneSheet* sheet) {
+    if (!sheet) return -1;
+    return RotatePlaneSheet(sheet, OutlineAngle(sheet->outline.items, sheet->outline.count));
+}
+
+int OrientTechSheet(TechSheet* sheet) {
+    if (!sheet) return -1;
+    return RotateTechSheet(sheet, OutlineAngle(sheet->outline.items, sheet->outline.count));
+}
+
+double OrientationAngle(const ContourVertex* a, int nA, int flagsA, const ContourVertex* b,
+                        int nB, int flagsB) {
+    return FanAngle(ChainView<ContourVertex>{a, nA, (flagsA & 1) != 0},
+                    ChainView<ContourVertex>{b, nB, (flagsB & 1) != 0});
+}
+
+double OrientationAnglePoints2D(const Point2* a, int nA, int flagsA, const Point2* b, int nB,
+                                int flagsB) {
+    return FanAngle(ChainView<Point2>{a, nA, (flagsA & 1) != 0},
+                    ChainView<Point2>{b, nB, (flagsB & 1) != 0});
+}
+
+// ---- area and reversal ------------------------------------------------------------------------
+
+double SignedArea(const ContourVertex* vertices, int n, int) { return Area(vertices, n); }
+double SignedAreaPoints2D(const Point2* points, int n, int) { return Area(points, n); }
+int ReversePoints(Point3* points, int n) { return Reverse(points, n); }
+int ReversePoints2D(Point2* points, int n) { return Reverse(points, n); }
+int ReverseVertices(ContourVertex* vertices, int n) { return Reverse(vertices, n); }
+
+// ---- direction rule ----------------------------------------------------------------------------
+
+int NormaliseContourDirection(Contour* contour) {
+    if (!contour) return -1;
+    DirectionRule(*contour);
+    return 1;
+}
+
+int NormalisePartDirection(TechPart* part) {
+    if (!part) return -1;
+    PartDirections(*part);
+    return 1;
+}
+
+int NormaliseSheetDirections(TechSheet* sheet) {
+    if (!sheet) return -1;
+    for (int i = 0; sheet->contours.items && i < sheet->contours.count; ++i)
+        DirectionRule(sheet->contours.items[i]);
+    for (int i = 0; sheet->parts.items && i < sheet->parts.count; ++i)
+        PartDirections(sheet->parts.items[i]);
+    DirectionRule(sheet->elementClass, sheet->kind, sheet->goodSide, sheet->outline);
+    return 1;
+}
+
+// ---- thinning and clean-up -----------------------------------------------------------------------
+
+int SimplifyContour(ContourVertex** vertices, int* count, int, double t) {
+    return Simplify<VertexChain>(vertices, count, t);
+}
+int SimplifyPoints2D(Point2** points, int* count, int, double t) {
+    return Simplify<PointChain>(points, count, t);
+}
+int CleanLineRecords(LineRecord** records, int* count, double t) {
+    return Clean<LineRecords>(records, count, t);
+}
+int CleanSegments(Segment** segments, int* count, double t) {
+    return Clean<Segments>(segments, count, t);
+}
+
+}  // namespace fw

@@ -1,0 +1,379 @@
+#include "results.h"
+
+#include <concepts>
+#include <cstring>
+
+namespace fw {
+namespace {
+
+// ---- what each record owns -------------------------------------------------
+//
+// Owned(record, visit) calls visit on every name and list the record owns.
+// Free and deep copy are written once over this description; a record type
+// without an Owned overload is flat (copied and released bytewise).
+
+template <class V> void Owned(TechResult& r, V& v) { v(r.name), v(r.jobName), v(r.sheets); }
+template <class V> void Owned(TechSheet& r, V& v) {
+    v(r.name), v(r.parts), v(r.contours), v(r.annotationGroups), v(r.outline), v(r.points);
+}
+template <class V> void Owned(TechPart& r, V& v) {
+    v(r.name), v(r.contours), v(r.annotationGroups), v(r.outline), v(r.points);
+}
+template <class V> void Owned(Contour& r, V& v) { v(r.name), v(r.vertices), v(r.points); }
+template <class V> void Owned(AnnotationGroup& r, V& v) { v(r.name), v(r.lines), v(r.points); }
+template <class V> void Owned(PlaneResult& r, V& v) { v(r.sheets); }
+template <class V> void Owned(PlaneSheet& r, V& v) {
+    v(r.groups), v(r.polylines), v(r.segmentLists), v(r.outline);
+}
+template <class V> void Owned(PlaneGroup& r, V& v) { v(r.segmentLists), v(r.polylines), v(r.points); }
+template <class V> void Owned(Polyline& r, V& v) { v(r.points); }
+template <class V> void Owned(SegmentList& r, V& v) { v(r.segments); }
+template <class V> void Owned(SpaceResult& r, V& v) { v(r.bodies); }
+template <class V> void Owned(SpaceBody& r, V& v) { v(r.surfaces); }
+template <class V> void Owned(SpaceSurface& r, V& v) { v(r.triangles); }
+template <class V> void Owned(SpaceDrawing& r, V& v) { v(r.name), v(r.bodies); }
+template <class V> void Owned(DrawingBody& r, V& v) { v(r.name), v(r.faces); }
+template <class V> void Owned(DrawingFace& r, V& v) { v(r.name), v(r.triangles); }
+
+struct Probe {
+    template <class M> void operator()(M&) {}
+};
+template <class T>
+concept OwnsBlocks = requires(T& r, Probe& p) { Owned(r, p); };
+
+template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
+
+// ---- free ------------------------------------------------------------------
+
+template <class T> void FreeRecord(T& r);
+
+template <class T> void FreeList(List<T>& list) {
+    if (list.items) {
+        if constexpr (OwnsBlocks<T>) {
+            for (int32_t i = 0; i < list.count; ++i) FreeRecord(list.items[i]);
+        } else if (list.count > 0) {
+            std::memset(static_cast<void*>(list.items), 0, sizeof(T) * size_t(list.count));
+        }
+        ReleaseArray(list.items);
+    }
+    list = {};
+}
+
+struct Releaser {
+    void operator()(char16_t*& name) {
+        ReleaseArray(name);
+        name = nullptr;
+    }
+    template <class T> void operator()(List<T>& list) { FreeList(list); }
+};
+
+template <class T> void FreeRecord(T& r) {
+    Releaser release;
+    Owned(r, release);
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+}
+
+template <class T> int FreeChecked(T* r) {
+    if (!r) return -1;
+    FreeRecord(*r);
+    return 1;
+}
+
+// ---- deep copy ---------------------------------------------------------------
+//
+// A record is deep-copied by copying it bitwise and then replacing every
+// block it shares with the source by a duplicate of its own.  On failure the
+// record is left zeroed, with whatever it had duplicated released again.
+
+bool DupName(char16_t*& name) {
+    const char16_t* source = name;
+    name = nullptr;
+    if (!source) return true;
+    size_t length = 0;
+    while (source[length]) ++length;
+    char16_t* block = NewBlock<char16_t>(int64_t(length) + 1);
+    if (!block) return false;
+    std::memcpy(block, source, sizeof(char16_t) * length);  // the block is zeroed: NUL at the end
+    name = block;
+    return true;
+}
+
+template <class T> bool DupRecord(T& r);
+
+template <class T> bool DupList(List<T>& list) {
+    const T* source = list.items;
+    const int32_t n = list.count;
+    list = {};
+    if (!source || n <= 0) return true;
+    T* block = NewBlock<T>(n);
+    if (!block) return false;
+    std::memcpy(static_cast<void*>(block), source, sizeof(T) * size_t(n));
+    if constexpr (OwnsBlocks<T>) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (DupRecord(block[i])) continue;
+            // The records after i still share the source's blocks: drop
+            // them unfreed before releasing what was duplicated.
+            std::memset(static_cast<void*>(block + i + 1), 0, sizeof(T) * size_t(n - i - 1));
+            list = {n, block};
+            FreeList(list);
+            return false;
+        }
+    }
+    list = {n, block};
+    return true;
+}
+
+struct Duplicator {
+    bool ok = true;
+    void operator()(char16_t*& name) {
+        if (ok) ok = DupName(name);
+        else name = nullptr;
+    }
+    template <class T> void operator()(List<T>& list) {
+        if (ok) ok = DupList(list);
+        else list = {};
+    }
+};
+
+template <class T> bool DupRecord(T& r) {
+    Duplicator dup;
+    Owned(r, dup);
+    if (!dup.ok) FreeRecord(r);
+    return dup.ok;
+}
+
+template <class T> int CopyRecord(T* dest, const T* source) {
+    if (!dest || !source) return -1;
+    if (dest == source) return 1;  // freeing first would destroy the source
+    FreeRecord(*dest);
+    std::memcpy(static_cast<void*>(dest), source, sizeof(T));
+    return DupRecord(*dest) ? 1 : -1;
+}
+
+// ---- conversions -------------------------------------------------------------
+//
+// Build(dest, source) fills a zeroed dest from source; on failure it may
+// leave dest partly filled (the caller frees it).
+
+bool Build(ContourVertex& d, const Point2& s);
+bool Build(Point2& d, const ContourVertex& s);
+bool Build(LineRecord& d, const Segment& s);
+bool Build(Segment& d, const LineRecord& s);
+bool Build(DrawingTriangle& d, const Triangle& s);
+bool Build(Triangle& d, const DrawingTriangle& s);
+bool Build(Contour& d, const Polyline& s);
+bool Build(AnnotationGroup& d, const SegmentList& s);
+bool Build(TechPart& d, const PlaneGroup& s);
+bool Build(TechSheet& d, const PlaneSheet& s);
+bool Build(TechResult& d, const PlaneResult& s);
+bool Build(Polyline& d, const Contour& s);
+bool Build(SegmentList& d, const AnnotationGroup& s);
+bool Build(PlaneGroup& d, const TechPart& s);
+bool Build(PlaneSheet& d, const TechSheet& s);
+bool Build(PlaneResult& d, const TechResult& s);
+bool Build(DrawingFace& d, const SpaceSurface& s);
+bool Build(DrawingBody& d, const SpaceBody& s);
+bool Build(SpaceDrawing& d, const SpaceResult& s);
+bool Build(SpaceSurface& d, const DrawingFace& s);
+bool Build(SpaceBody& d, const DrawingBody& s);
+bool Build(SpaceResult& d, const SpaceDrawing& s);
+
+// Fills the empty list dest with one record per record of source: a block
+// copy for the same type, else Build per record.  Allocates once.
+template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
+    if constexpr (std::same_as<D, S>) {
+        dest = source;
+        return DupList(dest);
+    } else {
+        dest = {};
+        if (!source.items || source.count <= 0) return true;
+        D* block = NewBlock<D>(source.count);
+        if (!block) return false;
+        dest = {source.count, block};
+        for (int32_t i = 0; i < source.count; ++i) {
+            if (!Build(block[i], source.items[i])) {
+                FreeList(dest);
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
+template <class D, class S> int ConvertRecord(D* dest, const S* source) {
+    if (!dest || !source) return -1;
+    FreeRecord(*dest);
+    if (Build(*dest, *source)) return 1;
+    FreeRecord(*dest);
+    return -1;
+}
+
+template <class D, class S> D* ConvertArray(const S* source, int32_t n) {
+    if (!source || n <= 0) return nullptr;
+    D* block = NewBlock<D>(n);
+    if (!block) return nullptr;
+    for (int32_t i = 0; i < n; ++i) Build(block[i], source[i]);
+    return block;
+}
+
+// Flat records.  A vertex made from a point has flags and aux values 0.
+bool Build(ContourVertex& d, const Point2& s) {
+    d = {};
+    d.x = s.x;
+    d.y = s.y;
+    return true;
+}
+bool Build(Point2& d, const ContourVertex& s) {
+    d = {s.x, s.y};
+    return true;
+}
+bool Build(LineRecord& d, const Segment& s) {
+    d = {};
+    d.start.x = s.x1;
+    d.start.y = s.y1;
+    d.end.x = s.x2;
+    d.end.y = s.y2;
+    return true;
+}
+bool Build(Segment& d, const LineRecord& s) {
+    d = {s.start.x, s.start.y, s.end.x, s.end.y};
+    return true;
+}
+bool Build(DrawingTriangle& d, const Triangle& s) {
+    d = {0.0, s.a, s.b, s.c};
+    return true;
+}
+bool Build(Triangle& d, const DrawingTriangle& s) {
+    d = {s.a, s.b, s.c};
+    return true;
+}
+
+// Plane geometry to technology.  Header ints stay 0 below the sheet.
+bool Build(Contour& d, const Polyline& s) { return Fill(d.points, s.points) && Fill(d.vertices, s.points); }
+bool Build(AnnotationGroup& d, const SegmentList& s) { return Fill(d.lines, s.segments); }
+bool Build(TechPart& d, const PlaneGroup& s) {
+    return Fill(d.annotationGroups, s.segmentLists) && Fill(d.contours, s.polylines) &&
+           Fill(d.points, s.points) && Fill(d.outline, s.points);
+}
+bool Build(TechSheet& d, const PlaneSheet& s) {
+    if (!(Fill(d.parts, s.groups) && Fill(d.annotationGroups, s.segmentLists) &&
+          Fill(d.contours, s.polylines) && Fill(d.points, s.outline) && Fill(d.outline, s.outline)))
+        return false;
+    // -1 marks a sheet that no technology pass has handled yet.
+    d.elementClass = kClassUnset;
+    d.kind = -1;
+    d.goodSide = kGoodSideFree;
+    return true;
+}
+bool Build(TechResult& d, const PlaneResult& s) { return Fill(d.sheets, s.sheets); }
+
+// Technology to plane geometry, from the points lists.
+bool Build(Polyline& d, const Contour& s) { return Fill(d.points, s.points); }
+bool Build(SegmentList& d, const AnnotationGroup& s) { return Fill(d.segments, s.lines); }
+bool Build(PlaneGroup& d, const TechPart& s) {
+    return Fill(d.segmentLists, s.annotationGroups) && Fill(d.polylines, s.contours) &&
+           Fill(d.points, s.points);
+}
+bool Build(PlaneSheet& d, const TechSheet& s) {
+    return Fill(d.groups, s.parts) && Fill(d.segmentLists, s.annotationGroups) &&
+           Fill(d.polylines, s.contours) && Fill(d.outline, s.points);
+}
+bool Build(PlaneResult& d, const TechResult& s) { return Fill(d.sheets, s.sheets); }
+
+// Space geometry and the host's drawing.  Names stay null, tree states 0.
+bool Build(DrawingFace& d, const SpaceSurface& s) { return Fill(d.triangles, s.triangles); }
+bool Build(DrawingBody& d, const SpaceBody& s) { return Fill(d.faces, s.surfaces); }
+bool Build(SpaceDrawing& d, const SpaceResult& s) { return Fill(d.bodies, s.bodies); }
+bool Build(SpaceSurface& d, const DrawingFace& s) { return Fill(d.triangles, s.triangles); }
+bool Build(SpaceBody& d, const DrawingBody& s) { return Fill(d.surfaces, s.faces); }
+bool Build(SpaceResult& d, const SpaceDrawing& s) { return Fill(d.bodies, s.bodies); }
+
+}  // namespace
+
+// ---- free ------------------------------------------------------------------
+
+int FreeTechResult(TechResult* result) { return FreeChecked(result); }
+int FreeTechSheet(TechSheet* sheet) { return FreeChecked(sheet); }
+int FreePart(TechPart* part) { return FreeChecked(part); }
+int FreeContour(Contour* contour) { return FreeChecked(contour); }
+int FreeAnnotationGroup(AnnotationGroup* group) { return FreeChecked(group); }
+int FreePlaneResult(PlaneResult* result) { return FreeChecked(result); }
+int FreePlaneSheet(PlaneSheet* sheet) { return FreeChecked(sheet); }
+int FreePlaneGroup(PlaneGroup* group) { return FreeChecked(group); }
+int FreeSegmentList(SegmentList* list) { return FreeChecked(list); }
+int FreePolyline(Polyline* polyline) { return FreeChecked(polyline); }
+int FreeSpaceResult(SpaceResult* result) { return FreeChecked(result); }
+int FreeSpaceBody(SpaceBody* body) { return FreeChecked(body); }
+int FreeSpaceSurface(SpaceSurface* surface) { return FreeChecked(surface); }
+int FreeSpaceDrawing(SpaceDrawing* drawing) { return FreeChecked(drawing); }
+int FreeDrawingBody(DrawingBody* body) { return FreeChecked(body); }
+int FreeDrawingFace(DrawingFace* face) { return FreeChecked(face); }
+
+// ---- deep copy ---------------------------------------------------------------
+
+int CopyTechResult(TechResult* dest, const TechResult* source) { return CopyRecord(dest, source); }
+int CopyTechSheet(TechSheet* dest, const TechSheet* source) { return CopyRecord(dest, source); }
+int CopyPart(TechPart* dest, const TechPart* source) { return CopyRecord(dest, source); }
+int CopyContour(Contour* dest, const Contour* source) { return CopyRecord(dest, source); }
+int CopyAnnotationGroup(AnnotationGroup* dest, const AnnotationGroup* source) {
+    return CopyRecord(dest, source);
+}
+int CopyPlaneResult(PlaneResult* dest, const PlaneResult* source) { return CopyRecord(dest, source); }
+int CopyPlaneSheet(PlaneSheet* dest, const PlaneSheet* source) { return CopyRecord(dest, source); }
+int CopyPlaneGroup(PlaneGroup* dest, const PlaneGroup* source) { return CopyRecord(dest, source); }
+int CopySegmentList(SegmentList* dest, const SegmentList* source) { return CopyRecord(dest, source); }
+int CopyPolyline(Polyline* dest, const Polyline* source) { return CopyRecord(dest, source); }
+
+// ---- conversions -------------------------------------------------------------
+
+int PlaneToTechnology(TechResult* tech, const PlaneResult* plane) { return ConvertRecord(tech, plane); }
+int PlaneSheetToTechSheet(TechSheet* sheet, const PlaneSheet* planeSheet) {
+    return ConvertRecord(sheet, planeSheet);
+}
+int PlaneGroupToPart(TechPart* part, const PlaneGroup* group) { return ConvertRecord(part, group); }
+int SegmentListToAnnotationGroup(AnnotationGroup* annotationGroup, const SegmentList* segmentList) {
+    return ConvertRecord(annotationGroup, segmentList);
+}
+int PolylineToContour(Contour* contour, const Polyline* polyline) {
+    return ConvertRecord(contour, polyline);
+}
+
+int TechnologyToPlane(PlaneResult* plane, const TechResult* tech) { return ConvertRecord(plane, tech); }
+int TechSheetToPlaneSheet(PlaneSheet* planeSheet, const TechSheet* sheet) {
+    return ConvertRecord(planeSheet, sheet);
+}
+int PartToPlaneGroup(PlaneGroup* group, const TechPart* part) { return ConvertRecord(group, part); }
+int AnnotationGroupToSegmentList(SegmentList* segmentList, const AnnotationGroup* annotationGroup) {
+    return ConvertRecord(segmentList, annotationGroup);
+}
+int ContourToPolyline(Polyline* polyline, const Contour* contour) {
+    return ConvertRecord(polyline, contour);
+}
+
+int SpaceResultToDrawing(SpaceDrawing* drawing, const SpaceResult* space) {
+    return ConvertRecord(drawing, space);
+}
+int SpaceBodyToDrawingBody(DrawingBody* drawingBody, const SpaceBody* spaceBody) {
+    return ConvertRecord(drawingBody, spaceBody);
+}
+int SpaceSurfaceToDrawingFace(DrawingFace* drawingFace, const SpaceSurface* spaceSurface) {
+    return ConvertRecord(drawingFace, spaceSurface);
+}
+int DrawingToSpaceResult(SpaceResult* space, const SpaceDrawing* drawing) {
+    return ConvertRecord(space, drawing);
+}
+int DrawingBodyToSpaceBody(SpaceBody* spaceBody, const DrawingBody* drawingBody) {
+    return ConvertRecord(spaceBody, drawingBody);
+}
+int DrawingFaceToSpaceSurface(SpaceSurface* spaceSurface, const DrawingFace* drawingFace) {
+    return ConvertRecord(spaceSurface, drawingFace);
+}
+
+ContourVertex* Points2ToVertices(const Point2* points, int32_t n) {
+    return ConvertArray<ContourVertex>(points, n);
+}
+Point2* VerticesToPoints2(const ContourVertex* vertices, int32_t n) {
+    return ConvertArray<Point2>(vertices, n);
+}
+
+}  // namespace fw

@@ -1,0 +1,182 @@
+// Block sizes and allocation failures of the list, copy and convert
+// operations.  Leaks after a failure are found by the leak checkers the
+// sanitizer and valgrind runs use.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../model_fixtures.h"
+#include "alloc_probe.h"
+#include "lists.h"
+#include "remove.h"
+#include "results.h"
+
+namespace fw {
+namespace {
+
+using testing::Probe;
+using testing::ResetProbe;
+using testing::Text;
+
+// ---- exact sizes -------------------------------------------------------------
+
+TEST(ListsExactSize, EveryChangeRequestsExactlyTheNewLength) {
+    TechSheet sheet{};
+    ResetProbe();
+    AppendPart(&sheet);
+    EXPECT_EQ(Probe().lastCount, 1) << "append to an empty list";
+    EXPECT_EQ(Probe().lastSize, sizeof(TechPart));
+    InsertPart(&sheet, kInsertBefore, 0);
+    EXPECT_EQ(Probe().lastCount, 2);
+    ResetProbe();
+    EXPECT_EQ(InsertPart(&sheet, 0, 0), nullptr);
+    EXPECT_EQ(InsertPart(&sheet, kInsertAfter, 2), nullptr);
+    EXPECT_EQ(InsertPart(&sheet, kInsertBefore, -1), nullptr);
+    EXPECT_EQ(Probe().calls, 0) << "refused inserts allocate nothing";
+    EXPECT_EQ(RemovePart(&sheet, 0), 1);
+    EXPECT_EQ(Probe().lastCount, 1);
+    ResetProbe();
+    EXPECT_EQ(RemovePart(&sheet, 0), 1);
+    EXPECT_EQ(Probe().calls, 0) << "removing the only record just releases the block";
+
+    ContourVertex* v = nullptr;
+    int32_t n = 0;
+    AppendBlankVertices(&v, &n, 4);
+    EXPECT_EQ(Probe().lastCount, 4);
+    InsertBlankVertices(&v, &n, kInsertAfter, 3, 3);
+    EXPECT_EQ(Probe().lastCount, 7);
+    RemoveVertexRange(&v, &n, 1, 5);
+    EXPECT_EQ(Probe().lastCount, 2);
+    RemoveVertex(&v, &n, 1);
+    EXPECT_EQ(Probe().lastCount, 1);
+    EXPECT_EQ(n, 1);
+    ReleaseArray(v);
+}
+
+TEST(ResultsExactSize, CopiesAllocateEachArrayAtItsFinalSize) {
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    TechResult tech{};
+    ResetProbe();
+    ASSERT_EQ(PlaneToTechnology(&tech, &plane), 1);
+    // sheets; sheet 0: part (its group, its lines, its contour with points
+    // and vertices, points, outline), group with lines, contour with points
+    // and vertices, points, outline; sheet 1: points, outline.
+    EXPECT_EQ(Probe().calls, 1 + (1 + 1 + 1 + 1 + 2 + 2) + (1 + 1) + (1 + 2) + 2 + 2);
+    TechResult copy{};
+    ResetProbe();
+    ASSERT_EQ(CopyTechResult(&copy, &tech), 1);
+    EXPECT_EQ(Probe().calls, int64_t(testing::BlocksOf(tech).size()))
+        << "one block per array of the source, no more";
+    FreeTechResult(&copy);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+}
+
+// ---- failures while growing or shrinking -------------------------------------------
+
+TEST(ListsAllocationFailure, LeavesTheListAsItWas) {
+    TechSheet sheet{};
+    AppendPart(&sheet)->kind = 1;
+    AppendPart(&sheet)->kind = 2;
+    testing::AddVertices(sheet.parts.items[1].outline, 3, 0);
+    const TechPart* before = sheet.parts.items;
+
+    ResetProbe(1);
+    EXPECT_EQ(AppendPart(&sheet), nullptr);
+    ResetProbe(1);
+    EXPECT_EQ(InsertPart(&sheet, kInsertBefore, 0), nullptr);
+    ResetProbe(1);
+    EXPECT_EQ(RemovePart(&sheet, 0), -1);
+    ResetProbe();
+    EXPECT_EQ(sheet.parts.items, before);
+    ASSERT_EQ(sheet.parts.count, 2);
+    EXPECT_EQ(sheet.parts.items[0].kind, 1);
+    EXPECT_EQ(sheet.parts.items[1].outline.count, 3) << "nothing freed";
+
+    ContourVertex* v = nullptr;
+    int32_t n = 0;
+    AppendBlankVertices(&v, &n, 5);
+    const ContourVertex* block = v;
+    const ContourVertex source[2] = {};
+    ResetProbe(1);
+    EXPECT_EQ(AppendVertices(&v, &n, source, 2), -1);
+    ResetProbe(1);
+    EXPECT_EQ(InsertVertexXY(&v, &n, kInsertAfter, 1, 1, 1), nullptr);
+    ResetProbe(1);
+    EXPECT_EQ(RemoveVertexRange(&v, &n, 1, 2), -1);
+    ResetProbe(1);
+    EXPECT_EQ(RemoveVertex(&v, &n, 4), -1);
+    ResetProbe();
+    EXPECT_EQ(v, block);
+    EXPECT_EQ(n, 5);
+    ReleaseArray(v);
+    FreeTechSheet(&sheet);
+}
+
+// ---- failures while copying or converting ------------------------------------------
+
+// Runs op once to count its allocations, then fails each of them in turn:
+// every failed run returns -1, leaves the destination zeroed (with what it
+// held before freed) and the source untouched.
+template <class D, class S>
+void ExpectEveryFailureCleansUp(int (*op)(D*, const S*), int (*freeDest)(D*), const S& source) {
+    const std::string before = Text(source);
+    D dest{};
+    ResetProbe();
+    ASSERT_EQ(op(&dest, &source), 1);
+    const int64_t allocations = Probe().calls;
+    ASSERT_GT(allocations, 0);
+    freeDest(&dest);
+    for (int64_t k = 1; k <= allocations; ++k) {
+        D spare{};
+        ResetProbe();
+        ASSERT_EQ(op(&spare, &source), 1);  // a destination that owns blocks
+        ResetProbe(k);
+        EXPECT_EQ(op(&spare, &source), -1) << "failing allocation " << k;
+        ResetProbe();
+        EXPECT_TRUE(testing::IsZero(spare)) << "failing allocation " << k << ": " << Text(spare);
+        EXPECT_EQ(Text(source), before);
+        freeDest(&spare);
+    }
+}
+
+TEST(ResultsAllocationFailure, CopiesAndConversionsFreeWhatTheyMade) {
+    TechResult tech{};
+    testing::BuildSampleTech(tech);
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    SpaceResult space{};
+    testing::BuildSampleSpace(space);
+    SpaceDrawing drawing{};
+    ASSERT_EQ(SpaceResultToDrawing(&drawing, &space), 1);
+
+    ExpectEveryFailureCleansUp(CopyTechResult, FreeTechResult, tech);
+    ExpectEveryFailureCleansUp(CopyTechSheet, FreeTechSheet, tech.sheets.items[0]);
+    ExpectEveryFailureCleansUp(CopyPlaneResult, FreePlaneResult, plane);
+    ExpectEveryFailureCleansUp(PlaneToTechnology, FreeTechResult, plane);
+    ExpectEveryFailureCleansUp(TechnologyToPlane, FreePlaneResult, tech);
+    // Levels that fill several lists, so that a failure can come after
+    // one of them is complete.
+    ExpectEveryFailureCleansUp(PlaneSheetToTechSheet, FreeTechSheet, plane.sheets.items[0]);
+    ExpectEveryFailureCleansUp(PlaneGroupToPart, FreePart, plane.sheets.items[0].groups.items[0]);
+    ExpectEveryFailureCleansUp(TechSheetToPlaneSheet, FreePlaneSheet, tech.sheets.items[0]);
+    ExpectEveryFailureCleansUp(PartToPlaneGroup, FreePlaneGroup, tech.sheets.items[0].parts.items[0]);
+    ExpectEveryFailureCleansUp(PolylineToContour, FreeContour,
+                               plane.sheets.items[0].polylines.items[0]);
+    ExpectEveryFailureCleansUp(SpaceResultToDrawing, FreeSpaceDrawing, space);
+    ExpectEveryFailureCleansUp(DrawingToSpaceResult, FreeSpaceResult, drawing);
+
+    const Point2 points[2] = {{1, 2}, {3, 4}};
+    ResetProbe(1);
+    EXPECT_EQ(Points2ToVertices(points, 2), nullptr);
+    ResetProbe();
+
+    FreeSpaceDrawing(&drawing);
+    FreeSpaceResult(&space);
+    FreePlaneResult(&plane);
+    FreeTechResult(&tech);
+}
+
+}  // namespace
+}  // namespace fw

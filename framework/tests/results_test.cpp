@@ -1,0 +1,448 @@
+#include "results.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model_fixtures.h"
+
+namespace fw {
+namespace {
+
+using testing::BlocksOf;
+using testing::Disjoint;
+using testing::IsZero;
+using testing::Text;
+
+template <class T> T Zeroed() {
+    T r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    return r;
+}
+
+// ---- all-zero records ------------------------------------------------------
+
+template <class T> void ExpectFreeOfZero(int (*freeFn)(T*)) {
+    T r = Zeroed<T>();
+    EXPECT_EQ(freeFn(&r), 1);
+    EXPECT_TRUE(IsZero(r));
+    EXPECT_EQ(freeFn(nullptr), -1);
+}
+
+template <class T> void ExpectCopyOfZero(int (*copyFn)(T*, const T*)) {
+    const T source = Zeroed<T>();
+    T dest = Zeroed<T>();
+    EXPECT_EQ(copyFn(&dest, &source), 1);
+    EXPECT_TRUE(IsZero(dest));
+}
+
+template <class D, class S> void ExpectConvertOfZero(int (*convertFn)(D*, const S*)) {
+    const S source = Zeroed<S>();
+    D dest = Zeroed<D>();
+    EXPECT_EQ(convertFn(&dest, &source), 1);
+    EXPECT_TRUE(IsZero(dest)) << Text(dest);
+}
+
+TEST(ResultsZeroRecord, FreesCopiesAndConvertsToZeros) {
+    ExpectFreeOfZero(FreeTechResult);
+    ExpectFreeOfZero(FreeTechSheet);
+    ExpectFreeOfZero(FreePart);
+    ExpectFreeOfZero(FreeContour);
+    ExpectFreeOfZero(FreeAnnotationGroup);
+    ExpectFreeOfZero(FreePlaneResult);
+    ExpectFreeOfZero(FreePlaneSheet);
+    ExpectFreeOfZero(FreePlaneGroup);
+    ExpectFreeOfZero(FreeSegmentList);
+    ExpectFreeOfZero(FreePolyline);
+    ExpectFreeOfZero(FreeSpaceResult);
+    ExpectFreeOfZero(FreeSpaceBody);
+    ExpectFreeOfZero(FreeSpaceSurface);
+    ExpectFreeOfZero(FreeSpaceDrawing);
+    ExpectFreeOfZero(FreeDrawingBody);
+    ExpectFreeOfZero(FreeDrawingFace);
+
+    ExpectCopyOfZero(CopyTechResult);
+    ExpectCopyOfZero(CopyTechSheet);
+    ExpectCopyOfZero(CopyPart);
+    ExpectCopyOfZero(CopyContour);
+    ExpectCopyOfZero(CopyAnnotationGroup);
+    ExpectCopyOfZero(CopyPlaneResult);
+    ExpectCopyOfZero(CopyPlaneSheet);
+    ExpectCopyOfZero(CopyPlaneGroup);
+    ExpectCopyOfZero(CopySegmentList);
+    ExpectCopyOfZero(CopyPolyline);
+
+    ExpectConvertOfZero(PlaneToTechnology);
+    ExpectConvertOfZero(PlaneGroupToPart);
+    ExpectConvertOfZero(SegmentListToAnnotationGroup);
+    ExpectConvertOfZero(PolylineToContour);
+    ExpectConvertOfZero(TechnologyToPlane);
+    ExpectConvertOfZero(TechSheetToPlaneSheet);
+    ExpectConvertOfZero(PartToPlaneGroup);
+    ExpectConvertOfZero(AnnotationGroupToSegmentList);
+    ExpectConvertOfZero(ContourToPolyline);
+    ExpectConvertOfZero(SpaceResultToDrawing);
+    ExpectConvertOfZero(SpaceBodyToDrawingBody);
+    ExpectConvertOfZero(SpaceSurfaceToDrawingFace);
+    ExpectConvertOfZero(DrawingToSpaceResult);
+    ExpectConvertOfZero(DrawingBodyToSpaceBody);
+    ExpectConvertOfZero(DrawingFaceToSpaceSurface);
+}
+
+TEST(ResultsZeroRecord, ZeroPlaneSheetBecomesAnUnhandledTechSheet) {
+    const PlaneSheet source = Zeroed<PlaneSheet>();
+    TechSheet sheet = Zeroed<TechSheet>();
+    ASSERT_EQ(PlaneSheetToTechSheet(&sheet, &source), 1);
+    EXPECT_EQ(sheet.elementClass, -1);
+    EXPECT_EQ(sheet.kind, -1);
+    EXPECT_EQ(sheet.goodSide, -1);
+    sheet.elementClass = sheet.kind = sheet.goodSide = 0;
+    EXPECT_TRUE(IsZero(sheet));
+}
+
+// ---- free --------------------------------------------------------------------
+
+TEST(ResultsFree, LeavesRootsZeroedAndIsHarmlessTwice) {
+    TechResult tech{};
+    testing::BuildSampleTech(tech);
+    EXPECT_EQ(FreeTechResult(&tech), 1);
+    EXPECT_EQ(tech.sheets.count, 0);
+    EXPECT_EQ(tech.sheets.items, nullptr);
+    EXPECT_EQ(tech.name, nullptr);
+    EXPECT_EQ(tech.jobName, nullptr);
+    EXPECT_TRUE(IsZero(tech));
+    EXPECT_EQ(FreeTechResult(&tech), 1);
+    EXPECT_TRUE(IsZero(tech));
+
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    EXPECT_EQ(FreePlaneResult(&plane), 1);
+    EXPECT_EQ(FreePlaneResult(&plane), 1);
+    EXPECT_TRUE(IsZero(plane));
+
+    SpaceResult space{};
+    testing::BuildSampleSpace(space);
+    SpaceDrawing drawing{};
+    ASSERT_EQ(SpaceResultToDrawing(&drawing, &space), 1);
+    drawing.name = testing::NewName(u"model");
+    drawing.bodies.items[0].faces.items[1].name = testing::NewName(u"wall");
+    EXPECT_EQ(FreeSpaceResult(&space), 1);
+    EXPECT_EQ(FreeSpaceDrawing(&drawing), 1);
+    EXPECT_EQ(FreeSpaceDrawing(&drawing), 1);
+    EXPECT_TRUE(IsZero(space));
+    EXPECT_TRUE(IsZero(drawing));
+}
+
+TEST(ResultsFree, FreedRootCanBeFilledAgain) {
+    TechResult tech{};
+    testing::BuildSampleTech(tech);
+    FreeTechResult(&tech);
+    testing::BuildSampleTech(tech);
+    EXPECT_EQ(tech.sheets.count, 2);
+    FreeTechResult(&tech);
+}
+
+// ---- deep copy -----------------------------------------------------------------
+
+// Copies source into a destination that already holds other blocks (which
+// the copy must free) and checks the copy equals the source and shares none
+// of its blocks.
+template <class T> void ExpectDeepCopy(int (*copyFn)(T*, const T*), int (*freeFn)(T*),
+                                       const T& source, const T& other) {
+    T dest{};
+    ASSERT_EQ(copyFn(&dest, &other), 1);  // dest now owns blocks of its own
+    const std::string before = Text(source);
+    ASSERT_EQ(copyFn(&dest, &source), 1);
+    EXPECT_EQ(Text(dest), before);
+    EXPECT_EQ(Text(source), before);
+    EXPECT_TRUE(Disjoint(BlocksOf(dest), BlocksOf(source)));
+    EXPECT_EQ(copyFn(&dest, &dest), 1) << "copy onto itself";
+    EXPECT_EQ(Text(dest), before);
+    freeFn(&dest);
+}
+
+TEST(ResultsCopy, EveryLevelCopiesDeeply) {
+    TechResult tech{}, other{};
+    testing::BuildSampleTech(tech);
+    testing::BuildSampleTech(other);
+    other.sheets.items[0].parts.items[0].name[0] = u'X';
+    const TechSheet& sheet = tech.sheets.items[0];
+    const TechSheet& otherSheet = other.sheets.items[0];
+    ExpectDeepCopy(CopyTechResult, FreeTechResult, tech, other);
+    ExpectDeepCopy(CopyTechSheet, FreeTechSheet, sheet, otherSheet);
+    ExpectDeepCopy(CopyPart, FreePart, sheet.parts.items[0], otherSheet.parts.items[0]);
+    ExpectDeepCopy(CopyContour, FreeContour, sheet.contours.items[0],
+                   otherSheet.parts.items[0].contours.items[0]);
+    ExpectDeepCopy(CopyAnnotationGroup, FreeAnnotationGroup, sheet.annotationGroups.items[0],
+                   otherSheet.parts.items[0].annotationGroups.items[0]);
+
+    PlaneResult plane{}, otherPlane{};
+    testing::BuildSamplePlane(plane);
+    testing::BuildSamplePlane(otherPlane);
+    const PlaneSheet& ps = plane.sheets.items[0];
+    ExpectDeepCopy(CopyPlaneResult, FreePlaneResult, plane, otherPlane);
+    ExpectDeepCopy(CopyPlaneSheet, FreePlaneSheet, ps, otherPlane.sheets.items[1]);
+    ExpectDeepCopy(CopyPlaneGroup, FreePlaneGroup, ps.groups.items[0],
+                   otherPlane.sheets.items[0].groups.items[0]);
+    ExpectDeepCopy(CopySegmentList, FreeSegmentList, ps.groups.items[0].segmentLists.items[0],
+                   otherPlane.sheets.items[0].segmentLists.items[0]);
+    ExpectDeepCopy(CopyPolyline, FreePolyline, ps.polylines.items[0],
+                   otherPlane.sheets.items[0].groups.items[0].polylines.items[0]);
+
+    FreeTechResult(&tech);
+    FreeTechResult(&other);
+    FreePlaneResult(&plane);
+    FreePlaneResult(&otherPlane);
+}
+
+TEST(ResultsCopy, CopiedNamesAreIndependent) {
+    TechResult tech{};
+    testing::BuildSampleTech(tech);
+    TechResult copy{};
+    ASSERT_EQ(CopyTechResult(&copy, &tech), 1);
+    TechSheet& sheet = copy.sheets.items[0];
+    ASSERT_NE(sheet.name, tech.sheets.items[0].name);
+    EXPECT_EQ(testing::Utf8(sheet.name), "\"sheet A\"");
+    sheet.name[0] = u'Z';
+    copy.jobName[0] = u'J';
+    EXPECT_EQ(testing::Utf8(tech.sheets.items[0].name), "\"sheet A\"");
+    EXPECT_EQ(testing::Utf8(tech.jobName), "\"job\"");
+    // Freeing the source leaves the copy whole.
+    FreeTechResult(&tech);
+    EXPECT_EQ(testing::Utf8(copy.sheets.items[0].parts.items[0].name), "\"part\"");
+    EXPECT_EQ(copy.sheets.items[0].annotationGroups.items[0].lines.items[2].value, 92);
+    FreeTechResult(&copy);
+}
+
+TEST(ResultsCopy, ListWithCountButNoArrayIsCopiedAsEmpty) {
+    Polyline broken{{3, nullptr}};
+    Polyline copy{};
+    testing::AddPoints(copy.points, 2, 0);
+    EXPECT_EQ(CopyPolyline(&copy, &broken), 1);
+    EXPECT_EQ(copy.points.count, 0);
+    EXPECT_EQ(copy.points.items, nullptr);
+    EXPECT_EQ(CopyPolyline(nullptr, &broken), -1);
+    EXPECT_EQ(CopyPolyline(&copy, nullptr), -1);
+}
+
+// ---- conversions -----------------------------------------------------------------
+
+void ExpectVertexOf(const ContourVertex& v, const Point2& p) {
+    EXPECT_EQ(v.x, p.x);
+    EXPECT_EQ(v.y, p.y);
+    EXPECT_EQ(v.flags, 0);
+    EXPECT_EQ(v.aux1, 0);
+    EXPECT_EQ(v.aux2, 0);
+    EXPECT_EQ(v.aux3, 0);
+    EXPECT_EQ(v.aux4, 0);
+}
+
+void ExpectVerticesOf(const List<ContourVertex>& vertices, const List<Point2>& points) {
+    ASSERT_EQ(vertices.count, points.count);
+    for (int i = 0; i < points.count; ++i) ExpectVertexOf(vertices.items[i], points.items[i]);
+}
+
+TEST(ResultsConvert, PlaneToTechnologyMakesOneElementPerPlaneElement) {
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    TechResult tech{};
+    testing::BuildSampleTech(tech);  // a non-empty destination is emptied first
+    ASSERT_EQ(PlaneToTechnology(&tech, &plane), 1);
+
+    EXPECT_EQ(tech.name, nullptr);
+    EXPECT_EQ(tech.jobName, nullptr);
+    EXPECT_EQ(tech.surface, 0);
+    EXPECT_EQ(tech.treeState, 0);
+    ASSERT_EQ(tech.sheets.count, 2);
+    const TechSheet& s = tech.sheets.items[0];
+    const PlaneSheet& ps = plane.sheets.items[0];
+    EXPECT_EQ(s.name, nullptr);
+    EXPECT_EQ(s.elementClass, -1);
+    EXPECT_EQ(s.kind, -1);
+    EXPECT_EQ(s.goodSide, -1);
+    EXPECT_EQ(s.group, 0);
+    EXPECT_EQ(s.number, 0);
+    EXPECT_EQ(s.saved, 0);
+    ASSERT_EQ(s.outline.count, 5);
+    ExpectVerticesOf(s.outline, ps.outline);
+    EXPECT_EQ(Text(s.points), Text(ps.outline));
+    EXPECT_NE(s.points.items, ps.outline.items);
+
+    ASSERT_EQ(s.parts.count, 1);
+    const TechPart& part = s.parts.items[0];
+    const PlaneGroup& group = ps.groups.items[0];
+    EXPECT_EQ(part.elementClass, 0);
+    EXPECT_EQ(part.kind, 0);
+    EXPECT_EQ(part.goodSide, 0);
+    ExpectVerticesOf(part.outline, group.points);
+    EXPECT_EQ(Text(part.points), Text(group.points));
+    ASSERT_EQ(part.contours.count, 1);
+    ExpectVerticesOf(part.contours.items[0].vertices, group.polylines.items[0].points);
+    EXPECT_EQ(Text(part.contours.items[0].points), Text(group.polylines.items[0].points));
+    ASSERT_EQ(part.annotationGroups.count, 1);
+    EXPECT_EQ(part.annotationGroups.items[0].lines.count, 2);
+
+    ASSERT_EQ(s.contours.count, 1);
+    ExpectVerticesOf(s.contours.items[0].vertices, ps.polylines.items[0].points);
+    ASSERT_EQ(s.annotationGroups.count, 1);
+    EXPECT_EQ(s.annotationGroups.items[0].points.count, 0);
+
+    const TechSheet& s2 = tech.sheets.items[1];
+    EXPECT_EQ(s2.outline.count, 3);
+    EXPECT_EQ(s2.parts.count, 0);
+    EXPECT_EQ(s2.parts.items, nullptr);
+
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+}
+
+TEST(ResultsConvert, SegmentsBecomeLineRecords) {
+    SegmentList segments{};
+    *AppendSegment(&segments) = {0, 0, 10, 0};
+    *AppendSegment(&segments) = {10, 0, 10, 5};
+    AnnotationGroup group{};
+    ASSERT_EQ(SegmentListToAnnotationGroup(&group, &segments), 1);
+    ASSERT_EQ(group.lines.count, 2);
+    const LineRecord& a = group.lines.items[0];
+    const LineRecord& b = group.lines.items[1];
+    EXPECT_EQ(a.value, 0);
+    EXPECT_EQ(a.reserved, 0);
+    EXPECT_EQ(a.start.x, 0);
+    EXPECT_EQ(a.start.y, 0);
+    EXPECT_EQ(a.end.x, 10);
+    EXPECT_EQ(a.end.y, 0);
+    EXPECT_EQ(b.start.x, 10);
+    EXPECT_EQ(b.start.y, 0);
+    EXPECT_EQ(b.end.x, 10);
+    EXPECT_EQ(b.end.y, 5);
+    EXPECT_EQ(a.start.flags | a.end.flags | b.start.flags | b.end.flags, 0);
+    EXPECT_EQ(group.points.count, 0);
+    SegmentList back{};
+    ASSERT_EQ(AnnotationGroupToSegmentList(&back, &group), 1);
+    EXPECT_EQ(Text(back), Text(segments));
+    FreeAnnotationGroup(&group);
+    FreeSegmentList(&segments);
+    FreeSegmentList(&back);
+}
+
+TEST(ResultsConvert, SpaceResultToDrawingKeepsCornerOrder) {
+    SpaceResult space{};
+    testing::BuildSampleSpace(space);
+    SpaceDrawing drawing{};
+    ASSERT_EQ(SpaceResultToDrawing(&drawing, &space), 1);
+    EXPECT_EQ(drawing.name, nullptr);
+    ASSERT_EQ(drawing.bodies.count, 2);
+    const DrawingBody& body = drawing.bodies.items[0];
+    EXPECT_EQ(body.name, nullptr);
+    ASSERT_EQ(body.faces.count, 4);
+    for (int f = 0; f < 4; ++f) {
+        const DrawingFace& face = body.faces.items[f];
+        const SpaceSurface& surface = space.bodies.items[0].surfaces.items[f];
+        EXPECT_EQ(face.name, nullptr);
+        EXPECT_EQ(face.treeState, 0);
+        ASSERT_EQ(face.triangles.count, 2);
+        for (int t = 0; t < 2; ++t) {
+            const DrawingTriangle& dt = face.triangles.items[t];
+            const Triangle& st = surface.triangles.items[t];
+            EXPECT_EQ(dt.reserved, 0);
+            EXPECT_EQ(Text(Triangle{dt.a, dt.b, dt.c}), Text(st));
+        }
+    }
+    SpaceResult back{};
+    ASSERT_EQ(DrawingToSpaceResult(&back, &drawing), 1);
+    EXPECT_EQ(Text(back), Text(space));
+    EXPECT_TRUE(Disjoint(BlocksOf(back), BlocksOf(space)));
+
+    // The per-level forms give the same as the whole-tree one.
+    DrawingBody oneBody{};
+    ASSERT_EQ(SpaceBodyToDrawingBody(&oneBody, &space.bodies.items[0]), 1);
+    EXPECT_EQ(Text(oneBody), Text(body));
+    SpaceBody bodyBack{};
+    ASSERT_EQ(DrawingBodyToSpaceBody(&bodyBack, &oneBody), 1);
+    EXPECT_EQ(Text(bodyBack), Text(space.bodies.items[0]));
+    DrawingFace oneFace{};
+    ASSERT_EQ(SpaceSurfaceToDrawingFace(&oneFace, &space.bodies.items[1].surfaces.items[0]), 1);
+    EXPECT_EQ(Text(oneFace), Text(drawing.bodies.items[1].faces.items[0]));
+    SpaceSurface faceBack{};
+    ASSERT_EQ(DrawingFaceToSpaceSurface(&faceBack, &oneFace), 1);
+    EXPECT_EQ(Text(faceBack), Text(space.bodies.items[1].surfaces.items[0]));
+
+    FreeDrawingFace(&oneFace);
+    FreeSpaceSurface(&faceBack);
+    FreeDrawingBody(&oneBody);
+    FreeSpaceBody(&bodyBack);
+    FreeSpaceResult(&back);
+    FreeSpaceDrawing(&drawing);
+    FreeSpaceResult(&space);
+}
+
+TEST(ResultsConvert, TechnologyRoundTripGivesBackThePlanePoints) {
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    TechResult tech{};
+    ASSERT_EQ(PlaneToTechnology(&tech, &plane), 1);
+    // A technology operation moves vertices; the plane points stay.
+    TechSheet& sheet = tech.sheets.items[0];
+    sheet.outline.items[0].x = 999;
+    sheet.parts.items[0].contours.items[0].vertices.items[1].y = -999;
+    AppendVertexXY(sheet.outline, 5, 5);
+
+    PlaneResult back{};
+    ASSERT_EQ(TechnologyToPlane(&back, &tech), 1);
+    EXPECT_EQ(Text(back), Text(plane));
+    EXPECT_TRUE(Disjoint(BlocksOf(back), BlocksOf(tech)));
+
+    TechResult again{};
+    ASSERT_EQ(PlaneToTechnology(&again, &back), 1);
+    ExpectVerticesOf(again.sheets.items[0].outline, plane.sheets.items[0].outline);
+
+    // The per-level reverse forms agree with the whole-tree one.
+    PlaneSheet ps{};
+    ASSERT_EQ(TechSheetToPlaneSheet(&ps, &sheet), 1);
+    EXPECT_EQ(Text(ps), Text(plane.sheets.items[0]));
+    PlaneGroup pg{};
+    ASSERT_EQ(PartToPlaneGroup(&pg, &sheet.parts.items[0]), 1);
+    EXPECT_EQ(Text(pg), Text(plane.sheets.items[0].groups.items[0]));
+    Polyline pl{};
+    ASSERT_EQ(ContourToPolyline(&pl, &sheet.contours.items[0]), 1);
+    EXPECT_EQ(Text(pl), Text(plane.sheets.items[0].polylines.items[0]));
+    TechPart part{};
+    ASSERT_EQ(PlaneGroupToPart(&part, &pg), 1);
+    EXPECT_EQ(Text(part), Text(again.sheets.items[0].parts.items[0]));
+    Contour contour{};
+    ASSERT_EQ(PolylineToContour(&contour, &pl), 1);
+    EXPECT_EQ(Text(contour), Text(again.sheets.items[0].contours.items[0]));
+
+    FreeContour(&contour);
+    FreePart(&part);
+    FreePolyline(&pl);
+    FreePlaneGroup(&pg);
+    FreePlaneSheet(&ps);
+    FreeTechResult(&again);
+    FreePlaneResult(&back);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+}
+
+TEST(ResultsConvert, ArrayConverters) {
+    const Point2 points[3] = {{1, 2}, {3, 4}, {5, 6}};
+    ContourVertex* vertices = Points2ToVertices(points, 3);
+    ASSERT_NE(vertices, nullptr);
+    for (int i = 0; i < 3; ++i) ExpectVertexOf(vertices[i], points[i]);
+    vertices[1].flags = kVertexAssemblyStop;
+    vertices[1].aux2 = 8;
+    Point2* back = VerticesToPoints2(vertices, 3);
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back[i].x, points[i].x);
+        EXPECT_EQ(back[i].y, points[i].y);
+    }
+    ReleaseArray(vertices);
+    ReleaseArray(back);
+    EXPECT_EQ(Points2ToVertices(nullptr, 3), nullptr);
+    EXPECT_EQ(VerticesToPoints2(nullptr, 3), nullptr);
+    EXPECT_EQ(Points2ToVertices(points, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace fw

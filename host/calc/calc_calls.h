@@ -1,0 +1,48 @@
+// The calculation calls into the figure's plug-in.
+//
+// Every sequence loads the plug-in named by the calculation input, finds the
+// exports it needs by name, calls them, copies what the host keeps into its
+// own results, hands the plug-in's results back to the plug-in's free export
+// and releases the library again: nothing of a plug-in stays loaded between
+// two sequences.  A plug-in that cannot be loaded, or lacks an export the
+// sequence needs, stops the sequence before any call: the recalculation
+// flags stay set and the host results stay as they were.
+#pragma once
+
+#include "calc_input.h"
+#include "records.h"
+#include "wait_dialog.h"
+
+namespace host {
+
+// The host's own results: a deep copy of the last technology result and the
+// 3D drawing made from the last space result.  Zero at start-up.
+extern fw::TechResult activeTechResult;
+extern fw::SpaceDrawing activeSpaceDrawing;
+// Frees both (at exit).
+void FreeActiveResults();
+
+enum class ConditionCheck {
+    kNotRun,   // no plug-in path, or the plug-in could not be used
+    kFailed,   // some error condition does not hold
+    kHolds,    // every error condition holds
+};
+
+// The condition check: sets the ok flag of every condition record.
+ConditionCheck CheckConditions(fw::CalcInput& input);
+
+// The space geometry, when `spaceDirty` is set: rebuilds activeSpaceDrawing,
+// centres it on the origin and sets `scale` to 1 / its size (1 for a drawing
+// of no size).  Returns true when it recalculated.
+bool RecalculateSpace(fw::CalcInput& input, int& spaceDirty, double& scale,
+                      WaitDialog* wait = nullptr);
+
+// The plane geometry and technology, when a flag is set: the geometry (with
+// its group point lists de-spiked) when `geometryDirty` is set, then the
+// technology pass, whose result replaces activeTechResult (keeping its job
+// name); finally linked options take over what the pass wrote into the
+// options.  Returns true when it recalculated.
+bool RecalculateDevelopment(fw::CalcInput& input, int& geometryDirty, int& technologyDirty,
+                            WaitDialog* wait = nullptr);
+
+}  // namespace host

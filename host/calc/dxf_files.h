@@ -1,0 +1,38 @@
+// Writing DXF files: the two export commands and the hand-over file.
+#pragma once
+
+#include <string>
+
+#include "calc_input.h"
+#include "dxf_writer.h"
+#include "records.h"
+
+namespace host {
+
+// String ids of the export failure message.
+inline constexpr int kIdErrorCaption = 10092;
+inline constexpr int kIdDxfFileError = 10093;
+
+// Writes `bytes` to `path`, creating the file or emptying an existing one.
+// False, with errno set, when the file cannot be opened or written whole.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Writes `bytes` to a new private file in the folder of `path` and renames
+// it to `path`, so that a reader sees either the old file or the complete new
+// one.  An existing file at `path` (also a symbolic link) is replaced, never
+// followed.  False, with errno set, on any failure; nothing is left behind.
+bool WriteFileByRename(const std::string& path, const std::string& bytes);
+
+// The export commands for a path the user chose: write the host technology
+// result or the host 3D drawing.  On failure show message 10093 under
+// caption 10092 and return false.
+bool ExportTechnologyDxf(const std::string& path, const fw::TechResult& tech,
+                         const DxfSettings& settings);
+bool ExportSpaceDxf(const std::string& path, const fw::SpaceDrawing& drawing);
+
+// The hand-over file at `path`: the technology drawing with the thickness
+// text, written by WriteFileByRename.
+bool WriteHandOverDxf(const std::string& path, const fw::CalcInput& input,
+                      const fw::TechResult& tech, const DxfSettings& settings);
+
+}  // namespace host

@@ -1,0 +1,269 @@
+#include "dxf_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "numbers.h"
+
+namespace host {
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// The fixed file header: group code (right-aligned to three characters) and
+// value line of each pair.
+struct HeaderPair {
+    const char* code;
+    const char* value;
+};
+constexpr HeaderPair kHeader[] = {
+    {"  0", "SECTION"}, {"  2", "HEADER"},
+    {"  9", "$ACADVER"}, {"  1", "AC1009"},
+    {"  9", "$USERI1"}, {" 70", "     3"},
+    {"  9", "$USERI2"}, {" 70", "     3"},
+    {"  9", "$USERI3"}, {" 70", "     8"},
+    {"  9", "$USERI4"}, {" 70", "     8"},
+    {"  9", "$USERI5"}, {" 70", "     4"},
+    {"  0", "ENDSEC"},
+    {"  0", "SECTION"}, {"  2", "TABLES"},
+    {"  0", "TABLE"}, {"  2", "LTYPE"}, {" 70", "     2"},
+    {"  0", "LTYPE"}, {"  2", "CONTINUOUS"}, {" 70", "     0"}, {"  3", "Solid line"},
+    {" 72", "    65"}, {" 73", "     0"}, {" 40", "0.0"},
+    {"  0", "LTYPE"}, {"  2", "ACAD_ISO02W100"}, {" 70", "     0"},
+    {"  3", "ISO dash __ __ __ __ __ __ __ __ __ __ __ __ __"},
+    {" 72", "    65"}, {" 73", "     2"}, {" 40", "15.0"}, {" 49", "12.0"}, {" 49", "-3.0"},
+    {"  0", "LTYPE"}, {"  2", "ACAD_ISO07W100"}, {" 70", "     0"},
+    {"  3", "ISO dot . . . . . . . . . . . . . . . . . . . ."},
+    {" 72", "    65"}, {" 73", "     2"}, {" 40", "3.5"}, {" 49", "0.5"}, {" 49", "-3.0"},
+    {"  0", "LTYPE"}, {"  2", "ACAD_ISO10W100"}, {" 70", "     0"},
+    {"  3", "ISO dash dot __ . __ . __ . __ . __ . __ . __ ."},
+    {" 72", "    65"}, {" 73", "     4"}, {" 40", "18.5"}, {" 49", "12.0"}, {" 49", "-3.0"},
+    {" 49", "0.5"}, {" 49", "-3.0"},
+    {"  0", "ENDTAB"},
+    {"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", "     1"},
+    {"  0", "LAYER"}, {"  2", "0"}, {" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"},
+    {"  0", "ENDTAB"},
+    {"  0", "TABLE"}, {"  2", "APPID"}, {"  5", "143"}, {"100", "AcDbSymbolTable"},
+    {" 70", "     3"},
+    {"  0", "APPID"}, {"  5", "15E"}, {"100", "AcDbSymbolTableRecord"},
+    {"100", "AcDbRegAppTableRecord"}, {"  2", "BLECHKONSTRUKTION"}, {" 70", "     0"},
+    {"  0", "ENDTAB"},
+    {"  0", "ENDSEC"},
+    {"  0", "SECTION"}, {"  2", "BLOCKS"},
+    {"  0", "BLOCK"}, {"  8", "0"}, {"  2", "*D1"}, {" 70", "     1"},
+    {" 10", "0.0"}, {" 20", "0.0"}, {" 30", "0.0"}, {"  3", "*D1"}, {"  1", ""},
+    {"  0", "ENDBLK"},
+    {"  0", "ENDSEC"},
+    {"  0", "SECTION"}, {"  2", "ENTITIES"},
+};
+static_assert(sizeof kHeader / sizeof kHeader[0] == 94);
+
+// A marking method outside 1..6 is used as 1.
+int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
+
+}  // namespace
+
+void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
+    out_.append(code).append(end).append(value).append(end);
+}
+
+std::string DxfWriter::Coord(double v) const {
+    return platform::FormatC("%.6f", settings_.inch ? v / kMmPerInch : v);
+}
+
+void DxfWriter::LayerLine(int layer) {
+    std::string name;
+    switch (layer) {
+    case kLayerCut: name = "0"; break;
+    case kLayerPowder: name = platform::FormatC("%i", MarkingLayer(settings_.powderMethod)); break;
+    case kLayerPunch: name = platform::FormatC("%i", MarkingLayer(settings_.punchMethod)); break;
+    case kLayerKind4: name = "7"; break;
+    case kLayerKind5: name = "3"; break;
+    case kLayerThickness: name = "9"; break;
+    case kLayerStart: name = "10"; break;
+    case kLayerEnd: name = "11"; break;
+    default: name = "0"; break;
+    }
+    Pair(" 8", name);
+}
+
+void DxfWriter::WriteDxfHeader() {
+    for (const HeaderPair& p : kHeader) Pair(p.code, p.value);
+}
+
+void DxfWriter::WriteDxfLine(const fw::ContourVertex& start, const fw::ContourVertex& end,
+                             int layer) {
+    Pair("  0", "LINE");
+    LayerLine(layer);
+    Pair(" 10", Coord(start.x));
+    Pair(" 20", Coord(start.y));
+    Pair(" 11", Coord(end.x));
+    Pair(" 21", Coord(end.y));
+}
+
+void DxfWriter::WriteDxfMarker(const fw::ContourVertex& point, int layer) {
+    Pair("  0", "POINT", "\n");
+    LayerLine(layer);
+    Pair(" 10", Coord(point.x));
+    Pair(" 20", Coord(point.y));
+}
+
+void DxfWriter::WriteDxfStopPoint(const fw::ContourVertex& vertex) {
+    Pair("  0", "POINT");
+    Pair("  8", "0");
+    Pair(" 62", "1");
+    Pair(" 10", Coord(vertex.x));
+    Pair(" 20", Coord(vertex.y));
+    Pair(" 39", "0");
+}
+
+void DxfWriter::WriteDxfText(fw::Point2 at, std::string_view text, double height,
+                             double rotation, int layer) {
+    Pair("  0", "TEXT", "\n");
+    LayerLine(layer);
+    Pair(" 10", Coord(at.x));
+    Pair(" 20", Coord(at.y));
+    Pair(" 1", text, "\n");
+    Pair(" 40", platform::FormatC("%.6f", height), "\n");
+    Pair(" 41", "1.000000", "\n");
+    Pair(" 50", platform::FormatC("%.6f", rotation), "\n");
+}
+
+void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
+    Pair("  0", "3DFACE");
+    Pair("  8", "0");
+    const fw::Point3* corners[4] = {&t.a, &t.b, &t.c, &t.c};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        Pair(" 1" + n, platform::FormatC("%.6f", corners[i]->x));
+        Pair(" 2" + n, platform::FormatC("%.6f", corners[i]->y));
+        Pair(" 3" + n, platform::FormatC("%.6f", corners[i]->z));
+    }
+    Pair(" 70", "8");
+}
+
+void DxfWriter::WriteDxfEnd() {
+    Pair("  0", "ENDSEC");
+    Pair("  0", "EOF");
+}
+
+void DxfWriter::WriteStopPoints(const fw::ContourVertex& v) {
+    if (v.flags & fw::kVertexBendStop) WriteDxfStopPoint(v);
+    if (v.flags & fw::kVertexAssemblyStop) WriteDxfStopPoint(v);
+}
+
+void DxfWriter::WriteOutline(const fw::List<fw::ContourVertex>& outline, int kind) {
+    if (outline.count <= 0 || !outline.items) return;
+    for (int i = 1; i < outline.count; ++i) {
+        WriteDxfLine(outline.items[i - 1], outline.items[i], kind);
+        WriteStopPoints(outline.items[i]);
+    }
+}
+
+void DxfWriter::WriteDxfSheet(const fw::TechSheet& sheet, int kind) {
+    if (sheet.kind == kind) WriteOutline(sheet.outline, kind);
+    for (int i = 0; i < sheet.parts.count && sheet.parts.items; ++i)
+        WriteDxfPart(sheet.parts.items[i], kind);
+    for (int i = 0; i < sheet.annotationGroups.count && sheet.annotationGroups.items; ++i)
+        WriteDxfAnnotationGroup(sheet.annotationGroups.items[i], kind);
+    for (int i = 0; i < sheet.contours.count && sheet.contours.items; ++i)
+        WriteDxfContour(sheet.contours.items[i], kind);
+}
+
+void DxfWriter::WriteDxfPart(const fw::TechPart& part, int kind) {
+    if (part.kind == kind) WriteOutline(part.outline, kind);
+    for (int i = 0; i < part.annotationGroups.count && part.annotationGroups.items; ++i)
+        WriteDxfAnnotationGroup(part.annotationGroups.items[i], kind);
+    for (int i = 0; i < part.contours.count && part.contours.items; ++i)
+        WriteDxfContour(part.contours.items[i], kind);
+}
+
+void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int kind) {
+    if (group.lines.count <= 0 || !group.lines.items || group.kind != kind) return;
+    for (int i = 0; i < group.lines.count; ++i) {
+        const fw::LineRecord& line = group.lines.items[i];
+        WriteDxfLine(line.start, line.end, kind);
+        if (std::fabs(line.value) >= 0.1 && settings_.lineDetailMode != 1) {
+            const fw::Point2 middle{(line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2};
+            double degrees =
+                std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 /
+                std::numbers::pi;
+            if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
+            const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
+            // Whole degrees, truncated toward zero.
+            WriteDxfText(middle, platform::FormatC("%.1f", line.value), height, double(int(degrees)), kind);
+        }
+    }
+}
+
+void DxfWriter::WriteDxfContour(const fw::Contour& contour, int kind) {
+    const int n = contour.vertices.count;
+    const fw::ContourVertex* v = contour.vertices.items;
+    if (n <= 0 || !v || contour.kind != kind) return;
+    const bool cut = kind == fw::kKindCut;
+    const int g = contour.goodSide;
+    const bool right = g == fw::kGoodSideRight;
+    const bool left = g == fw::kGoodSideLeft;
+    const bool undefined = !right && !left;
+
+    if (cut && right) WriteDxfMarker(v[0], kLayerStart);
+    if (cut && left) WriteDxfMarker(v[0], kLayerEnd);
+    int first = 1;
+    int last = n;
+    if (cut && undefined && n >= 3) {
+        WriteDxfLine(v[0], v[1], kLayerStart);
+        first = 2;
+        if (n >= 4) last = n - 1;
+    }
+    for (int i = first; i < last; ++i) {
+        WriteDxfLine(v[i - 1], v[i], kind);
+        WriteStopPoints(v[i]);
+    }
+    if (cut && undefined && n >= 4) WriteDxfLine(v[n - 2], v[n - 1], kLayerEnd);
+    if (cut && right) WriteDxfMarker(v[n - 1], kLayerEnd);
+    if (cut && left) WriteDxfMarker(v[n - 1], kLayerStart);
+}
+
+void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
+    double t = 0;
+    for (int i = 0; i < input.parameterCount && input.parameters; ++i) {
+        if (std::abs(input.parameters[i].roleCode) == fw::kRoleThickness) {
+            t = input.parameters[i].value;
+            break;
+        }
+    }
+    const std::string text = settings_.inch ? platform::FormatC("Thickness %.3f", t / kMmPerInch)
+                                            : platform::FormatC("Thickness %.1f", t);
+    WriteDxfText({0, 0}, text, settings_.inch ? 1.0 / kMmPerInch : 1.0, 0, kLayerThickness);
+}
+
+std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
+                          const fw::CalcInput* thickness) {
+    DxfWriter w(settings);
+    w.WriteDxfHeader();
+    for (int kind : {5, 4, 2, 3, 1})
+        for (int i = 0; i < tech.sheets.count && tech.sheets.items; ++i)
+            w.WriteDxfSheet(tech.sheets.items[i], kind);
+    if (thickness) w.WriteDxfThickness(*thickness);
+    w.WriteDxfEnd();
+    return w.Text();
+}
+
+std::string SpaceDxf(const fw::SpaceDrawing& drawing) {
+    DxfWriter w(DxfSettings{});
+    w.WriteDxfHeader();
+    for (int b = 0; b < drawing.bodies.count && drawing.bodies.items; ++b) {
+        const fw::DrawingBody& body = drawing.bodies.items[b];
+        for (int f = 0; f < body.faces.count && body.faces.items; ++f) {
+            const fw::DrawingFace& face = body.faces.items[f];
+            for (int t = 0; t < face.triangles.count && face.triangles.items; ++t)
+                w.WriteDxf3DFace(face.triangles.items[t]);
+        }
+    }
+    w.WriteDxfEnd();
+    return w.Text();
+}
+
+}  // namespace host

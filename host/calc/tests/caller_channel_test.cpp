@@ -1,0 +1,76 @@
+#include "caller_channel.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "caller_test_util.h"
+
+namespace platform {
+namespace {
+
+TEST(CallerChannel, SendsOneLineAndReturnsOnlyAfterTheReply) {
+    std::atomic<bool> handled{false};
+    host::testing::FakeCaller caller([&](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        handled = true;
+    });
+    auto channel = OpenCallerChannel(caller.Handle());
+    ASSERT_TRUE(channel->Connected());
+    EXPECT_TRUE(fcntl(caller.Handle(), F_GETFD) & FD_CLOEXEC);
+    EXPECT_TRUE(channel->Send(2135, 0, 0));
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(channel->Send(7, -1, 3));
+    EXPECT_EQ(caller.Finish(), (std::vector<std::string>{"2135 0 0", "7 -1 3"}));
+}
+
+TEST(CallerChannel, EndOfStreamCountsAsHandled) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::thread caller([&] {
+        char buf[64];
+        (void)!read(fds[0], buf, sizeof buf);
+        close(fds[0]);
+    });
+    auto channel = OpenCallerChannel(fds[1]);
+    EXPECT_TRUE(channel->Send(2135, 0, 0));
+    caller.join();
+    // The caller is gone now: the next message fails instead of ending the
+    // program with SIGPIPE.
+    EXPECT_FALSE(channel->Send(2135, 0, 0));
+    close(fds[1]);
+}
+
+TEST(CallerChannel, NumbersThatAreNoStreamSocketMeanNoCaller) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    int dgram[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, dgram), 0);
+    const int closed = dup(pipeFds[0]);
+    close(closed);
+    const int file = open("/dev/null", O_RDONLY);
+    for (long long handle : {0LL, -5LL, 1LL, 2LL, (long long)pipeFds[1], (long long)dgram[0],
+                             (long long)closed, (long long)file, 1LL << 40}) {
+        auto channel = OpenCallerChannel(handle);
+        EXPECT_FALSE(channel->Connected()) << handle;
+        EXPECT_FALSE(channel->Send(2135, 0, 0)) << handle;
+    }
+    for (int fd : {pipeFds[0], pipeFds[1], dgram[0], dgram[1], file}) close(fd);
+}
+
+TEST(CallerChannel, TheDefaultHasNoCaller) {
+    EXPECT_FALSE(CurrentCallerChannel().Connected());
+    auto none = OpenCallerChannel(0);
+    SetCallerChannel(none.get());
+    EXPECT_EQ(&CurrentCallerChannel(), none.get());
+    SetCallerChannel(nullptr);
+    EXPECT_FALSE(CurrentCallerChannel().Send(2135, 0, 0));
+}
+
+}  // namespace
+}  // namespace platform

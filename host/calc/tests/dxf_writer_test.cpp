@@ -1,0 +1,346 @@
+#include "dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "dxf_test_util.h"
+#include "sample_results.h"
+
+namespace host {
+namespace {
+
+// The suite takes its locale from the environment; the German run must
+// really have a decimal comma, or it would show nothing.
+TEST(Locale, TheGermanRunReallyUsesADecimalComma) {
+    const char* all = std::getenv("LC_ALL");
+    if (!all || std::string(all).rfind("de_DE", 0) != 0) GTEST_SKIP() << "not the German run";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+    EXPECT_STREQ(buf, "1,5");
+}
+
+using testing::DxfEntities;
+using testing::ResultBuilder;
+using testing::V;
+
+// Entities only, without the fixed header and end.
+std::vector<std::string> Entities(const std::function<void(DxfWriter&)>& write,
+                                  DxfSettings settings = {}) {
+    DxfWriter w(settings);
+    w.WriteDxfHeader();
+    write(w);
+    w.WriteDxfEnd();
+    return DxfEntities(w.Text());
+}
+
+std::string Line(const char* layer, const char* x1, const char* y1, const char* x2,
+                 const char* y2) {
+    return std::string("LINE 8=") + layer + " 10=" + x1 + " 20=" + y1 + " 11=" + x2 + " 21=" + y2;
+}
+std::string Marker(const char* layer, const char* x, const char* y) {
+    return std::string("POINT 8=") + layer + " 10=" + x + " 20=" + y;
+}
+std::string Stop(const char* x, const char* y) {
+    return std::string("POINT 8=0 62=1 10=") + x + " 20=" + y + " 39=0";
+}
+
+TEST(DxfHeader, HasTheFixedSizeAndEndsInTheEntitySection) {
+    DxfWriter w({});
+    w.WriteDxfHeader();
+    const std::string& h = w.Text();
+    EXPECT_EQ(h.size(), 1366u);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 188);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 188);
+    EXPECT_EQ(h.substr(0, 22), "  0\r\nSECTION\r\n  2\r\nHEA");
+    EXPECT_NE(h.find("  5\r\n15E\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\nAcDbRegAppTableRecord\r\n"
+                     "  2\r\nBLECHKONSTRUKTION\r\n"),
+              std::string::npos);
+    EXPECT_NE(h.find("  3\r\n*D1\r\n  1\r\n\r\n  0\r\nENDBLK\r\n"), std::string::npos);
+    EXPECT_EQ(h.substr(h.size() - 24), "SECTION\r\n  2\r\nENTITIES\r\n");
+}
+
+TEST(DxfEntityBytes, AreExactlyTheLayoutOfEachEntity) {
+    DxfSettings settings;
+    settings.punchMethod = 4;
+    DxfWriter w(settings);
+    fw::ContourVertex a{}, b{};
+    a.x = 1.5;
+    a.y = -2;
+    b.x = 100;
+    b.y = 1e-7;
+    w.WriteDxfLine(a, b, kLayerPunch);
+    EXPECT_EQ(w.Text(),
+              "  0\r\nLINE\r\n 8\r\n4\r\n 10\r\n1.500000\r\n 20\r\n-2.000000\r\n"
+              " 11\r\n100.000000\r\n 21\r\n0.000000\r\n");
+
+    DxfWriter m(settings);
+    m.WriteDxfMarker(a, kLayerStart);
+    EXPECT_EQ(m.Text(), "  0\nPOINT\n 8\r\n10\r\n 10\r\n1.500000\r\n 20\r\n-2.000000\r\n");
+
+    DxfWriter s(settings);
+    s.WriteDxfStopPoint(a);
+    EXPECT_EQ(s.Text(),
+              "  0\r\nPOINT\r\n  8\r\n0\r\n 62\r\n1\r\n 10\r\n1.500000\r\n 20\r\n-2.000000\r\n"
+              " 39\r\n0\r\n");
+
+    DxfWriter t(settings);
+    t.WriteDxfText({0, 5}, "90.0", 2, 90, kLayerEnd);
+    EXPECT_EQ(t.Text(),
+              "  0\nTEXT\n 8\r\n11\r\n 10\r\n0.000000\r\n 20\r\n5.000000\r\n 1\n90.0\n"
+              " 40\n2.000000\n 41\n1.000000\n 50\n90.000000\n");
+
+    DxfWriter f(settings);
+    fw::DrawingTriangle tri{};
+    tri.a = {0, 0, 0};
+    tri.b = {2, 0, 0};
+    tri.c = {0, 4, -1};
+    f.WriteDxf3DFace(tri);
+    EXPECT_EQ(f.Text(),
+              "  0\r\n3DFACE\r\n  8\r\n0\r\n"
+              " 10\r\n0.000000\r\n 20\r\n0.000000\r\n 30\r\n0.000000\r\n"
+              " 11\r\n2.000000\r\n 21\r\n0.000000\r\n 31\r\n0.000000\r\n"
+              " 12\r\n0.000000\r\n 22\r\n4.000000\r\n 32\r\n-1.000000\r\n"
+              " 13\r\n0.000000\r\n 23\r\n4.000000\r\n 33\r\n-1.000000\r\n"
+              " 70\r\n8\r\n");
+
+    DxfWriter e(settings);
+    e.WriteDxfEnd();
+    EXPECT_EQ(e.Text(), "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+}
+
+TEST(DxfSheet, OutlineLinesWithStopPointsAfterEachFlaggedEnd) {
+    ResultBuilder b;
+    fw::TechSheet sheet{};
+    sheet.kind = fw::kKindCut;
+    // Vertex 0 is never checked for stop flags; vertex 2 carries both.
+    sheet.outline = b.Vertices({{0, 0, 0x30}, {100, 0}, {100, 50, 0x30}});
+    const auto entities = Entities([&](DxfWriter& w) { w.WriteDxfSheet(sheet, 1); });
+    EXPECT_EQ(entities, (std::vector<std::string>{
+                            Line("0", "0.000000", "0.000000", "100.000000", "0.000000"),
+                            Line("0", "100.000000", "0.000000", "100.000000", "50.000000"),
+                            Stop("100.000000", "50.000000"), Stop("100.000000", "50.000000")}));
+    // The outline belongs to kind 1 only.
+    EXPECT_TRUE(Entities([&](DxfWriter& w) { w.WriteDxfSheet(sheet, 3); }).empty());
+
+    DxfSettings inch;
+    inch.inch = true;
+    const auto inInch = Entities([&](DxfWriter& w) { w.WriteDxfSheet(sheet, 1); }, inch);
+    ASSERT_EQ(inInch.size(), 4u);
+    EXPECT_EQ(inInch[0], Line("0", "0.000000", "0.000000", "3.937008", "0.000000"));
+    EXPECT_EQ(inInch[2], Stop("3.937008", "1.968504"));
+}
+
+TEST(DxfContour, CutContoursGetStartAndEndByGoodSide) {
+    struct Case {
+        const char* why;
+        int kind;
+        int goodSide;
+        std::initializer_list<V> vertices;
+        std::vector<std::string> expected;
+    };
+    const char* z = "0.000000";
+    const char* one = "1.000000";
+    const char* two = "2.000000";
+    const char* three = "3.000000";
+    const char* four = "4.000000";
+    const std::vector<Case> cases = {
+        {"good side right: start marker first, end marker last", 1, 2,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+         {Marker("10", z, z), Line("0", z, z, one, z), Line("0", one, z, two, z),
+          Line("0", two, z, three, z), Marker("11", three, z)}},
+        {"good side left: the markers change places", 1, 1,
+         {{0, 0}, {1, 0}, {2, 0}},
+         {Marker("11", z, z), Line("0", z, z, one, z), Line("0", one, z, two, z),
+          Marker("10", two, z)}},
+        {"good side not defined: lead-in and lead-out lines, no markers", 1, 3,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         {Line("10", z, z, one, z), Line("0", one, z, two, z), Line("0", two, z, three, z),
+          Line("11", three, z, four, z)}},
+        {"free good side counts as not defined; three vertices have no lead-out", 1, -1,
+         {{0, 0}, {1, 0}, {2, 0}},
+         {Line("10", z, z, one, z), Line("0", one, z, two, z)}},
+        {"two vertices without a good side: one plain cut", 1, 0,
+         {{0, 0}, {1, 0}},
+         {Line("0", z, z, one, z)}},
+        {"marking lines get no markers and no leads", 2, 2,
+         {{0, 0}, {1, 0, 0x10}, {2, 0}},
+         {Line("2", z, z, one, z), Stop(one, z), Line("2", one, z, two, z)}},
+    };
+    for (const Case& c : cases) {
+        ResultBuilder b;
+        const fw::Contour contour = b.Contour(c.kind, c.goodSide, c.vertices);
+        EXPECT_EQ(Entities([&](DxfWriter& w) { w.WriteDxfContour(contour, c.kind); }), c.expected)
+            << c.why;
+    }
+}
+
+TEST(DxfAnnotationGroup, BendAnglesAreWrittenAtTheMiddleOfTheirLines) {
+    ResultBuilder b;
+    const fw::AnnotationGroup group = b.Group(
+        fw::kKindPunch, {{{0, 0}, {0, 10}, 90.0},
+                         {{0, 0}, {10, 0}, 0.05},            // too small for a text
+                         {{10, 10}, {20, 4.06}, -45.25}});   // -30.7 degrees: rotation -30
+    DxfSettings shown;
+    shown.lineDetailMode = 3;
+    const auto entities =
+        Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 3); }, shown);
+    ASSERT_EQ(entities.size(), 5u);
+    EXPECT_EQ(entities[0], Line("1", "0.000000", "0.000000", "0.000000", "10.000000"));
+    EXPECT_EQ(entities[1], "TEXT 8=1 10=0.000000 20=5.000000 1=90.0 40=2.000000 41=1.000000 "
+                           "50=90.000000");
+    EXPECT_EQ(entities[2], Line("1", "0.000000", "0.000000", "10.000000", "0.000000"));
+    EXPECT_EQ(entities[4], "TEXT 8=1 10=15.000000 20=7.030000 1=-45.2 40=2.000000 41=1.000000 "
+                           "50=-30.000000");
+
+    DxfSettings inch = shown;
+    inch.inch = true;
+    const auto inInch = Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 3); }, inch);
+    EXPECT_EQ(inInch[1], "TEXT 8=1 10=0.000000 20=0.196850 1=90.0 40=0.078740 41=1.000000 "
+                         "50=90.000000");
+
+    DxfSettings hidden;
+    hidden.lineDetailMode = 1;
+    const auto noTexts =
+        Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 3); }, hidden);
+    EXPECT_EQ(noTexts.size(), 3u);
+    EXPECT_TRUE(Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 2); }).empty());
+}
+
+TEST(DxfLayers, MarkingMethodsNameTheLayersOfMarkedLines) {
+    struct Case {
+        int kind;
+        int punch;
+        int powder;
+        const char* layer;
+    };
+    const Case cases[] = {
+        {3, 4, 2, "4"}, {3, 9, 2, "1"}, {3, 0, 2, "1"}, {2, 1, 6, "6"}, {2, 1, 7, "1"},
+        {4, 1, 2, "7"}, {5, 1, 2, "3"}, {1, 5, 5, "0"},
+    };
+    for (const Case& c : cases) {
+        ResultBuilder b;
+        const fw::Contour contour = b.Contour(c.kind, 0, {{0, 0}, {1, 0}});
+        DxfSettings s;
+        s.punchMethod = c.punch;
+        s.powderMethod = c.powder;
+        const auto entities =
+            Entities([&](DxfWriter& w) { w.WriteDxfContour(contour, c.kind); }, s);
+        ASSERT_EQ(entities.size(), 1u);
+        EXPECT_EQ(entities[0].substr(0, 7 + std::string(c.layer).size()),
+                  std::string("LINE 8=") + c.layer)
+            << "kind " << c.kind << " punch " << c.punch << " powder " << c.powder;
+    }
+}
+
+TEST(TechnologyDxf, WritesTheKindsInTheirOrderAndSkipsDashedCuts) {
+    ResultBuilder b;
+    fw::TechSheet s1{};
+    s1.kind = fw::kKindCut;
+    s1.outline = b.Vertices({{0, 0}, {1, 1}});
+    fw::TechSheet s2{};
+    fw::TechPart part{};
+    part.kind = fw::kKindMark5;
+    part.outline = b.Vertices({{5, 5}, {6, 6}});
+    part.contours = b.ListOf<fw::Contour>({b.Contour(fw::kKindPowder, 0, {{2, 2}, {3, 3}})});
+    s2.parts = b.ListOf<fw::TechPart>({part});
+    s2.contours = b.ListOf<fw::Contour>({b.Contour(fw::kKindBridged, 0, {{8, 8}, {9, 9}}),
+                                         b.Contour(fw::kKindPunch, 0, {{3, 3}, {4, 4}}),
+                                         b.Contour(fw::kKindMark4, 0, {{4, 4}, {5, 5}})});
+    fw::TechResult tech{};
+    tech.sheets = b.ListOf<fw::TechSheet>({s1, s2});
+    std::vector<std::string> layers;
+    for (const std::string& e : DxfEntities(TechnologyDxf(tech, {}, nullptr)))
+        layers.push_back(e.substr(0, e.find(' ', 7)));
+    EXPECT_EQ(layers, (std::vector<std::string>{"LINE 8=3", "LINE 8=7", "LINE 8=2", "LINE 8=1",
+                                                "LINE 8=0"}));
+}
+
+TEST(TechnologyDxf, EmptyResultsGiveHeaderAndEndOnly) {
+    DxfWriter w({});
+    w.WriteDxfHeader();
+    w.WriteDxfEnd();
+    EXPECT_EQ(TechnologyDxf(fw::TechResult{}, {}, nullptr), w.Text());
+    EXPECT_EQ(SpaceDxf(fw::SpaceDrawing{}), w.Text());
+}
+
+TEST(TechnologyDxf, ThicknessTextOnLayerNine) {
+    struct Case {
+        bool inch;
+        double thickness;
+        bool withParameter;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, 1.5, true, "TEXT 8=9 10=0.000000 20=0.000000 1=Thickness 1.5 40=1.000000"},
+        {true, 1.5, true, "TEXT 8=9 10=0.000000 20=0.000000 1=Thickness 0.059 40=0.039370"},
+        {false, 0, false, "TEXT 8=9 10=0.000000 20=0.000000 1=Thickness 0.0 40=1.000000"},
+    };
+    for (const Case& c : cases) {
+        ResultBuilder b;
+        fw::CalcInput in = c.withParameter ? testing::ThicknessInput(b, c.thickness) : fw::CalcInput{};
+        DxfSettings s;
+        s.inch = c.inch;
+        const auto entities = DxfEntities(TechnologyDxf(fw::TechResult{}, s, &in));
+        ASSERT_EQ(entities.size(), 1u);
+        EXPECT_EQ(entities[0], std::string(c.expected) + " 41=1.000000 50=0.000000");
+    }
+}
+
+TEST(SpaceDxf, OneFacePerTriangleInMillimetres) {
+    ResultBuilder b;
+    fw::DrawingTriangle t1{}, t2{};
+    t1.c = {25.4, 0, 0};
+    t2.a = {1, 2, 3};
+    fw::DrawingFace f1{}, empty{}, f2{};
+    f1.triangles = b.ListOf<fw::DrawingTriangle>({t1});
+    f2.triangles = b.ListOf<fw::DrawingTriangle>({t2});
+    fw::DrawingBody body{};
+    body.faces = b.ListOf<fw::DrawingFace>({f1, empty, f2});
+    fw::SpaceDrawing drawing{};
+    drawing.bodies = b.ListOf<fw::DrawingBody>({body});
+    const auto entities = DxfEntities(SpaceDxf(drawing));
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_NE(entities[0].find("12=25.400000"), std::string::npos);
+    EXPECT_NE(entities[1].find("10=1.000000 20=2.000000 30=3.000000"), std::string::npos);
+}
+
+// ---- golden files ------------------------------------------------------------
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GoldenDxf : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GoldenDxf, HandOverFileOfTheSampleSheetIsByteExact) {
+    const bool inch = GetParam();
+    ResultBuilder b;
+    fw::TechResult tech{};
+    tech.sheets = b.ListOf<fw::TechSheet>({testing::SampleSheet(b)});
+    const fw::CalcInput in = testing::ThicknessInput(b, 1.5);
+    DxfSettings s;
+    s.inch = inch;
+    s.lineDetailMode = 3;
+    const std::string golden = std::string(PLENIX_GOLDEN_DIR) + (inch ? "/sample_inch.dxf" : "/sample_mm.dxf");
+    const std::string written = TechnologyDxf(tech, s, &in);
+    if (std::getenv("PLENIX_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << written;
+    }
+    EXPECT_EQ(written, ReadFile(golden)) << golden;
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, GoldenDxf, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Inch" : "Millimetre"; });
+
+}  // namespace
+}  // namespace host

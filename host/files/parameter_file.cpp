@@ -1,0 +1,146 @@
+#include "parameter_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "folders.h"
+#include "text.h"
+
+namespace host {
+namespace {
+
+constexpr std::size_t kPathBytes = 511;
+constexpr std::size_t kPathUnits = 256;  // the 511 bytes are the first of 256 units
+constexpr std::size_t kMaxTempFolderChars = 220;
+
+void PutInt32(std::vector<unsigned char>& out, int32_t v) {
+    const uint32_t u = uint32_t(v);
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<unsigned char>(u >> (8 * k)));
+}
+void PutDouble(std::vector<unsigned char>& out, double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    for (int k = 0; k < 8; ++k) out.push_back(static_cast<unsigned char>(u >> (8 * k)));
+}
+int32_t GetInt32(const unsigned char* p) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= uint32_t(p[k]) << (8 * k);
+    return int32_t(u);
+}
+double GetDouble(const unsigned char* p) {
+    uint64_t u = 0;
+    for (int k = 0; k < 8; ++k) u |= uint64_t(p[k]) << (8 * k);
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+// The stored plug-in path: the units of the 511 bytes read into a zeroed
+// buffer of 256 units, up to the first zero unit.
+std::u16string StoredPath(const unsigned char* bytes) {
+    unsigned char buffer[2 * kPathUnits] = {};
+    std::memcpy(buffer, bytes, kPathBytes);
+    std::u16string path;
+    for (std::size_t i = 0; i < kPathUnits; ++i) {
+        const char16_t c = char16_t(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+        if (c == 0) break;
+        path += c;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::int64_t ParameterFileLength(const fw::CalcInput& in) {
+    return kParameterFileHeaderBytes +
+           kParameterFileRecordBytes * (std::int64_t(in.parameterCount) + in.optionCount);
+}
+
+int CFileGeometryTechnology::WriteParameterValues() {
+    const fw::CalcInput& in = input_;
+    std::vector<unsigned char> out;
+    out.reserve(std::size_t(ParameterFileLength(in)));
+    // At most 255 units of the path, zero-filled; the 511 bytes are the
+    // first 511 of a 256-unit buffer.
+    unsigned char pathBytes[2 * kPathUnits] = {};
+    const std::u16string_view path = platform::TextView(in.pluginPath);
+    for (std::size_t i = 0; i < path.size() && i < kPathUnits - 1; ++i) {
+        pathBytes[2 * i] = static_cast<unsigned char>(path[i] & 0xFF);
+        pathBytes[2 * i + 1] = static_cast<unsigned char>(path[i] >> 8);
+    }
+    out.insert(out.end(), pathBytes, pathBytes + kPathBytes);
+    PutInt32(out, in.parameterCount);
+    PutInt32(out, in.optionCount);
+    PutInt32(out, in.conditionCount);
+    for (int i = 0; in.parameters && i < in.parameterCount; ++i) {
+        PutInt32(out, in.parameters[i].intValue);
+        PutDouble(out, in.parameters[i].value);
+        PutInt32(out, in.parameters[i].choiceIndex);
+    }
+    for (int i = 0; in.options && i < in.optionCount; ++i) {
+        PutInt32(out, in.options[i].intValue);
+        PutDouble(out, in.options[i].value);
+        PutInt32(out, in.options[i].choiceIndex);
+    }
+    return Write(out.data(), out.size()) ? 1 : 0;
+}
+
+int CFileGeometryTechnology::ReadParameterValues() {
+    fw::CalcInput& in = input_;
+    const std::int64_t expected = ParameterFileLength(in);
+    // A file of any other length was not written for this figure, or was
+    // cut short: its values would load only in part.
+    if (Length() != expected) return 0;
+    std::vector<unsigned char> bytes(std::size_t(expected) + 1);
+    if (Read(bytes.data(), bytes.size()) != expected) return 0;
+
+    if (StoredPath(bytes.data()) != platform::TextView(in.pluginPath)) return 0;
+    if (GetInt32(&bytes[511]) != in.parameterCount || GetInt32(&bytes[515]) != in.optionCount ||
+        GetInt32(&bytes[519]) != in.conditionCount)
+        return 0;
+
+    const unsigned char* p = &bytes[kParameterFileHeaderBytes];
+    for (int i = 0; i < in.parameterCount; ++i, p += kParameterFileRecordBytes) {
+        in.parameters[i].intValue = GetInt32(p);
+        in.parameters[i].value = GetDouble(p + 4);
+        in.parameters[i].choiceIndex = GetInt32(p + 12);
+    }
+    for (int i = 0; i < in.optionCount; ++i, p += kParameterFileRecordBytes) {
+        in.options[i].intValue = GetInt32(p);
+        in.options[i].value = GetDouble(p + 4);
+        in.options[i].choiceIndex = GetInt32(p + 12);
+    }
+    return 1;
+}
+
+std::string LastUsedParametersPath(std::u16string_view descriptionPath) {
+    const std::string folder = platform::TempFolder();
+    if (folder.size() > kMaxTempFolderChars) return {};
+    // A folder in the description path (a "/", or a "\" of a Windows path)
+    // would place the file outside the temporary folder.
+    if (descriptionPath.find_first_of(u"/\\") != std::u16string_view::npos) return {};
+    std::u16string_view stem = descriptionPath;
+    const std::size_t dot = stem.rfind(u'.');
+    if (dot != std::u16string_view::npos && dot >= 1) stem = stem.substr(0, dot);
+    return folder + "Plenix_Last_Used_Parameters_" + platform::ToUtf8(stem) + ".QMtmp";
+}
+
+int CFileGeometryTechnology::OpenLastUsedParameters(std::u16string_view descriptionPath,
+                                                    int readFlag) {
+    const std::string path = LastUsedParametersPath(descriptionPath);
+    if (path.empty()) return 0;
+    // The temporary folder is shared: never follow a link planted there.
+    if (readFlag) {
+        if (!Open(path, Mode::Read, kNoFollow)) return 0;
+        if (!ReadParameterValues()) {
+            Close();
+            Remove(path);
+            return 0;
+        }
+        return 1;
+    }
+    if (!Open(path, Mode::Create, kNoFollow)) return 0;
+    return WriteParameterValues();
+}
+
+}  // namespace host

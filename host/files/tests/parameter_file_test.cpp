@@ -1,0 +1,242 @@
+#include "parameter_file.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "scratch_folder.h"
+#include "text.h"
+
+namespace host {
+namespace {
+
+constexpr const char16_t* kPlugin = u"Resources - Calculate libraries\\calc001000.dll";
+
+// A figure with `np` parameters and `no` options whose values are all
+// derived from `seed`.
+fw::CalcInput MakeInput(int np, int no, int nc, std::u16string_view plugin, int seed) {
+    fw::CalcInput in{};
+    in.pluginPath = platform::NewText(kPathChars, plugin);
+    in.parameterCount = np;
+    in.parameters = np ? new fw::ParameterRecord[np]() : nullptr;
+    in.optionCount = no;
+    in.options = no ? new fw::OptionRecord[no]() : nullptr;
+    in.conditionCount = nc;
+    in.conditions = nc ? new fw::ConditionRecord[nc]() : nullptr;
+    for (int i = 0; i < np; ++i) {
+        in.parameters[i].intValue = seed * 100 + i;
+        in.parameters[i].value = seed * 1.25 + i / 3.0;
+        in.parameters[i].choiceIndex = -seed - i;
+    }
+    for (int i = 0; i < no; ++i) {
+        in.options[i].intValue = -(seed * 100 + i);
+        in.options[i].value = -seed * 0.5 - i * 1e-7;
+        in.options[i].choiceIndex = seed + i;
+    }
+    return in;
+}
+
+void ExpectSameValues(const fw::CalcInput& a, const fw::CalcInput& b) {
+    ASSERT_EQ(a.parameterCount, b.parameterCount);
+    ASSERT_EQ(a.optionCount, b.optionCount);
+    for (int i = 0; i < a.parameterCount; ++i) {
+        EXPECT_EQ(a.parameters[i].intValue, b.parameters[i].intValue) << i;
+        EXPECT_EQ(a.parameters[i].value, b.parameters[i].value) << i;
+        EXPECT_EQ(a.parameters[i].choiceIndex, b.parameters[i].choiceIndex) << i;
+    }
+    for (int i = 0; i < a.optionCount; ++i) {
+        EXPECT_EQ(a.options[i].intValue, b.options[i].intValue) << i;
+        EXPECT_EQ(a.options[i].value, b.options[i].value) << i;
+        EXPECT_EQ(a.options[i].choiceIndex, b.options[i].choiceIndex) << i;
+    }
+}
+
+class ParameterFileTest : public ::testing::Test {
+protected:
+    ~ParameterFileTest() override {
+        FreeCalcInput(written);
+        FreeCalcInput(target);
+    }
+
+    std::string WriteFile(fw::CalcInput& in, const std::string& name = "values.QMinf") {
+        CFileGeometryTechnology file(in);
+        EXPECT_TRUE(file.Open(scratch.Path() + name, platform::File::Mode::Create));
+        EXPECT_EQ(file.WriteParameterValues(), 1);
+        return scratch.Read(name);
+    }
+    int ReadFile(const std::string& bytes, fw::CalcInput& into) {
+        scratch.Write("in.QMinf", bytes);
+        CFileGeometryTechnology file(into);
+        EXPECT_TRUE(file.Open(scratch.Path() + "in.QMinf", platform::File::Mode::Read));
+        return file.ReadParameterValues();
+    }
+
+    platform::testing::ScratchFolder scratch;
+    fw::CalcInput written = MakeInput(3, 2, 1, kPlugin, 7);
+    fw::CalcInput target = MakeInput(3, 2, 1, kPlugin, 1);
+};
+
+TEST_F(ParameterFileTest, ThreeParametersAndTwoOptionsMake603ExactBytes) {
+    const std::string bytes = WriteFile(written);
+    ASSERT_EQ(bytes.size(), 603u);
+    EXPECT_EQ(ParameterFileLength(written), 603);
+    // The path as UTF-16LE, zero-filled to byte 511.
+    EXPECT_EQ(bytes.compare(0, 6, std::string("R\0e\0s\0", 6)), 0);
+    const std::size_t pathBytes = 2 * std::u16string_view(kPlugin).size();
+    EXPECT_EQ(bytes.substr(pathBytes, 511 - pathBytes), std::string(511 - pathBytes, '\0'));
+    // Counts 3, 2, 1, then the first parameter: int 700, double 8.75, choice -7.
+    EXPECT_EQ(bytes.substr(511, 12), std::string("\3\0\0\0\2\0\0\0\1\0\0\0", 12));
+    EXPECT_EQ(bytes.substr(523, 4), std::string("\xBC\x02\0\0", 4));
+    EXPECT_EQ(bytes.substr(527, 8), std::string("\0\0\0\0\0\x80\x21\x40", 8));
+    EXPECT_EQ(bytes.substr(535, 4), std::string("\xF9\xFF\xFF\xFF", 4));
+
+    ASSERT_EQ(ReadFile(bytes, target), 1);
+    ExpectSameValues(target, written);
+}
+
+TEST_F(ParameterFileTest, AFileForAnotherFigureOrCutShortChangesNothing) {
+    const std::string good = WriteFile(written);
+    fw::CalcInput lowerCase = MakeInput(3, 2, 1, u"resources - calculate libraries\\calc001000.dll", 7);
+    fw::CalcInput longerPath = MakeInput(3, 2, 1, u"Resources - Calculate libraries\\calc001000.dllx", 7);
+    fw::CalcInput moreParameters = MakeInput(4, 1, 1, kPlugin, 7);  // same length
+    fw::CalcInput moreConditions = MakeInput(3, 2, 2, kPlugin, 7);
+    fw::CalcInput fewerOptions = MakeInput(3, 1, 1, kPlugin, 7);
+    struct Case {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"path differs in letter case", WriteFile(lowerCase)},
+        {"path longer", WriteFile(longerPath)},
+        {"other split of the same length", WriteFile(moreParameters)},
+        {"one condition more", WriteFile(moreConditions)},
+        {"one option fewer", WriteFile(fewerOptions)},
+        {"one byte short", good.substr(0, good.size() - 1)},
+        {"one record short, counts unchanged", good.substr(0, good.size() - 16)},
+        {"one byte more", good + '\0'},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fw::CalcInput before = MakeInput(3, 2, 1, kPlugin, 1);
+        EXPECT_EQ(ReadFile(c.bytes, target), 0);
+        ExpectSameValues(target, before);
+        FreeCalcInput(before);
+    }
+    for (fw::CalcInput* in : {&lowerCase, &longerPath, &moreParameters, &moreConditions, &fewerOptions})
+        FreeCalcInput(*in);
+}
+
+TEST_F(ParameterFileTest, PathOf255CharactersAndEmptyTablesRoundTrip) {
+    const std::u16string longest(255, u'p');
+    fw::CalcInput a = MakeInput(0, 1, 0, longest, 3);
+    fw::CalcInput b = MakeInput(0, 1, 0, longest, 4);
+    const std::string bytes = WriteFile(a);
+    ASSERT_EQ(bytes.size(), 539u);
+    EXPECT_EQ(bytes[509], '\0');  // high byte of unit 254
+    EXPECT_EQ(bytes[510], '\0');  // low byte of the terminator
+    ASSERT_EQ(ReadFile(bytes, b), 1);
+    ExpectSameValues(b, a);
+    FreeCalcInput(a);
+    FreeCalcInput(b);
+
+    // A figure without a plug-in path, parameters or options.
+    fw::CalcInput empty{};
+    ASSERT_EQ(WriteFile(empty).size(), 523u);
+    EXPECT_EQ(ReadFile(WriteFile(empty), empty), 1);
+}
+
+// Points the temporary folder at a scratch folder for one test.
+class LastUsedTest : public ::testing::Test {
+protected:
+    LastUsedTest() {
+        const char* old = getenv("TMPDIR");
+        if (old) saved_ = old, hadTmp_ = true;
+        setenv("TMPDIR", scratch.Path().c_str(), 1);
+    }
+    ~LastUsedTest() override {
+        if (hadTmp_)
+            setenv("TMPDIR", saved_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    platform::testing::ScratchFolder scratch;
+
+private:
+    std::string saved_;
+    bool hadTmp_ = false;
+};
+
+TEST_F(LastUsedTest, NameDropsTheExtensionAndRefusesFolders) {
+    const std::string base = scratch.Path() + "Plenix_Last_Used_Parameters_";
+    struct Case {
+        const char16_t* description;
+        std::string expected;  // empty: no last-used file
+    } cases[] = {
+        {u"rohr.inf", base + "rohr.QMtmp"},
+        {u"rohr", base + "rohr.QMtmp"},
+        {u"a.b.inf", base + "a.b.QMtmp"},
+        {u".inf", base + ".inf.QMtmp"},  // a leading "." is no extension
+        {u"Röhre.inf", base + "R\xC3\xB6hre.QMtmp"},
+        {u"figures/rohr.inf", ""},
+        {u"../rohr.inf", ""},
+        {u"C:\\Plenix\\rohr.inf", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LastUsedParametersPath(c.description), c.expected) << platform::ToUtf8(c.description);
+
+    setenv("TMPDIR", ("/" + std::string(218, 't') + "/").c_str(), 1);  // 220 characters
+    EXPECT_FALSE(LastUsedParametersPath(u"rohr.inf").empty());
+    setenv("TMPDIR", ("/" + std::string(219, 't') + "/").c_str(), 1);
+    EXPECT_TRUE(LastUsedParametersPath(u"rohr.inf").empty());
+}
+
+TEST_F(LastUsedTest, WritesReadsAndDeletesAStaleFile) {
+    fw::CalcInput used = MakeInput(3, 2, 1, kPlugin, 5);
+    fw::CalcInput fresh = MakeInput(3, 2, 1, kPlugin, 0);
+    {
+        CFileGeometryTechnology file(used);
+        ASSERT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 1);
+    }
+    const std::string path = LastUsedParametersPath(u"rohr");
+    EXPECT_EQ(scratch.Read("Plenix_Last_Used_Parameters_rohr.QMtmp").size(), 603u);
+    {
+        CFileGeometryTechnology file(fresh);
+        ASSERT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 1), 1);
+    }
+    ExpectSameValues(fresh, used);
+
+    // The figure changed its plug-in: the file is rejected and deleted.
+    fw::CalcInput changed = MakeInput(3, 2, 1, u"calc001001.dll", 0);
+    {
+        CFileGeometryTechnology file(changed);
+        EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 1), 0);
+    }
+    EXPECT_EQ(changed.parameters[0].intValue, 0);
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    {
+        CFileGeometryTechnology file(changed);
+        EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 1), 0);  // missing: silently 0
+        EXPECT_EQ(file.OpenLastUsedParameters(u"dir/rohr.inf", 0), 0);
+    }
+    FreeCalcInput(used);
+    FreeCalcInput(fresh);
+    FreeCalcInput(changed);
+}
+
+TEST_F(LastUsedTest, NeverWritesThroughALinkInTheTemporaryFolder) {
+    const std::string victim = scratch.Path() + "victim";
+    scratch.Write("victim", "keep");
+    ASSERT_EQ(symlink(victim.c_str(), LastUsedParametersPath(u"rohr.inf").c_str()), 0);
+    fw::CalcInput in = MakeInput(1, 0, 0, kPlugin, 2);
+    CFileGeometryTechnology file(in);
+    EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 0);
+    EXPECT_EQ(scratch.Read("victim"), "keep");
+    FreeCalcInput(in);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,37 @@
+#include <QFileDialog>
+#include <QStringList>
+
+#include "file_chooser.h"
+
+namespace platform {
+namespace {
+
+class QtFileChooser final : public FileChooser {
+public:
+    std::optional<std::u16string> Choose(const FileRequest& request) override {
+        QFileDialog dialog(nullptr);
+        const bool open = request.kind == FileRequest::Kind::Open;
+        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QStringList filters;
+        for (const std::u16string& f : DialogFilters(request.filter))
+            filters << QString::fromStdU16String(f);
+        if (!filters.isEmpty()) dialog.setNameFilters(filters);
+        if (!request.defaultExtension.empty())
+            dialog.setDefaultSuffix(QString::fromStdU16String(request.defaultExtension));
+        if (!request.initialName.empty())
+            dialog.selectFile(QString::fromStdU16String(request.initialName));
+        // QFileDialog asks before overwriting by default and never changes
+        // the process's current folder.
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.front().toStdU16String();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<FileChooser> CreateQtFileChooser() { return std::make_unique<QtFileChooser>(); }
+
+}  // namespace platform

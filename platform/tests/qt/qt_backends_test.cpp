@@ -1,0 +1,178 @@
+// The Qt backends of the platform services, driven without a display
+// (QT_QPA_PLATFORM=offscreen).
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "file_chooser.h"
+#include "help_popup.h"
+#include "print_target.h"
+#include "prompts.h"
+#include "scratch_folder.h"
+#include "shell.h"
+
+namespace platform {
+namespace {
+
+QApplication& App() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "platform_qt_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Runs `inspect` on the modal dialog once it is shown.
+template <typename Dialog, typename F>
+void WhenModal(F inspect) {
+    QTimer::singleShot(0, [inspect] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspect(dialog);
+    });
+}
+
+TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
+    App();
+    auto prompts = CreateQtPrompts();
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = reinterpret_cast<QWidget*>(1);
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        parent = box->parentWidget();
+        box->accept();
+    });
+    prompts->Show(10061, 10077);
+    EXPECT_EQ(title, QStringLiteral("Error"));
+    EXPECT_EQ(text, QString::fromUtf8("Die gewählte Makro-Datei ist nicht geschlossen."));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(parent, nullptr);
+}
+
+TEST(QtBackendsTest, FileDialogTakesFilterAndDefaultExtension) {
+    App();
+    testing::ScratchFolder scratch;
+    auto chooser = CreateQtFileChooser();
+    QStringList filters;
+    QString suffix;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        filters = d->nameFilters();
+        suffix = d->defaultSuffix();
+        d->selectFile(QString::fromStdString(scratch.Path() + "neu"));
+        static_cast<QDialog*>(d)->accept();  // QFileDialog::accept checks the name
+    });
+    const auto chosen = chooser->Choose(
+        {FileRequest::Kind::Save, u"Dateien für Geometrie und Technologie|*.QMinf||", u"QMinf", u""});
+    EXPECT_EQ(filters, QStringList{QString::fromUtf8("Dateien für Geometrie und Technologie (*.QMinf)")});
+    EXPECT_EQ(suffix, QStringLiteral("QMinf"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QString::fromStdU16String(*chosen), QString::fromStdString(scratch.Path() + "neu.QMinf"));
+
+    WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_FALSE(chooser->Choose({FileRequest::Kind::Open, u"", u"", u""}).has_value());
+}
+
+TEST(QtBackendsTest, HelpTopicShowsAsPopup) {
+    App();
+    testing::ScratchFolder scratch;
+    const std::string file = scratch.Write("help.HLP", "12\tDie Länge muss größer als 0 sein.\n");
+    auto help = CreateQtHelpPopup();
+    help->ShowContextPopup(file, 12);
+    help->ShowContextPopup(file, 13);  // no topic: nothing
+    QLabel* popup = nullptr;
+    int popups = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("conditionHelpPopup") && w->isVisible()) {
+            popup = qobject_cast<QLabel*>(w);
+            ++popups;
+        }
+    }
+    ASSERT_EQ(popups, 1);
+    EXPECT_EQ(popup->text(), QString::fromUtf8("Die Länge muss größer als 0 sein."));
+    EXPECT_TRUE(popup->windowFlags() & Qt::Popup);
+    popup->close();
+}
+
+TEST(QtBackendsTest, ProgramsGetTheirArgumentsVerbatim) {
+    testing::ScratchFolder scratch;
+    auto shell = CreateQtShell();
+    // Words a command interpreter would act on arrive as plain text.
+    const std::string name = scratch.Path() + "a b; touch hacked $(id) `id`";
+    ASSERT_TRUE(shell->StartProgram("/usr/bin/touch", {name}));
+    for (int i = 0; i < 100 && access(name.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(access(name.c_str(), F_OK), 0);
+    EXPECT_NE(access((scratch.Path() + "hacked").c_str(), F_OK), 0);
+    EXPECT_FALSE(shell->StartProgram(scratch.Path() + "missing-program", {}));
+}
+
+TEST(QtBackendsTest, PdfTargetPrintsPagesOfTheGivenSize) {
+    App();
+    testing::ScratchFolder scratch;
+    const std::string pdf = scratch.Path() + "out.pdf";
+    auto target = CreatePdfPrintTarget(pdf, 210, 297);
+    ASSERT_TRUE(target->ChoosePrinter());
+    EXPECT_EQ(target->Area().widthMm, 210);
+    EXPECT_EQ(target->Area().heightMm, 297);
+    auto job = target->StartDocument(u"ZephPlenix");
+    ASSERT_NE(job, nullptr);
+    for (int page = 0; page < 2; ++page) {
+        QPainter* p = job->StartPage();
+        ASSERT_NE(p, nullptr);
+        p->drawLine(0, 0, 1000, 1000);
+        p->drawText(100, 100, QStringLiteral("P.1"));
+        job->EndPage();
+    }
+    EXPECT_TRUE(job->EndDocument());
+    QFile file(QString::fromStdString(pdf));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Count 2"));
+    // The document name is the title, in UTF-16BE.
+    const QByteArray title("\xFE\xFF\0Z\0e\0p\0h\0P\0l\0e\0n\0i\0x", 22);
+    EXPECT_TRUE(bytes.contains(title));
+}
+
+TEST(QtBackendsTest, ImageTargetKeepsEveryPage) {
+    App();
+    ImagePrintTarget target(210, 297, 2);
+    target.confirm = false;
+    EXPECT_FALSE(target.ChoosePrinter());
+    auto job = target.StartDocument(u"ZephPlenix");
+    ASSERT_NE(job, nullptr);
+    QPainter* p = job->StartPage();
+    EXPECT_EQ(p->device()->logicalDpiX(), 51);  // 2 dots per mm
+    p->fillRect(0, 0, 10, 10, Qt::black);
+    job->EndPage();
+    job->StartPage();
+    EXPECT_TRUE(job->EndDocument());
+    ASSERT_EQ(target.pages.size(), 2u);
+    EXPECT_EQ(target.pages[0].size(), QSize(420, 594));
+    EXPECT_EQ(target.pages[0].pixelColor(5, 5), QColor(Qt::black));
+    EXPECT_EQ(target.pages[1].pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(target.documents, std::vector<std::u16string>{u"ZephPlenix"});
+    EXPECT_EQ(target.finishedDocuments, 1);
+    target.canStart = false;
+    EXPECT_EQ(target.StartDocument(u"x"), nullptr);
+    EXPECT_FALSE(CurrentPrintTarget().ChoosePrinter());  // the default is always cancelled
+}
+
+}  // namespace
+}  // namespace platform
