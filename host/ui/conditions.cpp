@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "folders.h"
+#include "help_popup.h"
 #include "icons.h"
 #include "ui_text.h"
 #include "widgets_common.h"
@@ -92,7 +93,7 @@ void CErrorsListCtrl::ShowHelpOfRow(int row) {
     if (!in.conditions || row >= in.conditionCount) return;
     const int context = in.conditions[row].helpContext;
     if (context == 0) return;
-    app->Services().ShowHelpPopup(path, context);
+    platform::CurrentHelpPopup().ShowContextPopup(path.toStdString(), context);
 }
 
 void CErrorsListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,7 +4,9 @@
 #include "catalogue_views.h"
 #include "icons.h"
 #include "panes.h"
+#include "file_chooser.h"
 #include "prompts.h"
+#include "string_table.h"
 #include "tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
@@ -34,6 +36,16 @@ bool Shown(const QWidget* w) { return w && !w->isHidden(); }
 // The four views in the order of their pane ids.
 QList<QWidget*> Views(CZephPlenixApp* app) {
     return {app->variantView, app->schemeView, app->figureView, app->foldedView};
+}
+
+// The file dialog of the parameter-file commands; empty when cancelled.
+QString ChooseParameterFile(platform::FileRequest::Kind kind) {
+    platform::FileRequest request;
+    request.kind = kind;
+    request.filter = platform::StringText(10091);
+    request.defaultExtension = u"QMinf";
+    const std::optional<std::u16string> path = platform::CurrentFileChooser().Choose(request);
+    return path ? QString::fromStdU16String(*path) : QString();
 }
 
 }  // namespace
@@ -172,7 +184,7 @@ void CSplittedFrameTwo::OnCommand(int id) {
 void CSplittedFrameTwo::LoadParameterFile() {
     auto* app = TheApp();
     if (!app) return;
-    const QString path = app->Services().ChooseFile(true, StringResource(10091), QStringLiteral("QMinf"));
+    const QString path = ChooseParameterFile(platform::FileRequest::Kind::Open);
     if (!path.isEmpty() && app->Services().ReadParameterFile(path) == ParameterFileResult::CannotOpen)
         platform::CurrentPrompts().Show(10081, 10082);
     if (app->paramsList) app->paramsList->FillList();
@@ -186,7 +198,7 @@ void CSplittedFrameTwo::LoadParameterFile() {
 void CSplittedFrameTwo::SaveParameterFile() {
     auto* app = TheApp();
     if (!app) return;
-    const QString path = app->Services().ChooseFile(false, StringResource(10091), QStringLiteral("QMinf"));
+    const QString path = ChooseParameterFile(platform::FileRequest::Kind::Save);
     if (path.isEmpty()) return;
     if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(10081, 10082);
 }

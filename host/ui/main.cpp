@@ -2,6 +2,9 @@
 // names the figure to work on.
 #include "app.h"
 #include "program_services.h"
+#include "caller_channel.h"
+#include "file_chooser.h"
+#include "help_popup.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -51,12 +54,27 @@ int main(int argc, char** argv) {
     QuitOnTerminate();
     const std::unique_ptr<platform::Prompts> prompts = platform::CreateQtPrompts();
     platform::SetPrompts(prompts.get());
+    const std::unique_ptr<platform::FileChooser> chooser = platform::CreateQtFileChooser();
+    platform::SetFileChooser(chooser.get());
+    const std::unique_ptr<platform::HelpPopup> help = platform::CreateQtHelpPopup();
+    platform::SetHelpPopup(help.get());
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
-    if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(1);
-    const int code = QApplication::exec();
-    const int result = app.ExitInstance(code);
+    const bool started = app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)));
+    int result = 1;
+    if (started) {
+        const std::unique_ptr<platform::CallerChannel> caller =
+            platform::OpenCallerChannel(app.settings.callerWindow);
+        platform::SetCallerChannel(caller.get());
+        ui::InstallProgramCommands(app);
+        result = app.ExitInstance(QApplication::exec());
+        platform::SetCallerChannel(nullptr);
+    } else {
+        app.ExitInstance(1);
+    }
+    platform::SetHelpPopup(nullptr);
+    platform::SetFileChooser(nullptr);
     platform::SetPrompts(nullptr);
     return result;
 }

@@ -1,9 +1,13 @@
 #include "program_services.h"
 
+#include "app.h"
+#include "calc_calls.h"
 #include "calc_globals.h"
 #include "description_file.h"
-
-#include <QFileDialog>
+#include "frame.h"
+#include "handover.h"
+#include "parameter_file.h"
+#include "translation.h"
 
 namespace ui {
 
@@ -15,26 +19,52 @@ bool ProgramServices::ReadDescriptionFile(const QString& path) {
 }
 
 void ProgramServices::FreeFigureTables() { host::FreeFigureTables(); }
-void ProgramServices::ReadLastUsedParameters(const QString&) {}
-void ProgramServices::WriteLastUsedParameters(const QString&) {}
-ParameterFileResult ProgramServices::ReadParameterFile(const QString&) { return ParameterFileResult::CannotOpen; }
-bool ProgramServices::WriteParameterFile(const QString&) { return false; }
-void ProgramServices::ReadTranslationFile(const QString&, bool) {}
-int ProgramServices::CheckConditions() { return -1; }
-void ProgramServices::FreeResults() {}
 
-QString ProgramServices::ChooseFile(bool open, const QString& filter, const QString& defaultExtension) {
-    // "Text|*.ext||" into the dialog's "Text (*.ext)".
-    const QStringList parts = filter.split(u'|');
-    const QString qtFilter = parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + u')' : QString();
-    QFileDialog dialog(nullptr, QString(), QString(), qtFilter);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+void ProgramServices::ReadLastUsedParameters(const QString& descriptionPath) {
+    host::CFileGeometryTechnology file;
+    file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 1);
 }
 
-void ProgramServices::ShowHelpPopup(const QString&, int) {}
+void ProgramServices::WriteLastUsedParameters(const QString& descriptionPath) {
+    host::CFileGeometryTechnology file;
+    file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 0);
+}
+
+ParameterFileResult ProgramServices::ReadParameterFile(const QString& path) {
+    host::CFileGeometryTechnology file;
+    if (!file.Open(path.toStdString(), platform::File::Mode::Read)) return ParameterFileResult::CannotOpen;
+    return file.ReadParameterValues() ? ParameterFileResult::Loaded : ParameterFileResult::OtherFigure;
+}
+
+bool ProgramServices::WriteParameterFile(const QString& path) {
+    host::CFileGeometryTechnology file;
+    return file.Open(path.toStdString(), platform::File::Mode::Create) && file.WriteParameterValues();
+}
+
+void ProgramServices::ReadTranslationFile(const QString& fileName, bool withInput) {
+    host::ReadTranslationFile(fileName.toStdU16String(), withInput ? &host::gCalcInput : nullptr);
+}
+
+int ProgramServices::CheckConditions() { return -1; }
+
+void ProgramServices::FreeResults() {}
+
+namespace {
+
+host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
+    host::DxfSettings s;
+    s.inch = app.settings.inchFlag != 0;
+    s.punchMethod = app.settings.punchMarkingMethod;
+    s.powderMethod = app.settings.powderMarkingMethod;
+    s.lineDetailMode = app.settings.detailFlag ? 3 : 1;
+    return s;
+}
+
+}  // namespace
+
+void InstallProgramCommands(CZephPlenixApp& app) {
+    if (!app.frame) return;
+    (void)DxfSettingsOf;
+}
 
 }  // namespace ui

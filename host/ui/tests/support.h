@@ -96,10 +96,8 @@ public:
     // The condition check: sets the ok flags and returns 1/0; -1 means no plug-in.
     std::function<int(fw::CalcInput&)> check = [](fw::CalcInput&) { return 1; };
     int checks = 0;
-    QString chosenFile;
     ui::ParameterFileResult readResult = ui::ParameterFileResult::Loaded;
     bool writeResult = true;
-    std::vector<std::pair<QString, int>> helpShown;
 
     bool ReadDescriptionFile(const QString& path) override {
         calls.push_back("read:" + path);
@@ -154,11 +152,6 @@ public:
         return check(in_);
     }
     void FreeResults() override { calls.push_back("freeResults"); }
-    QString ChooseFile(bool open, const QString&, const QString&) override {
-        calls.push_back(open ? "chooseOpen" : "chooseSave");
-        return chosenFile;
-    }
-    void ShowHelpPopup(const QString& file, int context) override { helpShown.emplace_back(file, context); }
 
     int Count(const QString& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 

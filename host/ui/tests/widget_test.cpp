@@ -4,6 +4,8 @@
 #include "catalogue_views.h"
 #include "conditions.h"
 #include "editors.h"
+#include "file_chooser.h"
+#include "help_popup.h"
 #include "frame.h"
 #include "panes.h"
 #include "support.h"
@@ -66,6 +68,8 @@ protected:
     static void SetUpTestSuite() { uitest::EnsureQApp(); }
     void SetUp() override {
         platform::SetPrompts(&prompts);
+        platform::SetFileChooser(&chooser);
+        platform::SetHelpPopup(&help);
         services.figures["rohr.inf"] = Rohr();
         services.check = CheckRohr;
         app = std::make_unique<CZephPlenixApp>(services, in);
@@ -74,6 +78,8 @@ protected:
         app.reset();
         host::FreeCalcInput(in);
         platform::SetPrompts(nullptr);
+        platform::SetFileChooser(nullptr);
+        platform::SetHelpPopup(nullptr);
     }
     void Start(const QString& line = "Rohr,rohr.inf") {
         ASSERT_TRUE(app->InitInstance(line));
@@ -128,6 +134,8 @@ protected:
     fw::CalcInput in{};
     uitest::FakeServices services{in};
     uitest::RecordingPrompts prompts;
+    platform::ScriptedFileChooser chooser;
+    platform::RecordingHelpPopup help;
     std::unique_ptr<CZephPlenixApp> app;
 };
 
@@ -282,7 +290,6 @@ TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
     std::map<int, int> ran;
     for (int id : {2006, 2012, 2013, 2014, 2017, 2018, 2019, 2020, int(kHandOverCommand)})
         app->frame->SetCommandHandler(id, [&ran, id] { ++ran[id]; });
-    services.chosenFile = "";  // parameter-file dialogs cancelled
     // In the development state every command but the worksheet ones is on.
     Two()->OnCommand(2005);
     ASSERT_EQ(app->frame->CurrentMenu(), 1305);
@@ -295,8 +302,9 @@ TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
     }
     app->frame->MenuAction(2007)->trigger();
     app->frame->MenuAction(2008)->trigger();
-    EXPECT_EQ(services.Count("chooseOpen"), 1);
-    EXPECT_EQ(services.Count("chooseSave"), 1);
+    ASSERT_EQ(chooser.requests.size(), 2u) << "both cancelled";
+    EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Open);
+    EXPECT_EQ(chooser.requests[1].kind, platform::FileRequest::Kind::Save);
     // The toolbar's fourth button hands over; the menu item chose parts.
     Two()->ButtonAction(3)->trigger();
     EXPECT_EQ(ran[kHandOverCommand], 1);
@@ -343,11 +351,13 @@ TEST_F(Frame, ToolbarButtonsSwitchTheViews) {
 TEST_F(Frame, LoadAndSaveParameterFiles) {
     Start();
     const int checks = services.checks;
-    services.chosenFile = "/tmp/x.QMinf";
+    chooser.answers = {u"/tmp/x.QMinf", u"/tmp/x.QMinf", u"/tmp/x.QMinf"};
     services.readResult = ParameterFileResult::CannotOpen;
     app->figureView->recalculate = 0;
     app->frame->OnCommand(2007);
     EXPECT_EQ(services.Count("readFile:/tmp/x.QMinf"), 1);
+    EXPECT_EQ(chooser.requests[0].filter, u"Dateien f\u00fcr Geometrie und Technologie|*.QMinf||");
+    EXPECT_EQ(chooser.requests[0].defaultExtension, u"QMinf");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], std::make_pair(10081, 10082));
     EXPECT_EQ(app->figureView->recalculate, 1);
@@ -363,10 +373,9 @@ TEST_F(Frame, LoadAndSaveParameterFiles) {
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1], std::make_pair(10081, 10082));
 
-    services.chosenFile = "";
-    app->frame->OnCommand(2008);
-    EXPECT_EQ(services.Count("writeFile:"), 0);
+    app->frame->OnCommand(2008);  // cancelled
     EXPECT_EQ(services.Count("writeFile:/tmp/x.QMinf"), 1);
+    EXPECT_EQ(chooser.requests.size(), 4u);
 }
 
 // ---- in-place editors -------------------------------------------------------
@@ -565,11 +574,11 @@ TEST_F(Frame, ConditionsShowTheirStateAndHelp) {
     app->listHeader->setCurrentIndex(2);
     ASSERT_FALSE(list->isHidden());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
-    EXPECT_TRUE(services.helpShown.empty()) << "a condition without help context";
+    EXPECT_TRUE(help.requests.empty()) << "a condition without help context";
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
-    ASSERT_EQ(services.helpShown.size(), 1u);
-    EXPECT_TRUE(services.helpShown[0].first.endsWith("/ZephPlenix Conditions Summary.en.HLP"));
-    EXPECT_EQ(services.helpShown[0].second, 12);
+    ASSERT_EQ(help.requests.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(help.requests[0].helpFile).endsWith("/ZephPlenix Conditions Summary.en.HLP"));
+    EXPECT_EQ(help.requests[0].context, 12);
 }
 
 TEST_F(Frame, CheckThatCannotRunChangesNothing) {
