@@ -42,7 +42,7 @@ CErrorsListCtrl::CErrorsListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setIconSize(QSize(32, 16));
     setColumnCount(1);
     setHeaderLabels({InterfaceText(10001)});
-    setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; }"));
+    setStyleSheet(ListStyle(false));
     if (auto* app = TheApp()) app->errorsList = this;
 }
 

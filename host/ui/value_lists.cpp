@@ -44,7 +44,7 @@ CValueListCtrl::CValueListCtrl(ListKind kind, QWidget* parent) : QTreeWidget(par
     setFrameShape(QFrame::Box);
     setIconSize(QSize(16, 16));
     setColumnCount(2);
-    setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"));
+    setStyleSheet(ListStyle(true));
     const bool params = kind == ListKind::Parameters;
     setHeaderLabels({InterfaceText(params ? 10003 : 10012), InterfaceText(params ? 10002 : 10011)});
     headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

@@ -88,9 +88,9 @@ protected:
     }
 
     // Geometry of the top-level window with this name, as the X server has it;
-    // an empty rectangle when it does not appear within ten seconds.
-    static QRect WaitForWindow(const QString& name) {
-        for (int i = 0; i < 100; ++i) {
+    // an empty rectangle when it does not appear in time (ten seconds).
+    static QRect WaitForWindow(const QString& name, int tenthsOfSeconds = 100) {
+        for (int i = 0; i < tenthsOfSeconds; ++i) {
             QProcess info;
             info.start("xwininfo", {"-name", name});
             info.waitForFinished();
@@ -156,7 +156,25 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     for (int y = frame.top(); y < frame.bottom() && !varied; y += 7)
         for (int x = frame.left(); x < frame.right() && !varied; x += 7) varied = shot.pixelColor(x, y) != corner;
     EXPECT_TRUE(varied);
+
+    // Double-click the value of "Diameter" (first row of the parameter list
+    // at the top of the left column) and type a new one.
+    const QPoint diameterValue = frame.topLeft() + QPoint(260, 80);
+    Xdotool({"mousemove", QString::number(diameterValue.x()), QString::number(diameterValue.y())});
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Xdotool({"key", "ctrl+a"});
+    Xdotool({"type", "123,5"});
+    Screenshot("plenix_editing.png");
+    Xdotool({"key", "Return"});
     EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(LastUsedDiameter(), 123.5) << "SIGTERM stores the last-used values";
+
+    // The next start reads them back (and stores them again at its end).
+    Start("Rohr,rohr.inf");
+    EXPECT_FALSE(WaitForWindow("Taldrin Plenix Macro").isEmpty());
+    Screenshot("plenix_restarted.png");
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(LastUsedDiameter(), 123.5);
 }
 
 TEST_F(UnderX, FigureFieldWithoutFileShowsTheMessageAndEnds) {
@@ -164,7 +182,7 @@ TEST_F(UnderX, FigureFieldWithoutFileShowsTheMessageAndEnds) {
     const QRect box = WaitForWindow("Error");
     EXPECT_FALSE(box.isEmpty()) << "message 10042 under the caption \"Error\"";
     Screenshot("plenix_message_10042.png");
-    EXPECT_EQ(WaitForWindow("Taldrin Plenix Macro").isEmpty(), true) << "no main window";
+    EXPECT_EQ(WaitForWindow("Taldrin Plenix Macro", 10).isEmpty(), true) << "no main window";
     Xdotool({"key", "Return"});
     EXPECT_TRUE(plenix.waitForFinished(10000));
     EXPECT_EQ(plenix.exitCode(), 1);
