@@ -1,10 +1,12 @@
 #include "frame.h"
 
+#include "another_program_dlg.h"
 #include "app.h"
 #include "catalogue_views.h"
 #include "icons.h"
 #include "panes.h"
 #include "file_chooser.h"
+#include "print_target.h"
 #include "prompts.h"
 #include "string_table.h"
 #include "tabs.h"
@@ -398,6 +400,15 @@ void CZephPlenixFrame::OnCommand(int id) {
             bar->setVisible(bar->isHidden());
             if (QAction* item = MenuAction(2015)) item->setChecked(!bar->isHidden());
         }
+        break;
+    case 2017: {
+        CAnotherProgramDlg dialog(this);
+        dialog.DoModal();
+        break;
+    }
+    case 2018:
+        // The printer chosen here stays the print target's choice.
+        platform::CurrentPrintTarget().ChoosePrinter();
         break;
     case 2016:
         // Ends the message loop, so that shutdown still stores the last-used

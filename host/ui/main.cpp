@@ -5,7 +5,9 @@
 #include "caller_channel.h"
 #include "file_chooser.h"
 #include "help_popup.h"
+#include "print_target.h"
 #include "prompts.h"
+#include "shell.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
     platform::SetFileChooser(chooser.get());
     const std::unique_ptr<platform::HelpPopup> help = platform::CreateQtHelpPopup();
     platform::SetHelpPopup(help.get());
+    const std::unique_ptr<platform::Shell> shell = platform::CreateQtShell();
+    platform::SetShell(shell.get());
+    const std::unique_ptr<platform::PrintTarget> printer = platform::CreateQtPrintTarget();
+    platform::SetPrintTarget(printer.get());
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
     } else {
         app.ExitInstance(1);
     }
+    platform::SetPrintTarget(nullptr);
+    platform::SetShell(nullptr);
     platform::SetHelpPopup(nullptr);
     platform::SetFileChooser(nullptr);
     platform::SetPrompts(nullptr);

@@ -6,16 +6,23 @@
 #include "editors.h"
 #include "file_chooser.h"
 #include "help_popup.h"
+#include "print_target.h"
+#include "shell.h"
+#include "another_program_dlg.h"
 #include "frame.h"
 #include "panes.h"
 #include "support.h"
+#include "string_table.h"
 #include "tabs.h"
 #include "value_lists.h"
 #include "views.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -288,18 +295,31 @@ TEST_F(Frame, FailingConditionLeavesOnlyTheScheme) {
 TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
     Start();
     std::map<int, int> ran;
-    for (int id : {2006, 2012, 2013, 2014, 2017, 2018, 2019, 2020, int(kHandOverCommand)})
+    for (int id : {2006, 2012, 2013, 2014, 2019, 2020, int(kHandOverCommand)})
         app->frame->SetCommandHandler(id, [&ran, id] { ++ran[id]; });
     // In the development state every command but the worksheet ones is on.
     Two()->OnCommand(2005);
     ASSERT_EQ(app->frame->CurrentMenu(), 1305);
     for (int id : {2009, 2010, 2011}) EXPECT_FALSE(app->frame->MenuAction(id)->isEnabled()) << id;
-    for (int id : {2006, 2012, 2014, 2017, 2018, 2019, 2020}) {
+    for (int id : {2006, 2012, 2014, 2019, 2020}) {
         QAction* a = app->frame->MenuAction(id);
         ASSERT_TRUE(a->isEnabled()) << id;
         a->trigger();
         EXPECT_EQ(ran[id], 1) << id;
     }
+    platform::ImagePrintTarget printer(210, 297);
+    platform::SetPrintTarget(&printer);
+    app->frame->MenuAction(2018)->trigger();
+    EXPECT_EQ(printer.dialogs, 1);
+    platform::SetPrintTarget(nullptr);
+    QString dialogName;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        dialogName = w ? w->objectName() : QString();
+        if (w) qobject_cast<QDialog*>(w)->reject();
+    });
+    app->frame->MenuAction(2017)->trigger();
+    EXPECT_EQ(dialogName, "id3011");
     app->frame->MenuAction(2007)->trigger();
     app->frame->MenuAction(2008)->trigger();
     ASSERT_EQ(chooser.requests.size(), 2u) << "both cancelled";
@@ -344,6 +364,37 @@ TEST_F(Frame, ToolbarButtonsSwitchTheViews) {
     EXPECT_EQ(app->foldedView->geometry().size(), app->foldedView->parentWidget()->size());
     Two()->ButtonAction(0)->trigger();
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
+}
+
+TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("tool.sh");
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::RecordingShell shell;
+    platform::SetShell(&shell);
+    chooser.answers = {program.toStdU16String()};
+    {
+        CAnotherProgramDlg dialog;
+        dialog.OnBrowse();
+        EXPECT_EQ(dialog.findChild<QLabel*>("id5002")->text(), program);
+        EXPECT_EQ(chooser.requests.back().filter, platform::StringText(10900));
+        dialog.findChild<QLineEdit*>("id5003")->setText("-x \"a b\"; rm -rf /");
+        dialog.accept();
+    }
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(shell.starts[0].program, program.toStdString());
+    EXPECT_EQ(shell.starts[0].arguments, (std::vector<std::string>{"-x", "a b;", "rm", "-rf", "/"}));
+    {
+        CAnotherProgramDlg dialog;  // both fields start empty; cancel starts nothing
+        EXPECT_TRUE(dialog.findChild<QLabel*>("id5002")->text().isEmpty());
+        dialog.reject();
+    }
+    EXPECT_EQ(shell.starts.size(), 1u);
+    platform::SetShell(nullptr);
 }
 
 // ---- parameter-file commands --------------------------------------------------
