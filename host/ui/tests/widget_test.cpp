@@ -693,6 +693,24 @@ TEST_F(Frame, BlockOfTheCatalogueShowsItsVariants) {
     EXPECT_TRUE(services.calls.empty()) << "choosing a variant loads nothing";
 }
 
+TEST_F(Frame, EntryIconsComeFromTheIconLibrary) {
+    Catalogue c;
+    c.iconLibraryPath = PLENIX_ICON_LIBRARY;
+    c.entries = {{"Rund", "rohr.inf", "IDI_DEFAULTVARIANT", 0}, {"Oval", "oval.inf", "IDI_MISSING", 0}};
+    QList<QIcon> icons = LoadEntryIcons(c, QSize(16, 16));
+    ASSERT_EQ(icons.size(), 2);
+    EXPECT_FALSE(icons[0].isNull());
+    EXPECT_TRUE(icons[1].isNull()) << "a missing icon shows blank; later entries keep their own";
+    c.iconLibraryPath = "/no/such/library.dll";
+    EXPECT_TRUE(LoadEntryIcons(c, QSize(16, 16)).isEmpty());
+    // The one-entry catalogue of the command line shows its icon in the tree.
+    Start();
+    app->catalogue.iconLibraryPath = PLENIX_ICON_LIBRARY;
+    app->catalogueTree->Build(app->catalogue);
+    EXPECT_FALSE(app->catalogueTree->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(app->catalogueTree->iconSize(), QSize(16, 16));
+}
+
 TEST_F(Frame, UnreadableFigureShowsNoView) {
     Start("Rohr,fehlt.inf");
     EXPECT_EQ(app->listHeader->count(), 0);
