@@ -4,6 +4,7 @@
 #include "calc_calls.h"
 #include "calc_globals.h"
 #include "description_file.h"
+#include "dxf_files.h"
 #include "frame.h"
 #include "handover.h"
 #include "parameter_file.h"
@@ -45,9 +46,16 @@ void ProgramServices::ReadTranslationFile(const QString& fileName, bool withInpu
     host::ReadTranslationFile(fileName.toStdU16String(), withInput ? &host::gCalcInput : nullptr);
 }
 
-int ProgramServices::CheckConditions() { return -1; }
+int ProgramServices::CheckConditions() {
+    switch (host::CheckConditions(host::gCalcInput)) {
+    case host::ConditionCheck::kNotRun: return -1;
+    case host::ConditionCheck::kFailed: return 0;
+    case host::ConditionCheck::kHolds: return 1;
+    }
+    return -1;
+}
 
-void ProgramServices::FreeResults() {}
+void ProgramServices::FreeResults() { host::FreeActiveResults(); }
 
 namespace {
 
@@ -64,7 +72,12 @@ host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
 
 void InstallProgramCommands(CZephPlenixApp& app) {
     if (!app.frame) return;
-    (void)DxfSettingsOf;
+    CZephPlenixFrame* frame = app.frame;
+    frame->SetCommandHandler(kHandOverCommand, [&app] {
+        host::HandOverToCaller(host::gCalcInput, host::activeTechResult, DxfSettingsOf(app));
+    });
+    frame->SetCommandHandler(2012, [&app] { host::ExportTechnologyDxf(host::activeTechResult, DxfSettingsOf(app)); });
+    frame->SetCommandHandler(2013, [] { host::ExportSpaceDxf(host::activeSpaceDrawing); });
 }
 
 }  // namespace ui

@@ -59,27 +59,24 @@ protected:
         WriteFigure();
     }
 
+    // The round pipe of the build as "rohr.inf", its length default made
+    // 500.5 (a number that a German decimal comma would misread).
     void WriteFigure() {
+        QFile source(PLENIX_FIGURE);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        const QByteArray length = "DECIMAL,500.0,\"Length\"";
+        ASSERT_TRUE(text.contains(length));
+        text.replace(length, "DECIMAL,500.5,\"Length\"");
         QFile f(work.filePath("rohr.inf"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("-PROGRAM:\n"
-                "-FILE BITMAP:                   rohr.bmp\n"
-                "-FILE CALCULATE:                calc001000.so\n"
-                "-FILE HELP:                     rohr.hlp\n"
-                "-COLORS:                        0 0 0, 255 255 255, 255 0 0\n"
-                "-NUMBER OF PARAMETERS:          2\n"
-                "-PARAMETER CONTENT:             1,ALWAYS,DECIMAL,100,Diameter,L*UNITY,10,10,0,,12\n"
-                "-PARAMETER CONTENT:             2,ALWAYS,DECIMAL,500,Length,L*UNITY,20,20,0,,12\n"
-                "-NUMBER OF OPTIONS:             1\n"
-                "-OPTION CONTENT:                3,HIDDEN,PRCINTG 4,0,Units,\n"
-                "-NUMBER OF CONDITIONS:          1\n"
-                "-CONDITION CONTENT:             Diameter > 0,12\n"
-                "-END OF INFORMATION:\n");
+        f.write(text);
     }
 
     void Start(const QString& commandLine) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", work.filePath("tmp"));
+        env.insert("LC_ALL", "de_DE.UTF-8");  // numbers must not follow the user's locale
         plenix.setProcessEnvironment(env);
         plenix.setWorkingDirectory(work.path());
         plenix.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -129,12 +126,16 @@ protected:
         return plenix.exitCode();
     }
 
-    // The Diameter value stored in the last-used file; -1 without the file.
-    double LastUsedDiameter() {
+    // The value of the first parameter (the length) in the last-used file;
+    // -1 without the file.
+    double LastUsedLength() {
         QFile f(work.filePath("tmp/Plenix_Last_Used_Parameters_rohr.QMtmp"));
         if (!f.open(QIODevice::ReadOnly)) return -1;
         const QByteArray bytes = f.readAll();
-        if (bytes.size() != 523 + 16 * 3) return -1;
+        int32_t counts[2];
+        if (bytes.size() < 523 + 16) return -1;
+        memcpy(counts, bytes.constData() + 511, 8);
+        if (bytes.size() != 523 + 16 * (counts[0] + counts[1])) return -1;
         double v;
         memcpy(&v, bytes.constData() + 523 + 4, 8);
         return v;
@@ -157,24 +158,29 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
         for (int x = frame.left(); x < frame.right() && !varied; x += 7) varied = shot.pixelColor(x, y) != corner;
     EXPECT_TRUE(varied);
 
-    // Double-click the value of "Diameter" (first row of the parameter list
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(LastUsedLength(), 500.5) << "SIGTERM stores the last-used values, read in any locale";
+
+    // Double-click the value of "Length" (first row of the parameter list
     // at the top of the left column) and type a new one.
-    const QPoint diameterValue = frame.topLeft() + QPoint(260, 80);
-    Xdotool({"mousemove", QString::number(diameterValue.x()), QString::number(diameterValue.y())});
+    Start("Rohr,rohr.inf");
+    ASSERT_EQ(WaitForWindow("Taldrin Plenix Macro"), frame);
+    const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
+    Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "123,5"});
     Screenshot("plenix_editing.png");
     Xdotool({"key", "Return"});
     EXPECT_EQ(Terminate(), 0);
-    EXPECT_EQ(LastUsedDiameter(), 123.5) << "SIGTERM stores the last-used values";
+    EXPECT_EQ(LastUsedLength(), 123.5);
 
     // The next start reads them back (and stores them again at its end).
     Start("Rohr,rohr.inf");
     EXPECT_FALSE(WaitForWindow("Taldrin Plenix Macro").isEmpty());
     Screenshot("plenix_restarted.png");
     EXPECT_EQ(Terminate(), 0);
-    EXPECT_EQ(LastUsedDiameter(), 123.5);
+    EXPECT_EQ(LastUsedLength(), 123.5);
 }
 
 TEST_F(UnderX, FigureFieldWithoutFileShowsTheMessageAndEnds) {
