@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "handover.h"
 #include "parameter_file.h"
+#include "possibility_dlg.h"
 #include "translation.h"
 
 namespace ui {
@@ -78,6 +79,7 @@ void InstallProgramCommands(CZephPlenixApp& app) {
     });
     frame->SetCommandHandler(2012, [&app] { host::ExportTechnologyDxf(host::activeTechResult, DxfSettingsOf(app)); });
     frame->SetCommandHandler(2013, [] { host::ExportSpaceDxf(host::activeSpaceDrawing); });
+    frame->SetCommandHandler(2014, [frame] { ChoosePartsForDatabase(frame); });
 }
 
 }  // namespace ui

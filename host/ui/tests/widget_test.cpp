@@ -9,6 +9,7 @@
 #include "print_target.h"
 #include "shell.h"
 #include "another_program_dlg.h"
+#include "possibility_dlg.h"
 #include "frame.h"
 #include "panes.h"
 #include "support.h"
@@ -18,6 +19,7 @@
 #include "views.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -395,6 +397,45 @@ TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
     }
     EXPECT_EQ(shell.starts.size(), 1u);
     platform::SetShell(nullptr);
+}
+
+TEST_F(Frame, DatabaseChoiceDialog) {
+    host::DatabaseChoice choice{host::kDialogOuterSurface, true,
+                                {{u"Figur A-1", host::kIdNotSaved, true}, {u"Figur A-2", host::kIdSaved, false}}};
+    CTaldrinPossibilityDlg dialog(choice);
+    EXPECT_EQ(dialog.objectName(), "id3009");
+    auto* list = dialog.findChild<QTreeWidget*>("id5031");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "schon gespeichert");
+    EXPECT_EQ(list->headerItem()->text(0), "Name der Zeichnungskomponente");
+    EXPECT_EQ(dialog.CheckedRows(), (std::vector<bool>{true, false}));
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    dialog.findChild<QCheckBox*>("id5183")->setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.CheckedRows(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialog.powderOutput, 1);
+    EXPECT_EQ(dialog.punchOutput, 0);
+
+    CTaldrinPossibilityDlg inner({host::kDialogInnerSurface, false, {}});
+    EXPECT_EQ(inner.objectName(), "id3010");
+    EXPECT_EQ(inner.findChild<QCheckBox*>("id5182"), nullptr);
+    inner.accept();
+    EXPECT_EQ(inner.powderOutput, 1) << "a box that does not exist counts as checked";
+}
+
+TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
+    // The loaded figure has no options of roles 1, 2, 5 and 6: no dialog.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            qobject_cast<QDialog*>(w)->reject();
+        }
+    });
+    ChoosePartsForDatabase(nullptr);
+    QTest::qWait(10);
+    EXPECT_FALSE(opened);
 }
 
 // ---- parameter-file commands --------------------------------------------------
