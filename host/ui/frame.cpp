@@ -40,6 +40,9 @@ QList<QWidget*> Views(CZephPlenixApp* app) {
     return {app->variantView, app->schemeView, app->figureView, app->foldedView};
 }
 
+// The menu text of a command without its mnemonic; empty for none.
+QString CommandText(int id);
+
 // The file dialog of the parameter-file commands; empty when cancelled.
 QString ChooseParameterFile(platform::FileRequest::Kind kind) {
     platform::FileRequest request;
@@ -110,6 +113,7 @@ void CSplittedFrameTwo::SetButtonCommands(const int (&ids)[4], int checked) {
         a->setProperty("commandId", ids[b]);
         a->setEnabled(ids[b] != kNoCommand);
         a->setChecked(checked != kNoCommand && ids[b] == checked);
+        a->setToolTip(CommandText(ids[b]));
     }
 }
 
@@ -321,6 +325,13 @@ const std::vector<Popup>& MenuLayout() {
         {"&Funktion", {{2017, "&Anderes Programm aufrufen"}}},
     };
     return layout;
+}
+
+QString CommandText(int id) {
+    for (const Popup& popup : MenuLayout())
+        for (const MenuItem& item : popup.items)
+            if (item.id == id && item.text) return QString::fromUtf8(item.text).remove(u'&');
+    return {};
 }
 
 // The commands each state menu enables.  2009 to 2011 are in every menu but

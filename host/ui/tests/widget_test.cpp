@@ -171,6 +171,7 @@ TEST_F(Frame, StartsWithTheFigureOfTheCommandLine) {
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
     EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 2004, 2005, 0}));
     EXPECT_TRUE(Two()->ButtonChecked(0));
+    EXPECT_EQ(Two()->ButtonAction(1)->toolTip(), "Makros als 3D Figur zeigen");
     EXPECT_EQ(frame->CurrentMenu(), 1303);
     EXPECT_EQ(frame->menuBar()->objectName(), "id1303");
     EXPECT_GE(services.checks, 1);
