@@ -175,11 +175,18 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(LastUsedLength(), 123.5);
 
-    // The next start reads them back (and stores them again at its end).
+    // The next start reads them back; ending it from the menu ("Beenden",
+    // exit code 1) stores them again.
     Start("Rohr,rohr.inf");
     EXPECT_FALSE(WaitForWindow("Taldrin Plenix Macro").isEmpty());
     Screenshot("plenix_restarted.png");
-    EXPECT_EQ(Terminate(), 0);
+    QFile::remove(work.filePath("tmp/Plenix_Last_Used_Parameters_rohr.QMtmp"));
+    const QPoint fileMenu = frame.topLeft() + QPoint(24, 8);  // "Datei" in the menu bar
+    Xdotool({"mousemove", QString::number(fileMenu.x()), QString::number(fileMenu.y())});
+    Xdotool({"click", "1"});
+    Xdotool({"key", "e"});
+    EXPECT_TRUE(plenix.waitForFinished(10000));
+    EXPECT_EQ(plenix.exitCode(), 1);
     EXPECT_EQ(LastUsedLength(), 123.5);
 }
 
