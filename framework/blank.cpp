@@ -81,8 +81,6 @@ Segment Middle(const Edges& e) {
     return SegmentOf(tech::At(e.edge1[(e.count1 - 1) / 2]), tech::At(e.edge2[(e.count2 - 1) / 2]));
 }
 
-double SegmentLengthOf(const Segment& s) { return tech::Length(EndOf(s) - StartOf(s)); }
-
 // Seam shifted by `by` along its unit normal: left-hand (-dy, dx) for
 // seam 1, right-hand (dy, -dx) for seam 2, so that both move outward.
 Segment Shifted(const Segment& s, double by, bool leftHand) {
@@ -96,7 +94,7 @@ Segment Shifted(const Segment& s, double by, bool leftHand) {
 bool ShiftedSeams(const Edges& e, double sideMargin, Segment* s1, Segment* s2) {
     const Segment a = Seam1(e);
     const Segment b = Seam2(e);
-    if (SegmentLengthOf(a) < tech::kZero || SegmentLengthOf(b) < tech::kZero) return false;
+    if (SegmentLength(&a) < tech::kZero || SegmentLength(&b) < tech::kZero) return false;
     *s1 = Shifted(a, sideMargin, true);
     *s2 = Shifted(b, sideMargin, false);
     return true;

@@ -1,9 +1,7 @@
-// The cut of a drawing face by another face, and the centring of every
-// record level on a coordinate.
+// The cut of a drawing face by another face.
 #include <new>
 #include <vector>
 
-#include "extents.h"
 #include "mesh.h"
 #include "space.h"
 #include "tech_internal.h"
@@ -122,30 +120,5 @@ int CutDrawingFaceByFace(DrawingFace* face, const DrawingFace* cutter) {
         return -1;
     }
 }
-
-// ---- centring ------------------------------------------------------------------
-
-// Declares the x and y centring of one level from its extents and translation.
-#define FW_CENTER_LEVEL(Level)                                                                 \
-    int Center##Level##OnX(Level* r, double x) {                                               \
-        if (!r) return -1;                                                                     \
-        return Translate##Level(r, x - (Get##Level##MaxX(r) + Get##Level##MinX(r)) / 2, 0.0);  \
-    }                                                                                          \
-    int Center##Level##OnY(Level* r, double y) {                                               \
-        if (!r) return -1;                                                                     \
-        return Translate##Level(r, 0.0, y - (Get##Level##MaxY(r) + Get##Level##MinY(r)) / 2);  \
-    }
-
-FW_CENTER_LEVEL(TechPart)
-FW_CENTER_LEVEL(TechSheet)
-FW_CENTER_LEVEL(AnnotationGroup)
-FW_CENTER_LEVEL(Contour)
-FW_CENTER_LEVEL(TechResult)
-FW_CENTER_LEVEL(PlaneGroup)
-FW_CENTER_LEVEL(SegmentList)
-FW_CENTER_LEVEL(Polyline)
-FW_CENTER_LEVEL(PlaneResult)
-
-#undef FW_CENTER_LEVEL
 
 }  // namespace fw

@@ -6,8 +6,8 @@
 //  - bend lines and bend points, notches and marks at flagged vertices;
 //  - bridged cuts (a line cut in dashes with uncut bridges between them);
 //  - division of a sheet into pieces;
-//  - face triangles between two space polylines, the cut of a drawing face by
-//    another and the centring of every record level on a coordinate.
+//  - face triangles between two space polylines and the cut of a drawing face
+//    by another (the centring of records on a coordinate is in extents.h).
 //
 // Conventions shared by all of them:
 //  - Results are 1 for success and -1 for a null or empty input, a bad index
@@ -233,7 +233,7 @@ int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t fla
                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                     TechPart* source, TechPart* piece, double t);
 
-// ---- face triangles, mesh cut and centring -----------------------------------
+// ---- face triangles and mesh cut -----------------------------------
 
 // Fills the face with the triangles of the ruled strip between P and Q,
 // dropping those of degenerate sides.  -1 when no triangle results.
@@ -247,27 +247,5 @@ int CutDrawingFaceByFace(DrawingFace* face, const DrawingFace* cutter);
 // element 0 (its reserved double is kept).  The array has room for count + 1.
 int InsertDrawingTriangleAtFront(const Point3* a, const Point3* b, const Point3* c,
                                  DrawingTriangle* triangles, int32_t count);
-
-// Centring: the midpoint of the record's x (or y) extent is moved onto the
-// given coordinate.  The result is that of the translation: -1 for a null or
-// empty record.  (The plane sheet and sheet group forms are in extents.h.)
-int CenterTechPartOnX(TechPart* part, double x);
-int CenterTechPartOnY(TechPart* part, double y);
-int CenterTechSheetOnX(TechSheet* sheet, double x);
-int CenterTechSheetOnY(TechSheet* sheet, double y);
-int CenterAnnotationGroupOnX(AnnotationGroup* group, double x);
-int CenterAnnotationGroupOnY(AnnotationGroup* group, double y);
-int CenterContourOnX(Contour* contour, double x);
-int CenterContourOnY(Contour* contour, double y);
-int CenterTechResultOnX(TechResult* result, double x);
-int CenterTechResultOnY(TechResult* result, double y);
-int CenterPlaneGroupOnX(PlaneGroup* group, double x);
-int CenterPlaneGroupOnY(PlaneGroup* group, double y);
-int CenterSegmentListOnX(SegmentList* list, double x);
-int CenterSegmentListOnY(SegmentList* list, double y);
-int CenterPolylineOnX(Polyline* polyline, double x);
-int CenterPolylineOnY(Polyline* polyline, double y);
-int CenterPlaneResultOnX(PlaneResult* result, double x);
-int CenterPlaneResultOnY(PlaneResult* result, double y);
 
 }  // namespace fw

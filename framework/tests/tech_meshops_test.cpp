@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "extents.h"
-#include "lists.h"
 #include "mesh.h"
 #include "results.h"
 #include "technology.h"
@@ -83,52 +79,6 @@ TEST(InsertDrawingTriangleAtFront, ShiftsTheOthersUp) {
     EXPECT_EQ(t[0].reserved, 7);  // element 0's reserved double is kept
     EXPECT_EQ(t[1].a.x, 1);
     EXPECT_EQ(t[2].a.x, 2);
-}
-
-TEST(Centring, MovesTheMiddleOfTheExtent) {
-    Polyline polyline{};
-    AppendPoint2XY(polyline.points, 1, 0);
-    AppendPoint2XY(polyline.points, 3, 0);
-    EXPECT_EQ(CenterPolylineOnX(&polyline, 0), 1);
-    EXPECT_EQ(polyline.points.items[0].x, -1);
-    EXPECT_EQ(polyline.points.items[1].x, 1);
-    EXPECT_EQ(CenterPolylineOnY(&polyline, 4), 1);
-    EXPECT_EQ(polyline.points.items[0].y, 4);
-    FreePolyline(&polyline);
-
-    TechSheet sheet{};
-    AppendVertexXY(sheet.outline, 0, 0);
-    AppendVertexXY(sheet.outline, 10, 20);
-    Contour* contour = AppendContour(&sheet);
-    AppendVertexXY(contour->vertices, 30, 5);
-    EXPECT_EQ(CenterTechSheetOnX(&sheet, 0), 1);
-    EXPECT_EQ(CenterTechSheetOnY(&sheet, 0), 1);
-    EXPECT_DOUBLE_EQ(GetTechSheetMinX(&sheet), -15);
-    EXPECT_DOUBLE_EQ(GetTechSheetMaxY(&sheet), 10);
-    FreeTechSheet(&sheet);
-}
-
-TEST(Centring, EmptyOrNullRecordsAreRefused) {
-    Polyline polyline{};
-    TechPart part{};
-    Contour contour{};
-    AnnotationGroup group{};
-    TechResult result{};
-    PlaneGroup planeGroup{};
-    SegmentList segments{};
-    PlaneResult planeResult{};
-    TechSheet sheet{};
-    EXPECT_EQ(CenterPolylineOnX(&polyline, 1), -1);
-    EXPECT_EQ(CenterTechPartOnY(&part, 1), -1);
-    EXPECT_EQ(CenterContourOnX(&contour, 1), -1);
-    EXPECT_EQ(CenterAnnotationGroupOnY(&group, 1), -1);
-    EXPECT_EQ(CenterTechResultOnX(&result, 1), -1);
-    EXPECT_EQ(CenterPlaneGroupOnY(&planeGroup, 1), -1);
-    EXPECT_EQ(CenterSegmentListOnX(&segments, 1), -1);
-    EXPECT_EQ(CenterPlaneResultOnY(&planeResult, 1), -1);
-    EXPECT_EQ(CenterTechSheetOnX(&sheet, 1), -1);
-    EXPECT_EQ(CenterTechSheetOnX(nullptr, 1), -1);
-    EXPECT_EQ(CenterAnnotationGroupOnX(nullptr, 1), -1);
 }
 
 }  // namespace
