@@ -61,9 +61,9 @@ Vec UnitRightNormal(Vec p, Vec q) {
 int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechPart* part,
                      double a, double b, double c, double d) {
     if (!chain || count <= 0 || !part) return -1;
-    // A dash or bridge length at or below zero makes no dashes; the caller
-    // keeps the element as a plain cut.
-    if (std::fabs(a) < tech::kZero || std::fabs(b) < tech::kZero || !(a > 0) || !(b > 0)) return 1;
+    // A dash or bridge shorter than 1e-6, or at or below zero, makes no
+    // dashes; the caller keeps the element as a plain cut.
+    if (!(a >= tech::kZero) || !(b >= tech::kZero)) return 1;
     tech::ReverseGuard guard(chain, count, reverse);
     const double length = ChainLength(chain, count, 0);
     // Lengths that are not finite would keep the walk from ever ending, and a
