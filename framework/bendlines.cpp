@@ -273,17 +273,19 @@ int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
     return 1;
 }
 
-int RemoveLineRecord(AnnotationGroup* group, int32_t index) {
-    if (!group || !group->lines.items || group->lines.count <= 0 || index < 0 ||
-        index > group->lines.count - 1)
-        return -1;
-    List<LineRecord>& list = group->lines;
+namespace {
+
+// Removes record `index` of a flat list, replacing its array by one of the
+// exact smaller size.
+template <typename T>
+int RemoveFlatRecord(List<T>& list, int32_t index) {
+    if (!list.items || list.count <= 0 || index < 0 || index > list.count - 1) return -1;
     if (list.count == 1) {
         ReleaseArray(list.items);
         list = {0, nullptr};
         return 1;
     }
-    auto* block = static_cast<LineRecord*>(AllocArray(list.count - 1, sizeof(LineRecord)));
+    auto* block = static_cast<T*>(AllocArray(list.count - 1, sizeof(T)));
     if (!block) return -1;
     for (int32_t i = 0, k = 0; i < list.count; ++i)
         if (i != index) block[k++] = list.items[i];
@@ -291,6 +293,16 @@ int RemoveLineRecord(AnnotationGroup* group, int32_t index) {
     list.items = block;
     --list.count;
     return 1;
+}
+
+}  // namespace
+
+int RemoveLineRecord(AnnotationGroup* group, int32_t index) {
+    return group ? RemoveFlatRecord(group->lines, index) : -1;
+}
+
+int RemoveSegment(SegmentList* list, int32_t index) {
+    return list ? RemoveFlatRecord(list->segments, index) : -1;
 }
 
 namespace {

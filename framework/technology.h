@@ -179,7 +179,10 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
 int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t unused,
                              const ContourVertex* point, int32_t* first, int32_t* second);
 
+// Remove one record of a group's lines or of a segment list; -1 for a null
+// owner or array, an empty list or an index outside it.
 int RemoveLineRecord(AnnotationGroup* group, int32_t index);
+int RemoveSegment(SegmentList* list, int32_t index);
 
 // ---- notches and marks at flagged vertices -----------------------------------
 

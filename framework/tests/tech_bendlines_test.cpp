@@ -341,6 +341,19 @@ TEST(LineStyle, RemoveLineRecord) {
     EXPECT_EQ(g.group.lines.count, 0);
     EXPECT_EQ(g.group.lines.items, nullptr);
     EXPECT_EQ(RemoveLineRecord(&g.group, 0), -1);
+    EXPECT_EQ(RemoveLineRecord(nullptr, 0), -1);
+
+    SegmentList segments{};
+    for (double y : {0.0, 1.0}) {
+        const Segment s{0, y, 1, y};
+        AppendSegmentCopy(&segments, &s);
+    }
+    EXPECT_EQ(RemoveSegment(&segments, 2), -1);
+    ASSERT_EQ(RemoveSegment(&segments, 0), 1);
+    ASSERT_EQ(segments.segments.count, 1);
+    EXPECT_EQ(segments.segments.items[0].y1, 1);
+    ASSERT_EQ(RemoveSegment(&segments, 0), 1);
+    EXPECT_EQ(segments.segments.items, nullptr);
 }
 
 }  // namespace
