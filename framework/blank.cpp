@@ -315,6 +315,21 @@ int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount,
     return 1;
 }
 
+// Runs one form on checked arguments; the piece forms also check the piece
+// indices.
+template <typename Form, typename... Args>
+int RunForm(Form form, ContourVertex* edge1, int32_t count1, ContourVertex* edge2, int32_t count2,
+            ContourVertex** out1, int32_t* outCount1, ContourVertex** out2, int32_t* outCount2,
+            Args... args) {
+    const Edges e{edge1, count1, edge2, count2};
+    const Outputs o{out1, outCount1, out2, outCount2};
+    if (!Valid(e, o)) return -1;
+    if constexpr (sizeof...(Args) == 4) {
+        if (!ValidPiece(args...)) return -1;
+    }
+    return form(e, o, args...);
+}
+
 }  // namespace
 
 // ---- the interface -------------------------------------------------------------
@@ -323,27 +338,24 @@ int BuildBoxBlankEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVer
                        int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                        ContourVertex** out2, int32_t* outCount2, double sideMargin,
                        double margin1, double margin2) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    return Valid(e, o) ? BoxBlank(e, o, sideMargin, margin1, margin2) : -1;
+    return RunForm(BoxBlank, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   sideMargin, margin1, margin2);
 }
 
 int BuildAlignedBlankEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVertex* edge2,
                            int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                            ContourVertex** out2, int32_t* outCount2, double sideMargin,
                            double margin1, double margin2) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    return Valid(e, o) ? AlignedBlank(e, o, sideMargin, margin1, margin2) : -1;
+    return RunForm(AlignedBlank, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   sideMargin, margin1, margin2);
 }
 
 int BuildSectorBlankEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVertex* edge2,
                           int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                           ContourVertex** out2, int32_t* outCount2, double sideMargin,
                           double margin1, double margin2) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    return Valid(e, o) ? SectorBlank(e, o, sideMargin, margin1, margin2) : -1;
+    return RunForm(SectorBlank, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   sideMargin, margin1, margin2);
 }
 
 int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
@@ -380,30 +392,24 @@ int BuildBoxPieceEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVer
                        int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                        ContourVertex** out2, int32_t* outCount2, int32_t row, int32_t rowCount,
                        int32_t column, int32_t columnCount) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return -1;
-    return BoxPiece(e, o, row, rowCount, column, columnCount);
+    return RunForm(BoxPiece, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   row, rowCount, column, columnCount);
 }
 
 int BuildAlignedPieceEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVertex* edge2,
                            int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                            ContourVertex** out2, int32_t* outCount2, int32_t row,
                            int32_t rowCount, int32_t column, int32_t columnCount) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return -1;
-    return AlignedPiece(e, o, row, rowCount, column, columnCount);
+    return RunForm(AlignedPiece, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   row, rowCount, column, columnCount);
 }
 
 int BuildSectorPieceEdges(ContourVertex* edge1, int32_t count1, int32_t, ContourVertex* edge2,
                           int32_t count2, int32_t, ContourVertex** out1, int32_t* outCount1,
                           ContourVertex** out2, int32_t* outCount2, int32_t row,
                           int32_t rowCount, int32_t column, int32_t columnCount) {
-    const Edges e{edge1, count1, edge2, count2};
-    const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return -1;
-    return SectorPiece(e, o, row, rowCount, column, columnCount);
+    return RunForm(SectorPiece, edge1, count1, edge2, count2, out1, outCount1, out2, outCount2,
+                   row, rowCount, column, columnCount);
 }
 
 int BuildBlankPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1,
