@@ -86,6 +86,23 @@ TEST(VertexNotches, EveryFlaggedVertexIsNotchedOnce) {
                                             {30, 1}, {31, 0}, {40, 0}}));
 }
 
+TEST(VertexNotches, BendPointsBecomeNotchesIntoTheSheet) {
+    // Bend points carry the direction from the opposite edge towards them,
+    // so a negative depth cuts towards the opposite edge.
+    Chain edge1{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}};
+    Chain edge2{{40, 20}, {30, 20}, {20, 20}, {10, 20}, {0, 20}};
+    ASSERT_EQ(MarkChainBendPoints(&edge1.items, &edge1.count, 32, &edge2.items, &edge2.count, 33,
+                                  nullptr, nullptr, nullptr, nullptr, 3),
+              1);
+    ASSERT_EQ(CutVertexNotches(&edge1.items, &edge1.count, 16, -2, 2), 1);
+    EXPECT_TRUE(SamePoints(edge1.Points(), {{0, 0}, {9, 0}, {10, 2}, {11, 0}, {19, 0}, {20, 2},
+                                            {21, 0}, {29, 0}, {30, 2}, {31, 0}, {40, 0}}));
+    // The end vertices lie nearer than half the width to a chain end.
+    EXPECT_EQ(edge1[0].flags, kVertexBendStop);
+    EXPECT_EQ(edge1[edge1.count - 1].flags, kVertexBendStop);
+    for (int32_t i = 1; i + 1 < edge1.count; ++i) EXPECT_EQ(edge1[i].flags, 0) << i;
+}
+
 TEST(VertexNotches, Failures) {
     Chain empty;
     EXPECT_EQ(CutVertexNotches(&empty.items, &empty.count, 32, -2, 4), -1);
