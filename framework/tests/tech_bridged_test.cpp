@@ -64,6 +64,10 @@ TEST(BridgedCuts, PatternsAreSymmetricWithOneDashOnTheMiddle) {
             ASSERT_EQ(contour.vertices.count, 2);
             EXPECT_EQ(contour.vertices.items[0].flags, kVertexLeadIn);
             EXPECT_EQ(contour.vertices.items[1].flags, kVertexLeadOut);
+            for (int32_t k = 0; k < 2; ++k) {
+                const ContourVertex& v = contour.vertices.items[k];
+                EXPECT_EQ(v.aux1 + v.aux2 + v.aux3 + v.aux4, 0);
+            }
             EXPECT_EQ(contour.kind, 0);
             EXPECT_EQ(contour.elementClass, 0);
             EXPECT_EQ(contour.goodSide, 0);

@@ -141,6 +141,8 @@ TEST(ClipSheetToPiece, PiecesTileTheBlankWithJointPointsOnTheCuts) {
             if (!(s.outline.items[v].flags & kVertexAssemblyStop)) continue;
             ++joints;
             EXPECT_NEAR(s.outline.items[v].x, 50, 1e-6);
+            EXPECT_EQ(s.outline.items[v].aux1, 0);
+            EXPECT_EQ(s.outline.items[v].aux2, 0);
         }
         EXPECT_EQ(joints, 1);
     }
