@@ -63,8 +63,8 @@ namespace {
 host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
     host::DxfSettings s;
     s.inch = app.settings.inchFlag != 0;
-    s.punchMethod = app.settings.punchMarkingMethod;
-    s.powderMethod = app.settings.powderMarkingMethod;
+    s.punchMethod = UsableMarkingMethod(app.settings.punchMarkingMethod);
+    s.powderMethod = UsableMarkingMethod(app.settings.powderMarkingMethod);
     s.lineDetailMode = app.settings.detailFlag ? 3 : 1;
     return s;
 }
