@@ -78,7 +78,7 @@ CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
         a->setProperty("commandId", kNoCommand);
         a->setEnabled(false);
         buttons_[b] = a;
-        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) button->setFixedSize(64, 80);
+        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) button->setMinimumSize(64, 80);  // wider when a translated text needs it
         connect(a, &QAction::triggered, this, [this, a] {
             const int id = a->property("commandId").toInt();
             if (id != kNoCommand) OnCommand(id);

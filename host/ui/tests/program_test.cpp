@@ -190,6 +190,17 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     EXPECT_EQ(LastUsedLength(), 123.5);
 }
 
+TEST_F(UnderX, SpeaksTheLanguageOfTheCommandLine) {
+    ASSERT_TRUE(QFile::copy(PLENIX_TRANSLATION, work.filePath("PlenixParameter.de.resx")));
+    Start("Rohr,rohr.inf;1;2;0;0;de;1");
+    const QRect frame = WaitForWindow("Taldrin Plenix Makro");
+    EXPECT_EQ(frame, QRect(400, 250, 1200, 700)) << "the title is translated";
+    Screenshot("plenix_german_inch.png");
+    EXPECT_EQ(Terminate(), 0);
+    // The inch option was set; lengths stay stored in millimetres.
+    EXPECT_EQ(LastUsedLength(), 500.5);
+}
+
 TEST_F(UnderX, FigureFieldWithoutFileShowsTheMessageAndEnds) {
     Start("Rohr");
     const QRect box = WaitForWindow("Error");
