@@ -190,6 +190,19 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     EXPECT_EQ(LastUsedLength(), 123.5);
 }
 
+TEST_F(UnderX, TerminateWhileAnEditorIsOpen) {
+    Start("Rohr,rohr.inf");
+    const QRect frame = WaitForWindow("Taldrin Plenix Macro");
+    ASSERT_FALSE(frame.isEmpty());
+    const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
+    Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Xdotool({"type", "77"});
+    // The editor's own loop ends too; the typed text was never confirmed.
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(LastUsedLength(), 500.5);
+}
+
 TEST_F(UnderX, SpeaksTheLanguageOfTheCommandLine) {
     ASSERT_TRUE(QFile::copy(PLENIX_TRANSLATION, work.filePath("PlenixParameter.de.resx")));
     Start("Rohr,rohr.inf;1;2;0;0;de;1");
