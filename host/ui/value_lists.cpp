@@ -179,6 +179,17 @@ void CValueListCtrl::EditListing(int row, int k) {
     app->RunConditionCheck();
 }
 
+bool CValueListCtrl::SelectRecord(int record) {
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (RecordOfRow(row) != record) continue;
+        clearSelection();
+        setCurrentItem(topLevelItem(row));
+        topLevelItem(row)->setSelected(true);
+        return true;
+    }
+    return false;
+}
+
 void CValueListCtrl::SelectFirstRowWithId(int id) {
     if (id == 0) return;
     fw::CalcInput& in = TheApp()->Input();

@@ -18,6 +18,9 @@ public:
     void FillList();
     // Opens the in-place editor of the selected row and applies the result.
     void EditSelected();
+    // Selects the row of a record (for an edit started elsewhere, as on the
+    // scheme); false when the record has no row.
+    bool SelectRecord(int record);
 
     // The row of the first selected item; -1 for none.
     int SelectedRow() const;

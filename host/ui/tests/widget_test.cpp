@@ -5,6 +5,7 @@
 #include "conditions.h"
 #include "editors.h"
 #include "file_chooser.h"
+#include "folders.h"
 #include "help_popup.h"
 #include "print_target.h"
 #include "shell.h"
@@ -551,6 +552,17 @@ TEST_F(Frame, EditorLiesOverTheValueCellAndFollowsTyping) {
     EXPECT_EQ(services.checks, checks) << "a cancelled edit runs nothing";
 }
 
+TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    EXPECT_FALSE(list->SelectRecord(kHiddenParam)) << "a hidden record has no row";
+    ASSERT_TRUE(list->SelectRecord(kAngle));
+    QTimer::singleShot(0, [] { Type(qobject_cast<QDialog*>(QApplication::activeModalWidget()), "30"); });
+    list->EditSelected();
+    EXPECT_EQ(in.parameters[kAngle].value, 30);
+    EXPECT_EQ(list->ValueText(RowOf(list, kAngle)), "30.000");
+}
+
 TEST_F(Frame, IntegerEditorReadsWholeNumbers) {
     Start();
     CParamsListCtrl* list = app->paramsList;
@@ -672,6 +684,22 @@ TEST_F(Frame, ConditionsShowTheirStateAndHelp) {
     ASSERT_EQ(help.requests.size(), 1u);
     EXPECT_TRUE(QString::fromStdString(help.requests[0].helpFile).endsWith("/ZephPlenix Conditions Summary.en.HLP"));
     EXPECT_EQ(help.requests[0].context, 12);
+
+    // With the language of the command line and its help file beside the
+    // program, the topic comes from that file.
+    const QString folder = QString::fromStdString(platform::ProgramFolder());
+    QFile german(folder + "ZephPlenix Conditions Summary.de.HLP");
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write("12\tDie L\xc3\xa4nge muss gr\xc3\xb6\xc3\x9f" "er als der Durchmesser sein.\n");
+    german.close();
+    app->settings.translationFileName = "PlenixParameter.de.resx";
+    list->ShowHelpOfRow(1);
+    german.remove();
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(help.requests[1].helpFile), german.fileName());
+    ASSERT_TRUE(help.requests[1].topic.has_value());
+    EXPECT_EQ(QString::fromStdU16String(*help.requests[1].topic),
+              QString::fromUtf8("Die L\xc3\xa4nge muss gr\xc3\xb6\xc3\x9f" "er als der Durchmesser sein."));
 }
 
 TEST_F(Frame, CheckThatCannotRunChangesNothing) {
