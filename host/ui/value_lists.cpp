@@ -91,11 +91,8 @@ void CValueListCtrl::FillList() {
         const RecordFields r = Record(in, kind_, k);
         if (r.id != 0 && !idsWithRow.insert(r.id).second) continue;
         const QString name = NameText(r, lengthWord, angleWord);
-        QString value;
-        if (IsDecimalType(r.fieldType)) value = FormatFixed3(*r.value / ConversionFactor(units, r.fieldType, r.unit));
-        else if (IsIntegerType(r.fieldType)) value = FormatInt(*r.intValue);
-        else if (IsListingType(r.fieldType)) value = ChoiceText(*r.choiceIndex, r.choices);
-        else value = name;
+        const bool hasValue = IsDecimalType(r.fieldType) || IsIntegerType(r.fieldType) || IsListingType(r.fieldType);
+        const QString value = hasValue ? ValueColumnText(r, units) : name;
         auto* item = new QTreeWidgetItem(QStringList{name, value});
         item->setData(0, Qt::UserRole, k);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -142,39 +139,28 @@ void CValueListCtrl::EditSelected() {
     const int k = RecordOfRow(row);
     if (k < 0 || k >= RecordCount(app->Input(), kind_)) return;
     const int type = Record(app->Input(), kind_, k).fieldType;
-    if (IsDecimalType(type)) EditValue(row, k, true);
-    else if (IsIntegerType(type)) EditValue(row, k, false);
-    else if (IsListingType(type)) EditListing(row, k);
+    if (IsDecimalType(type)) EditRecord(row, k, EditorKind::Decimal);
+    else if (IsIntegerType(type)) EditRecord(row, k, EditorKind::Integer);
+    else if (IsListingType(type)) EditRecord(row, k, EditorKind::Listing);
     setFocus();
 }
 
-void CValueListCtrl::EditValue(int row, int k, bool decimal) {
+void CValueListCtrl::EditRecord(int row, int k, EditorKind kind) {
     auto* app = TheApp();
-    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, decimal ? EditorKind::Decimal : EditorKind::Integer);
+    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, kind);
     if (dlg->DoModal() != QDialog::Accepted) return;
     fw::CalcInput& in = app->Input();
     const RecordFields r = Record(in, kind_, k);
-    SetValueText(row, decimal ? FormatFixed3(*r.value / ConversionFactor(UnitSystem(in), r.fieldType, r.unit))
-                              : FormatInt(*r.intValue));
+    SetValueText(row, ValueColumnText(r, UnitSystem(in)));
     CopyToLinked(in, kind_, k);
-    app->MarkViewsForRecalculation();
-    app->RunConditionCheck();
-}
-
-void CValueListCtrl::EditListing(int row, int k) {
-    auto* app = TheApp();
-    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, EditorKind::Listing);
-    if (dlg->DoModal() != QDialog::Accepted) return;
-    fw::CalcInput& in = app->Input();
-    const RecordFields r = Record(in, kind_, k);
-    SetValueText(row, ChoiceText(*r.choiceIndex, r.choices));
-    CopyToLinked(in, kind_, k);
-    // The new choice may show or hide rows of both lists.
-    CValueListCtrl* other = kind_ == ListKind::Parameters ? static_cast<CValueListCtrl*>(app->optionList)
-                                                          : static_cast<CValueListCtrl*>(app->paramsList);
-    FillList();
-    if (other) other->FillList();
-    SelectFirstRowWithId(r.id);
+    if (kind == EditorKind::Listing) {
+        // The new choice may show or hide rows of both lists.
+        CValueListCtrl* other = kind_ == ListKind::Parameters ? static_cast<CValueListCtrl*>(app->optionList)
+                                                              : static_cast<CValueListCtrl*>(app->paramsList);
+        FillList();
+        if (other) other->FillList();
+        SelectFirstRowWithId(r.id);
+    }
     app->MarkViewsForRecalculation();
     app->RunConditionCheck();
 }

@@ -3,6 +3,7 @@
 // in-place edit that stores a new value and runs the condition check.
 #pragma once
 
+#include "editors.h"
 #include "value_rules.h"
 
 #include <QTreeWidget>
@@ -38,8 +39,10 @@ protected:
 
 private:
     bool TakesPart(int record) const;
-    void EditValue(int row, int record, bool decimal);
-    void EditListing(int row, int record);
+    // Runs the editor of `kind` and, when confirmed, does what follows an
+    // edit: row text, linked records, refill after a listing edit,
+    // recalculation flags and the condition check.
+    void EditRecord(int row, int record, EditorKind kind);
     void SelectFirstRowWithId(int id);
 
     ListKind kind_;
