@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plane.h"
+
 namespace fw {
 
 namespace {
@@ -35,22 +37,12 @@ Point3 Midpoint(const Point3& a, const Point3& b) {
 
 }  // namespace
 
-double BringAngleIntoRange(double r, double a, double b) {
-    if (!(b > a) || !std::isfinite(r) || !std::isfinite(a) || !std::isfinite(b)) return r;
-    const double w = b - a;
-    // Far outside: step most of the way at once, then finish as specified.
-    if (r < a - w || r > b + w) r -= std::floor((r - a) / w) * w;
-    while (r <= a) r += w;
-    while (r >= b) r -= w;
-    return r;
-}
-
 double VectorAngle3DInRange(const Point3* u, const Point3* v, double a, double b) {
     const double p = VectorLength3D(u) * VectorLength3D(v);
     if (!(std::fabs(p) >= 1e-6)) return 0;
     const double d = DotProduct3D(u, v);
     const double c = Clamp1(d / std::max(std::fabs(d), p));
-    return BringAngleIntoRange(std::acos(c), a, b);
+    return NormaliseAngleInRange(std::acos(c), a, b);
 }
 
 double VectorAngle3D(const Point3* u, const Point3* v) {
@@ -72,7 +64,7 @@ double SegmentPlaneAngleInRange(const Segment3* s, const Triangle* t, double a, 
     // A zero direction or a degenerate plane has no angle: 0, not NaN.
     const double c = AbsCosine(Sub3(s->end, s->start), TriangleNormal(*t));
     if (std::isnan(c)) return 0;
-    return BringAngleIntoRange(std::asin(c), a, b);
+    return NormaliseAngleInRange(std::asin(c), a, b);
 }
 
 double SegmentPlaneAngle(const Segment3* s, const Triangle* t) {
@@ -84,7 +76,7 @@ double PlaneAngleInRange(const Triangle* t1, const Triangle* t2, double a, doubl
     // A degenerate triangle has no plane: 0, not NaN.
     const double c = AbsCosine(TriangleNormal(*t1), TriangleNormal(*t2));
     if (std::isnan(c)) return 0;
-    return BringAngleIntoRange(std::acos(c), a, b);
+    return NormaliseAngleInRange(std::acos(c), a, b);
 }
 
 double PlaneAngle(const Triangle* t1, const Triangle* t2) {

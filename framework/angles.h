@@ -3,7 +3,8 @@
 //
 // Angles are radians.  A range form brings its result into (a, b) by adding
 // b - a while it is at or below a, then subtracting b - a while it is at or
-// above b; the plain forms use (-pi, pi).
+// above b (NormaliseAngleInRange of the plane geometry); the plain forms use
+// (-pi, pi).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,6 @@
 namespace fw {
 
 inline constexpr double kPi = 3.141592653589793;
-
-// r brought into (a, b) as described above.  A range with b <= a or a value
-// that is not finite is returned unchanged (the stepping would never end).
-double BringAngleIntoRange(double r, double a, double b);
 
 // The angle between two vectors in [0, pi], brought into (a, b); 0 when the
 // product of their lengths is below 1e-6 (not brought into the range).

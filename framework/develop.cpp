@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "lists.h"
+#include "mesh.h"
+#include "plane.h"
+
 namespace fw {
 
 namespace {
@@ -176,6 +180,343 @@ int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int3
     *outCount = k;
     ReleaseArray(buffer);
     return 1;
+}
+
+
+// ---- development with transferred curves ------------------------------------------
+
+namespace {
+
+// The strip with its developed points, for the transfer of curve points.
+struct DevelopedStrip {
+    const Point3* p;
+    const Point3* q;
+    int32_t n;
+    const Point2* outline;
+    const Point2& P2(int32_t j) const { return outline[j]; }
+    const Point2& Q2(int32_t j) const { return outline[2 * n + 1 - j]; }
+};
+
+// Crossing of the circle about a (radius ra) with the circle about b
+// (radius rb), the root inside the triangle (a, b, c) preferred.  False when
+// a and b coincide (no chord to solve along).  Circles that just miss each
+// other by rounding give their nearest approach instead of a NaN root.
+bool CircleCrossing(const Point2& a, double ra, const Point2& b, double rb, const Point2& c,
+                    Point2* out) {
+    auto inside = [&](const Point2& x) { return IsPointInTriangle2D(&x, &a, &b, &c) != -1; };
+    bool have = false;
+    if (std::fabs(a.x - b.x) > 1e-6) {
+        const double k = -(b.y - a.y) / (b.x - a.x);
+        const double cc = (ra * ra - rb * rb - a.x * a.x + b.x * b.x - a.y * a.y + b.y * b.y) *
+                          0.5 / (b.x - a.x);
+        const double h = k * (cc - a.x) - a.y;
+        const double disc = h * h - ((cc - a.x) * (cc - a.x) + a.y * a.y - ra * ra) * (k * k + 1);
+        const double root = std::sqrt(std::max(0.0, disc));
+        const double y1 = (root - h) / (k * k + 1);
+        const Point2 first{k * y1 + cc, y1};
+        if (inside(first)) {
+            *out = first;
+            return true;
+        }
+        const double y2 = (-h - root) / (k * k + 1);
+        *out = {k * y2 + cc, y2};
+        if (inside(*out)) return true;
+        have = true;
+    }
+    if (std::fabs(a.y - b.y) > 1e-6) {
+        const double k = -(b.x - a.x) / (b.y - a.y);
+        const double cc = (ra * ra - rb * rb - a.y * a.y + b.y * b.y - a.x * a.x + b.x * b.x) *
+                          0.5 / (b.y - a.y);
+        const double h = k * (cc - a.y) - a.x;
+        const double disc = h * h - ((cc - a.y) * (cc - a.y) + a.x * a.x - ra * ra) * (k * k + 1);
+        const double root = std::sqrt(std::max(0.0, disc));
+        const double x1 = (root - h) / (k * k + 1);
+        const Point2 first{x1, k * x1 + cc};
+        if (inside(first)) {
+            *out = first;
+            return true;
+        }
+        const double x2 = (-h - root) / (k * k + 1);
+        *out = {x2, k * x2 + cc};
+        return true;
+    }
+    return have;
+}
+
+// The developed position of a point X on the strip.
+Point2 TransferPoint(const DevelopedStrip& s, const Point3& x) {
+    // Nearest strip triangle, across the mesh diagonal Q[j]-P[j+1]; the
+    // earlier one wins ties.
+    int32_t bestJ = 0;
+    bool second = false;
+    double best = 1e30;
+    for (int32_t j = 0; j < s.n; ++j) {
+        const Triangle t1{s.p[j], s.q[j], s.p[j + 1]};
+        const Triangle t2{s.q[j], s.p[j + 1], s.q[j + 1]};
+        const double d1 = DistanceToTriangle3D(&x, &t1);
+        if (d1 < best) {
+            best = d1;
+            bestJ = j;
+            second = false;
+        }
+        const double d2 = DistanceToTriangle3D(&x, &t2);
+        if (d2 < best) {
+            best = d2;
+            bestJ = j;
+            second = true;
+        }
+    }
+    const int32_t j = bestJ;
+    const Point3 corners[3] = {second ? s.q[j] : s.p[j], second ? s.p[j + 1] : s.q[j],
+                               second ? s.q[j + 1] : s.p[j + 1]};
+    const Point2 images[3] = {second ? s.Q2(j) : s.P2(j), second ? s.P2(j + 1) : s.Q2(j),
+                              second ? s.Q2(j + 1) : s.P2(j + 1)};
+    double r[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = Distance3D(&x, &corners[i]);
+        if (r[i] < 1e-6) return images[i];
+    }
+    Point2 out{};
+    if (CircleCrossing(images[0], r[0], images[1], r[1], images[2], &out)) return out;
+    // The first two developed corners coincide: cross the circles about the
+    // first and the third instead, and failing that keep the first corner.
+    if (CircleCrossing(images[0], r[0], images[2], r[2], images[1], &out)) return out;
+    return images[0];
+}
+
+// Appends a group to the sheet and transfers the points into its list.
+// Returns the group, or null when the allocation fails.
+PlaneGroup* TransferIntoNewGroup(const DevelopedStrip& s, const Point3* points, int32_t count,
+                                 PlaneSheet* sheet) {
+    PlaneGroup* group = AppendPlaneGroup(sheet);
+    if (!group || count <= 0) return group;
+    if (AppendBlankPoints2(&group->points.items, &group->points.count, count) != 1) return group;
+    for (int32_t k = 0; k < count; ++k) group->points.items[k] = TransferPoint(s, points[k]);
+    return group;
+}
+
+// Transfers one part of a curve split at the seam, trimmed at both ends by
+// 0.01, and by twice as much each time its developed length exceeds the
+// 3D length of the whole curve.
+void TransferPart(const DevelopedStrip& s, const Point3* part, int32_t count, double curveLength,
+                  PlaneSheet* sheet) {
+    PlaneGroup* group = AppendPlaneGroup(sheet);
+    if (!group) return;
+    double trim = 0.01;
+    // Each round doubles the trim; the trimming refuses long before 2^64.
+    for (int round = 0; round < 64; ++round, trim *= 2) {
+        Point3* trimmed = nullptr;
+        int32_t trimmedCount = 0;
+        if (TrimPolyline3D(part, count, &trimmed, &trimmedCount, trim, trim) != 1) return;
+        const bool ok = trimmedCount > 0 &&
+                        AppendBlankPoints2(&group->points.items, &group->points.count,
+                                           trimmedCount) == 1;
+        if (ok) {
+            for (int32_t k = 0; k < trimmedCount; ++k) {
+                group->points.items[k] = TransferPoint(s, trimmed[k]);
+            }
+        }
+        ReleaseArray(trimmed);
+        if (!ok) return;
+        if (!(Polyline2DLength(group->points.items, group->points.count, 0) > curveLength)) return;
+        ReleaseArray(group->points.items);
+        group->points = {};
+    }
+}
+
+}  // namespace
+
+int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const Point3* q,
+                          int32_t nQ, int32_t reservedQ, const Point3* curve, int32_t m,
+                          PlaneSheet* sheet) {
+    if (DevelopStrip(p, nP, reservedP, q, nQ, reservedQ, sheet) != 1) return -1;
+    if (!curve || m <= 0) return 1;
+    const DevelopedStrip strip{p, q, std::min(nP, nQ), sheet->outline.items};
+    // A strip of no segments has no triangles to carry a curve.
+    if (strip.n <= 0) return 1;
+
+    // Seam test: the curve runs around the seam when it meets both quarter
+    // planes through the first generator.  Their corner indices need a
+    // first polyline of at least 4 segments.
+    bool aroundSeam = false;
+    if (nP >= 4) {
+        const Triangle quarter1{p[0], q[0], p[nP / 4 - 1]};
+        const Triangle quarter2{p[0], q[0], p[3 * int64_t(nP) / 4 + 1]};
+        bool met1 = false, met2 = false;
+        for (int32_t k = 0; k < m && !(met1 && met2); ++k) {
+            const Segment3 seg{curve[k], curve[k + 1]};
+            Point3 hit;
+            if (!met1 && IntersectSegmentWithPlane(&seg, &quarter1, &hit) != -1) met1 = true;
+            if (!met2 && IntersectSegmentWithPlane(&seg, &quarter2, &hit) != -1) met2 = true;
+        }
+        aroundSeam = met1 && met2;
+    }
+
+    if (aroundSeam) {
+        // Split walk: the curve's points with up to two seam points put in
+        // where it crosses the middle plane.
+        const Triangle middle{p[0], q[0], p[nP / 2]};
+        auto* list = static_cast<Point3*>(AllocArray(int64_t(m) + 3, sizeof(Point3)));
+        if (!list) return 1;
+        int32_t count = 0, seams[2] = {0, 0}, seamCount = 0;
+        for (int32_t k = 0; k <= m; ++k) {
+            list[count++] = curve[k];
+            if (k == m || seamCount >= 2) continue;
+            const Segment3 seg{curve[k], curve[k + 1]};
+            Point3 hit;
+            const int r = IntersectSegmentWithPlane(&seg, &middle, &hit);
+            if (r == 1) {
+                seams[seamCount++] = count;
+                list[count++] = hit;
+            } else if (r == 0 && Distance3D(&hit, &curve[k + 1]) < Distance3D(&hit, &curve[k])) {
+                seams[seamCount++] = count;
+                list[count++] = curve[k + 1];
+            }
+        }
+        if (seamCount == 2) {
+            const double curveLength = Polyline3DLength(curve, m + 1);
+            const int32_t s1 = seams[0], s2 = seams[1];
+            TransferPart(strip, list + s1, s2 - s1 + 1, curveLength, sheet);
+            // Part B: from the second seam point to the end, then from the
+            // start to the first seam point.
+            const int32_t tail = count - s2;
+            auto* partB = static_cast<Point3*>(AllocArray(int64_t(tail) + s1 + 1, sizeof(Point3)));
+            if (partB) {
+                std::memcpy(partB, list + s2, sizeof(Point3) * size_t(tail));
+                std::memcpy(partB + tail, list, sizeof(Point3) * size_t(s1 + 1));
+                TransferPart(strip, partB, tail + s1 + 1, curveLength, sheet);
+                ReleaseArray(partB);
+            }
+            ReleaseArray(list);
+            return 1;
+        }
+        ReleaseArray(list);
+    }
+    TransferIntoNewGroup(strip, curve, m + 1, sheet);
+    return 1;
+}
+
+// ---- joining pieces into polylines ----------------------------------------------------
+
+namespace {
+
+struct LineRecordPieces {
+    using Piece = LineRecord;
+    using Vertex = ContourVertex;
+    static const Vertex& Start(const Piece& r) { return r.start; }
+    static const Vertex& End(const Piece& r) { return r.end; }
+    static double Length(const Piece& r) { return LineRecordLength(&r); }
+    static double Dist(const Vertex& a, const Vertex& b) { return VertexDistance(&a, &b); }
+};
+
+struct SegmentPieces {
+    using Piece = Segment;
+    using Vertex = Point2;
+    static Vertex Start(const Piece& s) { return {s.x1, s.y1}; }
+    static Vertex End(const Piece& s) { return {s.x2, s.y2}; }
+    static double Length(const Piece& s) { return SegmentLength(&s); }
+    static double Dist(const Vertex& a, const Vertex& b) { return Distance2D(&a, &b); }
+};
+
+// Emit(chain, count) appends one contour or polyline and returns whether it
+// succeeded.
+template <typename Pieces, typename Emit>
+int JoinPieces(typename Pieces::Piece** pieces, int32_t* count, bool haveOwner, double t,
+               Emit emit) {
+    using Vertex = typename Pieces::Vertex;
+    if (!pieces || !count) return 0;
+    typename Pieces::Piece* list = *pieces;
+    const int32_t n = list ? *count : 0;
+    int added = 0;
+    // A chain holds at most one vertex more than there are pieces.
+    Vertex* chain = n > 0 && haveOwner
+                        ? static_cast<Vertex*>(AllocArray(int64_t(n) + 1, sizeof(Vertex)))
+                        : nullptr;
+    if (chain) {
+        int32_t k = 0;
+        double length = 0;
+        chain[k++] = Pieces::Start(list[0]);
+        for (int32_t i = 0; i < n; ++i) {
+            chain[k++] = Pieces::End(list[i]);
+            length += Pieces::Length(list[i]);
+            bool close = false, keep = false;
+            if (i + 1 == n) {
+                close = true;
+                keep = length > t;
+            } else {
+                const double b = Pieces::Dist(chain[k - 1], chain[0]);
+                const double c = Pieces::Dist(chain[k - 1], Pieces::Start(list[i + 1]));
+                if (length > t && c > t) {
+                    close = keep = true;
+                } else if (length <= t && c > t) {
+                    close = true;
+                } else if (length > t && b < t / 2) {
+                    close = keep = true;
+                }
+            }
+            if (!close) continue;
+            if (keep) {
+                if (!emit(chain, k)) break;
+                ++added;
+            }
+            if (i + 1 < n) {
+                k = 0;
+                length = 0;
+                chain[k++] = Pieces::Start(list[i + 1]);
+            }
+        }
+        ReleaseArray(chain);
+    }
+    if (list) ReleaseArray(list);
+    *pieces = nullptr;
+    *count = 0;
+    return added;
+}
+
+template <typename Owner, typename AppendFn>
+int JoinIntoContours(LineRecord** records, int32_t* count, Owner* owner, double t,
+                     AppendFn append) {
+    return JoinPieces<LineRecordPieces>(
+        records, count, owner != nullptr, t, [&](const ContourVertex* chain, int32_t k) {
+            Contour* c = append(owner);
+            return c && AppendVertices(&c->vertices.items, &c->vertices.count, chain, k) == 1;
+        });
+}
+
+template <typename Owner, typename AppendFn>
+int JoinIntoPolylines(Segment** segments, int32_t* count, Owner* owner, double t,
+                      AppendFn append) {
+    return JoinPieces<SegmentPieces>(
+        segments, count, owner != nullptr, t, [&](const Point2* chain, int32_t k) {
+            Polyline* pl = append(owner);
+            return pl && AppendPoints2(&pl->points.items, &pl->points.count, chain, k) == 1;
+        });
+}
+
+}  // namespace
+
+int JoinLineRecordsIntoPartContours(LineRecord** records, int32_t* count, TechPart* part,
+                                    double t) {
+    return JoinIntoContours(records, count, part, t,
+                            [](TechPart* o) { return AppendPartContour(o); });
+}
+
+int JoinLineRecordsIntoSheetContours(LineRecord** records, int32_t* count, TechSheet* sheet,
+                                     double t) {
+    return JoinIntoContours(records, count, sheet, t,
+                            [](TechSheet* o) { return AppendContour(o); });
+}
+
+int JoinSegmentsIntoGroupPolylines(Segment** segments, int32_t* count, PlaneGroup* group,
+                                   double t) {
+    return JoinIntoPolylines(segments, count, group, t,
+                             [](PlaneGroup* o) { return AppendGroupPolyline(o); });
+}
+
+int JoinSegmentsIntoSheetPolylines(Segment** segments, int32_t* count, PlaneSheet* sheet,
+                                   double t) {
+    return JoinIntoPolylines(segments, count, sheet, t,
+                             [](PlaneSheet* o) { return AppendPolyline(o); });
 }
 
 }  // namespace fw

@@ -45,4 +45,41 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t reservedP, const Point3*
 int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int32_t* outCount,
                    double a, double b);
 
+// ---- development with transferred curves ------------------------------------------
+
+// Develops the strip as DevelopStrip and transfers a curve of m segments
+// (m + 1 points) lying on the strip into new PlaneGroups of the sheet, point
+// by point through the strip triangle nearest to each point.  A curve that
+// runs around the seam (the first generator, where the strip is cut open)
+// is split there into two parts, each trimmed by 0.01 at both ends (more
+// when its transfer comes out longer than the whole curve) and transferred
+// into a group of its own; any other curve becomes one group of m + 1
+// points.  The seam test needs at least 4 segments on the first polyline.
+// -1 when the development fails; otherwise 1 (nothing transferred for a
+// null curve, m <= 0 or a strip of no segments).
+int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const Point3* q,
+                          int32_t nQ, int32_t reservedQ, const Point3* curve, int32_t m,
+                          PlaneSheet* sheet);
+
+// ---- joining pieces into polylines ----------------------------------------------------
+//
+// The pieces are taken in their order; a chain continues while the next
+// piece starts within t of the chain's end, and becomes a new contour (or
+// polyline) when it is longer than t, or earlier when it has closed on
+// itself (its end within t / 2 of its start).  Shorter chains are dropped.
+// The vertices keep their flags and auxiliary values; the new contours are
+// otherwise zeroed.  The piece list is consumed (its block released, its
+// count set to 0) whenever its addresses are valid.  Returns the number of
+// contours or polylines appended at the end of the owner's list; 0 for a
+// null or empty list or a null owner.
+
+int JoinLineRecordsIntoPartContours(LineRecord** records, int32_t* count, TechPart* part,
+                                    double t);
+int JoinLineRecordsIntoSheetContours(LineRecord** records, int32_t* count, TechSheet* sheet,
+                                     double t);
+int JoinSegmentsIntoGroupPolylines(Segment** segments, int32_t* count, PlaneGroup* group,
+                                   double t);
+int JoinSegmentsIntoSheetPolylines(Segment** segments, int32_t* count, PlaneSheet* sheet,
+                                   double t);
+
 }  // namespace fw

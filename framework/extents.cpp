@@ -288,6 +288,18 @@ int MoveY(L* level, double y) {
     return Translate(level, 0, y - Extent<MinY>(level));
 }
 
+// The middle of the level's extent moves to x (y).
+template <typename L>
+int CenterX(L* level, double x) {
+    if (!level || Empty(*level)) return -1;
+    return Translate(level, x - (Extent<MaxX>(level) + Extent<MinX>(level)) / 2, 0);
+}
+template <typename L>
+int CenterY(L* level, double y) {
+    if (!level || Empty(*level)) return -1;
+    return Translate(level, 0, y - (Extent<MaxY>(level) + Extent<MinY>(level)) / 2);
+}
+
 // ---- rotation ---------------------------------------------------------------------------------
 
 struct Turn {
@@ -353,7 +365,9 @@ int RotateArray(P* items, int count, double angle, double cx, double cy) {
         return TranslateBy(l, to, from);                                                     \
     }                                                                                        \
     int MoveMinX(Rec* l, double x) { return MoveX(l, x); }                                   \
-    int MoveMinY(Rec* l, double y) { return MoveY(l, y); }
+    int MoveMinY(Rec* l, double y) { return MoveY(l, y); }                                   \
+    int Center##Name##OnX(Rec* l, double x) { return CenterX(l, x); }                        \
+    int Center##Name##OnY(Rec* l, double y) { return CenterY(l, y); }
 
 FW_LEVEL_FAMILY(Polyline, Polyline, Point2, MovePolylineToMinX, MovePolylineToMinY)
 FW_LEVEL_FAMILY(SegmentList, SegmentList, Point2, MoveSegmentListToMinX, MoveSegmentListToMinY)
@@ -405,14 +419,6 @@ int MoveToMaxY(PlaneSheet* s, double y) {
     return TranslatePlaneSheet(s, 0, y - GetPlaneSheetMaxY(s));
 }
 
-int CenterPlaneSheetOnX(PlaneSheet* s, double x) {
-    if (!s || Empty(*s)) return -1;
-    return TranslatePlaneSheet(s, x - (GetPlaneSheetMaxX(s) + GetPlaneSheetMinX(s)) / 2, 0);
-}
-int CenterPlaneSheetOnY(PlaneSheet* s, double y) {
-    if (!s || Empty(*s)) return -1;
-    return TranslatePlaneSheet(s, 0, y - (GetPlaneSheetMaxY(s) + GetPlaneSheetMinY(s)) / 2);
-}
 int CenterSheetGroupOnX(TechResult* r, int group, double x) {
     if (!r || Empty(*r)) return -1;
     return TranslateSheetGroup(

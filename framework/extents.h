@@ -151,8 +151,26 @@ int MoveToMaxY(PlaneSheet* sheet, double y);
 
 // Translate so that the middle of the extent lies at the given coordinate;
 // the translation's result, -1 for a null or empty record.
+int CenterPolylineOnX(Polyline* polyline, double x);
+int CenterPolylineOnY(Polyline* polyline, double y);
+int CenterSegmentListOnX(SegmentList* segmentList, double x);
+int CenterSegmentListOnY(SegmentList* segmentList, double y);
+int CenterPlaneGroupOnX(PlaneGroup* planeGroup, double x);
+int CenterPlaneGroupOnY(PlaneGroup* planeGroup, double y);
 int CenterPlaneSheetOnX(PlaneSheet* sheet, double x);
 int CenterPlaneSheetOnY(PlaneSheet* sheet, double y);
+int CenterPlaneResultOnX(PlaneResult* planeResult, double x);
+int CenterPlaneResultOnY(PlaneResult* planeResult, double y);
+int CenterContourOnX(Contour* contour, double x);
+int CenterContourOnY(Contour* contour, double y);
+int CenterAnnotationGroupOnX(AnnotationGroup* annotationGroup, double x);
+int CenterAnnotationGroupOnY(AnnotationGroup* annotationGroup, double y);
+int CenterTechPartOnX(TechPart* techPart, double x);
+int CenterTechPartOnY(TechPart* techPart, double y);
+int CenterTechSheetOnX(TechSheet* techSheet, double x);
+int CenterTechSheetOnY(TechSheet* techSheet, double y);
+int CenterTechResultOnX(TechResult* techResult, double x);
+int CenterTechResultOnY(TechResult* techResult, double y);
 int CenterSheetGroupOnX(TechResult* result, int group, double x);
 int CenterSheetGroupOnY(TechResult* result, int group, double y);
 

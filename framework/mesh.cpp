@@ -21,6 +21,12 @@ constexpr OnTol TolOf(const DrawingTriangle*) { return OnTol::kAbsolute; }
 
 double Length3(const Point3& v) { return std::sqrt(Dot3(v, v)); }
 
+// Entries of a list that can be read: a list without an array counts as empty.
+template <typename T>
+int32_t Readable(const List<T>& list) {
+    return list.items ? list.count : 0;
+}
+
 std::array<Segment3, 3> Edges(const Triangle& t) {
     return {Segment3{t.a, t.b}, Segment3{t.b, t.c}, Segment3{t.c, t.a}};
 }
@@ -47,7 +53,7 @@ int IsOnT(const Point3* p, const Tri* t) {
 template <typename List>
 int InsideConvexT(const Point3* p, const List* list) {
     if (!p || !list) return -1;
-    for (int32_t i = 0; i < list->triangles.count; ++i) {
+    for (int32_t i = 0; i < Readable(list->triangles); ++i) {
         const Triangle t = Corners(list->triangles.items[i]);
         const Point3 g = {t.a.x / 3 + t.b.x / 3 + t.c.x / 3, t.a.y / 3 + t.b.y / 3 + t.c.y / 3,
                           t.a.z / 3 + t.b.z / 3 + t.c.z / 3};
@@ -102,7 +108,7 @@ double DistanceT(const Point3* p, const Tri* t) {
 
 template <typename List>
 double DistanceToListT(const Point3& p, const List& list, double best) {
-    for (int32_t i = 0; i < list.triangles.count; ++i) {
+    for (int32_t i = 0; i < Readable(list.triangles); ++i) {
         const double d = DistanceT(&p, &list.triangles.items[i]);
         if (d < best) best = d;
     }
@@ -120,7 +126,7 @@ double DistanceToBodyT(const Point3* p, const Body* body, Member member) {
     if (!p || !body) return 0;
     double best = kFar;
     const auto& lists = body->*member;
-    for (int32_t i = 0; i < lists.count; ++i) best = DistanceToListT(*p, lists.items[i], best);
+    for (int32_t i = 0; i < Readable(lists); ++i) best = DistanceToListT(*p, lists.items[i], best);
     return best;
 }
 
@@ -321,7 +327,7 @@ template <typename List>
 double ListAreaT(const List* list) {
     if (!list) return kFar;
     double sum = 0;
-    for (int32_t i = 0; i < list->triangles.count; ++i) sum += Area(Corners(list->triangles.items[i]));
+    for (int32_t i = 0; i < Readable(list->triangles); ++i) sum += Area(Corners(list->triangles.items[i]));
     return sum;
 }
 
@@ -330,7 +336,7 @@ double BodyAreaT(const Body* body, Member member) {
     if (!body) return kFar;
     double sum = 0;
     const auto& lists = body->*member;
-    for (int32_t i = 0; i < lists.count; ++i) sum += ListAreaT(&lists.items[i]);
+    for (int32_t i = 0; i < Readable(lists); ++i) sum += ListAreaT(&lists.items[i]);
     return sum;
 }
 

@@ -46,10 +46,10 @@ double FanAngle(const ChainView<P>& a, const ChainView<P>& b) {
 }
 
 // The fan of a developed outline of `count` entries: the first polyline at the
-// front, the second read backwards.  Fewer than three entries make no fan.
+// front, the second read backwards.  A single entry makes no fan.
 template <typename P>
 double OutlineAngle(const P* outline, int count) {
-    if (!outline || count < 3) return 0;
+    if (!outline || count < 2) return 0;
     const int n = (count - 3) / 2;
     const ChainView<P> a{outline, n + 1, false};
     const ChainView<P> b{outline + n + 1, n + 1, true};

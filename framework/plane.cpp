@@ -233,6 +233,7 @@ double Angle(V2 a, V2 b) {
 }
 
 int Winding(double sum) {
+    if (std::isnan(sum)) return -1;  // a point without a position is not inside
     if (std::fabs(sum) > kInsideWinding) return 1;
     if (std::fabs(sum) < kOutsideWinding) return -1;
     return 0;

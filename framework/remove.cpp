@@ -92,6 +92,8 @@ FW_OWNER_REMOVE_OPS(TechSheet, contours, Contour, FreeContour, RemoveContour, Cl
 FW_OWNER_REMOVE_OPS(TechSheet, annotationGroups, AnnotationGroup, FreeAnnotationGroup,
                     RemoveAnnotationGroup, ClearAnnotationGroups)
 FW_OWNER_REMOVE_OPS(TechPart, contours, Contour, FreeContour, RemovePartContour, ClearPartContours)
+FW_OWNER_REMOVE_OPS(TechPart, annotationGroups, AnnotationGroup, FreeAnnotationGroup,
+                    RemovePartAnnotationGroup, ClearPartAnnotationGroups)
 FW_OWNER_REMOVE_OPS(PlaneResult, sheets, PlaneSheet, FreePlaneSheet, RemovePlaneSheet,
                     ClearPlaneSheets)
 FW_OWNER_REMOVE_OPS(PlaneSheet, groups, PlaneGroup, FreePlaneGroup, RemovePlaneGroup,

@@ -28,6 +28,8 @@ int RemoveAnnotationGroup(TechSheet* sheet, int32_t index);
 int ClearAnnotationGroups(TechSheet* sheet);
 int RemovePartContour(TechPart* part, int32_t index);
 int ClearPartContours(TechPart* part);
+int RemovePartAnnotationGroup(TechPart* part, int32_t index);
+int ClearPartAnnotationGroups(TechPart* part);
 int RemovePlaneSheet(PlaneResult* result, int32_t index);
 int ClearPlaneSheets(PlaneResult* result);
 int RemovePlaneGroup(PlaneSheet* sheet, int32_t index);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "angles.h"
@@ -26,6 +25,7 @@ TEST(VectorAngle, CasesInTheDefaultAndOtherRanges) {
         {"perpendicular in (2pi, 4pi)", {1, 0, 0}, {0, 1, 0}, 2 * kPi, 4 * kPi, 2.5 * kPi},
         {"lengths' product below 1e-6: 0, not brought into the range", {0.0009, 0, 0}, {0, 0.001, 0}, 2 * kPi, 4 * kPi, 0},
         {"zero vector", {0, 0, 0}, {1, 0, 0}, -kPi, kPi, 0},
+        {"empty range: left as it is", {1, 0, 0}, {0, 1, 0}, 1, 1, kPi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -90,32 +90,6 @@ TEST(PlaneAngle, AcuteAngleBetweenPlanes) {
         EXPECT_NEAR(PlaneAngle(&k.other, &base), k.angle, 1e-9);
     }
     EXPECT_EQ(PlaneAngle(nullptr, &base), 0);
-}
-
-TEST(AngleRange, StepsAndRefusals) {
-    struct Case {
-        const char* why;
-        double r, a, b, expected;
-    } cases[] = {
-        {"inside stays", 1, -kPi, kPi, 1},
-        {"at the lower bound: up, then down again", -kPi, -kPi, kPi, -kPi},
-        {"at the upper bound goes down", kPi, -kPi, kPi, -kPi},
-        {"far above", 20 * kPi + 0.5, -kPi, kPi, 0.5},
-        {"far below", -20 * kPi - 0.5, -kPi, kPi, -0.5},
-        {"empty range: unchanged", 5, 1, 1, 5},
-        {"reversed range: unchanged", 5, 2, 1, 5},
-        {"infinite: unchanged", std::numeric_limits<double>::infinity(), -kPi, kPi,
-         std::numeric_limits<double>::infinity()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        const double r = BringAngleIntoRange(c.r, c.a, c.b);
-        if (std::isinf(c.expected)) {
-            EXPECT_EQ(r, c.expected);
-        } else {
-            EXPECT_NEAR(r, c.expected, 1e-9);
-        }
-    }
 }
 
 // ---- bend values ---------------------------------------------------------------------------

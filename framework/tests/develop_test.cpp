@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "develop.h"
 #include "lists.h"
 #include "mesh.h"
+#include "plane.h"
 
 namespace fw {
 namespace {
@@ -363,6 +365,299 @@ TEST(TrimPolyline3D, RefusalsLeaveTheOutputsUntouched) {
     EXPECT_EQ(TrimPolyline3D(line.data(), 2, nullptr, &count, 1, 1), -1);
     EXPECT_EQ(out, &sentinel);
     EXPECT_EQ(count, -7);
+}
+
+// ---- development with transferred curves ------------------------------------------------
+
+// A cylinder of radius 50 and height 100 in 48 facets, and the point at
+// angle phi and height z on its facets with that point's developed image.
+struct Cylinder {
+    static constexpr int n = 48;
+    static constexpr double r = 50, h = 100;
+    Points p = Circle(r, n, 0), q = Circle(r, n, h);
+    double Step() const { return 2 * kPi / n; }
+    double Chord() const { return 2 * r * std::sin(kPi / n); }
+    double Perimeter() const { return n * Chord(); }
+    Point3 At(double phi, double z) const {
+        phi = std::fmod(phi + 4 * kPi, 2 * kPi);
+        const int j = std::min(n - 1, int(phi / Step()));
+        const double f = phi / Step() - j;
+        return {p[j].x + (p[j + 1].x - p[j].x) * f, p[j].y + (p[j + 1].y - p[j].y) * f, z};
+    }
+    Point2 Image(double phi, double z) const {
+        phi = std::fmod(phi + 4 * kPi, 2 * kPi);
+        return {z, phi / Step() * Chord()};
+    }
+};
+
+struct Curve {
+    Points points;
+    std::vector<Point2> images;
+    int32_t Segments() const { return int32_t(points.size()) - 1; }
+};
+
+// m segments of the closed curve phi = phi0 + 0.4 cos t, z = 50 + 20 sin t.
+Curve Loop(const Cylinder& c, double phi0, int m) {
+    Curve curve;
+    for (int k = 0; k <= m; ++k) {
+        const double t = 2 * kPi * k / m;
+        curve.points.push_back(c.At(phi0 + 0.4 * std::cos(t), 50 + 20 * std::sin(t)));
+        curve.images.push_back(c.Image(phi0 + 0.4 * std::cos(t), 50 + 20 * std::sin(t)));
+    }
+    return curve;
+}
+
+struct Transferred {
+    PlaneSheet sheet{};
+    ~Transferred() {
+        for (int32_t g = 0; g < sheet.groups.count; ++g) ReleaseArray(sheet.groups.items[g].points.items);
+        ReleaseArray(sheet.groups.items);
+        ReleaseArray(sheet.outline.items);
+    }
+};
+
+TEST(DevelopStripWithLines, CurveAwayFromTheSeamIsTransferredWhole) {
+    const Cylinder c;
+    const Curve curve = Loop(c, kPi, 42);
+    Transferred t;
+    ASSERT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, curve.points.data(),
+                                    curve.Segments(), &t.sheet),
+              1);
+    ASSERT_EQ(t.sheet.outline.count, 2 * c.n + 3);
+    ASSERT_EQ(t.sheet.groups.count, 1);
+    const auto& pts = t.sheet.groups.items[0].points;
+    ASSERT_EQ(pts.count, curve.Segments() + 1);
+    for (int32_t k = 0; k < pts.count; ++k) {
+        EXPECT_NEAR(pts.items[k].x, curve.images[k].x, 1e-7) << k;
+        EXPECT_NEAR(pts.items[k].y, curve.images[k].y, 1e-7) << k;
+    }
+}
+
+TEST(DevelopStripWithLines, HoleAroundTheSeamIsSplitThereIntoTwoTrimmedParts) {
+    const Cylinder c;
+    const Curve curve = Loop(c, 0, 42);
+    Transferred t;
+    ASSERT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, curve.points.data(),
+                                    curve.Segments(), &t.sheet),
+              1);
+    ASSERT_EQ(t.sheet.groups.count, 2);
+    const double curveLength = Polyline3DLength(curve.points.data(), int32_t(curve.points.size()));
+    double total = 0;
+    int nearStart = 0, nearEnd = 0;
+    for (int32_t g = 0; g < 2; ++g) {
+        SCOPED_TRACE(g);
+        const auto& pts = t.sheet.groups.items[g].points;
+        ASSERT_GT(pts.count, 2);
+        // Each part lies on one side of the cut-open seam ...
+        const bool low = pts.items[pts.count / 2].y < c.Perimeter() / 2;
+        (low ? nearStart : nearEnd)++;
+        for (int32_t k = 0; k < pts.count; ++k) {
+            EXPECT_EQ(pts.items[k].y < c.Perimeter() / 2, low) << k;
+        }
+        // ... and ends a little short of the seam: trimmed by 0.01 along the
+        // curve, or by a few doublings of that where an end point near the
+        // seam was first placed on the far side of the development.
+        for (const Point2& end : {pts.items[0], pts.items[pts.count - 1]}) {
+            const double toSeam = low ? end.y : c.Perimeter() - end.y;
+            EXPECT_GT(toSeam, 0.001);
+            EXPECT_LT(toSeam, 0.2);
+        }
+        for (int32_t k = 1; k < pts.count; ++k) EXPECT_LT(Dist2(pts.items[k - 1], pts.items[k]), 5) << k;
+        // Its inner points are curve points, developed where they belong.
+        for (int32_t k = 1; k + 1 < pts.count; ++k) {
+            double best = 1e30;
+            for (const Point2& image : curve.images) best = std::min(best, Dist2(image, pts.items[k]));
+            EXPECT_LT(best, 1e-7) << k;
+        }
+        total += Polyline2DLength(pts.items, pts.count, 0);
+    }
+    EXPECT_EQ(nearStart, 1);
+    EXPECT_EQ(nearEnd, 1);
+    // Together the two parts are the curve less the four trimmed ends.
+    EXPECT_LT(total, curveLength - 4 * 0.01 + 1e-3);
+    EXPECT_GT(total, curveLength - 4 * 0.16);
+}
+
+TEST(DevelopStripWithLines, CurveCrossingTheSeamOnceIsTransferredWhole) {
+    const Cylinder c;
+    Points open;
+    for (int k = 0; k <= 20; ++k) open.push_back(c.At(-0.3 + 0.6 * k / 20 + 1e-3, 50));
+    Transferred t;
+    ASSERT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, open.data(), 20, &t.sheet), 1);
+    ASSERT_EQ(t.sheet.groups.count, 1);
+    EXPECT_EQ(t.sheet.groups.items[0].points.count, 21);
+}
+
+TEST(DevelopStripWithLines, PointsKeepTheirPlaceInTheirTriangle) {
+    // An oblique cone in planar facets: each curve point is a fixed blend of
+    // the corners of one strip triangle, and its developed image must be the
+    // same blend of the developed corners.  (Where the facets are not flat
+    // the transfer's triangles, across the other diagonal, are not laid with
+    // their true lengths.)
+    const int n = 48;
+    const Points p = Circle(100, n, 0);
+    const Points q = Circle(80, n, 40, -25, [](double) { return 250.0; });
+    Points curve;
+    std::vector<std::array<int32_t, 3>> corners;  // outline indices of the corners
+    const double w[3] = {0.2, 0.3, 0.5};
+    for (int j = 18; j <= 30; ++j) {
+        curve.push_back({w[0] * p[j].x + w[1] * q[j].x + w[2] * p[j + 1].x,
+                         w[0] * p[j].y + w[1] * q[j].y + w[2] * p[j + 1].y,
+                         w[0] * p[j].z + w[1] * q[j].z + w[2] * p[j + 1].z});
+        corners.push_back({j, 2 * n + 1 - j, j + 1});
+        curve.push_back({w[0] * q[j].x + w[1] * p[j + 1].x + w[2] * q[j + 1].x,
+                         w[0] * q[j].y + w[1] * p[j + 1].y + w[2] * q[j + 1].y,
+                         w[0] * q[j].z + w[1] * p[j + 1].z + w[2] * q[j + 1].z});
+        corners.push_back({2 * n + 1 - j, j + 1, 2 * n - j});
+    }
+    // One point exactly on a corner: it lands exactly on that corner's image.
+    curve.push_back(q[31]);
+    Transferred t;
+    ASSERT_EQ(DevelopStripWithLines(p.data(), n, 0, q.data(), n, 0, curve.data(),
+                                    int32_t(curve.size()) - 1, &t.sheet),
+              1);
+    ASSERT_EQ(t.sheet.groups.count, 1);
+    const auto& pts = t.sheet.groups.items[0].points;
+    ASSERT_EQ(pts.count, int32_t(curve.size()));
+    const Point2* o = t.sheet.outline.items;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Point2 expected{w[0] * o[corners[k][0]].x + w[1] * o[corners[k][1]].x + w[2] * o[corners[k][2]].x,
+                              w[0] * o[corners[k][0]].y + w[1] * o[corners[k][1]].y + w[2] * o[corners[k][2]].y};
+        EXPECT_NEAR(pts.items[k].x, expected.x, 1e-7) << k;
+        EXPECT_NEAR(pts.items[k].y, expected.y, 1e-7) << k;
+    }
+    EXPECT_EQ(pts.items[pts.count - 1].x, o[2 * n + 1 - 31].x);
+    EXPECT_EQ(pts.items[pts.count - 1].y, o[2 * n + 1 - 31].y);
+}
+
+TEST(DevelopStripWithLines, NoCurveOrNoStrip) {
+    const Cylinder c;
+    const Curve curve = Loop(c, kPi, 12);
+    Transferred t;
+    EXPECT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, nullptr, 12, &t.sheet), 1);
+    EXPECT_EQ(t.sheet.outline.count, 2 * c.n + 3);
+    EXPECT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, curve.points.data(), 0,
+                                    &t.sheet),
+              1);
+    EXPECT_EQ(t.sheet.groups.count, 0);
+    EXPECT_EQ(DevelopStripWithLines(nullptr, c.n, 0, c.q.data(), c.n, 0, curve.points.data(), 12,
+                                    &t.sheet),
+              -1);
+    // A strip of fewer than four segments has no seam test: whole transfer.
+    EXPECT_EQ(DevelopStripWithLines(c.p.data(), 3, 0, c.q.data(), 3, 0, curve.points.data(), 12,
+                                    &t.sheet),
+              1);
+    ASSERT_EQ(t.sheet.groups.count, 1);
+    EXPECT_EQ(t.sheet.groups.items[0].points.count, 13);
+}
+
+// ---- joining pieces ---------------------------------------------------------------------------
+
+LineRecord Record(double x1, double y1, double x2, double y2, int32_t flags = 0) {
+    LineRecord r{};
+    r.start.x = x1;
+    r.start.y = y1;
+    r.end.x = x2;
+    r.end.y = y2;
+    r.end.flags = flags;
+    return r;
+}
+
+struct JoinCase {
+    const char* why;
+    std::vector<std::array<double, 4>> pieces;
+    std::vector<int32_t> vertexCounts;  // of the contours made, in order
+};
+
+const JoinCase kJoinCases[] = {
+    {"closed square", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0.001}}, {5}},
+    {"closed square, then more from its start",
+     {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, -1, 0}, {-1, 0, -2, 0}},
+     {5, 3}},
+    {"a lone piece shorter than t", {{0, 0, 0.005, 0}}, {}},
+    {"a gap splits the chain", {{0, 0, 1, 0}, {1, 0, 2, 0}, {5, 0, 6, 0}}, {3, 2}},
+    {"a short piece before a gap is dropped", {{0, 0, 0.005, 0}, {5, 0, 6, 0}, {6, 0, 7, 0}}, {3}},
+    {"a small step continues the chain", {{0, 0, 1, 0}, {1.005, 0, 2, 0}}, {3}},
+};
+
+TEST(JoinPieces, LineRecordsIntoContours) {
+    for (const JoinCase& c : kJoinCases) {
+        SCOPED_TRACE(c.why);
+        for (bool intoPart : {true, false}) {
+            LineRecord* records = nullptr;
+            int32_t count = 0;
+            for (const auto& e : c.pieces) {
+                const LineRecord r = Record(e[0], e[1], e[2], e[3], 0x20);
+                detail::OpenSlots(records, count, count, &r, 1);
+            }
+            TechPart part{};
+            TechSheet sheet{};
+            const int added = intoPart ? JoinLineRecordsIntoPartContours(&records, &count, &part, 0.01)
+                                       : JoinLineRecordsIntoSheetContours(&records, &count, &sheet, 0.01);
+            EXPECT_EQ(records, nullptr);
+            EXPECT_EQ(count, 0);
+            const List<Contour>& contours = intoPart ? part.contours : sheet.contours;
+            ASSERT_EQ(added, int(c.vertexCounts.size()));
+            ASSERT_EQ(contours.count, added);
+            for (int i = 0; i < added; ++i) {
+                const Contour& k = contours.items[i];
+                EXPECT_EQ(k.vertices.count, c.vertexCounts[i]);
+                EXPECT_EQ(k.kind, 0);
+                EXPECT_EQ(k.vertices.items[1].flags, 0x20);  // vertices keep their flags
+                ReleaseArray(k.vertices.items);
+            }
+            ReleaseArray(contours.items);
+        }
+    }
+}
+
+TEST(JoinPieces, SegmentsIntoPolylines) {
+    for (const JoinCase& c : kJoinCases) {
+        SCOPED_TRACE(c.why);
+        for (bool intoGroup : {true, false}) {
+            Segment* segments = nullptr;
+            int32_t count = 0;
+            for (const auto& e : c.pieces) {
+                const Segment s{e[0], e[1], e[2], e[3]};
+                detail::OpenSlots(segments, count, count, &s, 1);
+            }
+            PlaneGroup group{};
+            PlaneSheet sheet{};
+            const int added = intoGroup ? JoinSegmentsIntoGroupPolylines(&segments, &count, &group, 0.01)
+                                        : JoinSegmentsIntoSheetPolylines(&segments, &count, &sheet, 0.01);
+            EXPECT_EQ(segments, nullptr);
+            EXPECT_EQ(count, 0);
+            const List<Polyline>& polylines = intoGroup ? group.polylines : sheet.polylines;
+            ASSERT_EQ(added, int(c.vertexCounts.size()));
+            for (int i = 0; i < added; ++i) {
+                EXPECT_EQ(polylines.items[i].points.count, c.vertexCounts[i]);
+                ReleaseArray(polylines.items[i].points.items);
+            }
+            ReleaseArray(polylines.items);
+        }
+    }
+}
+
+TEST(JoinPieces, ClosedSquareEndsNearItsStartAndNullOwnerStillConsumes) {
+    LineRecord* records = nullptr;
+    int32_t count = 0;
+    for (const auto& e : kJoinCases[0].pieces) {
+        const LineRecord r = Record(e[0], e[1], e[2], e[3]);
+        detail::OpenSlots(records, count, count, &r, 1);
+    }
+    TechSheet sheet{};
+    ASSERT_EQ(JoinLineRecordsIntoSheetContours(&records, &count, &sheet, 0.01), 1);
+    const auto& v = sheet.contours.items[0].vertices;
+    EXPECT_LT(VertexDistance(&v.items[0], &v.items[v.count - 1]), 0.005);
+    ReleaseArray(v.items);
+    ReleaseArray(sheet.contours.items);
+
+    const LineRecord r = Record(0, 0, 5, 0);
+    detail::OpenSlots(records, count, count, &r, 1);
+    EXPECT_EQ(JoinLineRecordsIntoPartContours(&records, &count, nullptr, 0.01), 0);
+    EXPECT_EQ(records, nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(JoinSegmentsIntoSheetPolylines(nullptr, &count, nullptr, 0.01), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "plane_fixtures.h"
@@ -249,6 +250,59 @@ TEST(Translate, MovesAndCentringOfAPlaneSheet) {
         EXPECT_EQ(c.op(&empty, c.target), -1);
         EXPECT_EQ(c.op(nullptr, c.target), -1);
     }
+}
+
+TEST(Translate, CentringOfEveryLevel) {
+    Store st;
+    Polyline pl{st.Make({P(1, 0), P(3, 0)})};
+    EXPECT_EQ(CenterPolylineOnX(&pl, 0), 1);
+    EXPECT_EQ(pl.points.items[0].x, -1);
+    EXPECT_EQ(pl.points.items[1].x, 1);
+    EXPECT_EQ(CenterPolylineOnY(&pl, 2), 1);
+    EXPECT_EQ(pl.points.items[0].y, 2);
+
+    // Each level: centred on (5, -5), the middle of its extent is there.
+    SegmentList sl{st.Make({Segment{1, 2, 3, 8}})};
+    PlaneGroup pg{{}, {}, st.Make({P(1, 2), P(2, 9)})};
+    PlaneResult pr{st.Make({PlaneSheet{{}, {}, {}, st.Make({P(0, 0), P(4, 4)})}})};
+    Contour c{};
+    c.vertices = st.Make({V(-3, 1), V(9, 2)});
+    AnnotationGroup ag{};
+    ag.lines = st.Make({L(0, 0, 2, 6)});
+    TechPart tp{};
+    tp.outline = st.Make({V(7, 7), V(8, 10)});
+    TechSheet ts{};
+    ts.parts = st.Make({tp});
+    TechResult tr{};
+    tr.sheets = st.Make({ts});
+    auto check = [](const char* why, auto* level, auto cx, auto cy, auto maxX, auto minX,
+                    auto maxY, auto minY) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(cx(level, 5.0), 1);
+        EXPECT_EQ(cy(level, -5.0), 1);
+        EXPECT_NEAR((maxX(level) + minX(level)) / 2, 5, 1e-12);
+        EXPECT_NEAR((maxY(level) + minY(level)) / 2, -5, 1e-12);
+        std::remove_reference_t<decltype(*level)> empty{};
+        EXPECT_EQ(cx(&empty, 5.0), -1);
+        EXPECT_EQ(cy(nullptr, 5.0), -1);
+    };
+    check("segment list", &sl, CenterSegmentListOnX, CenterSegmentListOnY, GetSegmentListMaxX,
+          GetSegmentListMinX, GetSegmentListMaxY, GetSegmentListMinY);
+    check("plane group", &pg, CenterPlaneGroupOnX, CenterPlaneGroupOnY, GetPlaneGroupMaxX,
+          GetPlaneGroupMinX, GetPlaneGroupMaxY, GetPlaneGroupMinY);
+    check("plane result", &pr, CenterPlaneResultOnX, CenterPlaneResultOnY, GetPlaneResultMaxX,
+          GetPlaneResultMinX, GetPlaneResultMaxY, GetPlaneResultMinY);
+    check("contour", &c, CenterContourOnX, CenterContourOnY, GetContourMaxX, GetContourMinX,
+          GetContourMaxY, GetContourMinY);
+    check("annotation group", &ag, CenterAnnotationGroupOnX, CenterAnnotationGroupOnY,
+          GetAnnotationGroupMaxX, GetAnnotationGroupMinX, GetAnnotationGroupMaxY,
+          GetAnnotationGroupMinY);
+    check("tech part", &tp, CenterTechPartOnX, CenterTechPartOnY, GetTechPartMaxX,
+          GetTechPartMinX, GetTechPartMaxY, GetTechPartMinY);
+    check("tech sheet", &ts, CenterTechSheetOnX, CenterTechSheetOnY, GetTechSheetMaxX,
+          GetTechSheetMinX, GetTechSheetMaxY, GetTechSheetMinY);
+    check("tech result", &tr, CenterTechResultOnX, CenterTechResultOnY, GetTechResultMaxX,
+          GetTechResultMinX, GetTechResultMaxY, GetTechResultMinY);
 }
 
 TEST(Translate, SheetWithOnlyAnEmptyPolylineMovesByTheTargetFromZero) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "develop.h"
 #include "plane_fixtures.h"
 
 namespace fw {
@@ -99,6 +100,40 @@ TEST(Orient, CylinderKeepsGeneratorsHorizontal) {
     }
 }
 
+// Real developments: a cylinder and a cone frustum over half a turn, the
+// frustum once with its larger circle first and once with it second.
+TEST(Orient, DevelopedStripsEndWithTheConvergingEndOnTheLeft) {
+    struct Case {
+        const char* why;
+        double r1, r2;  // radius of the first and of the second circle
+        bool firstOnLeft;
+    } cases[] = {
+        {"cylinder", 30, 30, true},
+        {"frustum, larger circle first", 50, 20, false},
+        {"frustum, smaller circle first", 20, 50, true},
+    };
+    const int n = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<Point3> p, q;
+        for (int j = 0; j <= n; ++j) {
+            const double a = kPi * j / n;
+            p.push_back({c.r1 * std::cos(a), c.r1 * std::sin(a), 0});
+            q.push_back({c.r2 * std::cos(a), c.r2 * std::sin(a), 40});
+        }
+        PlaneSheet s{};
+        ASSERT_EQ(DevelopStrip(p.data(), n, 0, q.data(), n, 0, &s), 1);
+        ASSERT_EQ(s.outline.count, 2 * n + 3);
+        ASSERT_EQ(OrientSheet(&s), 1);
+        const Generator first = GeneratorOf(s, 0), last = GeneratorOf(s, n);
+        const Generator mid = GeneratorOf(s, n / 2);
+        EXPECT_NEAR(std::sin(first.Direction()), -std::sin(last.Direction()), 1e-9);
+        EXPECT_NEAR(std::sin(mid.Direction()), 0, 1e-9);
+        EXPECT_EQ(mid.a.x < mid.b.x, c.firstOnLeft);
+        ReleaseArray(s.outline.items);
+    }
+}
+
 TEST(Orient, TechSheetTurnsLikeItsPlaneSheetAndKeepsItsOutlineOrder) {
     const std::vector<Point2> fan = Fan(P(80, 0), 80, 30, kPi, -0.05, 10);
     Store st;
@@ -142,12 +177,17 @@ TEST(Orient, AngleCases) {
     // refuses a sheet without an outline array.
     PlaneSheet empty{};
     EXPECT_EQ(OrientSheet(&empty), -1);
-    // Two points make no fan: turned by 0.
+    // Two points are one generator, turned onto +x; one point stays.
     Store st;
     PlaneSheet two{};
     two.outline = st.Make({P(1, 2), P(3, 5)});
     EXPECT_EQ(OrientSheet(&two), 1);
-    EXPECT_EQ(two.outline.items[1].y, 5);
+    EXPECT_NEAR(two.outline.items[1].y, two.outline.items[0].y, 1e-12);
+    EXPECT_GT(two.outline.items[1].x, two.outline.items[0].x);
+    PlaneSheet one{};
+    one.outline = st.Make({P(1, 2)});
+    EXPECT_EQ(OrientSheet(&one), 1);
+    EXPECT_EQ(one.outline.items[0].x, 1);
 }
 
 // ---- area and reversal ------------------------------------------------------------------

@@ -45,7 +45,17 @@ TEST(PlaneCrossings, TableOfStraightPieces) {
          {5, -1, 5, 1}, -1, true, {5, 0}},
         {"second before its start: clamped to its start", IntersectSegments2D, {0, 0, 10, 0},
          {5, 1, 5, 2}, -1, true, {5, 1}},
+        {"first just before its start (a = -0.0000005)", IntersectSegments2D,
+         {5.0000005, 0, 15.0000005, 0}, {5, -1, 5, 1}, 0, true, {5, 0}},
+        {"first before its start (a = -0.000002)", IntersectSegments2D, {5.00002, 0, 15.00002, 0},
+         {5, -1, 5, 1}, -1, true, {5, 0}},
+        {"inside by 1.5e-6 of the start counts as inside", IntersectSegments2D,
+         {0, 0, 10, 0}, {5, -0.0000015, 5, 1}, 1, true, {5, 0}},
         {"parallel", IntersectSegments2D, {0, 0, 1, 0}, {0, 1, 1, 1}, -1, false, {}},
+        {"nearly parallel lines, determinant 2^-20 (below 1e-6)", IntersectLines2D,
+         {0, 0, 1, 0}, {0, 1, 1, 1 + std::ldexp(1.0, -20)}, -1, false, {}},
+        {"nearly parallel lines, determinant 2^-19 (above 1e-6)", IntersectLines2D,
+         {0, 0, 1, 0}, {0, 1, 1, 1 + std::ldexp(1.0, -19)}, 1, true, {-524288, 0}},
         {"zero-length second", IntersectSegments2D, {0, 0, 1, 0}, {0.5, 0, 0.5, 0}, -1, false,
          {}},
         {"ray beyond a segment's far side", IntersectRayWithSegment2D, {0, 0, 1, 0},
@@ -342,6 +352,8 @@ TEST(PlaneInside, PolygonTolerancesDifferBySide) {
         {"0.005 outside the outline", {5, -0.005}, 0, -1},
         {"on a corner", {10, 10}, 0, 0},
         {"on an edge", {10, 4}, 0, 0},
+        {"0.5e-6 inside an edge", {10 - 0.0000005, 4}, 0, 0},
+        {"2e-6 inside an edge", {10 - 0.000002, 4}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -44,37 +44,45 @@ template <class T> std::vector<double> Xs(const T* a, int n) {
 
 class RemovesOne : public ::testing::TestWithParam<RemoveCase> {};
 
-TEST_P(RemovesOne, OwnerListFreesTheRemovedRecord) {
-    const RemoveCase& c = GetParam();
-    TechSheet sheet{};
+// Removes one annotation group from a sheet or a part and checks what is left.
+template <class Owner, class Remove>
+void CheckGroupRemoval(const RemoveCase& c, Remove remove) {
+    Owner owner{};
     for (int i = 0; i < c.count; ++i) {
-        AnnotationGroup* g = AppendAnnotationGroup(&sheet);
+        AnnotationGroup* g = detail::AppendOne(owner.annotationGroups, (const AnnotationGroup*)nullptr);
         g->kind = i;
         g->name = testing::NewName(u"g");
         testing::AddLines(*g, 2);
     }
     std::vector<const LineRecord*> lines;
-    for (int i = 0; i < c.count; ++i) lines.push_back(sheet.annotationGroups.items[i].lines.items);
-    const AnnotationGroup* before = sheet.annotationGroups.items;
+    for (int i = 0; i < c.count; ++i) lines.push_back(owner.annotationGroups.items[i].lines.items);
+    const AnnotationGroup* before = owner.annotationGroups.items;
 
-    EXPECT_EQ(RemoveAnnotationGroup(&sheet, c.index), c.done ? 1 : -1) << c.why;
+    EXPECT_EQ(remove(&owner, c.index), c.done ? 1 : -1) << c.why;
     if (!c.done) {
-        EXPECT_EQ(sheet.annotationGroups.items, before);
-        EXPECT_EQ(sheet.annotationGroups.count, c.count);
+        EXPECT_EQ(owner.annotationGroups.items, before);
+        EXPECT_EQ(owner.annotationGroups.count, c.count);
     } else {
-        ASSERT_EQ(sheet.annotationGroups.count, c.count - 1);
+        ASSERT_EQ(owner.annotationGroups.count, c.count - 1);
         if (c.count == 1) {
-            EXPECT_EQ(sheet.annotationGroups.items, nullptr);
+            EXPECT_EQ(owner.annotationGroups.items, nullptr);
         }
         // The records that moved keep their blocks.
         for (int i = 0, j = 0; i < c.count; ++i) {
             if (i == c.index) continue;
-            EXPECT_EQ(sheet.annotationGroups.items[j].kind, i);
-            EXPECT_EQ(sheet.annotationGroups.items[j].lines.items, lines[i]);
+            EXPECT_EQ(owner.annotationGroups.items[j].kind, i);
+            EXPECT_EQ(owner.annotationGroups.items[j].lines.items, lines[i]);
             ++j;
         }
     }
-    FreeTechSheet(&sheet);  // the removed group's blocks are already gone (leak check)
+    for (int i = 0; i < owner.annotationGroups.count; ++i)
+        FreeAnnotationGroup(&owner.annotationGroups.items[i]);
+    ReleaseArray(owner.annotationGroups.items);  // the removed group is already gone (leak check)
+}
+
+TEST_P(RemovesOne, OwnerListFreesTheRemovedRecord) {
+    CheckGroupRemoval<TechSheet>(GetParam(), RemoveAnnotationGroup);
+    CheckGroupRemoval<TechPart>(GetParam(), RemovePartAnnotationGroup);
 }
 
 TEST_P(RemovesOne, ByReferenceVertexAndPoints) {

@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "file_chooser.h"
 #include "prompts.h"
+#include "string_table.h"
+#include "text.h"
 
 namespace host {
 namespace {
@@ -33,6 +37,16 @@ bool CloseKeepingErrno(int fd, bool ok) {
     const bool closed = ::close(fd) == 0;
     if (!ok) errno = saved;
     return ok && closed;
+}
+
+std::optional<std::string> ChooseDxfFile() {
+    platform::FileRequest request;
+    request.kind = platform::FileRequest::Kind::Save;
+    request.filter = platform::StringText(kIdDxfFilter);
+    request.defaultExtension = u"dxf";
+    const auto chosen = platform::CurrentFileChooser().Choose(request);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    return platform::ToUtf8(*chosen);
 }
 
 bool ReportExport(bool ok) {
@@ -81,13 +95,23 @@ bool WriteFileByRename(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
-bool ExportTechnologyDxf(const std::string& path, const fw::TechResult& tech,
-                         const DxfSettings& settings) {
+bool WriteTechnologyDxfFile(const std::string& path, const fw::TechResult& tech,
+                            const DxfSettings& settings) {
     return ReportExport(WriteWholeFile(path, TechnologyDxf(tech, settings, nullptr)));
 }
 
-bool ExportSpaceDxf(const std::string& path, const fw::SpaceDrawing& drawing) {
+bool WriteSpaceDxfFile(const std::string& path, const fw::SpaceDrawing& drawing) {
     return ReportExport(WriteWholeFile(path, SpaceDxf(drawing)));
+}
+
+bool ExportTechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings) {
+    const auto path = ChooseDxfFile();
+    return path && WriteTechnologyDxfFile(*path, tech, settings);
+}
+
+bool ExportSpaceDxf(const fw::SpaceDrawing& drawing) {
+    const auto path = ChooseDxfFile();
+    return path && WriteSpaceDxfFile(*path, drawing);
 }
 
 bool WriteHandOverDxf(const std::string& path, const fw::CalcInput& input,

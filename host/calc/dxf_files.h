@@ -23,12 +23,20 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // followed.  False, with errno set, on any failure; nothing is left behind.
 bool WriteFileByRename(const std::string& path, const std::string& bytes);
 
-// The export commands for a path the user chose: write the host technology
-// result or the host 3D drawing.  On failure show message 10093 under
-// caption 10092 and return false.
-bool ExportTechnologyDxf(const std::string& path, const fw::TechResult& tech,
-                         const DxfSettings& settings);
-bool ExportSpaceDxf(const std::string& path, const fw::SpaceDrawing& drawing);
+inline constexpr int kIdDxfFilter = 10100;
+
+// The export of the host technology result or the host 3D drawing to a path
+// the user chose.  On failure show message 10093 under caption 10092 and
+// return false.
+bool WriteTechnologyDxfFile(const std::string& path, const fw::TechResult& tech,
+                            const DxfSettings& settings);
+bool WriteSpaceDxfFile(const std::string& path, const fw::SpaceDrawing& drawing);
+
+// The export commands: ask for a DXF file to save under (an existing one is
+// replaced only after the user confirmed it), then write it as above.  True
+// when a file was written; cancelling does nothing.
+bool ExportTechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings);
+bool ExportSpaceDxf(const fw::SpaceDrawing& drawing);
 
 // The hand-over file at `path`: the technology drawing with the thickness
 // text, written by WriteFileByRename.

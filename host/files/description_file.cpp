@@ -100,29 +100,18 @@ int32_t FindFieldType(std::u16string_view field, bool option) {
     return found;
 }
 
-void FreeParameters(fw::CalcInput& in) {
-    fw::CalcInput part{};
-    part.parameterCount = in.parameterCount;
-    part.parameters = in.parameters;
-    FreeCalcInput(part);
-    in.parameterCount = 0;
-    in.parameters = nullptr;
-}
-void FreeOptions(fw::CalcInput& in) {
-    fw::CalcInput part{};
-    part.optionCount = in.optionCount;
-    part.options = in.options;
-    FreeCalcInput(part);
-    in.optionCount = 0;
-    in.options = nullptr;
-}
-void FreeConditions(fw::CalcInput& in) {
-    fw::CalcInput part{};
-    part.conditionCount = in.conditionCount;
-    part.conditions = in.conditions;
-    FreeCalcInput(part);
-    in.conditionCount = 0;
-    in.conditions = nullptr;
+// Replaces one of the three tables of `in` by `count` zeroed records.
+template <typename Record>
+void ReplaceTable(fw::CalcInput& in, int32_t fw::CalcInput::*count, Record* fw::CalcInput::*items,
+                  int newCount) {
+    fw::CalcInput old{};
+    old.*count = in.*count;
+    old.*items = in.*items;
+    in.*count = 0;
+    in.*items = nullptr;
+    FreeCalcInput(old);
+    if (newCount > 0) in.*items = new Record[newCount]();
+    in.*count = newCount;
 }
 
 class Reader {
@@ -263,21 +252,15 @@ int Reader::Count(std::u16string_view value, int code) {
     if (count < 0 || count > kMaxCount) return code;
     switch (code) {
     case kParameterCount:
-        FreeParameters(in_);
-        if (count > 0) in_.parameters = new fw::ParameterRecord[count]();
-        in_.parameterCount = count;
+        ReplaceTable(in_, &fw::CalcInput::parameterCount, &fw::CalcInput::parameters, count);
         parametersRead_ = 0;
         break;
     case kOptionCount:
-        FreeOptions(in_);
-        if (count > 0) in_.options = new fw::OptionRecord[count]();
-        in_.optionCount = count;
+        ReplaceTable(in_, &fw::CalcInput::optionCount, &fw::CalcInput::options, count);
         optionsRead_ = 0;
         break;
     default:
-        FreeConditions(in_);
-        if (count > 0) in_.conditions = new fw::ConditionRecord[count]();
-        in_.conditionCount = count;
+        ReplaceTable(in_, &fw::CalcInput::conditionCount, &fw::CalcInput::conditions, count);
         conditionsRead_ = 0;
         break;
     }
@@ -384,8 +367,8 @@ void ConvertInchLengths(fw::CalcInput& in) {
 
 }  // namespace
 
-int CFileCaseInformation::OpenDescriptionFile(const std::u16string& path, Mode mode) {
-    if (Open(platform::ToUtf8(path), mode)) return 1;
+int CFileCaseInformation::OpenDescriptionFile(const std::u16string& path) {
+    if (Open(platform::ToUtf8(path), Mode::Read)) return 1;
     platform::CurrentPrompts().Show(kDescriptionErrorCaption, kDescriptionErrorCaption + 1);
     return 0;
 }

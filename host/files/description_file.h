@@ -20,8 +20,9 @@ class CFileCaseInformation : public platform::File {
 public:
     explicit CFileCaseInformation(fw::CalcInput& target = gCalcInput) : target_(target) {}
 
-    // Opens the file; on failure shows message 10062 and returns 0.
-    int OpenDescriptionFile(const std::u16string& path, Mode mode = Mode::Read);
+    // Opens the file for reading; on failure shows message 10062 and
+    // returns 0.
+    int OpenDescriptionFile(const std::u16string& path);
 
     // Reads the whole open file.  1 when it was read: the target then holds
     // the figure (converted to millimetres when its unit option says inch).

@@ -142,7 +142,7 @@ TEST(DxfContour, CutContoursGetStartAndEndByGoodSide) {
         const char* why;
         int kind;
         int goodSide;
-        std::initializer_list<V> vertices;
+        std::vector<V> vertices;
         std::vector<std::string> expected;
     };
     const char* z = "0.000000";

@@ -9,16 +9,17 @@
 #include "caller_channel.h"
 #include "caller_test_util.h"
 #include "dxf_files.h"
+#include "file_chooser.h"
 #include "prompts.h"
 #include "sample_results.h"
-#include "scratch_dir.h"
+#include "scoped_tmpdir.h"
+#include "scratch_folder.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ScopedTmpDir;
-using testing::ScratchDir;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,12 +54,17 @@ protected:
     DxfSettings settings_{};
     platform::RecordingPrompts prompts_;
     platform::ScopedPrompts scopedPrompts_{prompts_};
-    ScratchDir dir_;
+    // A path in the scratch folder.
+    fs::path In(const std::string& name) const { return dir_.Path() + name; }
+    std::string Folder() const { return dir_.Path(); }
+    fs::path FolderPath() const { return fs::path(dir_.Path()).parent_path(); }
+
+    platform::testing::ScratchFolder dir_;
 };
 
 TEST_F(HandOverTest, CallerIsToldOnceAndOnlyAfterTheFileIsComplete) {
-    ScopedTmpDir tmp(dir_.Path().string());  // without the trailing slash
-    const fs::path file = dir_.Path() / "PXTmp.dxf";
+    ScopedTmpDir tmp(FolderPath().string());  // without the trailing slash
+    const fs::path file = In("PXTmp.dxf");
     std::vector<std::string> seenAtMessage;
     testing::FakeCaller caller([&](const std::string&) { seenAtMessage.push_back(ReadFile(file)); });
     auto channel = platform::OpenCallerChannel(caller.Handle());
@@ -72,13 +78,13 @@ TEST_F(HandOverTest, CallerIsToldOnceAndOnlyAfterTheFileIsComplete) {
     EXPECT_NE(Expected().find("Thickness 1.5"), std::string::npos);
     EXPECT_TRUE(prompts_.messages.empty());
     // Nothing but the hand-over file is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath()), fs::directory_iterator()), 1);
 }
 
 TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {
     // A file where the folder should be: nothing can be created in it, even
     // by root.
-    const fs::path notAFolder = dir_.Path() / "file";
+    const fs::path notAFolder = In("file");
     std::ofstream(notAFolder) << "x";
     ScopedTmpDir tmp(notAFolder.string());
     testing::FakeCaller caller;
@@ -94,8 +100,8 @@ TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {
 }
 
 TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
-    ScopedTmpDir tmp(dir_.Folder());
-    fs::create_directory(dir_.Path() / "PXTmp.dxf");
+    ScopedTmpDir tmp(Folder());
+    fs::create_directory(In("PXTmp.dxf"));
     testing::FakeCaller caller;
     auto channel = platform::OpenCallerChannel(caller.Handle());
     platform::SetCallerChannel(channel.get());
@@ -103,29 +109,29 @@ TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
     platform::SetCallerChannel(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
     EXPECT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath()), fs::directory_iterator()), 1);
 }
 
 TEST_F(HandOverTest, ASymbolicLinkInPlaceOfTheFileIsReplacedNotFollowed) {
-    ScopedTmpDir tmp(dir_.Folder());
-    const fs::path target = dir_.Path() / "elsewhere.txt";
+    ScopedTmpDir tmp(Folder());
+    const fs::path target = In("elsewhere.txt");
     std::ofstream(target) << "keep me";
-    fs::create_symlink(target, dir_.Path() / "PXTmp.dxf");
+    fs::create_symlink(target, In("PXTmp.dxf"));
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kNoCaller);
     EXPECT_EQ(ReadFile(target), "keep me");
-    EXPECT_FALSE(fs::is_symlink(dir_.Path() / "PXTmp.dxf"));
-    EXPECT_EQ(ReadFile(dir_.Path() / "PXTmp.dxf"), Expected());
+    EXPECT_FALSE(fs::is_symlink(In("PXTmp.dxf")));
+    EXPECT_EQ(ReadFile(In("PXTmp.dxf")), Expected());
 }
 
 TEST_F(HandOverTest, WithoutACallerTheFileIsStillWrittenAndReplaced) {
-    ScopedTmpDir tmp(dir_.Folder());
-    std::ofstream(dir_.Path() / "PXTmp.dxf") << "an older hand-over, much longer than nothing";
+    ScopedTmpDir tmp(Folder());
+    std::ofstream(In("PXTmp.dxf")) << "an older hand-over, much longer than nothing";
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kNoCaller);
-    EXPECT_EQ(ReadFile(dir_.Path() / "PXTmp.dxf"), Expected());
+    EXPECT_EQ(ReadFile(In("PXTmp.dxf")), Expected());
 }
 
 TEST_F(HandOverTest, ATooLongTemporaryFolderWritesAndSendsNothing) {
-    ScopedTmpDir tmp(dir_.Folder() + std::string(270, 'a'));
+    ScopedTmpDir tmp(Folder() + std::string(270, 'a'));
     testing::FakeCaller caller;
     auto channel = platform::OpenCallerChannel(caller.Handle());
     platform::SetCallerChannel(channel.get());
@@ -136,16 +142,29 @@ TEST_F(HandOverTest, ATooLongTemporaryFolderWritesAndSendsNothing) {
 }
 
 TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
-    const fs::path chosen = dir_.Path() / "export.dxf";
+    const fs::path chosen = In("export.dxf");
     std::ofstream(chosen) << std::string(5000, 'x');  // emptied, not overwritten in part
-    EXPECT_TRUE(ExportTechnologyDxf(chosen.string(), tech_, settings_));
+    platform::ScriptedFileChooser chooser;
+    platform::SetFileChooser(&chooser);
+    const std::string path = chosen.string();
+    chooser.answers = {std::u16string(path.begin(), path.end()), std::nullopt,
+                       std::u16string(path.begin(), path.end())};
+    EXPECT_TRUE(ExportTechnologyDxf(tech_, settings_));
     EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
     EXPECT_EQ(ReadFile(chosen).find("Thickness"), std::string::npos);
-    EXPECT_TRUE(ExportSpaceDxf(chosen.string(), fw::SpaceDrawing{}));
+    EXPECT_FALSE(ExportSpaceDxf(fw::SpaceDrawing{}));  // cancelled: the file stays
+    EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
+    EXPECT_TRUE(ExportSpaceDxf(fw::SpaceDrawing{}));
+    EXPECT_EQ(ReadFile(chosen), SpaceDxf(fw::SpaceDrawing{}));
+    platform::SetFileChooser(nullptr);
+    ASSERT_EQ(chooser.requests.size(), 3u);
+    EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Save);
+    EXPECT_EQ(chooser.requests[0].filter, u"AutoCAD DXF-Dateien|*.dxf||");
+    EXPECT_EQ(chooser.requests[0].defaultExtension, u"dxf");
     EXPECT_TRUE(prompts_.messages.empty());
 
-    EXPECT_FALSE(ExportTechnologyDxf((dir_.Path() / "missing" / "x.dxf").string(), tech_, settings_));
-    EXPECT_FALSE(ExportSpaceDxf(dir_.Path().string(), fw::SpaceDrawing{}));
+    EXPECT_FALSE(WriteTechnologyDxfFile((In("missing") / "x.dxf").string(), tech_, settings_));
+    EXPECT_FALSE(WriteSpaceDxfFile(FolderPath().string(), fw::SpaceDrawing{}));
     EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
                                                                {kIdErrorCaption, kIdDxfFileError}}));
 }

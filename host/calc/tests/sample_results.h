@@ -21,7 +21,7 @@ struct V {
 // Owns every array the built records point into.
 class ResultBuilder {
 public:
-    fw::List<fw::ContourVertex> Vertices(std::initializer_list<V> vs) {
+    fw::List<fw::ContourVertex> Vertices(const std::vector<V>& vs) {
         auto& block = vertices_.emplace_back();
         for (const V& v : vs) {
             fw::ContourVertex cv{};
@@ -32,7 +32,7 @@ public:
         }
         return {int32_t(block.size()), block.empty() ? nullptr : block.data()};
     }
-    fw::Contour& Contour(int kind, int goodSide, std::initializer_list<V> vs) {
+    fw::Contour& Contour(int kind, int goodSide, const std::vector<V>& vs) {
         fw::Contour& c = contours_.emplace_back();
         c = fw::Contour{};
         c.kind = kind;

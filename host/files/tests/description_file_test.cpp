@@ -171,6 +171,23 @@ TEST_F(DescriptionFileTest, LineEndingsEmptyLinesAndEmptyTables) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(DescriptionFileTest, RepeatedProgramAndCountLinesStartAgain) {
+    const std::string file = Kw("-PROGRAM:", "") + Kw("-FILE BITMAP:", "old.bmp") +
+                             Kw("-NUMBER OF PARAMETERS:", "1") +
+                             Kw("-PARAMETER CONTENT:", "1,,DECIMAL,1,first,") +
+                             Kw("-PROGRAM:", "") +  // frees everything read so far
+                             Kw("-NUMBER OF PARAMETERS:", "2") +
+                             Kw("-PARAMETER CONTENT:", "1,,DECIMAL,1,dropped,") +
+                             Kw("-NUMBER OF PARAMETERS:", "1") +  // a new table
+                             Kw("-PARAMETER CONTENT:", "1,,DECIMAL,5,second,") +
+                             Kw("-END OF INFORMATION:", "");
+    ASSERT_EQ(Read(file), 1);
+    EXPECT_EQ(input.bitmapPath, nullptr);
+    ASSERT_EQ(input.parameterCount, 1);
+    EXPECT_EQ(TextView(input.parameters[0].name), u"second");
+    EXPECT_EQ(input.parameters[0].value, 5.0);
+}
+
 // Replaces the first line that contains `from` by `to` (no line feed).
 std::string Replace(std::string file, const std::string& from, const std::string& to) {
     const std::size_t at = file.find(from);

@@ -26,14 +26,27 @@
 namespace platform {
 namespace {
 
-QApplication& App() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// One QApplication for the whole program, made before the first case and
+// destroyed before the program's static objects are.
+class QtEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = new QApplication(argc_, argv_);
+    }
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    int argc_ = 1;
+    char name_[18] = "platform_qt_tests";
+    char* argv_[2] = {name_, nullptr};
+    QApplication* app_ = nullptr;
+};
+::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Runs `inspect` on the modal dialog once it is shown.
 template <typename Dialog, typename F>
@@ -46,7 +59,6 @@ void WhenModal(F inspect) {
 }
 
 TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
-    App();
     auto prompts = CreateQtPrompts();
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -66,7 +78,6 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
 }
 
 TEST(QtBackendsTest, FileDialogTakesFilterAndDefaultExtension) {
-    App();
     testing::ScratchFolder scratch;
     auto chooser = CreateQtFileChooser();
     QStringList filters;
@@ -89,7 +100,6 @@ TEST(QtBackendsTest, FileDialogTakesFilterAndDefaultExtension) {
 }
 
 TEST(QtBackendsTest, HelpTopicShowsAsPopup) {
-    App();
     testing::ScratchFolder scratch;
     const std::string file = scratch.Write("help.HLP", "12\tDie Länge muss größer als 0 sein.\n");
     auto help = CreateQtHelpPopup();
@@ -123,7 +133,6 @@ TEST(QtBackendsTest, ProgramsGetTheirArgumentsVerbatim) {
 }
 
 TEST(QtBackendsTest, PdfTargetPrintsPagesOfTheGivenSize) {
-    App();
     testing::ScratchFolder scratch;
     const std::string pdf = scratch.Path() + "out.pdf";
     auto target = CreatePdfPrintTarget(pdf, 210, 297);
@@ -151,7 +160,6 @@ TEST(QtBackendsTest, PdfTargetPrintsPagesOfTheGivenSize) {
 }
 
 TEST(QtBackendsTest, ImageTargetKeepsEveryPage) {
-    App();
     ImagePrintTarget target(210, 297, 2);
     target.confirm = false;
     EXPECT_FALSE(target.ChoosePrinter());

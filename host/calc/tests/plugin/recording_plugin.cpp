@@ -9,6 +9,7 @@
 //    choice; with option 0's choice 0 (leads off) option 1's value is cleared.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "lists.h"
 #include "plugin.h"

@@ -1,0 +1,281 @@
+"""Building blocks of the figure tables and the writers of the figure data.
+
+A family table (family_*.py) lists its figures; each figure is a list of
+parameters by position, a list of conditions in the order the plug-in's check
+writes them, the option block (positions 0 to 101) and its scheme: the view
+box and the dimension lines that show where each parameter is measured.
+
+From these the generator writes, per figure, the description file read by
+the host, the scheme request for the scheme tool (which draws the figure's
+own 3D geometry at its defaults), and for all figures together the German
+translation file.
+"""
+
+import math
+
+# ---- field kinds -------------------------------------------------------------
+
+LENGTH = "length"        # DECIMAL, unit "L*UNITY"
+ANGLE = "angle"          # DECIMAL, unit "W*UNITY"
+THICKNESS = "thickness"  # PRCDECM role 3, unit "L*UNITY"
+INTEGER = "integer"      # INTEGER, no unit
+LISTING = "listing"      # LISTING with choices
+UNITS = "units"          # PRCINTG role 4: the unit system (-1 inch, 0 mm), set by the host
+FILLER = "filler"        # a position the figure does not read: hidden, no value
+
+FILLER_NAME = ("(not used)", "(nicht verwendet)")
+
+
+class Field:
+    """One parameter or option record."""
+
+    def __init__(self, key, en, de, kind, default=0, choices=None, visible=None):
+        self.key = key
+        self.en = en
+        self.de = de
+        self.kind = kind
+        self.default = default
+        self.choices = choices  # list of (English, German) for LISTING
+        self.visible = visible  # list of (option key, choice) that must hold, or None
+        self.id = 0
+        self.label = (0, 0)
+
+    def type_field(self):
+        return {
+            LENGTH: "DECIMAL",
+            ANGLE: "DECIMAL",
+            THICKNESS: "PRCDECM 3",
+            INTEGER: "INTEGER",
+            LISTING: "LISTING",
+            UNITS: "PRCINTG 4",
+            FILLER: "NOFIELD",
+        }[self.kind]
+
+    def unit(self):
+        if self.kind in (LENGTH, THICKNESS):
+            return "L*UNITY"
+        if self.kind == ANGLE:
+            return "W*UNITY"
+        return ""
+
+    def choices_text(self):
+        return "".join(c[0] + "|" for c in self.choices)
+
+
+def filler(key):
+    return Field(key, FILLER_NAME[0], FILLER_NAME[1], FILLER)
+
+
+class Condition:
+    def __init__(self, en, de):
+        assert len(en) <= 255 and '"' not in en, en
+        self.en = en
+        self.de = de
+
+
+class Dimension:
+    """Where a parameter is drawn: a dimension line between two 3D points
+    (arrows at both ends) or a leader from the first point to the second;
+    the value label sits at the middle of a dimension line or at the free
+    end of a leader."""
+
+    def __init__(self, key, a, b, leader=False):
+        self.key = key
+        self.a = a
+        self.b = b
+        self.leader = leader
+
+
+class Figure:
+    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None):
+        self.code = code
+        self.title = title
+        self.params = params          # Field per position
+        self.conditions = conditions  # Condition per record
+        self.options = options        # Field per position
+        self.box = box                # (min corner, max corner) of the figure at its defaults
+        self.dimensions = dimensions  # Dimension per drawn parameter
+        self.view = view              # direction towards the viewer; None: the common one
+
+
+# ---- ids and visibility ---------------------------------------------------------
+
+PARAMETER_ID_BASE = 0x200
+OPTION_ID_BASE = 0x100
+
+
+def assign_ids(figure):
+    # Ids follow the position, so every record has an id of its own; no two
+    # records are linked.  (Option id 20 and the tree bit 0x1000 are never hit.)
+    for k, p in enumerate(figure.params):
+        p.id = PARAMETER_ID_BASE + k
+    for k, o in enumerate(figure.options):
+        o.id = OPTION_ID_BASE + k
+
+
+def rule(field, options):
+    if field.kind in (FILLER, UNITS):
+        return "HIDDEN"
+    if not field.visible:
+        return "ALWAYS"
+    by_key = {o.key: o for o in options}
+    return " ".join("OPT:0x%X = %d" % (by_key[k].id, c) for k, c in field.visible)
+
+
+# ---- the scheme ----------------------------------------------------------------------
+
+SCHEME_WIDTH = 560
+SCHEME_HEIGHT = 400
+LABEL_WIDTH = 70   # room the host's label box takes right of the label point
+LABEL_HEIGHT = 16  # and above it
+
+
+def normalise(v):
+    n = math.sqrt(sum(c * c for c in v))
+    return tuple(c / n for c in v)
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+class View:
+    """Parallel projection: u to the right, v up, w towards the viewer;
+    pixel x = cx + scale (p . u), pixel y = cy - scale (p . v)."""
+
+    def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=60):
+        self.w = normalise(toward_viewer)
+        self.u = normalise(cross((0.0, 1.0, 0.0), self.w))
+        self.v = cross(self.w, self.u)
+        lo, hi = box
+        corners = [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
+        us = [dot(c, self.u) for c in corners]
+        vs = [dot(c, self.v) for c in corners]
+        self.scale = min((width - 2 * margin) / (max(us) - min(us)),
+                         (height - 2 * margin) / (max(vs) - min(vs)))
+        self.cx = width / 2 - self.scale * (max(us) + min(us)) / 2
+        self.cy = height / 2 + self.scale * (max(vs) + min(vs)) / 2
+        self.width = width
+        self.height = height
+
+    def pixel(self, p):
+        return (self.cx + self.scale * dot(p, self.u), self.cy - self.scale * dot(p, self.v))
+
+
+def place_labels(figure, view):
+    """Label positions of the parameters from their dimension lines, kept
+    inside the bitmap and moved down past labels placed before them."""
+    by_key = {p.key: p for p in figure.params}
+    lines = []
+    taken = []
+
+    def free(x, y):
+        return all(abs(x - a) >= LABEL_WIDTH or abs(y - b) >= LABEL_HEIGHT + 2 for a, b in taken)
+
+    for d in figure.dimensions:
+        a, b = view.pixel(d.a), view.pixel(d.b)
+        lines.append((a, b, d.leader))
+        x, y = b if d.leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        x = min(max(int(round(x)) + 4, 4), view.width - LABEL_WIDTH)
+        y = min(max(int(round(y)) - 4, LABEL_HEIGHT + 2), view.height - 4)
+        for step in range(12):
+            if free(x, y):
+                break
+            y = y + LABEL_HEIGHT + 2 if y + LABEL_HEIGHT + 2 <= view.height - 4 else LABEL_HEIGHT + 2
+        taken.append((x, y))
+        by_key[d.key].label = (x, y)
+    return lines
+
+
+# ---- writers -------------------------------------------------------------------------
+
+def quote(text):
+    assert '"' not in text and "\n" not in text, text
+    return '"' + text + '"'
+
+
+def number(value):
+    if isinstance(value, int):
+        return str(value)
+    return repr(float(value))
+
+
+def keyword(word, value=""):
+    # The value of a keyword line starts at the 33rd character.
+    return word.ljust(32) + value if value else word
+
+
+LABEL_FONT = "Arial"
+LABEL_FONT_HEIGHT = 14
+# "-COLORS:": label text and marker, label background, highlighted value.
+COLORS = "0 0 128, 255 255 225, 200 0 0"
+
+
+def description_file(figure):
+    lines = [
+        "Figure description of calc%s, %s." % (figure.code, figure.title),
+        "Generated from the figure tables; not to be edited.",
+        keyword("-PROGRAM:", figure.code),
+        keyword("-FILE CALCULATE:", "Resources - Calculate libraries/calc%s.so" % figure.code),
+        keyword("-FILE BITMAP:", "Figures/%s.bmp" % figure.code),
+        keyword("-COLORS:", COLORS),
+        keyword("-NUMBER OF PARAMETERS:", str(len(figure.params))),
+    ]
+    for p in figure.params:
+        text = p.choices_text() if p.kind == LISTING else p.unit()
+        fields = ["%x" % p.id, quote(rule(p, figure.options)), p.type_field(), number(p.default),
+                  quote(p.en), quote(text), str(p.label[0]), str(p.label[1]), "0",
+                  quote(LABEL_FONT if p.label != (0, 0) else ""),
+                  str(LABEL_FONT_HEIGHT if p.label != (0, 0) else 0)]
+        lines.append(keyword("-PARAMETER CONTENT:", ",".join(fields)))
+    lines.append(keyword("-NUMBER OF OPTIONS:", str(len(figure.options))))
+    for o in figure.options:
+        text = o.choices_text() if o.kind == LISTING else o.unit()
+        fields = ["%x" % o.id, quote(rule(o, figure.options)), o.type_field(), number(o.default),
+                  quote(o.en), quote(text)]
+        lines.append(keyword("-OPTION CONTENT:", ",".join(fields)))
+    lines.append(keyword("-NUMBER OF CONDITIONS:", str(len(figure.conditions))))
+    for c in figure.conditions:
+        lines.append(keyword("-CONDITION CONTENT:", quote(c.en) + ",0"))
+    lines.append(keyword("-END OF INFORMATION:"))
+    for line in lines:
+        assert len(line.encode("cp1252")) <= 510, line
+    return "".join(line + "\n" for line in lines).encode("cp1252")
+
+
+FIELD_CODES = {"DECIMAL": 4097, "INTEGER": 4098, "LISTING": 4099, "NOFIELD": 4096,
+               "PRCDECM 3": 4106, "PRCINTG 4": 4107}
+
+
+def scheme_request(figure, view, lines):
+    """The input of the scheme tool: bitmap size, view, the figure's default
+    values by position and the dimension lines in pixels."""
+    out = ["size %d %d" % (view.width, view.height),
+           "view " + " ".join(number(c) for c in view.u + view.v + view.w) +
+           " %s %s %s" % (number(view.scale), number(view.cx), number(view.cy))]
+    for kind, records in (("param", figure.params), ("option", figure.options)):
+        for k, r in enumerate(records):
+            out.append("%s %d %d %s" % (kind, k, FIELD_CODES[r.type_field()], number(r.default)))
+    for a, b, leader in lines:
+        out.append("%s %s %s %s %s" % ("leader" if leader else "line", number(a[0]), number(a[1]),
+                                       number(b[0]), number(b[1])))
+    return "".join(line + "\n" for line in out)
+
+
+def escape_xml(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def translation_file(pairs):
+    """The German translation file: one data item per English term."""
+    out = ['<?xml version="1.0" encoding="utf-8"?>', "<root>",
+           '  <resheader name="resmimetype"><value>text/microsoft-resx</value></resheader>']
+    for en, de in pairs:
+        out.append('  <data name="%s" xml:space="preserve"><value>%s</value></data>'
+                   % (escape_xml(en), escape_xml(de)))
+    out.append("</root>")
+    return ("\n".join(out) + "\n").encode("utf-8")

@@ -1,0 +1,27 @@
+"""German terms of the host: the interface terms and the listing terms the
+host looks up in the translation file besides the figures' own texts."""
+
+INTERFACE_TERMS = [
+    ("Scheme", "Schema"), ("3D-Image", "3D-Bild"), ("Plenix", "Plenix"), ("Draw", "Übergeben"),
+    ("Descriptions", "Beschreibungen"), ("Value", "Wert"), ("Name of parameter", "Name des Parameters"),
+    ("None", "Keine"), ("Name of option", "Name der Option"), ("unknow", "unbekannt"), ("mm", "mm"),
+    ("inch", "Zoll"), ("degree", "Grad"), ("Name of group", "Name der Gruppe"), ("Info", "Info"),
+    ("Geometry", "Geometrie"), ("Technology", "Technologie"), ("Error", "Fehler"),
+    ("Taldrin Plenix Macro", "Taldrin Plenix Makro"),
+]
+
+LISTING_TERMS = [
+    ("Yes", "Ja"), ("No", "Nein"), ("Original", "Original"), ("Cutting", "Schneiden"),
+    ("with pause", "mit Pause"), ("with notch", "mit Kerbe"), ("with stiches", "mit Stichen"),
+    ("long line", "lange Linie"), ("short lines", "kurze Linien"), ("no output", "keine Ausgabe"),
+    ("inner", "innen"), ("outer", "außen"), ("Wrapping form", "Wickelform"), ("parallel", "parallel"),
+    ("top", "oben"), ("bottom", "unten"), ("both sides", "beide Seiten"), ("for cut", "für Schnitt"),
+    ("manual", "manuell"), ("Powder Marking", "Pulvermarkierung"), ("Punch Marking", "Körnermarkierung"),
+    ("Inkjet Marking", "Tintenstrahlmarkierung"), ("Plasma Marking", "Plasmamarkierung"),
+    ("Laser Marking", "Lasermarkierung"), ("ZephScript Marking", "ZephScript-Markierung"),
+    ("at 0°", "bei 0°"), ("at 45°", "bei 45°"), ("at 90°", "bei 90°"), ("at 135°", "bei 135°"),
+    ("at 180°", "bei 180°"), ("at 225°", "bei 225°"), ("at 270°", "bei 270°"), ("at 315°", "bei 315°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 45° and 225°", "bei 45° und 225°"),
+    ("at 90° and 270°", "bei 90° und 270°"), ("at 135° and 315°", "bei 135° und 315°"),
+    ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
+]
