@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "calc_calls.h"
+#include "calc_globals.h"
 #include "trackball.h"
 
 namespace views {
@@ -43,7 +45,11 @@ void AnglesFromMatrix(const float m[16], double& angleX, double& angleY, double&
     angleZ = kMinusDegreesPerRadian * gamma;
 }
 
-CFigureViewCtrl::CFigureViewCtrl(QWidget* parent) : QOpenGLWidget(parent), drawing_(nullptr) {
+CFigureViewCtrl::CFigureViewCtrl(QWidget* parent)
+    : QOpenGLWidget(parent), drawing_(&host::activeSpaceDrawing), wait_(this) {
+    recalculation_ = [this](int& dirty, double& newScale) {
+        return host::RecalculateSpace(host::gCalcInput, dirty, newScale, &wait_);
+    };
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     timer_.setInterval(1);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "records.h"
+#include "wait_dialog_qt.h"
 
 namespace views {
 
@@ -65,6 +66,9 @@ public:
     explicit CFigureViewCtrl(QWidget* parent = nullptr);
     ~CFigureViewCtrl() override;
 
+    // The drawing shown and how it is recalculated: the host's
+    // activeSpaceDrawing from the plug-in of the global calculation input,
+    // behind the wait dialog, unless set otherwise.
     void SetDrawing(const fw::SpaceDrawing* drawing) { drawing_ = drawing; update(); }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }
     void SetSelectionSource(SelectionSource source) { selection_ = std::move(source); }
@@ -114,6 +118,7 @@ private:
     Recalculation recalculation_;
     SelectionSource selection_;
     QTimer timer_;
+    CWaitDlg wait_;
     int currentMaterial_ = -1;
     bool mouseFrame_ = false;  // the next frame takes the trackball matrix
     float trackMatrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

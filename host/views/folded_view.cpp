@@ -3,10 +3,17 @@
 #include <QMetaObject>
 #include <QPainter>
 
+#include "calc_calls.h"
+#include "calc_globals.h"
+
 namespace views {
 
-CFoldedViewCtrl::CFoldedViewCtrl(QWidget* parent) : QWidget(parent) {
+CFoldedViewCtrl::CFoldedViewCtrl(QWidget* parent)
+    : QWidget(parent), result_(&host::activeTechResult), wait_(this) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    recalculation_ = [this](int& geometry, int& technology) {
+        return host::RecalculateDevelopment(host::gCalcInput, geometry, technology, &wait_);
+    };
 }
 
 CFoldedViewCtrl::~CFoldedViewCtrl() = default;

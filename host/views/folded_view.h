@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "development_drawing.h"
+#include "wait_dialog_qt.h"
 
 namespace views {
 
@@ -30,8 +31,9 @@ public:
     explicit CFoldedViewCtrl(QWidget* parent = nullptr);
     ~CFoldedViewCtrl() override;
 
-    // The result drawn (the host's activeTechResult) and how it is
-    // recalculated.  Without a recalculation the flags are simply cleared.
+    // The result drawn and how it is recalculated: the host's
+    // activeTechResult from the plug-in of the global calculation input,
+    // behind the wait dialog, unless set otherwise.
     void SetResult(fw::TechResult* result) { result_ = result; }
     fw::TechResult* Result() const { return result_; }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }
@@ -77,7 +79,8 @@ private:
     void QueueRecalculation();
 
     DevelopmentDrawing drawing_;
-    fw::TechResult* result_ = nullptr;
+    fw::TechResult* result_;
+    CWaitDlg wait_;
     Recalculation recalculation_;
     SelectionSource selection_;
     bool queued_ = false;

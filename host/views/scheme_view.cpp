@@ -46,6 +46,9 @@ QString FromText(const char16_t* text) {
 }  // namespace
 
 CShemesViewCtrl::CShemesViewCtrl(QWidget* parent) : QWidget(parent) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
     setAutoFillBackground(true);
 }
 
