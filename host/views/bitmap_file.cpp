@@ -1,5 +1,6 @@
 #include "bitmap_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -24,8 +25,12 @@ uint32_t U32(const uint8_t* p) {
 // An open file with reads that report shortness instead of returning less.
 class BitmapReader {
 public:
-    explicit BitmapReader(const std::u16string& path)
-        : in_(platform::ToUtf8(path), std::ios::binary) {
+    explicit BitmapReader(const std::u16string& path) {
+        const std::string name = platform::ToUtf8(path);
+        std::error_code ec;
+        // A folder opens as a stream on Linux, but is no file to read.
+        if (name.empty() || std::filesystem::is_directory(name, ec)) return;
+        in_.open(name, std::ios::binary);
         if (in_) {
             in_.seekg(0, std::ios::end);
             size_ = static_cast<int64_t>(in_.tellg());

@@ -99,8 +99,12 @@ QPen DevelopmentDrawing::MakePen(const QPainter& painter, const KindStyle& style
     return pen;
 }
 
-void DevelopmentDrawing::Begin(QPainter& painter) {
-    pen_ = painter.pen();
+void DevelopmentDrawing::Begin(QPainter&) {
+    // Every pass starts with a black one-pixel pen, so that an element of
+    // another kind (an unclassified sheet, a bridged cut) drawn first is
+    // visible and looks the same whatever was drawn before.
+    pen_ = QPen(Qt::black, 1);
+    pen_.setCosmetic(true);
     textColour_ = QColor(Qt::black);
 }
 

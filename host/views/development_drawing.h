@@ -91,8 +91,8 @@ public:
     QPoint Map(double x, double y) const;
 
     // ---- drawing (the painter in the metric mapping) ----------------------
-    // Starts a drawing pass: the current pen and text colour are those of
-    // the painter until an element of kind 1 to 5 selects its own.
+    // Starts a drawing pass: the current pen is black and one pixel wide
+    // until an element of kind 1 to 5 selects its own.
     void Begin(QPainter& painter);
     // Every sheet unmarked, then the element of `selection` marked (a null
     // selection marks nothing).

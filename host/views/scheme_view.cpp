@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "calc_globals.h"
+#include "folders.h"
 #include "numbers.h"
 #include "text.h"
 
@@ -61,7 +62,9 @@ void CShemesViewCtrl::LoadScheme() {
     bitmap_.reset();
     palette_.reset();
     loaded_ = false;
-    const std::u16string path(platform::TextView(Input().bitmapPath));
+    // The figure file names its bitmap relative to the program's folder.
+    std::u16string path(platform::TextView(Input().bitmapPath));
+    if (!path.empty()) path = platform::FromUtf8(platform::ResolveProgramPath(platform::ToUtf8(path)));
     bitmap_ = std::make_unique<CBitmapFile>();
     if (!bitmap_->Load(path)) bitmap_.reset();
     palette_ = std::make_unique<CPaletteFile>();
