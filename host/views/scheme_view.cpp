@@ -72,6 +72,12 @@ void CShemesViewCtrl::LoadScheme() {
     loaded_ = true;
     typed_.clear();
     update();
+    emit SchemeLoaded();
+}
+
+void CShemesViewCtrl::DrawLabels(int index, const QString& text) {
+    if (index < 0) RedrawLabels();
+    else DrawLabel(index, text);
 }
 
 void CShemesViewCtrl::RedrawLabels() {

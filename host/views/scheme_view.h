@@ -39,6 +39,8 @@ public:
     void RedrawLabels();
     // Parameter `index` shows `text` until the next RedrawLabels.
     void DrawLabel(int index, const QString& text);
+    // Index -1: RedrawLabels; otherwise DrawLabel.
+    void DrawLabels(int index, const QString& text = {});
     // The parameter being edited (its label in colour 3); -1 for none.
     void SetHighlightedParameter(int index);
     int HighlightedParameter() const { return highlighted_; }
@@ -60,6 +62,9 @@ public:
     void Render(QPainter& painter, const QSize& size);
 
 signals:
+    // After every load (also a failed one): the frame lays itself out for
+    // the new figure.
+    void SchemeLoaded();
     // A label of a DECIMAL, PRCDECM, INTEGER or PRCINTG parameter was
     // double-clicked: the frame opens the parameter's editor.
     void EditParameterRequested(int index);

@@ -64,7 +64,9 @@ protected:
 TEST_F(SchemeViewTest, TheSketchIsCentredAndCroppedEvenlyInASmallView) {
     fixture_.SetParameters({});
     EXPECT_TRUE(Grab(300, 200).pixel(0, 0) == qRgb(255, 255, 255));  // nothing before the first load
+    QSignalSpy loaded(&view_, &CShemesViewCtrl::SchemeLoaded);
     view_.LoadScheme();
+    EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(view_.Loaded());
     EXPECT_TRUE(view_.HasBitmap());
     EXPECT_TRUE(view_.HasPalette());
@@ -160,9 +162,9 @@ TEST_F(SchemeViewTest, ValueTextsFollowTheDisplayFactorAndTheTypedText) {
     EXPECT_EQ(view_.LabelText(2), "");
     EXPECT_EQ(view_.LabelText(3).left(5), "0.039");
     // Typing shows the typed text; the next full redraw the stored value.
-    view_.DrawLabel(0, "12,");
+    view_.DrawLabels(0, "12,");
     EXPECT_EQ(view_.LabelText(0), "12,");
-    view_.RedrawLabels();
+    view_.DrawLabels(-1);
     EXPECT_EQ(view_.LabelText(0), "10.000");
 }
 
