@@ -156,7 +156,15 @@ void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& 
     QFont font;
     const QString face = FromText(r.labelFontFace);
     if (!face.isEmpty()) font.setFamily(face.left(31));
-    if (r.labelFontHeight != 0) font.setPixelSize(std::abs(r.labelFontHeight));
+    // A positive height is the height of the character cell (ascent plus
+    // descent), a negative one that of the characters themselves.
+    if (r.labelFontHeight < 0) font.setPixelSize(-r.labelFontHeight);
+    if (r.labelFontHeight > 0) {
+        font.setPixelSize(r.labelFontHeight);
+        const int cell = QFontMetrics(font).height();
+        if (cell > r.labelFontHeight)
+            font.setPixelSize(std::max(1, (r.labelFontHeight * r.labelFontHeight + cell / 2) / cell));
+    }
     if (face.isEmpty() && r.labelFontFace)
         platform::CopyText(r.labelFontFace, host::kFontFaceChars, QFontInfo(font).family().toStdU16String());
     const QFontMetrics metrics(font);

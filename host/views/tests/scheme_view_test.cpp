@@ -34,6 +34,20 @@ int CountColour(const QImage& image, const QRect& area, QRgb colour) {
     return n;
 }
 
+// Pixels of smoothed text: nearer to the text colour than to the ground.
+int CountText(const QImage& image, const QRect& area, QRgb text, QRgb ground) {
+    const auto distance = [](QRgb a, QRgb b) {
+        const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+        return dr * dr + dg * dg + db * db;
+    };
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (distance(image.pixel(x, y), text) < distance(image.pixel(x, y), ground)) ++n;
+    return n;
+}
+
 class SchemeViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,15 +109,15 @@ TEST_F(SchemeViewTest, ALabelHasItsMarkerItsFilledBoxAndItsTextInTheLabelColours
     // The box lies right of and above the point and holds the text.
     const QRect box(p.x() + 4, p.y() - 14, 40, 12);
     EXPECT_GT(CountColour(image, box, kBackground), 100);
-    EXPECT_GT(CountColour(image, box, kText), 10);
+    EXPECT_GT(CountText(image, box, kText, kBackground), 10);
     EXPECT_EQ(CountColour(image, QRect(p.x() + 4, p.y() + 4, 40, 10), kBackground), 0);
     EXPECT_EQ(view_.LabelText(0), "12.500");
 
     // Highlighted: the text turns colour 3.
     view_.SetHighlightedParameter(0);
     const QImage highlighted = Grab(300, 200);
-    EXPECT_GT(CountColour(highlighted, box, kHighlight), 10);
-    EXPECT_EQ(CountColour(highlighted, box, kText), 0);
+    EXPECT_GT(CountText(highlighted, box, kHighlight, kBackground), 10);
+    EXPECT_EQ(CountText(highlighted, box, kText, kBackground), 0);
     view_.SetHighlightedParameter(-1);
 }
 
@@ -114,7 +128,7 @@ TEST_F(SchemeViewTest, ALabelAtNinetyDegreesExtendsLeftAndUpward) {
     const QPoint p = view_.Origin() + QPoint(50, 45);
     // Above the point and left of it: the box; right of the marker: none.
     EXPECT_GT(CountColour(image, QRect(p.x() - 12, p.y() - 40, 10, 36), kBackground), 100);
-    EXPECT_GT(CountColour(image, QRect(p.x() - 14, p.y() - 60, 14, 56), kText), 10);
+    EXPECT_GT(CountText(image, QRect(p.x() - 14, p.y() - 60, 14, 56), kText, kBackground), 10);
     EXPECT_EQ(CountColour(image, QRect(p.x() + 4, p.y() - 40, 30, 36), kBackground), 0);
 }
 
@@ -179,6 +193,11 @@ TEST_F(SchemeViewTest, AMissingSketchStillShowsTheLabelsAtTheirRawPositions) {
     EXPECT_EQ(view_.Origin(), QPoint(0, 0));
     EXPECT_EQ(image.pixel(17, 30), kText);
     EXPECT_EQ(CountColour(image, image.rect(), kSketch), 0);
+}
+
+TEST_F(SchemeViewTest, ArialIsServedByAMetricCompatibleFace) {
+    const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans") << family.toStdString();
 }
 
 TEST_F(SchemeViewTest, AnEmptyFontFaceTakesTheDefaultFaceByName) {
