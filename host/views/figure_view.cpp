@@ -53,7 +53,12 @@ CFigureViewCtrl::CFigureViewCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     timer_.setInterval(1);
-    connect(&timer_, &QTimer::timeout, this, [this] { DrawFigureView(kTimer); });
+    // One turn per painted frame: a tick that comes while the last frame is
+    // still unpainted is dropped, so the rotation never runs ahead of the
+    // drawing.
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!hasPending_) DrawFigureView(kTimer);
+    });
 }
 
 CFigureViewCtrl::~CFigureViewCtrl() = default;
@@ -204,6 +209,7 @@ void CFigureViewCtrl::paintGL() {
         QueueRecalculation();
         return;
     }
+    ++frames_;
     Frame frame;
     if (hasPending_) {
         frame = pending_;

@@ -90,6 +90,8 @@ public:
 
     bool Rotating() const { return timer_.isActive(); }
     int Recalculations() const { return recalculations_; }
+    // The number of frames painted so far.
+    int Frames() const { return frames_; }
 
 signals:
     // After a recalculation replaced the drawing (the worksheet tree
@@ -134,6 +136,7 @@ private:
     int zoomLastY_ = 0;
     bool queued_ = false;
     int recalculations_ = 0;
+    int frames_ = 0;
 };
 
 }  // namespace views
