@@ -487,3 +487,55 @@ TEST_F(RectanglePass, BridgedCutWithoutBridgesLeavesAnEmptyPart) {
 
 }  // namespace
 }  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Which outer edges the fans reach: the rule of the round-end variants.
+TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
+    enum Setup { kWithBlank, kAllowanceShaped, kAllowanceOffset };
+    struct Case {
+        const TechnologyVariant& variant;
+        Setup setup;
+        bool reachOuter;
+    } cases[] = {
+        {kPipeRound, kWithBlank, true},
+        {kPipeRound, kAllowanceOffset, true},
+        {kRoundPlainFans, kWithBlank, false},
+        {kRoundPlainFans, kAllowanceShaped, false},
+        {kRoundAllowanceFans, kWithBlank, false},
+        {kRoundAllowanceFans, kAllowanceShaped, true},
+        {kRoundAllowanceFans, kAllowanceOffset, true},
+        {kRoundShapedAllowanceFans, kWithBlank, false},
+        {kRoundShapedAllowanceFans, kAllowanceShaped, true},
+        {kRoundShapedAllowanceFans, kAllowanceOffset, false},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 3);
+        if (c.setup == kWithBlank)
+            o.Choice(kBlankSwitch, 1).Value(kBlankMarginA, 10).Value(kBlankMarginB, 10);
+        else
+            o.Choice(kEdgeAllowanceSwitch, 1)
+                .Choice(kEdgeAllowanceType, c.setup == kAllowanceShaped ? 0 : 1)
+                .Choice(kEdgeAllowanceEdges, 2)
+                .Value(kEdgeAllowanceA, 10)
+                .Value(kEdgeAllowanceB, 10);
+        Results res;
+        AddRectangleSheet(res.plane, 5, 30, 100);  // Divisions 1: k = 5
+        RunPlaneTechnology(c.variant, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        ASSERT_EQ(s.annotationGroups.count, 1);
+        const fw::AnnotationGroup& g = s.annotationGroups.items[0];
+        ASSERT_EQ(g.lines.count, 3);
+        const double low = c.reachOuter ? -10 : 0, high = c.reachOuter ? 110 : 100;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            EXPECT_NEAR(std::min(l.start.y, l.end.y), low, 1e-9) << int(c.setup);
+            EXPECT_NEAR(std::max(l.start.y, l.end.y), high, 1e-9) << int(c.setup);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
