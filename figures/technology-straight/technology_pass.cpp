@@ -209,16 +209,18 @@ bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
 
 // Bend values of the group's lines from the figure's 3D outlines: line i lies
 // on generator i + 1.
-void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
+void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
-    if (p.v.callback) {
+    const BendLineCallback callback =
+        p.v.sheetCallback ? p.v.sheetCallback(sheetPosition) : p.v.callback;
+    if (callback) {
         const int64_t allocated = p.v.callbackAllocated.At(p.m);
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         if (first && second) {
-            p.v.callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
+            callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
             // Never read past what the callback leaves.
             const int32_t left =
                 static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m), allocated));
@@ -233,7 +235,7 @@ void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
     }
 }
 
-void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
+void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, SheetLists& w) {
     if (!BendStepsRun(p, false)) return;
     fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
     if (!group) return;
@@ -251,7 +253,7 @@ void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
                               &group->lines.items, &group->lines.count,
                               int32_t(fan.lines.At(p.m)));
     }
-    SetBendValues(p, group);
+    SetBendValues(p, sheetPosition, group);
     const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
     fw::ApplyLineStyle(group, style, p.opt.Value(kBendLineGapB), p.opt.Value(kBendLineGapA),
                        p.opt.Value(kBendLineStubLength));
@@ -260,12 +262,33 @@ void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
     if (group->lines.count <= 0) fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
 }
 
+// The apex of an apex fan on edge B: the middle of vertices [b0, b1], a vertex
+// inserted halfway between the two middle ones when the range has an even
+// number of vertices.  Null when the range does not lie on edge B.
+ContourVertex* ApexOnEdgeB(VertexList& edgeB, int64_t b0, int64_t b1) {
+    if (edgeB.Empty() || b0 < 0 || b1 < b0 || b1 >= edgeB.count) return nullptr;
+    const int64_t span = b1 - b0;
+    if (span % 2 == 0) return &edgeB.items[b0 + span / 2];
+    const int32_t before = int32_t(b0 + (span - 1) / 2);
+    ContourVertex* apex = fw::InsertVertex(&edgeB.items, &edgeB.count, 2, before);
+    if (!apex) return nullptr;
+    apex->x = (edgeB.items[before].x + edgeB.items[before + 2].x) / 2;
+    apex->y = (edgeB.items[before].y + edgeB.items[before + 2].y) / 2;
+    return apex;
+}
+
 void MarkBendPoints(const Pass& p, SheetLists& w) {
     if (!BendStepsRun(p, true)) return;
     for (int i = 0; i < std::min(p.v.markCount, kMaxBendPointMarks); ++i) {
         const BendPointMark& mk = p.v.marks[i];
         const int32_t lines = int32_t(mk.lines.At(p.m));
-        if (mk.operation == BendPointMark::kChain) {
+        if (mk.operation == BendPointMark::kApex) {
+            ContourVertex* apex = ApexOnEdgeB(w.edgeB, mk.b0.At(p.n), mk.b1.At(p.n));
+            if (apex)
+                fw::MarkApexBendPoints(apex, &w.edgeA.items, &w.edgeA.count, mk.tagA,
+                                       int32_t(mk.a0.At(p.n)), int32_t(mk.a1.At(p.n)),
+                                       &w.outerA.items, &w.outerA.count, lines);
+        } else if (mk.operation == BendPointMark::kChain) {
             fw::MarkChainBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, &w.edgeB.items,
                                     &w.edgeB.count, mk.tagB, &w.outerA.items, &w.outerA.count,
                                     &w.outerB.items, &w.outerB.count, lines);
@@ -560,7 +583,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         ReplaceEdgesByBlank(p, w);
         AddSeamFlanges(p, w);
         AddEdgeAllowances(p, w);
-        AddBendLines(p, sheet, w);
+        AddBendLines(p, turn, sheet, w);
         MarkBendPoints(p, w);
         AssembleSheetContours(p, sheet, w);
         fw::ChainSheetContours(sheet, p.t);

@@ -125,12 +125,16 @@ struct BendLineFan {
     Linear lines;
 };
 
-// One bend-point call.  Fan and apex calls take inclusive ranges; a side
-// whose tag has bit 0 counts its range from that edge's last vertex.
+// One bend-point call.  Ranges are inclusive; a side whose tag has bit 0
+// counts its range from that edge's last vertex.
 struct BendPointMark {
     enum Operation : int32_t {
         kFan,    // MarkFanBendPoints on [a0, a1] of edge A and [b0, b1] of edge B
         kChain,  // MarkChainBendPoints over both whole edges
+        // MarkApexBendPoints from [a0, a1] of edge A to an apex on edge B, the
+        // middle of edge-B vertices [b0, b1] (in edge B's own order): the middle
+        // vertex, or a vertex inserted halfway between the two middle ones.
+        kApex,
     };
     Operation operation;
     Linear a0, a1;
@@ -192,8 +196,10 @@ struct TechnologyVariant {
 
     // Bend values: from the callback (count handed to it, Point3 records
     // allocated per end, records it leaves per end, all from m), else from
-    // the formula, else 0.
+    // the formula, else 0.  A figure of several pieces may instead give the
+    // callback of each sheet by its position in the plane result.
     BendLineCallback callback;
+    BendLineCallback (*sheetCallback)(int32_t sheet);
     Linear callbackCount;
     Linear callbackAllocated;
     Linear callbackLeft;

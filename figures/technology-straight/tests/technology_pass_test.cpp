@@ -539,3 +539,81 @@ TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
 
 }  // namespace
 }  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Family 017: apex fans from the middle of each rectangle arc on edge B.
+TEST(ApexBendPoints, EachCornerFansFromTheMiddleOfItsArcOnEdgeB) {
+    struct Case {
+        int divisions, k;
+        double apexX[4];  // the four apexes on edge B (y = 100)
+    } cases[] = {
+        // n odd: a vertex is inserted halfway between the arc's middle two.
+        {1, 13, {15, 45, 75, 105}},
+        // n even: the arc's middle vertex (edge-B vertices 14, 10, 6, 2).
+        {2, 17, {20, 60, 100, 140}},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Int(kDivisions, c.divisions)
+            .Choice(kBendLineSwitch, 1)
+            .Choice(kBendLineOutput, 2)
+            .Int(kBendLineCount, 1);
+        Results res;
+        AddRectangleSheet(res.plane, c.k, 10, 100);
+        RunPlaneTechnology(kRectOblong017, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        std::vector<double> onB;
+        int onA = 0;
+        for (int i = 0; i + 1 < s.outline.count; ++i) {
+            const fw::ContourVertex& v = s.outline.items[i];
+            if (!(v.flags & fw::kVertexBendStop)) continue;
+            if (std::abs(v.y - 100) < 1e-9) onB.push_back(v.x);
+            if (std::abs(v.y) < 1e-9) ++onA;
+        }
+        std::sort(onB.begin(), onB.end());
+        ASSERT_EQ(onB.size(), 4u) << c.divisions;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(onB[size_t(i)], c.apexX[i], 1e-9) << c.divisions;
+        EXPECT_EQ(onA, 12) << c.divisions;  // three lines per corner on the oblong's arcs
+    }
+}
+
+// Callbacks of a figure of several pieces, chosen by the sheet's position.
+void FlatStrip(const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int lines) {
+    for (int j = 0; j < lines + 2; ++j) {
+        (*p)[j] = {double(j), 0, 0};
+        (*q)[j] = {double(j), 1, 0};
+    }
+}
+void RightAngleFold(const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int lines) {
+    for (int j = 0; j < lines + 2; ++j) {
+        (*p)[j] = {double(std::min(j, 1)), 0, double(std::max(j - 1, 0))};
+        (*q)[j] = {double(std::min(j, 1)), 1, double(std::max(j - 1, 0))};
+    }
+}
+BendLineCallback PieceCallback(int32_t sheet) { return sheet == 0 ? &FlatStrip : &RightAngleFold; }
+
+TEST(SheetCallbacks, EverySheetTakesItsBendValuesFromItsOwnPiece) {
+    TechnologyVariant v = kPipeRound;
+    v.sheetCallback = &PieceCallback;
+    v.sheetGroup = SheetGroup::kPosition;
+    Options o;
+    o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 1);
+    Results res;
+    AddRectangleSheet(res.plane, 5, 10, 100);
+    AddRectangleSheet(res.plane, 5, 10, 100, false, 100);
+    RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+    ASSERT_EQ(res.tech.sheets.count, 2);
+    const double expected[] = {180, 90};
+    for (int s = 0; s < 2; ++s) {
+        const fw::TechSheet& sheet = res.tech.sheets.items[s];
+        EXPECT_EQ(sheet.group, s + 1);
+        ASSERT_EQ(sheet.annotationGroups.count, 1);
+        ASSERT_EQ(sheet.annotationGroups.items[0].lines.count, 1);
+        EXPECT_NEAR(sheet.annotationGroups.items[0].lines.items[0].value, expected[s], 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
