@@ -75,6 +75,8 @@ enum Slot : int {
     kJointMarkSwitch,      // choice
     kJointMarkType,        // choice: 0/1 mark lines of kind 3/2, 3 V notches
     kJointMarkLength,      // double
+    kHoleContourKind,      // choice: 0 cut, 1 punch-marked, 2 powder-marked, 3 bridged cut
+    kHoleDivisions,        // int: divisions of the hole (p)
     kSlotCount
 };
 
@@ -93,6 +95,7 @@ inline constexpr OptionMap kOptionMapA{{
     83, 84, 85, 86, 88, 90,                  // edge allowances
     93, 95, 96, 97,                          // division
     99, 100, 101,                            // joint marks
+    -1, -1,                                  // no hole
 }};
 
 // The map with every slot that sits at option `first` or later moved `by`
@@ -176,6 +179,28 @@ enum class FinalLayout : int32_t {
     kMinYOnAxis, // groups side by side along x, each with its lowest point on y = 0
 };
 
+// What the pass runs over.
+enum class FrontEnd : int32_t {
+    kWholeResult,  // RunPlaneTechnology: every sheet of the plane result
+    kOneSheet,     // RunPartTechnology: one plane sheet into a sheet of its own
+};
+
+// The hole of a body sheet (one-sheet passes): the sheet's part that the
+// plane geometry made from the hole curve, made to run against the outline.
+struct HoleStep {
+    bool present;
+    // The hole is the first part whenever the sheet has parts; otherwise a
+    // sheet of exactly one part (the closed hole) or two (the hole split at
+    // the seam).
+    bool firstPartIsHole;
+    // Kind of the hole cut for HoleContourKind 0.
+    int32_t cutKind;
+    // Quarter marks at hole vertices h/4 and 3h/4, h from the hole
+    // divisions p; only on a single closed hole.
+    bool quarterMarks;
+    Linear quarterCount;
+};
+
 inline constexpr int kMaxFans = 4;
 inline constexpr int kMaxBendPointMarks = 4;
 
@@ -210,6 +235,17 @@ struct TechnologyVariant {
     BendPointMark marks[kMaxBendPointMarks];
 
     FinalLayout finalLayout;
+
+    // One-sheet passes.  The outer-surface flag is set in the result only when
+    // setsSurfaceFlag; divisionCap (when positive) caps n besides the shared
+    // bound; the dashed elements stay for the caller (no step 16, no layout).
+    FrontEnd frontEnd;
+    bool setsSurfaceFlag;
+    int32_t divisionCap;
+    HoleStep hole;
+    // Joint marks at edge-B vertices q/4 and 3q/4 (q = k - 1) before the
+    // blank, and their V notches in the edge-B cut contour.
+    bool edgeQuarterMarks;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -225,6 +261,12 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback c
 // lengths, cleared when the lead switch is off.  Returns 0 in every case.
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech);
+
+// Runs the one-sheet pass of the variant: appends a sheet made from `sheet`
+// to `result` (or, when it is divided, its pieces) and treats it.  Writes
+// into the input only the two lead lengths.  Returns 0 in every case.
+int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
+                      const fw::PlaneSheet* sheet, fw::TechResult* result);
 
 // The technology export of a plug-in with the variant V.
 template <const TechnologyVariant& V>
