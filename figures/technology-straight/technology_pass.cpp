@@ -86,6 +86,7 @@ struct Pass {
     int n;     // division value, at least 1
     int m;     // bend lines per fan, at least 0
     double t;  // contour tolerance
+    bool sideLines = false;  // the side-line fans draw their line
 };
 
 template <typename E>
@@ -212,20 +213,24 @@ bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
 void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
-    const BendLineCallback callback =
-        p.v.sheetCallback ? p.v.sheetCallback(sheetPosition) : p.v.callback;
-    if (callback) {
+    if (p.v.callback || p.v.sheetCallback) {
         const int64_t allocated = p.v.callbackAllocated.At(p.m);
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         if (first && second) {
-            callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
+            const int count = static_cast<int>(p.v.callbackCount.At(p.m));
+            if (p.v.sheetCallback)
+                p.v.sheetCallback(sheetPosition, p.input, &first, &second, count);
+            else
+                p.v.callback(p.input, &first, &second, count);
             // Never read past what the callback leaves.
-            const int32_t left =
-                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m), allocated));
+            int64_t left = int64_t(lines) + 2;
+            const int64_t known = p.v.callbackLeft.At(p.m);
+            if (known > 0) left = std::min(left, known);
             for (int32_t i = 0; i < lines; ++i)
-                group->lines.items[i].value = fw::BendValueAtGenerator(first, second, left, i + 1);
+                group->lines.items[i].value =
+                    fw::BendValueAtGenerator(first, second, int32_t(left), i + 1);
         }
         fw::ReleaseArray(first);
         fw::ReleaseArray(second);
@@ -251,7 +256,7 @@ void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, Sh
         fw::BuildFanBendLines(w.edgeA.items + fa, int32_t(ca), fan.tagA, w.edgeB.items + fb,
                               int32_t(cb), fan.tagB, oa.items, oa.count, ob.items, ob.count,
                               &group->lines.items, &group->lines.count,
-                              int32_t(fan.lines.At(p.m)));
+                              fan.sideLine ? (p.sideLines ? 1 : 0) : int32_t(fan.lines.At(p.m)));
     }
     SetBendValues(p, sheetPosition, group);
     const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
@@ -651,6 +656,9 @@ void Begin(Pass& p) {
     if (p.v.divisionCap > 0) p.n = std::min(p.n, p.v.divisionCap);
     p.m = ClampCount(p.opt.Int(kBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
+    const int output = p.opt.Choice(kBendLineOutput);
+    p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
+                  fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
 }
 
 int32_t EdgeCount(const Pass& p) {

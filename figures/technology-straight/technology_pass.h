@@ -126,6 +126,9 @@ struct BendLineFan {
     Linear firstB, countB;
     int32_t tagB;
     Linear lines;
+    // A side line: one interior line when the variant's side-line switch is
+    // on, none otherwise (`lines` is not read).
+    bool sideLine = false;
 };
 
 // One bend-point call.  Ranges are inclusive; a side whose tag has bit 0
@@ -161,6 +164,11 @@ enum class FanOuterEdges : int32_t {
 // replace them with shorter ones; the pass releases what they hold after it.
 using BendLineCallback = void (*)(const fw::CalcInput* input, fw::Point3** first,
                                   fw::Point3** second, int lineCount);
+// The same for figures of several sheets: told the sheet's position in the
+// plane result, it builds that sheet's piece.  It may also replace the arrays
+// by longer ones.
+using SheetBendLineCallback = void (*)(int32_t sheet, const fw::CalcInput* input,
+                                       fw::Point3** first, fw::Point3** second, int lineCount);
 
 // Bend value of line i of the L lines of a group, for variants without a
 // bend-line callback.
@@ -219,16 +227,20 @@ struct TechnologyVariant {
     BendLineFan fans[kMaxFans];
     FanOuterEdges fanOuterEdges;
 
-    // Bend values: from the callback (count handed to it, Point3 records
-    // allocated per end, records it leaves per end, all from m), else from
-    // the formula, else 0.  A figure of several pieces may instead give the
-    // callback of each sheet by its position in the plane result.
+    // Bend values: from the callback (count handed to it and Point3 records
+    // allocated per end, from m), else from the formula, else 0.  Line i
+    // takes generators i, i + 1 and i + 2; the callback leaves at least L + 2
+    // records for the L lines, and where the figure's count is known
+    // (callbackLeft not zero) no more than that is read.
     BendLineCallback callback;
-    BendLineCallback (*sheetCallback)(int32_t sheet);
+    SheetBendLineCallback sheetCallback;
     Linear callbackCount;
     Linear callbackAllocated;
     Linear callbackLeft;
     BendValueFormula bendValueFormula;
+    // The figure parameter whose choice switches the side lines on (> 0);
+    // -1 for none.  It counts as off in bend-point mode.
+    int32_t sideLineParameter = -1;
 
     // Bend points, in call order.
     int32_t markCount;
