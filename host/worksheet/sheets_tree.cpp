@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 #include <memory>
 
@@ -375,14 +374,14 @@ void CSheetsTreeCtrl::StoreName(const QModelIndex& index, const QString& text) {
     // The labels show the names: rebuild once the editor has closed, then
     // let the views show the new name.
     QPointer<CSheetsTreeCtrl> self(this);
-    QTimer::singleShot(0, this, [self] {
+    QMetaObject::invokeMethod(this, [self] {
         if (!self) return;
         self->RebuildWorksheetTree();
         if (self->showingSpace_)
             self->host_.DrawFigureView();
         else if (self->host_.DevelopmentExists())
             self->host_.RedrawDevelopment();
-    });
+    }, Qt::QueuedConnection);
 }
 
 // ---- menus and keys -------------------------------------------------------------------
