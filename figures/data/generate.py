@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes the figure data into the build's output folder:
 
-  Figures/<code>.txt     the figure description file of each plug-in
-  Figures/<code>.scheme  the request from which the scheme tool draws
-                         Figures/<code>.bmp
+  Figures/<code>.txt       the figure description file of each plug-in
   PlenixParameter.de.resx  the German translation file
 
-  generate.py --out DIR      write everything
-  generate.py --list         print the figure codes, one a line
+and into a work folder the requests from which the scheme tool draws
+Figures/<code>.bmp:
+
+  <code>.scheme
+
+  generate.py --out DIR --work DIR   write everything
+  generate.py --list                 print the figure codes, one a line
 """
 
 import argparse
@@ -81,6 +84,7 @@ def write(path, data):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out")
+    parser.add_argument("--work")
     parser.add_argument("--list", action="store_true")
     args = parser.parse_args()
     figures = all_figures()
@@ -88,13 +92,15 @@ def main():
         print("\n".join(f.code for f in figures))
         return
     folder = os.path.join(args.out, "Figures")
+    work = args.work or folder
     os.makedirs(folder, exist_ok=True)
+    os.makedirs(work, exist_ok=True)
     for f in figures:
         assign_ids(f)
         view = View(f.view or VIEW_DIRECTION, f.box)
         lines = place_labels(f, view)
         write(os.path.join(folder, f.code + ".txt"), description_file(f))
-        write(os.path.join(folder, f.code + ".scheme"), scheme_request(f, view, lines))
+        write(os.path.join(work, f.code + ".scheme"), scheme_request(f, view, lines))
     write(os.path.join(args.out, "PlenixParameter.de.resx"), translation_file(translations(figures)))
 
 

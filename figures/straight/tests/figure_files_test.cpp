@@ -208,6 +208,16 @@ TEST_P(FigureFiles, SchemeBitmapCarriesTheLabels) {
     EXPECT_EQ(h[28], 8);
     EXPECT_EQ(u32(46), 256u);
     const int width = int(u32(18)), height = int(u32(22));
+    // The figure itself is drawn (shaded metal, colours 1 to 240 of the
+    // scheme tool) and so are its dimension lines (colour 251).
+    std::vector<unsigned char> pixels(size_t((width + 3) & ~3) * size_t(height));
+    bmp.seekg(std::streamoff(u32(10)));
+    bmp.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    ASSERT_TRUE(bmp);
+    const auto metal = std::count_if(pixels.begin(), pixels.end(), [](unsigned char c) { return c >= 1 && c <= 240; });
+    const auto dimension = std::count(pixels.begin(), pixels.end(), 251);
+    EXPECT_GT(double(metal), 0.05 * double(width * height));
+    EXPECT_GT(dimension, 100);
     for (int k = 0; k < input.parameterCount; ++k) {
         const fw::ParameterRecord& p = input.parameters[k];
         SCOPED_TRACE(Utf8(p.name));

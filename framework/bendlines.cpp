@@ -1,0 +1,365 @@
+// Bend lines between two edges of a development (or from an edge to an
+// apex), as line records or as bend points flagged on the edges.
+#include "lists.h"
+#include "plane.h"
+#include "tech_internal.h"
+#include "technology.h"
+
+namespace fw {
+
+using tech::Vec;
+
+namespace {
+
+LineRecord LineXY(Vec start, Vec end) {
+    LineRecord line{};
+    line.start = tech::VertexXY(start);
+    line.end = tech::VertexXY(end);
+    return line;
+}
+
+// Moves the line's end onto the crossing of `chain` with the ray from its
+// start through its end that lies nearest to the end (no move without one).
+void ExtendEndTo(LineRecord& line, const ContourVertex* chain, int32_t count) {
+    if (!chain || count <= 0) return;
+    const Segment ray{line.start.x, line.start.y, line.end.x, line.end.y};
+    ContourVertex hit{};
+    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.end, &hit) == 1) line.end = hit;
+}
+
+void ExtendStartTo(LineRecord& line, const ContourVertex* chain, int32_t count) {
+    if (!chain || count <= 0) return;
+    const Segment ray{line.end.x, line.end.y, line.start.x, line.start.y};
+    ContourVertex hit{};
+    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.start, &hit) == 1) line.start = hit;
+}
+
+// The lines of a fan between vertex range lo1 .. hi1 of edge 1 and lo2 .. hi2
+// of edge 2: the first end line, `count` interior lines at equal index
+// fractions, the last end line.  Each starts on edge 2 and ends on edge 1.
+int32_t FanLines(const ContourVertex* edge1, int32_t count1, int32_t lo1, int32_t hi1,
+                 const ContourVertex* edge2, int32_t count2, int32_t lo2, int32_t hi2,
+                 bool firstLine, bool lastLine, int32_t count, LineRecord* out) {
+    int32_t n = 0;
+    if (firstLine) out[n++] = LineXY(tech::At(edge2[lo2]), tech::At(edge1[lo1]));
+    for (int32_t i = 1; i <= count; ++i) {
+        const double t1 = lo1 + double(i) * (hi1 - lo1) / (count + 1);
+        const double t2 = lo2 + double(i) * (hi2 - lo2) / (count + 1);
+        out[n++] = LineXY(tech::PointAtIndex(edge2, count2, t2),
+                          tech::PointAtIndex(edge1, count1, t1));
+    }
+    if (lastLine) out[n++] = LineXY(tech::At(edge2[hi2]), tech::At(edge1[hi1]));
+    return n;
+}
+
+// A chain given by reference; `given` when it is non-null and not empty.
+struct ChainRef {
+    ContourVertex** items;
+    int32_t* count;
+    bool given() const { return items && count && *items && *count > 0; }
+};
+
+// A working copy of a target chain into which bend points are inserted; it
+// replaces the chain only when every insertion succeeded.
+class TargetChain {
+public:
+    explicit TargetChain(ChainRef ref) : ref_(ref) {
+        copy_.items = tech::CopyBlock(*ref.items, *ref.count);
+        copy_.count = copy_.items ? *ref.count : 0;
+    }
+    TargetChain(const TargetChain&) = delete;
+    TargetChain& operator=(const TargetChain&) = delete;
+    ~TargetChain() { ReleaseArray(copy_.items); }
+    bool ok() const { return copy_.items != nullptr; }
+    // Makes the vertex at `point` (inserted unless one lies within 0.01) a
+    // bend point with direction dir; a second bend line clears the direction.
+    bool Mark(const ContourVertex& point, Vec dir) {
+        int32_t i = 0;
+        int32_t j = 0;
+        FindVertexInsertPosition(copy_.items, copy_.count, 0, &point, &i, &j);
+        if (i < j && !InsertVertexAt(&copy_.items, &copy_.count, kInsertAfter, i, &point))
+            return false;
+        ContourVertex& v = copy_.items[j];
+        if (v.flags & kVertexBendStop) {
+            v.aux1 = 0;
+            v.aux2 = 0;
+        } else {
+            v.flags |= kVertexBendStop;
+            v.aux1 = dir.x;
+            v.aux2 = dir.y;
+        }
+        return true;
+    }
+    void Commit() {
+        ReleaseArray(*ref_.items);
+        *ref_.items = copy_.items;
+        *ref_.count = copy_.count;
+        copy_.items = nullptr;
+        copy_.count = 0;
+    }
+
+private:
+    ChainRef ref_;
+    List<ContourVertex> copy_{};
+};
+
+// Extends the lines to the replacement chains and marks their ends: the end
+// of each line in target 1 (direction end - start), then the start of each
+// in target 2 (direction start - end).  Target 1 may be absent (apex fans).
+int MarkLineEnds(LineRecord* lines, int32_t n, ChainRef edge1, ChainRef replacement1,
+                 ChainRef edge2, ChainRef replacement2) {
+    for (int32_t i = 0; i < n; ++i) {
+        if (replacement1.given()) ExtendEndTo(lines[i], *replacement1.items, *replacement1.count);
+        if (replacement2.given())
+            ExtendStartTo(lines[i], *replacement2.items, *replacement2.count);
+    }
+    const ChainRef ref2 = replacement2.given() ? replacement2 : edge2;
+    TargetChain target2(ref2);
+    if (!target2.ok()) return -1;
+    if (edge1.items) {
+        const ChainRef ref1 = replacement1.given() ? replacement1 : edge1;
+        TargetChain target1(ref1);
+        if (!target1.ok()) return -1;
+        for (int32_t i = 0; i < n; ++i)
+            if (!target1.Mark(lines[i].end, tech::At(lines[i].end) - tech::At(lines[i].start)))
+                return -1;
+        for (int32_t i = 0; i < n; ++i)
+            if (!target2.Mark(lines[i].start, tech::At(lines[i].start) - tech::At(lines[i].end)))
+                return -1;
+        target1.Commit();
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            if (!target2.Mark(lines[i].start, tech::At(lines[i].start) - tech::At(lines[i].end)))
+                return -1;
+    }
+    target2.Commit();
+    return 1;
+}
+
+}  // namespace
+
+int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, ContourVertex* edge2,
+                      int32_t count2, int32_t tag2, const ContourVertex* replacement1,
+                      int32_t replacementCount1, const ContourVertex* replacement2,
+                      int32_t replacementCount2, LineRecord** lines, int32_t* lineCount,
+                      int32_t count) {
+    const int32_t common = tag1 & tag2;
+    if ((common & 0xF0) == 0 || !edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !lines ||
+        !lineCount || count < 0)
+        return -1;
+    const int32_t held = *lines && *lineCount > 0 ? *lineCount : 0;
+    tech::WorkArray<LineRecord> work(int64_t(held) + count + 2);
+    if (!work) return -1;
+    for (int32_t i = 0; i < held; ++i) work[i] = (*lines)[i];
+    int32_t n = held;
+    {
+        tech::ReverseGuard guard1(edge1, count1, tag1);
+        tech::ReverseGuard guard2(edge2, count2, tag2);
+        n += FanLines(edge1, count1, 0, count1 - 1, edge2, count2, 0, count2 - 1,
+                      (common & (kFanFirstLine | kFanEndLines)) != 0,
+                      (common & (kFanLastLine | kFanEndLines)) != 0, count, work.get() + held);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        ExtendEndTo(work[i], replacement1, replacementCount1);
+        ExtendStartTo(work[i], replacement2, replacementCount2);
+    }
+    LineRecord* block = tech::CopyBlock(work.get(), n);
+    if (!block) return -1;
+    ReleaseArray(*lines);
+    *lines = block;
+    *lineCount = n;
+    return 1;
+}
+
+int MarkFanBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1, int32_t a0, int32_t a1,
+                      ContourVertex** edge2, int32_t* count2, int32_t tag2, int32_t b0, int32_t b1,
+                      ContourVertex** replacement1, int32_t* replacementCount1,
+                      ContourVertex** replacement2, int32_t* replacementCount2, int32_t count) {
+    const ChainRef e1{edge1, count1};
+    const ChainRef e2{edge2, count2};
+    const int32_t common = tag1 & tag2;
+    if ((common & 0x30) == 0 || !e1.given() || !e2.given() || count < 0) return -1;
+    if (a0 < 0 || b0 < 0 || a1 >= *count1 || b1 >= *count2 || a0 >= a1 || b0 >= b1) return -1;
+    if (ChainLength(*edge1, *count1, 0) < tech::kZero &&
+        ChainLength(*edge2, *count2, 0) < tech::kZero)
+        return -1;
+    tech::WorkArray<LineRecord> work(int64_t(count) + 2);
+    if (!work) return -1;
+    int32_t n = 0;
+    {
+        tech::ReverseGuard guard1(*edge1, *count1, tag1);
+        tech::ReverseGuard guard2(*edge2, *count2, tag2);
+        const bool ends = (common & kFanEndLines) != 0;
+        n = FanLines(*edge1, *count1, a0, a1, *edge2, *count2, b0, b1, ends, ends, count,
+                     work.get());
+    }
+    return MarkLineEnds(work.get(), n, e1, {replacement1, replacementCount1}, e2,
+                        {replacement2, replacementCount2});
+}
+
+int MarkChainBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1,
+                        ContourVertex** edge2, int32_t* count2, int32_t tag2,
+                        ContourVertex** replacement1, int32_t* replacementCount1,
+                        ContourVertex** replacement2, int32_t* replacementCount2, int32_t count) {
+    if (!count1 || !count2) return -1;
+    return MarkFanBendPoints(edge1, count1, tag1, 0, *count1 - 1, edge2, count2, tag2, 0,
+                             *count2 - 1, replacement1, replacementCount1, replacement2,
+                             replacementCount2, count);
+}
+
+int MarkApexBendPoints(ContourVertex* apex, ContourVertex** chain, int32_t* count, int32_t tag,
+                       int32_t a0, int32_t a1, ContourVertex** replacement,
+                       int32_t* replacementCount, int32_t lineCount) {
+    const ChainRef c{chain, count};
+    if ((tag & 0x30) == 0 || !c.given() || !apex || lineCount < 0) return -1;
+    if (a0 < 0 || a1 >= *count || a0 >= a1 || ChainLength(*chain, *count, 0) < tech::kZero)
+        return -1;
+    tech::WorkArray<LineRecord> work(int64_t(lineCount) + 2);
+    if (!work) return -1;
+    int32_t n = 0;
+    {
+        tech::ReverseGuard guard(*chain, *count, tag);
+        const bool ends = (tag & kFanEndLines) != 0;
+        // Every line starts on the chain and ends at the apex.
+        const ContourVertex apexPoint = tech::VertexXY(tech::At(*apex));
+        n = FanLines(&apexPoint, 1, 0, 0, *chain, *count, a0, a1, ends, ends, lineCount,
+                     work.get());
+    }
+    if (MarkLineEnds(work.get(), n, {nullptr, nullptr}, {nullptr, nullptr}, c,
+                     {replacement, replacementCount}) < 0)
+        return -1;
+    apex->flags |= kVertexBendStop;
+    return 1;
+}
+
+int MarkApexChainBendPoints(ContourVertex* apex, ContourVertex** chain, int32_t* count,
+                            int32_t tag, ContourVertex** replacement, int32_t* replacementCount,
+                            int32_t lineCount) {
+    if (!count) return -1;
+    return MarkApexBendPoints(apex, chain, count, tag, 0, *count - 1, replacement,
+                              replacementCount, lineCount);
+}
+
+int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
+                             const ContourVertex* point, int32_t* first, int32_t* second) {
+    if (!chain || count <= 0 || !point || !first || !second) return -1;
+    int32_t nearest = 0;
+    double best = 1e30;
+    for (int32_t i = 0; i < count; ++i) {
+        const double d = VertexDistance(&chain[i], point);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    if (best < 0.01) {
+        *first = *second = nearest;
+        return 1;
+    }
+    *first = 0;
+    *second = 1;
+    best = 1e30;
+    for (int32_t j = 1; j < count; ++j) {
+        LineRecord segment{};
+        segment.start = chain[j - 1];
+        segment.end = chain[j];
+        const double d = DistanceToLineRecord(point, &segment);
+        if (d < best) {
+            best = d;
+            *first = j - 1;
+            *second = j;
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+// Removes record `index` of a flat list, replacing its array by one of the
+// exact smaller size.
+template <typename T>
+int RemoveFlatRecord(List<T>& list, int32_t index) {
+    if (!list.items || list.count <= 0 || index < 0 || index > list.count - 1) return -1;
+    if (list.count == 1) {
+        ReleaseArray(list.items);
+        list = {0, nullptr};
+        return 1;
+    }
+    auto* block = static_cast<T*>(AllocArray(list.count - 1, sizeof(T)));
+    if (!block) return -1;
+    for (int32_t i = 0, k = 0; i < list.count; ++i)
+        if (i != index) block[k++] = list.items[i];
+    ReleaseArray(list.items);
+    list.items = block;
+    --list.count;
+    return 1;
+}
+
+}  // namespace
+
+int RemoveLineRecord(AnnotationGroup* group, int32_t index) {
+    return group ? RemoveFlatRecord(group->lines, index) : -1;
+}
+
+int RemoveSegment(SegmentList* list, int32_t index) {
+    return list ? RemoveFlatRecord(list->segments, index) : -1;
+}
+
+namespace {
+
+// A copy of the line with its ends at path positions s0 and s1 from its start
+// (value and flags kept).
+LineRecord Piece(const LineRecord& line, double s0, double s1, double length) {
+    const Vec p = tech::At(line.start);
+    const Vec dir = (1.0 / length) * (tech::At(line.end) - p);
+    LineRecord piece = line;
+    const Vec a = p + s0 * dir;
+    const Vec b = p + s1 * dir;
+    piece.start.x = a.x;
+    piece.start.y = a.y;
+    piece.end.x = b.x;
+    piece.end.y = b.y;
+    return piece;
+}
+
+}  // namespace
+
+int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, double c) {
+    if (!group || (style & (kLineStyleLong | kLineStyleStubs)) == 0) return -1;
+    const int32_t n = group->lines.items ? group->lines.count : 0;
+    if (n <= 0) return 1;
+    // Each line may become up to three; the lines left as they are keep
+    // their order and the restyled ones follow.
+    tech::WorkArray<LineRecord> kept(n);
+    tech::WorkArray<LineRecord> styled(3 * int64_t(n));
+    if (!kept || !styled) return -1;
+    int32_t nKept = 0;
+    int32_t nStyled = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const LineRecord& line = group->lines.items[i];
+        const double d = VertexDistance(&line.start, &line.end);
+        if (d <= tech::kZero || a + b >= d) {
+            kept[nKept++] = line;
+            continue;
+        }
+        // Too short for stubs: shortened instead.
+        const int32_t effective = 2 * c + a + b >= d ? kLineStyleLong : style;
+        if (style & kLineStyleLong || effective == kLineStyleLong)
+            styled[nStyled++] = Piece(line, a, d - b, d);
+        if (effective & kLineStyleStubs) {
+            styled[nStyled++] = Piece(line, a, a + c, d);
+            styled[nStyled++] = Piece(line, d - b - c, d - b, d);
+        }
+    }
+    if (nStyled == 0) return 1;
+    auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
+    if (!block) return -1;
+    for (int32_t i = 0; i < nKept; ++i) block[i] = kept[i];
+    for (int32_t i = 0; i < nStyled; ++i) block[nKept + i] = styled[i];
+    ReleaseArray(group->lines.items);
+    group->lines.items = block;
+    group->lines.count = nKept + nStyled;
+    return 1;
+}
+
+}  // namespace fw

@@ -1,0 +1,229 @@
+// Division of a sheet into pieces: spacing of the pieces, joint points on
+// the sides shared by two pieces, and the copy of what lies inside a piece.
+#include "chain.h"
+#include "develop.h"
+#include "lists.h"
+#include "orient.h"
+#include "plane.h"
+#include "tech_internal.h"
+#include "technology.h"
+
+namespace fw {
+
+using tech::Vec;
+
+int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                        ContourVertex* edge2, int32_t count2, int32_t reverse2, Point2* rowVector,
+                        Point2* columnVector, double gap) {
+    if (!rowVector || !columnVector) return -1;
+    *rowVector = {0, 0};
+    *columnVector = {0, 0};
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    tech::ReverseGuard guard1(edge1, count1, reverse1);
+    tech::ReverseGuard guard2(edge2, count2, reverse2);
+    const Vec a1 = tech::At(edge1[0]);
+    const Vec b1 = tech::At(edge2[0]);
+    const Vec a2 = tech::At(edge1[count1 - 1]);
+    const Vec b2 = tech::At(edge2[count2 - 1]);
+    const Segment seam1{a1.x, a1.y, b1.x, b1.y};
+    const Segment seam2{a2.x, a2.y, b2.x, b2.y};
+    const double angle = AngleBetweenSegments(&seam1, &seam2);
+    if (std::fabs(angle) < 0.01) {
+        // Parallel seams: rows step along the seams, columns across them.
+        Vec row = 0.5 * ((b1 - a1) + (b2 - a2));
+        const double l = tech::Length(row);
+        if (l > tech::kZero) row = (gap / l) * row;
+        *rowVector = {row.x, row.y};
+        *columnVector = {-row.y, row.x};
+        return -1;
+    }
+    Point2 apex{};
+    IntersectLines2D(&seam1, &seam2, &apex);
+    const Vec m = 0.5 * (tech::At(edge1[(count1 - 1) / 2]) + tech::At(edge2[(count2 - 1) / 2]));
+    const Vec v = m - Vec{apex.x, apex.y};
+    const double lv = tech::Length(v);
+    if (lv > tech::kZero) {
+        const double h = 0.5 * gap / std::cos(angle / 2);
+        *rowVector = {h * v.x / lv + gap, h * v.y / lv};
+    } else {
+        *rowVector = {v.x, v.y};
+    }
+    *columnVector = {0, gap};
+    return 1;
+}
+
+int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
+                         const ContourVertex* edge2, int32_t count2, int32_t,
+                         ContourVertex** pieceEdge1, int32_t* pieceCount1,
+                         ContourVertex** pieceEdge2, int32_t* pieceCount2, double t) {
+    // Empty edges have no short sides to mark.
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !pieceEdge1 || !pieceCount1 ||
+        !pieceEdge2 || !pieceCount2 || !*pieceEdge1 || !*pieceEdge2 || *pieceCount1 <= 0 ||
+        *pieceCount2 <= 0)
+        return -1;
+    // The development's seam lines, as the outline holds its two edges.
+    LineRecord seamA{};
+    seamA.start = edge1[0];
+    seamA.end = edge2[count2 - 1];
+    LineRecord seamB{};
+    seamB.start = edge2[0];
+    seamB.end = edge1[count1 - 1];
+    auto joint = [](const ContourVertex& p, const ContourVertex& q) {
+        ContourVertex v = tech::VertexXY(0.5 * (tech::At(p) + tech::At(q)));
+        v.flags = kVertexAssemblyStop;
+        return v;
+    };
+    const ContourVertex j1 = joint((*pieceEdge1)[*pieceCount1 - 1], (*pieceEdge2)[0]);
+    const ContourVertex j2 = joint((*pieceEdge2)[*pieceCount2 - 1], (*pieceEdge1)[0]);
+    auto onDivision = [&](const ContourVertex& j) {
+        return DistanceToLineRecord(&j, &seamA) > t && DistanceToLineRecord(&j, &seamB) > t;
+    };
+    if (onDivision(j1)) AppendVertex(pieceEdge1, pieceCount1, &j1);
+    if (onDivision(j2)) AppendVertex(pieceEdge2, pieceCount2, &j2);
+    return 1;
+}
+
+namespace {
+
+// The closed counter-clockwise polygon of a piece: edge 1, edge 2 and the
+// first vertex again.
+List<ContourVertex> PiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2,
+                                 int32_t n2) {
+    List<ContourVertex> poly{0, nullptr};
+    const int32_t n = n1 + n2 + 1;
+    poly.items = static_cast<ContourVertex*>(AllocArray(n, sizeof(ContourVertex)));
+    if (!poly.items) return poly;
+    poly.count = n;
+    for (int32_t i = 0; i < n1; ++i) poly.items[i] = e1[i];
+    for (int32_t i = 0; i < n2; ++i) poly.items[n1 + i] = e2[i];
+    poly.items[n - 1] = poly.items[0];
+    if (SignedArea(poly.items, n, 0) < 0) {
+        ReverseVertices(poly.items, n - 1);
+        poly.items[n - 1] = poly.items[0];
+    }
+    return poly;
+}
+
+// Copies class, kind and good side from one element to another.
+template <typename To, typename From>
+void CopyKindFields(To& to, const From& from) {
+    to.elementClass = from.elementClass;
+    to.kind = from.kind;
+    to.goodSide = from.goodSide;
+}
+
+// Gives the last `added` contours of the owner the kind fields of `from`.
+template <typename Owner, typename From>
+void TakeKindFields(Owner* owner, int32_t added, const From& from) {
+    for (int32_t i = owner->contours.count - added; i < owner->contours.count; ++i)
+        CopyKindFields(owner->contours.items[i], from);
+}
+
+// What differs between clipping a sheet and clipping a part.
+struct SheetOps {
+    static int Join(LineRecord** lines, int32_t* count, TechSheet* owner, double t) {
+        return JoinLineRecordsIntoSheetContours(lines, count, owner, t);
+    }
+    static AnnotationGroup* NewGroup(TechSheet* owner) { return AppendAnnotationGroup(owner); }
+    static int Chain(TechSheet* owner, double t) { return ChainSheetContours(owner, t); }
+};
+struct PartOps {
+    static int Join(LineRecord** lines, int32_t* count, TechPart* owner, double t) {
+        return JoinLineRecordsIntoPartContours(lines, count, owner, t);
+    }
+    static AnnotationGroup* NewGroup(TechPart* owner) { return AppendPartAnnotationGroup(owner); }
+    static int Chain(TechPart* owner, double t) { return ChainPartContours(owner, t); }
+};
+
+// Copies the source's outline, contours and annotation groups, cut at the
+// polygon, into the piece.
+template <typename Ops, typename Owner>
+void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner* piece,
+                  double t) {
+    List<LineRecord> lines{0, nullptr};
+    if (source->outline.count > 0) {
+        // The outline's pieces inside the polygon and the polygon's pieces
+        // inside the outline make the piece's outline.
+        ClipChainToPolygon(poly.items, poly.count, flags, source->outline.items,
+                           source->outline.count, &lines.items, &lines.count);
+        ClipChainToPolygon(source->outline.items, source->outline.count, flags, poly.items,
+                           poly.count, &lines.items, &lines.count);
+        CleanLineRecords(&lines.items, &lines.count, t / 2);
+        const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
+        TakeKindFields(piece, added, *source);
+    }
+    for (int32_t i = 0; i < source->contours.count; ++i) {
+        const Contour& contour = source->contours.items[i];
+        if (contour.vertices.count <= 0) continue;
+        lines = {0, nullptr};
+        ClipChainInsidePolygon(poly.items, poly.count, flags, contour.vertices.items,
+                               contour.vertices.count, &lines.items, &lines.count);
+        if (lines.count <= 0) continue;
+        const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
+        // Joining may reallocate the piece's contours, not the source's.
+        TakeKindFields(piece, added, source->contours.items[i]);
+    }
+    for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
+        const AnnotationGroup& group = source->annotationGroups.items[i];
+        lines = {0, nullptr};
+        for (int32_t k = 0; k < group.lines.count; ++k)
+            ClipLineRecordInsidePolygon(poly.items, poly.count, flags, &group.lines.items[k],
+                                        &lines.items, &lines.count);
+        if (lines.count <= 0) continue;
+        AnnotationGroup* copy = Ops::NewGroup(piece);
+        if (!copy) {
+            ReleaseArray(lines.items);
+            continue;
+        }
+        copy->lines = lines;
+        CopyKindFields(*copy, source->annotationGroups.items[i]);
+    }
+}
+
+// Builds the piece polygon, simplifies it and the source's outline with t/2
+// and hands them to `clip`; -1 for null edges or a failed allocation.
+template <typename Owner, typename Clip>
+int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
+                     Owner* source, Owner* piece, double t, Clip clip) {
+    if (!e1 || !e2 || !source || !piece) return -1;
+    if (n1 <= 0 || n2 <= 0) return 1;
+    List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
+    if (!poly.items) return -1;
+    if (source->outline.count > 0)
+        SimplifyContour(&source->outline.items, &source->outline.count, 0, t / 2);
+    SimplifyContour(&poly.items, &poly.count, 0, t / 2);
+    const int result = clip(poly);
+    ReleaseArray(poly.items);
+    return result;
+}
+
+}  // namespace
+
+int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
+                    const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
+                    TechPart* source, TechPart* piece, double t) {
+    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t,
+                            [&](List<ContourVertex>& poly) {
+                                ClipElements<PartOps>(poly, flags1 | flags2, source, piece, t);
+                                return PartOps::Chain(piece, t);
+                            });
+}
+
+int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
+                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
+                     TechSheet* source, TechSheet* piece, double t) {
+    return WithPiecePolygon(
+        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, [&](List<ContourVertex>& poly) {
+            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
+                TechPart* part = AppendPart(piece);
+                if (!part) continue;
+                CopyKindFields(*part, source->parts.items[i]);
+                ClipPartToPiece(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2,
+                                &source->parts.items[i], part, t);
+            }
+            ClipElements<SheetOps>(poly, flags1 | flags2, source, piece, t);
+            return SheetOps::Chain(piece, t);
+        });
+}
+
+}  // namespace fw

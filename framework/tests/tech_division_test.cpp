@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "lists.h"
+#include "orient.h"
+#include "results.h"
+#include "tech_test_util.h"
+#include "technology.h"
+
+namespace fw {
+namespace {
+
+using testing::Chain;
+using testing::XY;
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+XY Polar(double r, double degrees) {
+    return {r * std::cos(degrees * kDeg), r * std::sin(degrees * kDeg)};
+}
+
+TEST(PieceOffsets, ParallelSeamsStepAlongAndAcrossThem) {
+    Chain edge1{{0, 0}, {10, 0}, {20, 0}};
+    Chain edge2{{20, 100}, {10, 100}, {0, 100}};
+    Point2 row{}, column{};
+    EXPECT_EQ(ComputePieceOffsets(edge1.items, 3, 0, edge2.items, 3, 1, &row, &column, 5), -1);
+    EXPECT_NEAR(row.x, 0, 1e-12);
+    EXPECT_NEAR(row.y, 5, 1e-12);
+    EXPECT_NEAR(column.x, -5, 1e-12);
+    EXPECT_NEAR(column.y, 0, 1e-12);
+    EXPECT_EQ(edge2[0].x, 20);  // put back
+}
+
+TEST(PieceOffsets, SeamsMeetingAtAnApex) {
+    // Seams along 75 and 105 degrees from the origin: 30 degrees apart.
+    Chain edge1{Polar(10, 75), Polar(10, 90), Polar(10, 105)};
+    Chain edge2{Polar(20, 75), Polar(20, 90), Polar(20, 105)};
+    Point2 row{}, column{};
+    EXPECT_EQ(ComputePieceOffsets(edge1.items, 3, 0, edge2.items, 3, 0, &row, &column, 4), 1);
+    // Half the gap over cos(15 degrees) along the middle direction (+y),
+    // plus the gap in x.
+    EXPECT_NEAR(row.x, 4, 1e-9);
+    EXPECT_NEAR(row.y, 2 / std::cos(15 * kDeg), 1e-9);
+    EXPECT_EQ(column.x, 0);
+    EXPECT_EQ(column.y, 4);
+}
+
+// A straight development 100 long and 20 wide, as the outline holds its
+// edges (edge 2 runs back).
+struct Development {
+    Development() {
+        for (const XY& p : {XY{0, 0}, {50, 0}, {100, 0}, {100, 20}, {50, 20}, {0, 20}, {0, 0}})
+            AppendVertexXY(sheet.outline, p.x, p.y);
+        sheet.kind = kKindCut;
+        sheet.elementClass = kClassOuterCut;
+        sheet.goodSide = kGoodSideRight;
+    }
+    ~Development() { FreeTechSheet(&sheet); }
+    Chain edge1{{0, 0}, {50, 0}, {100, 0}};
+    Chain edge2{{100, 20}, {50, 20}, {0, 20}};
+    TechSheet sheet{};
+};
+
+TEST(PieceJointPoints, OnlySidesMadeByTheDivisionGetOne) {
+    Development d;
+    // The left half of the development as a piece.
+    Chain piece1{{0, 0}, {25, 0}, {50, 0}};
+    Chain piece2{{50, 20}, {25, 20}, {0, 20}};
+    EXPECT_EQ(FlagPieceJointPoints(d.edge1.items, 3, 0, d.edge2.items, 3, 0, &piece1.items,
+                                   &piece1.count, &piece2.items, &piece2.count, 0.5),
+              1);
+    ASSERT_EQ(piece1.count, 4);
+    EXPECT_EQ(piece1[3].x, 50);
+    EXPECT_EQ(piece1[3].y, 10);
+    EXPECT_EQ(piece1[3].flags, kVertexAssemblyStop);
+    EXPECT_EQ(piece2.count, 3);  // its short side lies on the development's seam
+
+    // A side whose middle lies within t of a seam line gets none.
+    Chain near1{{0, 0}, {100.3, 0}};
+    Chain near2{{100.3, 20}, {0, 20}};
+    EXPECT_EQ(FlagPieceJointPoints(d.edge1.items, 3, 0, d.edge2.items, 3, 0, &near1.items,
+                                   &near1.count, &near2.items, &near2.count, 0.5),
+              1);
+    EXPECT_EQ(near1.count, 2);
+    EXPECT_EQ(near2.count, 2);
+}
+
+struct Piece {
+    ~Piece() {
+        FreeTechSheet(&sheet);
+        ReleaseArray(edge1);
+        ReleaseArray(edge2);
+    }
+    TechSheet sheet{};
+    ContourVertex* edge1 = nullptr;
+    int32_t count1 = 0;
+    ContourVertex* edge2 = nullptr;
+    int32_t count2 = 0;
+};
+
+// Cuts the development into rows x columns pieces the way a technology pass
+// does: piece edges, joint points, clip.
+std::vector<Piece> Divide(Development& d, int rows, int columns, double t) {
+    std::vector<Piece> pieces(rows * columns);
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < columns; ++k) {
+            Piece& p = pieces[r * columns + k];
+            EXPECT_EQ(BuildBlankPieceEdges(d.edge1.items, 3, 0, d.edge2.items, 3, 1, &p.edge1,
+                                           &p.count1, &p.edge2, &p.count2, r, rows, k, columns),
+                      1);
+            FlagPieceJointPoints(d.edge1.items, 3, 0, d.edge2.items, 3, 0, &p.edge1, &p.count1,
+                                 &p.edge2, &p.count2, t / 2);
+            ClipSheetToPiece(p.edge1, p.count1, 0, p.edge2, p.count2, 0, &d.sheet, &p.sheet, t);
+        }
+    }
+    return pieces;
+}
+
+TEST(ClipSheetToPiece, PiecesTileTheBlankWithJointPointsOnTheCuts) {
+    Development d;
+    std::vector<Piece> pieces = Divide(d, 2, 2, 1);
+    double area = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TechSheet& s = pieces[i].sheet;
+        ASSERT_GT(s.outline.count, 3);
+        // The piece outline is a closed cut contour of the source's kind.
+        EXPECT_EQ(s.kind, kKindCut);
+        EXPECT_EQ(s.elementClass, kClassOuterCut);
+        EXPECT_EQ(s.goodSide, kGoodSideRight);
+        const ContourVertex& first = s.outline.items[0];
+        const ContourVertex& last = s.outline.items[s.outline.count - 1];
+        EXPECT_NEAR(first.x, last.x, 1e-9);
+        EXPECT_NEAR(first.y, last.y, 1e-9);
+        area += std::fabs(SignedArea(s.outline.items, s.outline.count, 0));
+        // One joint point per piece, on the cut at x = 50 between the columns.
+        int joints = 0;
+        for (int32_t v = 0; v + 1 < s.outline.count; ++v) {
+            if (!(s.outline.items[v].flags & kVertexAssemblyStop)) continue;
+            ++joints;
+            EXPECT_NEAR(s.outline.items[v].x, 50, 1e-6);
+            EXPECT_EQ(s.outline.items[v].aux1, 0);
+            EXPECT_EQ(s.outline.items[v].aux2, 0);
+        }
+        EXPECT_EQ(joints, 1);
+    }
+    EXPECT_NEAR(area, 2000, 1e-6);
+}
+
+TEST(ClipSheetToPiece, ContoursAndLinesGoToThePiecesThatHoldThem) {
+    Development d;
+    Contour* mark = AppendContour(&d.sheet);
+    mark->kind = kKindPowder;
+    mark->elementClass = kClassEdgeSeamLines;
+    mark->goodSide = kGoodSideLeft;
+    for (const XY& p : {XY{10, 2}, {20, 2}, {20, 5}}) AppendVertexXY(mark->vertices, p.x, p.y);
+    AnnotationGroup* bends = AppendAnnotationGroup(&d.sheet);
+    bends->elementClass = kClassBendLines;
+    LineRecord line{};
+    line.start.x = 75;
+    line.end.x = 75;
+    line.end.y = 20;
+    line.value = 12;
+    AppendLineRecord(bends, &line);
+
+    std::vector<Piece> pieces = Divide(d, 2, 2, 1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TechSheet& s = pieces[i].sheet;
+        int marks = 0;
+        for (int32_t c = 0; c < s.contours.count; ++c)
+            if (s.contours.items[c].kind == kKindPowder) {
+                ++marks;
+                EXPECT_EQ(s.contours.items[c].elementClass, kClassEdgeSeamLines);
+                EXPECT_EQ(s.contours.items[c].goodSide, kGoodSideLeft);
+            }
+        // Columns count from the seam-2 end: piece 1 is row 0, column 1, the
+        // lower left quarter; the even pieces make the right half.
+        EXPECT_EQ(marks, i == 1 ? 1 : 0);
+        const bool right = i % 2 == 0;
+        ASSERT_EQ(s.annotationGroups.count, right ? 1 : 0);
+        if (right) {
+            const AnnotationGroup& g = s.annotationGroups.items[0];
+            EXPECT_EQ(g.elementClass, kClassBendLines);
+            ASSERT_EQ(g.lines.count, 1);
+            EXPECT_EQ(g.lines.items[0].value, 12);
+            EXPECT_NEAR(std::fabs(g.lines.items[0].end.y - g.lines.items[0].start.y), 10, 1e-6);
+        }
+    }
+}
+
+TEST(ClipSheetToPiece, PartsAreCutAtThePieceToo) {
+    Development d;
+    // A hole across the boundary between the two rows of the right column.
+    TechPart* hole = AppendPart(&d.sheet);
+    hole->kind = kKindCut;
+    hole->elementClass = kClassUnclassified;
+    hole->goodSide = kGoodSideLeft;
+    for (const XY& p : {XY{60, 5}, {70, 5}, {70, 15}, {60, 15}, {60, 5}})
+        AppendVertexXY(hole->outline, p.x, p.y);
+
+    std::vector<Piece> pieces = Divide(d, 2, 2, 1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TechSheet& s = pieces[i].sheet;
+        // Every piece receives a part with the source part's kind fields.
+        ASSERT_EQ(s.parts.count, 1);
+        const TechPart& part = s.parts.items[0];
+        EXPECT_EQ(part.kind, kKindCut);
+        EXPECT_EQ(part.goodSide, kGoodSideLeft);
+        if (i % 2 == 0) {
+            // Half of the hole, closed along the cut between the rows.
+            ASSERT_GT(part.outline.count, 3);
+            EXPECT_NEAR(std::fabs(SignedArea(part.outline.items, part.outline.count, 0)), 50,
+                        1e-6);
+        } else {
+            EXPECT_EQ(part.outline.count, 0);
+        }
+    }
+}
+
+TEST(ClipSheetToPiece, EmptyOrNullPieceEdges) {
+    Development d;
+    TechSheet piece{};
+    Chain edge{{0, 0}, {50, 0}};
+    EXPECT_EQ(ClipSheetToPiece(edge.items, 0, 0, edge.items, 2, 0, &d.sheet, &piece, 1), 1);
+    EXPECT_EQ(piece.outline.count, 0);
+    EXPECT_EQ(piece.contours.count, 0);
+    EXPECT_EQ(ClipSheetToPiece(nullptr, 2, 0, edge.items, 2, 0, &d.sheet, &piece, 1), -1);
+    TechPart part{};
+    EXPECT_EQ(ClipPartToPiece(nullptr, 2, 0, edge.items, 2, 0, &part, &part, 1), -1);
+}
+
+}  // namespace
+}  // namespace fw
