@@ -30,7 +30,7 @@ protected:
 TEST_F(Dialogs, PlaneSettingsShowTheStyle) {
     testing::OwnedResult res;
     SetRecordName(res.r.name, u"ROHR");
-    PlaneDrawingStyle style;
+    views::DevelopmentDrawing style;
     style.lineDetailMode = 3;
     int mode = kPlaneExtended;
     CPlaneSkizzePropertiesDlg dlg(&res.r, &style, &mode);
@@ -54,7 +54,7 @@ TEST_F(Dialogs, PlaneSettingsShowTheStyle) {
 
 TEST_F(Dialogs, PlaneSettingsCoupleEditsAndTrackbars) {
     testing::OwnedResult res;
-    PlaneDrawingStyle style;
+    views::DevelopmentDrawing style;
     int mode = 0;
     CPlaneSkizzePropertiesDlg dlg(&res.r, &style, &mode);
     Edit(dlg, 5002)->setText("0.5");
@@ -70,7 +70,7 @@ TEST_F(Dialogs, PlaneSettingsCoupleEditsAndTrackbars) {
 TEST_F(Dialogs, PlaneSettingsOk) {
     testing::OwnedResult res;
     SetRecordName(res.r.jobName, u"ALT");
-    PlaneDrawingStyle style;
+    views::DevelopmentDrawing style;
     int mode = kPlaneExtended;
     CPlaneSkizzePropertiesDlg dlg(&res.r, &style, &mode);
     struct Component {
@@ -92,9 +92,9 @@ TEST_F(Dialogs, PlaneSettingsOk) {
     Control<QCheckBox>(dlg, 5181)->setChecked(false);
     Press(dlg, 5991);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(style.kindStyles[0].colour, 0x7F00FFu);
-    EXPECT_EQ(style.kindStyles[1].colour & 0xFF, 128u);
-    EXPECT_DOUBLE_EQ(style.kindStyles[0].thickness, 0.5);
+    EXPECT_EQ(style.styles[0].colour, qRgb(255, 0, 127));
+    EXPECT_EQ(qRed(style.styles[1].colour), 128);
+    EXPECT_DOUBLE_EQ(style.styles[0].thickness, 0.5);
     EXPECT_DOUBLE_EQ(style.markedVertexMarkerSize, 1.25);
     EXPECT_EQ(mode, kPlaneComplete);
     EXPECT_EQ(style.pointMarkerMode, 3);
@@ -114,7 +114,7 @@ TEST_F(Dialogs, PlaneSettingsModes) {
         {5124, true, kPlaneComplete, 3, 3},
     };
     for (const Case& c : cases) {
-        PlaneDrawingStyle style;
+        views::DevelopmentDrawing style;
         int mode = -1;
         CPlaneSkizzePropertiesDlg dlg(nullptr, &style, &mode);
         Control<QRadioButton>(dlg, c.radio)->setChecked(true);
@@ -129,7 +129,7 @@ TEST_F(Dialogs, PlaneSettingsModes) {
 TEST_F(Dialogs, CancelChangesNothing) {
     testing::OwnedResult res;
     SetRecordName(res.r.name, u"A");
-    PlaneDrawingStyle style;
+    views::DevelopmentDrawing style;
     int mode = kPlaneExtended;
     CPlaneSkizzePropertiesDlg dlg(&res.r, &style, &mode);
     Edit(dlg, 5002)->setText("1");
@@ -137,7 +137,7 @@ TEST_F(Dialogs, CancelChangesNothing) {
     Control<QRadioButton>(dlg, 5124)->setChecked(true);
     Press(dlg, 5992);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(style.kindStyles[0].colour, 0u);
+    EXPECT_EQ(style.styles[0].colour, qRgb(0, 0, 0));
     EXPECT_EQ(mode, kPlaneExtended);
     EXPECT_EQ(std::u16string(res.r.name), u"A");
 }
@@ -182,7 +182,7 @@ TEST_F(Dialogs, SpacePointDialog) {
 TEST_F(Dialogs, SpaceSettings) {
     testing::OwnedDrawing dr;
     SetRecordName(dr.d.name, u"alt");
-    SpaceViewStyle style;
+    views::FigureViewSettings style;
     style.materialDiffuse[1] = 0.5f;
     style.markedSpecular[2] = -0.25f;
     style.markerSize = 0.0125f;
@@ -209,8 +209,8 @@ TEST_F(Dialogs, SpaceSettings) {
     Control<QRadioButton>(dlg, 5122)->setChecked(true);
     Press(dlg, 5991);
     EXPECT_FLOAT_EQ(style.lightAmbient[0], -0.4f);
-    EXPECT_FLOAT_EQ(style.lightAmbient[3], 1.0f);
-    EXPECT_FLOAT_EQ(style.markerSize, 0.025f);
+    EXPECT_FLOAT_EQ(style.lightAmbient[3], views::FigureViewSettings{}.lightAmbient[3]);  // alpha stays
+    EXPECT_FLOAT_EQ(float(style.markerSize), 0.025f);
     EXPECT_FLOAT_EQ(style.specularDegree, 0.9f);
     EXPECT_EQ(mode, kSpaceStandard);
     // An empty name field keeps the name.

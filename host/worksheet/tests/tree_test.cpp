@@ -23,8 +23,8 @@ public:
     Drawing drawing = Drawing::Plane;
     testing::OwnedResult tech;
     testing::OwnedDrawing space;
-    PlaneDrawingStyle planeStyle;
-    SpaceViewStyle spaceStyle;
+    views::DevelopmentDrawing planeStyle;
+    views::FigureViewSettings spaceStyle;
     int redraws = 0, figureDraws = 0, tools = 0, selections = 0;
 
     Drawing VisibleDrawing() override { return drawing; }
@@ -34,8 +34,8 @@ public:
     void RedrawDevelopment() override { ++redraws; }
     void DrawFigureView() override { ++figureDraws; }
     void CreateDrawingTools() override { ++tools; }
-    PlaneDrawingStyle* PlaneStyle() override { return &planeStyle; }
-    SpaceViewStyle* SpaceStyle() override { return &spaceStyle; }
+    views::DevelopmentDrawing* PlaneStyle() override { return &planeStyle; }
+    views::FigureViewSettings* SpaceStyle() override { return &spaceStyle; }
     void SelectionChanged() override { ++selections; }
 };
 
@@ -85,7 +85,7 @@ TEST_F(Tree, BuildsThePlaneTree) {
     QTreeWidgetItem* sheet = root->child(0);
     ASSERT_EQ(sheet->childCount(), 4);
     EXPECT_EQ(sheet->child(3)->text(0), "Punkt ( 200.0000, 0.0000 )");
-    EXPECT_EQ(tree->GetSelectedElementPath().sheetIndex, -1);
+    EXPECT_EQ(tree->GetSelectedElementPath().sheet, -1);
 
     host.drawing = WorksheetHost::Drawing::None;
     tree->RebuildWorksheetTree();
@@ -115,7 +115,7 @@ TEST_F(Tree, SelectedPaths) {
     tree->RebuildWorksheetTree();
     struct Case {
         const char* label;
-        ElementPath path;
+        views::TechPath path;
     } cases[] = {
         {"Figur B-1", {0, -1, -1, -1, -1, -1}},
         {"Kontur : 1", {0, 0, -1, -1, -1, -1}},
@@ -127,14 +127,14 @@ TEST_F(Tree, SelectedPaths) {
     };
     for (const Case& c : cases) {
         Select(c.label);
-        const ElementPath p = tree->GetSelectedElementPath();
-        EXPECT_EQ(p.sheetIndex, c.path.sheetIndex) << c.label;
-        EXPECT_EQ(p.partIndex, c.path.partIndex) << c.label;
-        EXPECT_EQ(p.contourIndex, c.path.contourIndex) << c.label;
-        EXPECT_EQ(p.groupIndex, c.path.groupIndex) << c.label;
-        EXPECT_EQ(p.lineIndex, c.path.lineIndex) << c.label;
-        EXPECT_EQ(p.vertexIndex, c.path.vertexIndex) << c.label;
-        EXPECT_EQ(tree->GetSelectedSpacePath().bodyIndex, -1);
+        const views::TechPath p = tree->GetSelectedElementPath();
+        EXPECT_EQ(p.sheet, c.path.sheet) << c.label;
+        EXPECT_EQ(p.part, c.path.part) << c.label;
+        EXPECT_EQ(p.contour, c.path.contour) << c.label;
+        EXPECT_EQ(p.group, c.path.group) << c.label;
+        EXPECT_EQ(p.line, c.path.line) << c.label;
+        EXPECT_EQ(p.vertex, c.path.vertex) << c.label;
+        EXPECT_EQ(tree->GetSelectedSpacePath().body, -1);
     }
     EXPECT_GT(host.selections, 0);
 }
@@ -277,12 +277,12 @@ TEST_F(Tree, TheSpaceTree) {
     tree->spaceDisplayMode = kSpaceComplete;
     tree->RebuildWorksheetTree();
     Select("Point ( 2.0000, 0.0000, 0.0000 )");
-    const SpacePath p = tree->GetSelectedSpacePath();
-    EXPECT_EQ(p.bodyIndex, 0);
-    EXPECT_EQ(p.faceIndex, 0);
-    EXPECT_EQ(p.triangleIndex, 0);
-    EXPECT_EQ(p.cornerIndex, 1);
-    EXPECT_EQ(tree->GetSelectedElementPath().sheetIndex, -1);
+    const views::SpaceSelection p = tree->GetSelectedSpacePath();
+    EXPECT_EQ(p.body, 0);
+    EXPECT_EQ(p.face, 0);
+    EXPECT_EQ(p.triangle, 0);
+    EXPECT_EQ(p.corner, 1);
+    EXPECT_EQ(tree->GetSelectedElementPath().sheet, -1);
 
     Select("Area : 2");
     Key(Qt::Key_Delete);
