@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "results.h"
+#include "roundend_instances.h"
 #include "roundends.h"
 #include "roundends_fixture.h"
 
@@ -30,7 +31,7 @@ struct Exports {
 template <const RoundEndFigure& F>
 Exports Bind() {
     using P = RoundEndPlugin<F>;
-    return {&P::Build, &P::Plane, &P::Space, &P::Technology, &P::BendLineContours};
+    return {&P::Build, &P::Plane, &P::Space, &tech::RoundEndTechnology<F>::Run, &P::BendLineContours};
 }
 
 const std::pair<const RoundEndFigure*, Exports> kBound[] = {
@@ -502,19 +503,6 @@ TEST(RoundEndExports, MissingRecordsReadAsZero) {
         EXPECT_EQ(CheckRoundEndConditions(*f, &input.in), 0);
         fw::FreeTechResult(&tech);
     }
-}
-
-// Until the figures' technology pass is in place the technology export
-// converts the plane result.
-TEST(RoundEndTechnology, ConvertsThePlaneResult) {
-    Input input = MakeInput(kRoundEnd013211);
-    Plane plane;
-    RoundEndPlugin<kRoundEnd013211>::Plane(&input.in, &plane.result);
-    fw::TechResult tech{};
-    EXPECT_EQ(RoundEndPlugin<kRoundEnd013211>::Technology(&input.in, &plane.result, &tech), 0);
-    ASSERT_EQ(tech.sheets.count, 1);
-    EXPECT_EQ(tech.sheets.items[0].outline.count, plane.result.sheets.items[0].outline.count);
-    fw::FreeTechResult(&tech);
 }
 
 }  // namespace
