@@ -5,6 +5,8 @@
 // plug-in's own bend-line callback.
 #pragma once
 
+#include <string_view>
+
 #include "roundends.h"
 #include "straight_variants.h"
 #include "technology_pass.h"
@@ -13,8 +15,9 @@ namespace tech {
 
 constexpr const TechnologyVariant& RoundEndVariant(const fig::RoundEndFigure& f) {
     if (f.shape == fig::EndShape::kOblong) return kOblongPlainFans;
-    if (&f == &fig::kRoundEnd010000 || &f == &fig::kRoundEnd011000) return kRoundAllowanceFans;
-    if (&f == &fig::kRoundEnd120000) return kRoundShapedAllowanceFans;
+    const std::string_view code = f.code;
+    if (code == "010000" || code == "011000") return kRoundAllowanceFans;
+    if (code == "120000") return kRoundShapedAllowanceFans;
     return kRoundPlainFans;
 }
 
