@@ -238,10 +238,11 @@ TEST(RoundEndTechnology, BendValuesComeFromTheFacetsOfTheCallback) {
 }
 
 // With every switch off the pass leaves one closed cut outline: the
-// development itself, its 2k + 1 points on every figure.
+// development itself, its 2k + 1 points on every figure (a Divisions value
+// below 2 counting as 1).
 TEST(RoundEndTechnology, EverySwitchOffLeavesTheDevelopmentAsTheCut) {
     for (const Bound& b : kBound) {
-        for (int divisions : {0, 1, 3}) {
+        for (int divisions : {-3, 0, 1, 3}) {
             SCOPED_TRACE(std::string(b.figure->code) + " divisions " + std::to_string(divisions));
             Results r;
             Calculate(*b.figure, {}, r, divisions);
