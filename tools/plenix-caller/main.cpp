@@ -1,0 +1,318 @@
+// plenix-caller: the calling program of Plenix.
+//
+// Starts Plenix from its output folder on one figure, with a command line
+// that names the figure's description file and, as the caller's window, one
+// end of a socket pair.  Every hand-over message ("2135 0 0") is answered as
+// the calling program answers it: read "PXTmp.dxf" from Plenix's temporary
+// folder, print one line about it, reply.  Ends when Plenix ends.
+//
+// With --drive it also works the window as a user would, on the X display it
+// is given (the main job runs it under a virtual one): the scheme, the 3D
+// figure and the development through the "Ansicht" menu, each photographed;
+// "Speichern in Taldrin Datenbank" from the "Datei" menu, whose dialog is
+// confirmed; the toolbar's hand-over button; then it ends Plenix.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dxf_summary.h"
+
+namespace {
+
+struct Options {
+    std::string outputFolder = PLENIX_OUTPUT_DIR;  // where Plenix and its files are
+    std::string figure = "001000";
+    std::string name;  // display name; the figure code when empty
+    std::string work;  // Plenix's temporary folder; PXTmp.dxf, photographs and report go here
+    bool drive = false;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Plenix with its end of the socket pair as the caller's window.
+class Plenix {
+public:
+    bool Start(const Options& o) {
+        int fds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+        ours_ = fds[0];
+        const int theirs = fds[1];
+        // Fields: figure (name, description file), punch and powder marking
+        // method, detail flag, caller window.
+        const std::string commandLine = (o.name.empty() ? o.figure : o.name) + ",Figures/" + o.figure +
+                                        ".txt;1;2;0;" + std::to_string(theirs);
+        const std::string program = o.outputFolder + "/Plenix";
+        std::vector<std::string> env = {"TMPDIR=" + o.work};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<char*> argv = {const_cast<char*>("Plenix"), const_cast<char*>(commandLine.c_str()), nullptr};
+        std::printf("starting %s \"%s\" in %s\n", program.c_str(), commandLine.c_str(), o.outputFolder.c_str());
+        std::fflush(stdout);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only this one end is inherited.
+            if (fcntl(theirs, F_SETFD, 0) != 0 || chdir(o.outputFolder.c_str()) != 0) _exit(127);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        close(theirs);
+        return pid_ > 0;
+    }
+
+    // Waits up to `ms` for one message line: 1 with the line, 0 when none
+    // came in time, -1 at the end of the stream (Plenix has gone).
+    int Receive(int ms, std::string& line) {
+        line.clear();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     until - std::chrono::steady_clock::now()).count());
+            pollfd p{ours_, POLLIN, 0};
+            const int r = poll(&p, 1, ms < 0 ? -1 : std::max(left, 0));
+            if (r == 0) return 0;
+            if (r < 0) continue;
+            char c;
+            const ssize_t n = read(ours_, &c, 1);
+            if (n <= 0) return -1;
+            if (c == '\n') return 1;
+            line += c;
+        }
+    }
+    void Reply() { [[maybe_unused]] ssize_t n = write(ours_, "0\n", 2); }
+    void Terminate() { if (pid_ > 0) kill(pid_, SIGTERM); }
+    // Plenix's exit code; -1 when it did not end normally.
+    int Wait() {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+    int ours_ = -1;
+};
+
+// The caller's part of the hand-over: read the file Plenix has just
+// completed and print what it holds, then let Plenix go on.
+struct HandOvers {
+    Options options;
+    int messages = 0;
+    int others = 0;
+    std::string last;
+
+    void Serve(Plenix& plenix, const std::string& line) {
+        if (line == "2135 0 0") {
+            ++messages;
+            const caller::DxfSummary s = caller::SummarizeDxf(ReadFile(options.work + "PXTmp.dxf"));
+            last = s.Line();
+            std::ofstream(options.work + "summary.txt") << "PXTmp.dxf: " << last << "\n";
+            std::printf("hand-over %d: %sPXTmp.dxf: %s\n", messages, options.work.c_str(), last.c_str());
+        } else {
+            ++others;
+            std::printf("unknown message \"%s\"\n", line.c_str());
+        }
+        std::fflush(stdout);
+        plenix.Reply();
+    }
+    // Serves what comes within `ms`.
+    void ServeFor(Plenix& plenix, int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string line;
+        while (std::chrono::steady_clock::now() < until) {
+            const int r = plenix.Receive(100, line);
+            if (r < 0) return;
+            if (r > 0) Serve(plenix, line);
+        }
+    }
+};
+
+// ---- the user at the X display -------------------------------------------
+
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class User {
+public:
+    explicit User(const Options& o) : options_(o) {}
+
+    // Waits for the main window (twenty seconds).
+    bool FindWindow() {
+        for (int i = 0; i < 200; ++i) {
+            std::istringstream ids(Run("xdotool search --onlyvisible --name '^Taldrin Plenix Macro$' 2>/dev/null"));
+            std::string id;
+            while (ids >> id) {
+                const std::string g = Run("xdotool getwindowgeometry --shell " + id);
+                Rect r;
+                std::sscanf(g.c_str() + g.find("X="), "X=%d", &r.x);
+                std::sscanf(g.c_str() + g.find("Y="), "Y=%d", &r.y);
+                std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &r.w);
+                std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &r.h);
+                if (r.w > 200 && r.h > 200) {
+                    window_ = id;
+                    frame_ = r;
+                    return true;
+                }
+            }
+            Sleep(100);
+        }
+        return false;
+    }
+    const Rect& Frame() const { return frame_; }
+
+    // Keys as typed at the window, for example "alt+a" then "3".
+    void Keys(std::initializer_list<const char*> keys) {
+        Run("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+        for (const char* k : keys) {
+            Run(std::string("xdotool key --clearmodifiers ") + k);
+            Sleep(250);
+        }
+    }
+    void Click(int x, int y) {
+        Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        Sleep(250);
+    }
+    bool WindowShown(const std::string& pattern) {
+        return !Run("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").empty();
+    }
+
+    // The screen once it has stopped changing and no wait dialog is up
+    // (at most fifteen seconds).
+    QImage Settled() {
+        QImage before;
+        for (int i = 0; i < 60; ++i) {
+            Sleep(250);
+            QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            if (!WindowShown("^Bitte warten") && now == before) return now;
+            before = now;
+        }
+        return before;
+    }
+    // The settled screen within the main window, saved as `name`.
+    void Photograph(const std::string& name, const Rect* area = nullptr) {
+        const Rect r = area ? *area : frame_;
+        const QImage shot = Settled().copy(r.x, r.y, r.w, r.h);
+        const std::string path = options_.work + name;
+        shot.save(QString::fromStdString(path));
+        std::printf("photograph %s\n", path.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    Options options_;
+    std::string window_;
+    Rect frame_;
+};
+
+// Where the toolbar's fourth button sits in the main window.
+int DrawButtonX(const Rect& f) { return f.w / 4 + 4 * 64 - 32; }
+int DrawButtonY(const Rect&) { return 30 + 40; }
+
+int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& handOvers) {
+    QGuiApplication app(argc, argv);
+    User user(o);
+    if (!user.FindWindow()) {
+        std::fprintf(stderr, "plenix-caller: the window \"Taldrin Plenix Macro\" did not appear\n");
+        return 1;
+    }
+    user.Photograph("1-scheme.png");
+    user.Keys({"alt+a", "3"});  // "Makros als &3D Figur zeigen"
+    user.Photograph("2-3d.png");
+    user.Keys({"alt+a", "a"});  // "Makros als &Abwicklung zeigen"
+    user.Photograph("3-development.png");
+    user.Keys({"alt+d", "t"});  // "Speichern in &Taldrin Datenbank"
+    handOvers.ServeFor(plenix, 1000);
+    if (user.WindowShown("^Ausgabe in Taldrin Datenbank")) {
+        user.Photograph("4-database.png");
+        user.Keys({"Return"});  // OK
+    }
+    // The toolbar's fourth button ("Draw") hands the development over.
+    const Rect& f = user.Frame();
+    user.Click(f.x + DrawButtonX(f), f.y + DrawButtonY(f));
+    handOvers.ServeFor(plenix, 10000);
+    user.Photograph("5-handed-over.png");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--drive") o.drive = true;
+        else if (a == "--figure") o.figure = value();
+        else if (a == "--name") o.name = value();
+        else if (a == "--work") o.work = value();
+        else if (a == "--output-folder") o.outputFolder = value();
+        else {
+            std::fprintf(stderr,
+                         "usage: plenix-caller [--figure CODE] [--name TEXT] [--work FOLDER] [--output-folder FOLDER] [--drive]\n");
+            return 2;
+        }
+    }
+    if (o.work.empty()) o.work = "main-job";
+    char buf[4096];
+    if (o.work[0] != '/' && getcwd(buf, sizeof buf)) o.work = std::string(buf) + "/" + o.work;
+    if (o.work.back() != '/') o.work += '/';
+    std::system(("mkdir -p '" + o.work + "'").c_str());
+
+    Plenix plenix;
+    if (!plenix.Start(o)) return 1;
+    HandOvers handOvers;
+    handOvers.options = o;
+    int result = 0;
+    if (o.drive) {
+        result = Drive(argc, argv, o, plenix, handOvers);
+        plenix.Terminate();
+    }
+    std::string line;
+    for (int r; (r = plenix.Receive(-1, line)) >= 0;)
+        if (r > 0) handOvers.Serve(plenix, line);
+    const int exitCode = plenix.Wait();
+    std::ofstream(o.work + "report.txt") << "messages " << handOvers.messages << "\nother " << handOvers.others
+                                         << "\nexit " << exitCode << "\n";
+    std::printf("Plenix ended with %d; %d hand-over message(s)\n", exitCode, handOvers.messages);
+    if (o.drive && (handOvers.messages != 1 || handOvers.others != 0 || exitCode != 0)) result = 1;
+    return result;
+}
