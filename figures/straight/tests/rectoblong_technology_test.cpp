@@ -196,13 +196,35 @@ TEST(RectOblongTechnology, BendLinesEndOnTheDevelopedEdges) {
                 const fw::AnnotationGroup& group = sheet.annotationGroups.items[0];
                 EXPECT_EQ(group.kind, 3);  // punch-marked
                 ASSERT_EQ(group.lines.count, 4 * m + 8);
+                // Each line joins the rectangle's arc of one corner, developed
+                // points first .. first + n, to the oblong's quarter arc on the
+                // same generators; m + 2 lines per corner.  The chaining of the
+                // sheet orders the lines for the marking tool, so order and
+                // direction are free.
+                const fw::List<fw::Point2>& o = run.Developed();
+                const int n = 2, last = 4 * n + 8;
+                int perCorner[4] = {};
                 for (int i = 0; i < group.lines.count; ++i) {
                     const fw::LineRecord& l = group.lines.items[i];
-                    EXPECT_LT(DistanceToPolyline(l.start.x, l.start.y, run.Developed()), 1e-6) << i;
-                    EXPECT_LT(DistanceToPolyline(l.end.x, l.end.y, run.Developed()), 1e-6) << i;
+                    int corners = 0;
+                    for (int corner = 0; corner < 4; ++corner) {
+                        const int first = 1 + corner * (n + 2);
+                        std::vector<fw::Point2> rect(o.items + first, o.items + first + n + 1), oblong;
+                        for (int j = first; j <= first + n; ++j) oblong.push_back(o.items[2 * last + 1 - j]);
+                        const fw::List<fw::Point2> r{n + 1, rect.data()}, q{n + 1, oblong.data()};
+                        auto on = [](const fw::ContourVertex& v, const fw::List<fw::Point2>& arc) {
+                            return DistanceToPolyline(v.x, v.y, arc) < 1e-6;
+                        };
+                        if ((on(l.start, r) && on(l.end, q)) || (on(l.start, q) && on(l.end, r))) {
+                            ++perCorner[corner];
+                            ++corners;
+                        }
+                    }
+                    EXPECT_EQ(corners, 1) << "line " << i;
                     EXPECT_GT(l.value, 90.0) << i;
                     EXPECT_LT(l.value, 180.0) << i;
                 }
+                for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(perCorner[corner], m + 2) << corner;
                 const Drawing drawing(run.dxf);
                 EXPECT_EQ(drawing.OnLayer("1").size(), size_t(4 * m + 8));  // punch marking, method 1
             }
