@@ -305,6 +305,28 @@ TEST(RectOblongTechnology, BendPointsOfTheCornerFans) {
     }
 }
 
+// Laid out from the other face the pattern gets neither bend lines nor bend
+// points, whatever the bend-line options say.
+TEST(RectOblongTechnology, OtherFaceHasNoBendLines) {
+    for (const auto& [f, ex] : kBound) {
+        for (int output : {0, 1, 3}) {
+            SCOPED_TRACE(std::string(f->code) + " output " + std::to_string(output));
+            Input input = MakeInput(*f);
+            input.OuterSurface(1);
+            input.options[kBendSwitch].choiceIndex = 1;
+            input.options[kBendOutput].choiceIndex = output;
+            input.options[kBendCount].intValue = 3;
+            const PassRun run(ex, input);
+            ASSERT_EQ(run.tech.sheets.count, 1);
+            EXPECT_EQ(run.tech.sheets.items[0].annotationGroups.count, 0);
+            EXPECT_EQ(run.tech.surface, 1);
+            const Drawing drawing(run.dxf);
+            EXPECT_TRUE(drawing.points.empty());
+            EXPECT_FALSE(drawing.OnLayer("0").empty());
+        }
+    }
+}
+
 // A description file that gives fewer records than the pass reads: the
 // missing options read as 0 and nothing is written past the lists.
 TEST(RectOblongTechnology, MissingRecordsReadAsZero) {
