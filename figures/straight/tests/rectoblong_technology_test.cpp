@@ -305,6 +305,46 @@ TEST(RectOblongTechnology, BendPointsOfTheCornerFans) {
     }
 }
 
+// Bend points with notches (BendLineOutput 3): the cut stays one closed
+// chain, and at every bend point of output 2 a V notch replaces the point:
+// its tip lies the notch depth away from it, no cut vertex is left on it, and
+// the points are used up.
+TEST(RectOblongTechnology, NotchedBendPointsStayInTheClosedCut) {
+    for (const auto& [f, ex] : kBound) {
+        SCOPED_TRACE(f->code);
+        auto cut = [&, ex = ex](int output) {
+            Input input = MakeInput(*f);
+            input.Divisions(2);
+            input.options[kBendSwitch].choiceIndex = 1;
+            input.options[kBendOutput].choiceIndex = output;
+            input.options[kBendCount].intValue = 2;
+            input.options[39].value = 4;  // notch width
+            input.options[42].value = 3;  // notch depth
+            const PassRun run(ex, input);
+            return Drawing(run.dxf);
+        };
+        const Drawing points = cut(2), notched = cut(3);
+        std::vector<Line> lines = notched.OnLayer("0");
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i].x2, lines[(i + 1) % lines.size()].x1, 1e-5) << i;
+            EXPECT_NEAR(lines[i].y2, lines[(i + 1) % lines.size()].y1, 1e-5) << i;
+        }
+        ASSERT_FALSE(points.points.empty());
+        for (const Point& p : points.points) {
+            double nearest = 1e30;
+            bool tip = false;
+            for (const Line& l : lines) {
+                const double d = std::hypot(l.x1 - p.x, l.y1 - p.y);
+                nearest = std::min(nearest, d);
+                tip = tip || std::fabs(d - 3) < 1e-5;
+            }
+            EXPECT_TRUE(tip) << p.x << " " << p.y;
+            EXPECT_GT(nearest, 1.0) << p.x << " " << p.y;
+        }
+        EXPECT_TRUE(notched.points.empty());
+    }
+}
+
 // Laid out from the other face the pattern gets neither bend lines nor bend
 // points, whatever the bend-line options say.
 TEST(RectOblongTechnology, OtherFaceHasNoBendLines) {
