@@ -285,6 +285,16 @@ template <const TechnologyVariant& V>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
     return RunPlaneTechnology(V, input, plane, tech);
 }
+// The same with the family variant V and the plug-in's own callback C, for
+// example RunPlaneTechnology<kPipeRectCorner, &Figure::BendLineContours>.
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    static constexpr TechnologyVariant kVariant = WithCallback(V, C);
+    return RunPlaneTechnology(kVariant, input, plane, tech);
+}
 
 // The element kind a line-kind choice gives: 0 punch-marked (3), 1
 // powder-marked (2), 2 dashed cut with leads (8); -1 for any other choice

@@ -109,6 +109,29 @@ TEST(PipeVariants, BendLinesAndValuesOfEachFamily) {
     }
 }
 
+TEST(ReferencePass, TheExportFormBindsTheFamilyVariantToTheFiguresCallback) {
+    // What a plug-in's technology export calls: the same result as the
+    // variant bound by hand.
+    int (*exportBody)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*) =
+        &RunPlaneTechnology<kPipeRectCorner, &Duct003210::BendLineContours>;
+    fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+    Slot(in, kBendLineSwitch).choiceIndex = 1;
+    Slot(in, kBendLineCount).intValue = 1;
+    Results a, b;
+    Develop<Duct003210>(in, a);
+    Develop<Duct003210>(in, b);
+    EXPECT_EQ(exportBody(&in.in, &a.plane, &a.tech), 0);
+    RunPlaneTechnology(kTurnedDuct, &in.in, &b.plane, &b.tech);
+    const fw::AnnotationGroup& ga = a.tech.sheets.items[0].annotationGroups.items[0];
+    const fw::AnnotationGroup& gb = b.tech.sheets.items[0].annotationGroups.items[0];
+    ASSERT_EQ(ga.lines.count, 12);
+    ASSERT_EQ(gb.lines.count, 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_GT(ga.lines.items[i].value, 90);  // the callback gave every line its value
+        EXPECT_EQ(ga.lines.items[i].value, gb.lines.items[i].value);
+    }
+}
+
 TEST(ReferencePass, BendLinesLieOnTheCornerArcsOfTheDevelopment) {
     // Every bend line is a generator of the development: both its ends lie on
     // the cut outline (no blank, no gaps).

@@ -696,3 +696,69 @@ TEST(SideLines, DrawnOnlyWhenTheirParameterIsOnInLineMode) {
 
 }  // namespace
 }  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(BendLineStyle, GapsAndStubsOfA100mmLine) {
+    // Bend lines run from edge B (y = 100) to edge A (y = 0): gap B 5 at the
+    // start, gap A 10 at the end; the y ranges of the records of one line.
+    struct Case {
+        int style;
+        double stub;
+        std::vector<std::pair<double, double>> ranges;
+    } cases[] = {
+        {0, 20, {{10, 95}}},
+        {1, 20, {{10, 30}, {75, 95}}},
+        {1, 50, {{10, 95}}},  // 2 x 50 + 5 + 10 >= 100: one long line
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 0).Choice(kBendLineStyle, c.style);
+        o.Value(kBendLineGapB, 5).Value(kBendLineGapA, 10).Value(kBendLineStubLength, c.stub);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        const fw::AnnotationGroup& g = res.tech.sheets.items[0].annotationGroups.items[0];
+        // Records of the first fan's start line, at x = 10.
+        std::vector<std::pair<double, double>> got;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            if (std::abs(l.start.x - 10) > 1e-9) continue;
+            got.emplace_back(std::min(l.start.y, l.end.y), std::max(l.start.y, l.end.y));
+        }
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.ranges.size()) << c.style << " " << c.stub;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.ranges[i].first, 1e-9);
+            EXPECT_NEAR(got[i].second, c.ranges[i].second, 1e-9);
+        }
+    }
+}
+
+TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
+    Options o;
+    o.Choice(kBlankSwitch, 1).Value(kBlankSideMargin, 5).Value(kBlankMarginA, 7).Value(kBlankMarginB, 9);
+    Results res;
+    AddRectangleSheet(res.plane, 13, 10, 100);
+    RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    // The cut contour is the blank's rectangle: four corners and the closing one.
+    ASSERT_EQ(s.outline.count, 5);
+    const double corners[][2] = {{-5, -7}, {125, -7}, {125, 109}, {-5, 109}};
+    for (const auto& c : corners) {
+        bool found = false;
+        for (int i = 0; i < 4; ++i)
+            found |= std::hypot(s.outline.items[i].x - c[0], s.outline.items[i].y - c[1]) < 1e-9;
+        EXPECT_TRUE(found) << c[0] << ", " << c[1];
+    }
+    // The development's own edges and seams are drawn inside it as one ring.
+    ASSERT_EQ(s.contours.count, 1);
+    EXPECT_TRUE(Closed(s.contours.items[0].vertices));
+    const Box b = BoxOf(s.contours.items[0].vertices);
+    EXPECT_NEAR(b.minX, 0, 1e-9);
+    EXPECT_NEAR(b.maxY, 100, 1e-9);
+}
+
+}  // namespace
+}  // namespace tech::test
