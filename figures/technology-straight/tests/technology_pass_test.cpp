@@ -462,12 +462,20 @@ TEST_F(RectanglePass, DashedSeamsBecomeBridgedCutsWithLeadsWhenLeadsAreOn) {
             const fw::TechPart& part = s.parts.items[p];
             EXPECT_EQ(part.kind, 1);
             EXPECT_EQ(part.elementClass, 2);
+            EXPECT_EQ(part.goodSide, 1);
             // Seam length 100: dashes 7.5, five of 10, 7.5.
             ASSERT_EQ(part.contours.count, 7) << c.leadSwitch;
             for (int d = 0; d < part.contours.count; ++d) {
                 const fw::Contour& dash = part.contours.items[d];
                 EXPECT_EQ(dash.kind, 1);
-                EXPECT_EQ(dash.vertices.count, c.dashVertices);
+                EXPECT_EQ(dash.goodSide, 1);
+                ASSERT_EQ(dash.vertices.count, c.dashVertices);
+                if (c.leadSwitch) {
+                    // Lead-in 3 before the dash's first point, lead-out 2 after its last.
+                    const fw::ContourVertex* v = dash.vertices.items;
+                    EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 3, 1e-9);
+                    EXPECT_NEAR(std::hypot(v[3].x - v[2].x, v[3].y - v[2].y), 2, 1e-9);
+                }
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadIn), 1);
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadOut), 1);
             }
@@ -758,6 +766,35 @@ TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
     const Box b = BoxOf(s.contours.items[0].vertices);
     EXPECT_NEAR(b.minX, 0, 1e-9);
     EXPECT_NEAR(b.maxY, 100, 1e-9);
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(DivisionLayout, PiecesOfParallelSeamsOpenByTheGap) {
+    // One row of two pieces: each moved by the row vector, the first also by
+    // minus the column vector, so the cut between them opens by the gap.
+    for (double gap : {0.0, 10.0}) {
+        Options o;
+        o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, 1).Int(kDivisionPieces, 2);
+        o.Value(kDivisionGap, gap);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        ASSERT_EQ(res.tech.sheets.count, 2);
+        Box left = BoxOf(res.tech.sheets.items[0].outline);
+        Box right = BoxOf(res.tech.sheets.items[1].outline);
+        if (left.minX > right.minX) std::swap(left, right);
+        EXPECT_NEAR(right.minX - left.maxX, gap, 1e-6) << gap;
+        EXPECT_NEAR(left.maxX - left.minX, 60, 1e-6);
+        EXPECT_NEAR(right.maxX - right.minX, 60, 1e-6);
+        // Both moved the same way across the row by the row vector.
+        EXPECT_NEAR(left.minY, right.minY, 1e-6);
+        EXPECT_NEAR(std::abs(left.minY), gap, 1e-6);
+    }
 }
 
 }  // namespace
