@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "angles.h"
 #include "chain.h"
 #include "extents.h"
 #include "lists.h"
@@ -19,7 +20,6 @@
 #include "plugin_input.h"
 #include "remove.h"
 #include "results.h"
-#include "angles.h"
 #include "technology.h"
 
 namespace tech {
