@@ -10,13 +10,9 @@
 #include "extents.h"
 #include "string_table.h"
 #include "numbers.h"
+#include "technology.h"
 #include "text.h"
 #include "worksheet_strings.h"
-
-#if __has_include("technology.h")
-#include "technology.h"
-#define WORKSHEET_HAS_LINE_REMOVAL 1
-#endif
 
 namespace worksheet {
 namespace {
@@ -413,11 +409,7 @@ bool RemovePlaneElement(fw::TechResult& result, const WorksheetItem& item) {
                 return fw::RemovePartAnnotationGroup(PartAt(result, item), item.groupIndex) == 1;
             return fw::RemoveAnnotationGroup(SheetAt(result, item), item.groupIndex) == 1;
         case kItemLine:
-#ifdef WORKSHEET_HAS_LINE_REMOVAL
             return LineAt(result, item) && fw::RemoveLineRecord(GroupAt(result, item), item.lineIndex) == 1;
-#else
-            return false;
-#endif
         case kItemVertex: {
             fw::List<fw::ContourVertex>* list = VertexListAt(result, item);
             return list && fw::RemoveVertex(&list->items, &list->count, item.vertexIndex) == 1;
