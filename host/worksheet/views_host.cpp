@@ -1,49 +1,55 @@
 #include "views_host.h"
 
+#include <QPointer>
+
 #include "calc_calls.h"
 #include "printing.h"
 
 namespace worksheet {
 
 ViewsWorksheetHost::ViewsWorksheetHost(views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure)
-    : folded_(folded), figure_(figure) {}
+    : folded_([p = QPointer<views::CFoldedViewCtrl>(folded)] { return p.data(); }),
+      figure_([p = QPointer<views::CFigureViewCtrl>(figure)] { return p.data(); }) {}
+
+ViewsWorksheetHost::ViewsWorksheetHost(FoldedSource folded, FigureSource figure)
+    : folded_(std::move(folded)), figure_(std::move(figure)) {}
 
 WorksheetHost::Drawing ViewsWorksheetHost::VisibleDrawing() {
-    if (figure_ && figure_->isVisible()) return Drawing::Space;
-    if (folded_ && folded_->isVisible()) return Drawing::Plane;
+    if (Figure() && Figure()->isVisible()) return Drawing::Space;
+    if (Folded() && Folded()->isVisible()) return Drawing::Plane;
     return Drawing::None;
 }
 
 fw::TechResult& ViewsWorksheetHost::ActiveTechResult() {
-    return folded_ && folded_->Result() ? *folded_->Result() : host::activeTechResult;
+    return Folded() && Folded()->Result() ? *Folded()->Result() : host::activeTechResult;
 }
 
 fw::SpaceDrawing& ViewsWorksheetHost::ActiveSpaceDrawing() { return host::activeSpaceDrawing; }
 
 void ViewsWorksheetHost::RedrawDevelopment() {
-    if (folded_) folded_->RedrawDevelopment();
+    if (Folded()) Folded()->RedrawDevelopment();
 }
 
 void ViewsWorksheetHost::DrawFigureView() {
-    if (figure_) figure_->DrawFigureView();
+    if (Figure()) Figure()->DrawFigureView();
 }
 
 void ViewsWorksheetHost::CreateDrawingTools() {
-    if (folded_) folded_->CreateDrawingTools();
+    if (Folded()) Folded()->CreateDrawingTools();
 }
 
 views::DevelopmentDrawing* ViewsWorksheetHost::PlaneStyle() {
-    return folded_ ? &folded_->Drawing() : nullptr;
+    return Folded() ? &Folded()->Drawing() : nullptr;
 }
 
 views::FigureViewSettings* ViewsWorksheetHost::SpaceStyle() {
-    return figure_ ? &figure_->settings : nullptr;
+    return Figure() ? &Figure()->settings : nullptr;
 }
 
 void ViewsWorksheetHost::SelectionChanged() {
     // Only a repaint: the selection never recalculates anything.
-    if (folded_ && folded_->isVisible()) folded_->update();
-    if (figure_ && figure_->isVisible()) figure_->update();
+    if (Folded() && Folded()->isVisible()) Folded()->update();
+    if (Figure() && Figure()->isVisible()) Figure()->update();
 }
 
 void ConnectWorksheetTree(CSheetsTreeCtrl& tree, views::CFoldedViewCtrl* folded,

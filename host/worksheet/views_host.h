@@ -3,7 +3,7 @@
 // and the tree.  Either view may be missing (null).
 #pragma once
 
-#include <QPointer>
+#include <functional>
 
 #include "figure_view.h"
 #include "folded_view.h"
@@ -13,12 +13,18 @@ namespace worksheet {
 
 class ViewsWorksheetHost final : public WorksheetHost {
 public:
+    using FoldedSource = std::function<views::CFoldedViewCtrl*()>;
+    using FigureSource = std::function<views::CFigureViewCtrl*()>;
+    // The views as they are now (a view destroyed later counts as missing).
     ViewsWorksheetHost(views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure);
+    // The views looked up at each use, for a tree made before the views
+    // (the frame passes lookups through its application object).
+    ViewsWorksheetHost(FoldedSource folded, FigureSource figure);
 
     Drawing VisibleDrawing() override;
     fw::TechResult& ActiveTechResult() override;
     fw::SpaceDrawing& ActiveSpaceDrawing() override;
-    bool DevelopmentExists() override { return folded_ != nullptr; }
+    bool DevelopmentExists() override { return Folded() != nullptr; }
     void RedrawDevelopment() override;
     void DrawFigureView() override;
     void CreateDrawingTools() override;
@@ -28,8 +34,10 @@ public:
     void SelectionChanged() override;
 
 private:
-    QPointer<views::CFoldedViewCtrl> folded_;
-    QPointer<views::CFigureViewCtrl> figure_;
+    views::CFoldedViewCtrl* Folded() const { return folded_ ? folded_() : nullptr; }
+    views::CFigureViewCtrl* Figure() const { return figure_ ? figure_() : nullptr; }
+    FoldedSource folded_;
+    FigureSource figure_;
 };
 
 // Lets the views mark the element selected in the tree while the tree is
