@@ -1,8 +1,6 @@
 #include "worksheet_items.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "remove.h"
@@ -19,15 +17,11 @@ namespace {
 
 std::u16string Str(int id) { return platform::StringText(id); }
 
-// A label piece of the string table with its printf conversions filled in.
-std::u16string Fill(int id, ...) {
+// A label piece of the string table with its printf conversion filled in
+// (numbers always with a full stop).
+template <class... Args> std::u16string Fill(int id, Args... args) {
     const std::string format = platform::ToUtf8(Str(id));
-    char buffer[256];
-    va_list args;
-    va_start(args, id);
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
-    va_end(args);
-    return platform::FromUtf8(buffer);
+    return platform::FromUtf8(platform::FormatC(format.c_str(), args...));
 }
 
 std::u16string Number(int n) { return platform::FormatC16("%d", n); }
