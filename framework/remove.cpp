@@ -107,6 +107,8 @@ FW_OWNER_REMOVE_OPS(SpaceResult, bodies, SpaceBody, FreeSpaceBody, RemoveSpaceBo
                     ClearSpaceBodies)
 FW_OWNER_REMOVE_OPS(SpaceDrawing, bodies, DrawingBody, FreeDrawingBody, RemoveDrawingBody,
                     ClearDrawingBodies)
+FW_OWNER_REMOVE_OPS(DrawingBody, faces, DrawingFace, FreeDrawingFace, RemoveDrawingFace,
+                    ClearDrawingFaces)
 
 #undef FW_OWNER_REMOVE_OPS
 

@@ -44,6 +44,8 @@ int RemoveSpaceBody(SpaceResult* result, int32_t index);
 int ClearSpaceBodies(SpaceResult* result);
 int RemoveDrawingBody(SpaceDrawing* drawing, int32_t index);
 int ClearDrawingBodies(SpaceDrawing* drawing);
+int RemoveDrawingFace(DrawingBody* body, int32_t index);
+int ClearDrawingFaces(DrawingBody* body);
 
 // ---- by-reference lists of vertices and points -------------------------------
 //

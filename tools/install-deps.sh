@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsqlite3-dev
-  xvfb xauth fonts-liberation locales
+  xvfb xauth x11-utils xdotool fonts-liberation locales
   python3 python3-ezdxf poppler-utils valgrind
 )
 missing=()

@@ -29,6 +29,15 @@ std::u16string SheetLabel(const fw::TechSheet& sheet) {
     return platform::FormatC16("%c-%d", letter, sheet.number + 1);
 }
 
+std::u16string SheetDisplayName(const fw::TechResult& tech, const fw::TechSheet& sheet) {
+    const std::u16string figure = platform::StringText(kIdFigure);
+    const std::u16string_view own = platform::TextView(sheet.name);
+    if (!own.empty()) return figure + u" : " + std::u16string(own);
+    const std::u16string_view drawing = platform::TextView(tech.name);
+    if (!drawing.empty()) return figure + u" : " + std::u16string(drawing) + u" " + SheetLabel(sheet);
+    return figure + u" " + SheetLabel(sheet);
+}
+
 std::optional<DatabaseChoice> PrepareDatabaseChoice(const fw::CalcInput& input,
                                                     const fw::TechResult& tech) {
     if (!HasChoices(FirstWithRole(input, 1)) || !HasChoices(FirstWithRole(input, 2)))
@@ -39,18 +48,10 @@ std::optional<DatabaseChoice> PrepareDatabaseChoice(const fw::CalcInput& input,
     DatabaseChoice choice;
     choice.dialogId = tech.surface ? kDialogOuterSurface : kDialogInnerSurface;
     choice.markingBoxes = choice.dialogId == kDialogOuterSurface;
-    const std::u16string figure = platform::StringText(kIdFigure);
-    const std::u16string_view drawing = platform::TextView(tech.name);
     for (int i = 0; i < tech.sheets.count && tech.sheets.items; ++i) {
         const fw::TechSheet& sheet = tech.sheets.items[i];
         DatabaseRow row;
-        const std::u16string_view own = platform::TextView(sheet.name);
-        if (!own.empty())
-            row.name = figure + u" : " + std::u16string(own);
-        else if (!drawing.empty())
-            row.name = figure + u" : " + std::u16string(drawing) + u" " + SheetLabel(sheet);
-        else
-            row.name = figure + u" " + SheetLabel(sheet);
+        row.name = SheetDisplayName(tech, sheet);
         row.statusId = sheet.saved != 0 ? kIdSaved : kIdNotSaved;
         row.checked = sheet.saved == 0;
         choice.rows.push_back(std::move(row));

@@ -44,4 +44,9 @@ void ApplyDatabaseChoice(fw::TechResult& tech, const std::vector<bool>& checked)
 // piece 0.
 std::u16string SheetLabel(const fw::TechSheet& sheet);
 
+// The sheet's name in the lists: "Figur : <sheet name>" for a named sheet,
+// else "Figur : <drawing name> A-1" when the drawing has a name, else
+// "Figur A-1".
+std::u16string SheetDisplayName(const fw::TechResult& tech, const fw::TechSheet& sheet);
+
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "panes.h"
 #include "tabs.h"
 #include "ui_text.h"
+#include "translation.h"
 #include "views.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ bool CZephPlenixApp::InitInstance(const QString& commandLine) {
     FreeCatalogue(catalogue);
     services_->FreeFigureTables();
     settings = ParseCommandLine(commandLine);
+    host::gMarkingMethods = {settings.punchMarkingMethod, settings.powderMarkingMethod};
     if (settings.hasFigureField && !BuildSingleVariantCatalogue(catalogue, settings.figureField)) return false;
     const QString translation = settings.translationFileName;
     if (!translation.isEmpty()) services_->ReadTranslationFile(translation, false);

@@ -1,6 +1,6 @@
 #include "catalogue.h"
 
-#include "field_split.h"
+#include "description_file.h"
 #include "prompts.h"
 
 #include <climits>
@@ -72,12 +72,15 @@ bool BuildSingleVariantCatalogue(Catalogue& catalogue, const QString& field1) {
     catalogue.largeIconHeight = 48;
     catalogue.iconLibraryPath = QStringLiteral("ZephPlenix Icons Summary.dll");
 
-    QString name, path, icon;
-    if (SplitField(name, field1, 1) && SplitField(path, field1, 2)) {
+    const std::u16string text = field1.toStdU16String();
+    std::u16string name, path, icon;
+    using host::CFileCaseInformation;
+    if (CFileCaseInformation::SplitField(name, text, 1) && CFileCaseInformation::SplitField(path, text, 2)) {
         CatalogueEntry e;
-        e.displayName = name.left(127);
-        e.descriptionPath = path.left(127);
-        e.iconName = SplitField(icon, field1, 3) ? icon.left(63) : QStringLiteral("IDI_DEFAULTVARIANT");
+        e.displayName = QString::fromStdU16String(name).left(127);
+        e.descriptionPath = QString::fromStdU16String(path).left(127);
+        e.iconName = CFileCaseInformation::SplitField(icon, text, 3) ? QString::fromStdU16String(icon).left(63)
+                                                                      : QStringLiteral("IDI_DEFAULTVARIANT");
         catalogue.entries.push_back(e);
     }
     if (int(catalogue.entries.size()) < declared) {

@@ -13,8 +13,9 @@ namespace ui {
 
 QList<QIcon> LoadEntryIcons(const Catalogue& catalogue, QSize size) {
     QList<QIcon> icons;
-    const QString library = QString::fromStdString(
-        platform::ResolveProgramPath(catalogue.iconLibraryPath.toStdString()));
+    // The library keeps its name; a relative one lies beside the program.
+    QString library = catalogue.iconLibraryPath;
+    if (QFileInfo(library).isRelative()) library = QString::fromStdString(platform::ProgramFolder()) + library;
     const QString root = QStringLiteral("/plenix-icon-library");
     if (!QFileInfo::exists(library) || !QResource::registerResource(library, root)) return icons;
     for (const CatalogueEntry& e : catalogue.entries) {

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "folders.h"
+#include "help_popup.h"
 #include "icons.h"
 #include "ui_text.h"
 #include "widgets_common.h"
@@ -41,7 +42,7 @@ CErrorsListCtrl::CErrorsListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setIconSize(QSize(32, 16));
     setColumnCount(1);
     setHeaderLabels({InterfaceText(10001)});
-    setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; }"));
+    setStyleSheet(ListStyle(false));
     if (auto* app = TheApp()) app->errorsList = this;
 }
 
@@ -92,7 +93,7 @@ void CErrorsListCtrl::ShowHelpOfRow(int row) {
     if (!in.conditions || row >= in.conditionCount) return;
     const int context = in.conditions[row].helpContext;
     if (context == 0) return;
-    app->Services().ShowHelpPopup(path, context);
+    platform::CurrentHelpPopup().ShowContextPopup(path.toStdString(), context);
 }
 
 void CErrorsListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -139,7 +139,7 @@ void CInPlaceEditDlg::OnTextChanged(const QString& text) {
 
 void CInPlaceEditDlg::ShowStoredValue() {
     const RecordFields r = Record(TheApp()->Input(), list_->Kind(), record_);
-    const QString text = kind_ == EditorKind::Decimal ? FormatFixed3(*r.value / Factor()) : FormatInt(*r.intValue);
+    const QString text = ValueColumnText(r, unitSystem_);
     list_->SetValueText(row_, text);
     if (Scheme()) {
         Scheme()->SetHighlightedParameter(-1);

@@ -1,10 +1,14 @@
 #include "frame.h"
 
+#include "another_program_dlg.h"
 #include "app.h"
 #include "catalogue_views.h"
 #include "icons.h"
 #include "panes.h"
+#include "file_chooser.h"
+#include "print_target.h"
 #include "prompts.h"
+#include "string_table.h"
 #include "tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
@@ -36,6 +40,19 @@ QList<QWidget*> Views(CZephPlenixApp* app) {
     return {app->variantView, app->schemeView, app->figureView, app->foldedView};
 }
 
+// The menu text of a command without its mnemonic; empty for none.
+QString CommandText(int id);
+
+// The file dialog of the parameter-file commands; empty when cancelled.
+QString ChooseParameterFile(platform::FileRequest::Kind kind) {
+    platform::FileRequest request;
+    request.kind = kind;
+    request.filter = platform::StringText(10091);
+    request.defaultExtension = u"QMinf";
+    const std::optional<std::u16string> path = platform::CurrentFileChooser().Choose(request);
+    return path ? QString::fromStdU16String(*path) : QString();
+}
+
 }  // namespace
 
 // ---- right column --------------------------------------------------------
@@ -61,7 +78,7 @@ CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
         a->setProperty("commandId", kNoCommand);
         a->setEnabled(false);
         buttons_[b] = a;
-        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) button->setFixedSize(64, 80);
+        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) button->setMinimumSize(64, 80);  // wider when a translated text needs it
         connect(a, &QAction::triggered, this, [this, a] {
             const int id = a->property("commandId").toInt();
             if (id != kNoCommand) OnCommand(id);
@@ -96,6 +113,7 @@ void CSplittedFrameTwo::SetButtonCommands(const int (&ids)[4], int checked) {
         a->setProperty("commandId", ids[b]);
         a->setEnabled(ids[b] != kNoCommand);
         a->setChecked(checked != kNoCommand && ids[b] == checked);
+        a->setToolTip(CommandText(ids[b]));
     }
 }
 
@@ -161,7 +179,7 @@ void CSplittedFrameTwo::OnCommand(int id) {
     case 2008: SaveParameterFile(); break;
     case 2014:
         // The toolbar's hand-over to the calling program.
-        if (app && app->frame) app->frame->RunHandler(-2014);
+        if (app && app->frame) app->frame->RunHandler(kHandOverCommand);
         break;
     default:
         if (app && app->frame) app->frame->RunHandler(id);
@@ -172,7 +190,7 @@ void CSplittedFrameTwo::OnCommand(int id) {
 void CSplittedFrameTwo::LoadParameterFile() {
     auto* app = TheApp();
     if (!app) return;
-    const QString path = app->Services().ChooseFile(true, StringResource(10091), QStringLiteral("QMinf"));
+    const QString path = ChooseParameterFile(platform::FileRequest::Kind::Open);
     if (!path.isEmpty() && app->Services().ReadParameterFile(path) == ParameterFileResult::CannotOpen)
         platform::CurrentPrompts().Show(10081, 10082);
     if (app->paramsList) app->paramsList->FillList();
@@ -186,7 +204,7 @@ void CSplittedFrameTwo::LoadParameterFile() {
 void CSplittedFrameTwo::SaveParameterFile() {
     auto* app = TheApp();
     if (!app) return;
-    const QString path = app->Services().ChooseFile(false, StringResource(10091), QStringLiteral("QMinf"));
+    const QString path = ChooseParameterFile(platform::FileRequest::Kind::Save);
     if (path.isEmpty()) return;
     if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(10081, 10082);
 }
@@ -309,6 +327,13 @@ const std::vector<Popup>& MenuLayout() {
     return layout;
 }
 
+QString CommandText(int id) {
+    for (const Popup& popup : MenuLayout())
+        for (const MenuItem& item : popup.items)
+            if (item.id == id && item.text) return QString::fromUtf8(item.text).remove(u'&');
+    return {};
+}
+
 // The commands each state menu enables.  2009 to 2011 are in every menu but
 // have no handler, so they stay greyed.
 std::vector<int> EnabledIn(int menu) {
@@ -386,6 +411,15 @@ void CZephPlenixFrame::OnCommand(int id) {
             bar->setVisible(bar->isHidden());
             if (QAction* item = MenuAction(2015)) item->setChecked(!bar->isHidden());
         }
+        break;
+    case 2017: {
+        CAnotherProgramDlg dialog(this);
+        dialog.DoModal();
+        break;
+    }
+    case 2018:
+        // The printer chosen here stays the print target's choice.
+        platform::CurrentPrintTarget().ChoosePrinter();
         break;
     case 2016:
         // Ends the message loop, so that shutdown still stores the last-used

@@ -29,6 +29,9 @@ enum ViewState {
 // Commands that other parts of the host carry out (settings dialogs, DXF
 // export, the database output, printing, the another-program dialog).
 using CommandHandler = std::function<void()>;
+// Command 2014 sent by the toolbar (the hand-over to the calling program);
+// from the menu 2014 is the choice of parts for the database.
+inline constexpr int kHandOverCommand = -2014;
 
 // The right column: toolbar and the variant, scheme, 3D and development views.
 class CSplittedFrameTwo : public QMainWindow {

@@ -1,6 +1,6 @@
-// What the frame and its lists ask of the rest of the host: the figure files,
-// the calculations and the dialogs of the platform.  The program uses the real
-// services; tests put in their own.
+// What the frame and its lists ask of the rest of the host: the figure files
+// and the calculations.  The program uses the real services; tests put in
+// their own.  (Dialogs come from the platform layer's replaceable backends.)
 #pragma once
 
 #include <QString>
@@ -36,12 +36,6 @@ public:
     // Frees the host's copies of the results.
     virtual void FreeResults() = 0;
 
-    // ---- dialogs of the platform ----------------------------------------
-    // A file dialog; empty when cancelled.  `filter` is in the string-table
-    // form "Text|*.ext||".
-    virtual QString ChooseFile(bool open, const QString& filter, const QString& defaultExtension) = 0;
-    // Shows help topic `context` of a help file as a popup.
-    virtual void ShowHelpPopup(const QString& helpFile, int context) = 0;
 };
 
 }  // namespace ui

@@ -2,6 +2,12 @@
 // names the figure to work on.
 #include "app.h"
 #include "program_services.h"
+#include "caller_channel.h"
+#include "file_chooser.h"
+#include "help_popup.h"
+#include "print_target.h"
+#include "prompts.h"
+#include "shell.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -30,7 +36,8 @@ void QuitOnTerminate() {
         char c;
         [[maybe_unused]] const ssize_t n = read(signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        QApplication::quit();
+        // Leaves every loop, a message box or an editor that is open too.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminate;
@@ -47,10 +54,35 @@ int main(int argc, char** argv) {
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");
     QuitOnTerminate();
+    const std::unique_ptr<platform::Prompts> prompts = platform::CreateQtPrompts();
+    platform::SetPrompts(prompts.get());
+    const std::unique_ptr<platform::FileChooser> chooser = platform::CreateQtFileChooser();
+    platform::SetFileChooser(chooser.get());
+    const std::unique_ptr<platform::HelpPopup> help = platform::CreateQtHelpPopup();
+    platform::SetHelpPopup(help.get());
+    const std::unique_ptr<platform::Shell> shell = platform::CreateQtShell();
+    platform::SetShell(shell.get());
+    const std::unique_ptr<platform::PrintTarget> printer = platform::CreateQtPrintTarget();
+    platform::SetPrintTarget(printer.get());
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
-    if (!app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)))) return app.ExitInstance(0);
-    const int code = QApplication::exec();
-    return app.ExitInstance(code);
+    const bool started = app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)));
+    int result = 1;
+    if (started) {
+        const std::unique_ptr<platform::CallerChannel> caller =
+            platform::OpenCallerChannel(app.settings.callerWindow);
+        platform::SetCallerChannel(caller.get());
+        ui::InstallProgramCommands(app);
+        result = app.ExitInstance(QApplication::exec());
+        platform::SetCallerChannel(nullptr);
+    } else {
+        app.ExitInstance(1);
+    }
+    platform::SetPrintTarget(nullptr);
+    platform::SetShell(nullptr);
+    platform::SetHelpPopup(nullptr);
+    platform::SetFileChooser(nullptr);
+    platform::SetPrompts(nullptr);
+    return result;
 }

@@ -1,37 +1,85 @@
 #include "program_services.h"
 
-#include <QFileDialog>
+#include "app.h"
+#include "calc_calls.h"
+#include "calc_globals.h"
+#include "description_file.h"
+#include "dxf_files.h"
+#include "frame.h"
+#include "handover.h"
+#include "parameter_file.h"
+#include "possibility_dlg.h"
+#include "translation.h"
 
 namespace ui {
 
-namespace {
-fw::CalcInput programInput{};
-}  // namespace
+fw::CalcInput& ProgramCalcInput() { return host::gCalcInput; }
 
-fw::CalcInput& ProgramCalcInput() { return programInput; }
-
-bool ProgramServices::ReadDescriptionFile(const QString&) { return false; }
-void ProgramServices::FreeFigureTables() {}
-void ProgramServices::ReadLastUsedParameters(const QString&) {}
-void ProgramServices::WriteLastUsedParameters(const QString&) {}
-ParameterFileResult ProgramServices::ReadParameterFile(const QString&) { return ParameterFileResult::CannotOpen; }
-bool ProgramServices::WriteParameterFile(const QString&) { return false; }
-void ProgramServices::ReadTranslationFile(const QString&, bool) {}
-int ProgramServices::CheckConditions() { return -1; }
-void ProgramServices::FreeResults() {}
-
-QString ProgramServices::ChooseFile(bool open, const QString& filter, const QString& defaultExtension) {
-    // "Text|*.ext||" into the dialog's "Text (*.ext)".
-    const QStringList parts = filter.split(u'|');
-    const QString qtFilter = parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + u')' : QString();
-    QFileDialog dialog(nullptr, QString(), QString(), qtFilter);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+bool ProgramServices::ReadDescriptionFile(const QString& path) {
+    host::CFileCaseInformation file;
+    return file.OpenDescriptionFile(path.toStdU16String()) && file.ReadDescriptionFile();
 }
 
-void ProgramServices::ShowHelpPopup(const QString&, int) {}
+void ProgramServices::FreeFigureTables() { host::FreeFigureTables(); }
+
+void ProgramServices::ReadLastUsedParameters(const QString& descriptionPath) {
+    host::CFileGeometryTechnology file;
+    file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 1);
+}
+
+void ProgramServices::WriteLastUsedParameters(const QString& descriptionPath) {
+    host::CFileGeometryTechnology file;
+    file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 0);
+}
+
+ParameterFileResult ProgramServices::ReadParameterFile(const QString& path) {
+    host::CFileGeometryTechnology file;
+    if (!file.Open(path.toStdString(), platform::File::Mode::Read)) return ParameterFileResult::CannotOpen;
+    return file.ReadParameterValues() ? ParameterFileResult::Loaded : ParameterFileResult::OtherFigure;
+}
+
+bool ProgramServices::WriteParameterFile(const QString& path) {
+    host::CFileGeometryTechnology file;
+    return file.Open(path.toStdString(), platform::File::Mode::Create) && file.WriteParameterValues();
+}
+
+void ProgramServices::ReadTranslationFile(const QString& fileName, bool withInput) {
+    host::ReadTranslationFile(fileName.toStdU16String(), withInput ? &host::gCalcInput : nullptr);
+}
+
+int ProgramServices::CheckConditions() {
+    switch (host::CheckConditions(host::gCalcInput)) {
+    case host::ConditionCheck::kNotRun: return -1;
+    case host::ConditionCheck::kFailed: return 0;
+    case host::ConditionCheck::kHolds: return 1;
+    }
+    return -1;
+}
+
+void ProgramServices::FreeResults() { host::FreeActiveResults(); }
+
+namespace {
+
+host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
+    host::DxfSettings s;
+    s.inch = app.settings.inchFlag != 0;
+    s.punchMethod = UsableMarkingMethod(app.settings.punchMarkingMethod);
+    s.powderMethod = UsableMarkingMethod(app.settings.powderMarkingMethod);
+    s.lineDetailMode = app.settings.detailFlag ? 3 : 1;
+    return s;
+}
+
+}  // namespace
+
+void InstallProgramCommands(CZephPlenixApp& app) {
+    if (!app.frame) return;
+    CZephPlenixFrame* frame = app.frame;
+    frame->SetCommandHandler(kHandOverCommand, [&app] {
+        host::HandOverToCaller(host::gCalcInput, host::activeTechResult, DxfSettingsOf(app));
+    });
+    frame->SetCommandHandler(2012, [&app] { host::ExportTechnologyDxf(host::activeTechResult, DxfSettingsOf(app)); });
+    frame->SetCommandHandler(2013, [] { host::ExportSpaceDxf(host::activeSpaceDrawing); });
+    frame->SetCommandHandler(2014, [frame] { ChoosePartsForDatabase(frame); });
+}
 
 }  // namespace ui

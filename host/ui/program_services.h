@@ -1,11 +1,13 @@
-// The services the program runs with: the figure files, calculations and
-// platform dialogs of the rest of the host.
+// The services the program runs with: the figure files and the calculation
+// calls of the rest of the host, and the commands they serve.
 #pragma once
 
 #include "calc_input.h"
 #include "host_services.h"
 
 namespace ui {
+
+class CZephPlenixApp;
 
 class ProgramServices : public HostServices {
 public:
@@ -18,11 +20,12 @@ public:
     void ReadTranslationFile(const QString& fileName, bool withInput) override;
     int CheckConditions() override;
     void FreeResults() override;
-    QString ChooseFile(bool open, const QString& filter, const QString& defaultExtension) override;
-    void ShowHelpPopup(const QString& helpFile, int context) override;
 };
 
 // The host's one calculation input.
 fw::CalcInput& ProgramCalcInput();
+
+// Gives the frame the handlers of the commands the rest of the host serves.
+void InstallProgramCommands(CZephPlenixApp& app);
 
 }  // namespace ui

@@ -44,7 +44,7 @@ CValueListCtrl::CValueListCtrl(ListKind kind, QWidget* parent) : QTreeWidget(par
     setFrameShape(QFrame::Box);
     setIconSize(QSize(16, 16));
     setColumnCount(2);
-    setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"));
+    setStyleSheet(ListStyle(true));
     const bool params = kind == ListKind::Parameters;
     setHeaderLabels({InterfaceText(params ? 10003 : 10012), InterfaceText(params ? 10002 : 10011)});
     headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -91,11 +91,8 @@ void CValueListCtrl::FillList() {
         const RecordFields r = Record(in, kind_, k);
         if (r.id != 0 && !idsWithRow.insert(r.id).second) continue;
         const QString name = NameText(r, lengthWord, angleWord);
-        QString value;
-        if (IsDecimalType(r.fieldType)) value = FormatFixed3(*r.value / ConversionFactor(units, r.fieldType, r.unit));
-        else if (IsIntegerType(r.fieldType)) value = FormatInt(*r.intValue);
-        else if (IsListingType(r.fieldType)) value = ChoiceText(*r.choiceIndex, r.choices);
-        else value = name;
+        const bool hasValue = IsDecimalType(r.fieldType) || IsIntegerType(r.fieldType) || IsListingType(r.fieldType);
+        const QString value = hasValue ? ValueColumnText(r, units) : name;
         auto* item = new QTreeWidgetItem(QStringList{name, value});
         item->setData(0, Qt::UserRole, k);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -142,41 +139,41 @@ void CValueListCtrl::EditSelected() {
     const int k = RecordOfRow(row);
     if (k < 0 || k >= RecordCount(app->Input(), kind_)) return;
     const int type = Record(app->Input(), kind_, k).fieldType;
-    if (IsDecimalType(type)) EditValue(row, k, true);
-    else if (IsIntegerType(type)) EditValue(row, k, false);
-    else if (IsListingType(type)) EditListing(row, k);
+    if (IsDecimalType(type)) EditRecord(row, k, EditorKind::Decimal);
+    else if (IsIntegerType(type)) EditRecord(row, k, EditorKind::Integer);
+    else if (IsListingType(type)) EditRecord(row, k, EditorKind::Listing);
     setFocus();
 }
 
-void CValueListCtrl::EditValue(int row, int k, bool decimal) {
+void CValueListCtrl::EditRecord(int row, int k, EditorKind kind) {
     auto* app = TheApp();
-    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, decimal ? EditorKind::Decimal : EditorKind::Integer);
+    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, kind);
     if (dlg->DoModal() != QDialog::Accepted) return;
     fw::CalcInput& in = app->Input();
     const RecordFields r = Record(in, kind_, k);
-    SetValueText(row, decimal ? FormatFixed3(*r.value / ConversionFactor(UnitSystem(in), r.fieldType, r.unit))
-                              : FormatInt(*r.intValue));
+    SetValueText(row, ValueColumnText(r, UnitSystem(in)));
     CopyToLinked(in, kind_, k);
+    if (kind == EditorKind::Listing) {
+        // The new choice may show or hide rows of both lists.
+        CValueListCtrl* other = kind_ == ListKind::Parameters ? static_cast<CValueListCtrl*>(app->optionList)
+                                                              : static_cast<CValueListCtrl*>(app->paramsList);
+        FillList();
+        if (other) other->FillList();
+        SelectFirstRowWithId(r.id);
+    }
     app->MarkViewsForRecalculation();
     app->RunConditionCheck();
 }
 
-void CValueListCtrl::EditListing(int row, int k) {
-    auto* app = TheApp();
-    std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, EditorKind::Listing);
-    if (dlg->DoModal() != QDialog::Accepted) return;
-    fw::CalcInput& in = app->Input();
-    const RecordFields r = Record(in, kind_, k);
-    SetValueText(row, ChoiceText(*r.choiceIndex, r.choices));
-    CopyToLinked(in, kind_, k);
-    // The new choice may show or hide rows of both lists.
-    CValueListCtrl* other = kind_ == ListKind::Parameters ? static_cast<CValueListCtrl*>(app->optionList)
-                                                          : static_cast<CValueListCtrl*>(app->paramsList);
-    FillList();
-    if (other) other->FillList();
-    SelectFirstRowWithId(r.id);
-    app->MarkViewsForRecalculation();
-    app->RunConditionCheck();
+bool CValueListCtrl::SelectRecord(int record) {
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (RecordOfRow(row) != record) continue;
+        clearSelection();
+        setCurrentItem(topLevelItem(row));
+        topLevelItem(row)->setSelected(true);
+        return true;
+    }
+    return false;
 }
 
 void CValueListCtrl::SelectFirstRowWithId(int id) {

@@ -3,6 +3,7 @@
 // in-place edit that stores a new value and runs the condition check.
 #pragma once
 
+#include "editors.h"
 #include "value_rules.h"
 
 #include <QTreeWidget>
@@ -18,6 +19,9 @@ public:
     void FillList();
     // Opens the in-place editor of the selected row and applies the result.
     void EditSelected();
+    // Selects the row of a record (for an edit started elsewhere, as on the
+    // scheme); false when the record has no row.
+    bool SelectRecord(int record);
 
     // The row of the first selected item; -1 for none.
     int SelectedRow() const;
@@ -35,8 +39,10 @@ protected:
 
 private:
     bool TakesPart(int record) const;
-    void EditValue(int row, int record, bool decimal);
-    void EditListing(int row, int record);
+    // Runs the editor of `kind` and, when confirmed, does what follows an
+    // edit: row text, linked records, refill after a listing edit,
+    // recalculation flags and the condition check.
+    void EditRecord(int row, int record, EditorKind kind);
     void SelectFirstRowWithId(int id);
 
     ListKind kind_;

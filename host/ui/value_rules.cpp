@@ -214,6 +214,13 @@ RecordFields Record(fw::CalcInput& in, ListKind kind, int k) {
     return kind == ListKind::Parameters ? FieldsOf(in.parameters[k]) : FieldsOf(in.options[k]);
 }
 
+QString ValueColumnText(const RecordFields& r, int unitSystem) {
+    if (IsDecimalType(r.fieldType)) return FormatFixed3(*r.value / ConversionFactor(unitSystem, r.fieldType, r.unit));
+    if (IsIntegerType(r.fieldType)) return FormatInt(*r.intValue);
+    if (IsListingType(r.fieldType)) return ChoiceText(*r.choiceIndex, r.choices);
+    return {};
+}
+
 void CopyToLinked(fw::CalcInput& in, ListKind kind, int k) {
     if (kind == ListKind::Parameters) CopyLinked(in.parameters, in.parameterCount, k);
     else CopyLinked(in.options, in.optionCount, k);

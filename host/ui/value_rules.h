@@ -63,6 +63,10 @@ int RecordCount(const fw::CalcInput& in, ListKind kind);
 // Record k of a list; k must be below RecordCount.
 RecordFields Record(fw::CalcInput& in, ListKind kind, int k);
 
+// The value column's text of a record: decimals as value / factor "%.3f",
+// integers "%d", listings their choice text; empty for other types.
+QString ValueColumnText(const RecordFields& r, int unitSystem);
+
 // Copies value, int value and choice index of record k into every record of
 // the same array with the same non-zero id.
 void CopyToLinked(fw::CalcInput& in, ListKind kind, int k);

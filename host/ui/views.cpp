@@ -33,10 +33,7 @@ void CShemesViewCtrl::RedrawLabels() {
     const int units = UnitSystem(in);
     for (int k = 0; k < RecordCount(in, ListKind::Parameters); ++k) {
         const RecordFields r = Record(in, ListKind::Parameters, k);
-        if (IsDecimalType(r.fieldType))
-            labels_[k] = FormatFixed3(*r.value / ConversionFactor(units, r.fieldType, r.unit));
-        else if (IsIntegerType(r.fieldType))
-            labels_[k] = FormatInt(*r.intValue);
+        if (IsDecimalType(r.fieldType) || IsIntegerType(r.fieldType)) labels_[k] = ValueColumnText(r, units);
     }
     update();
 }

@@ -11,6 +11,13 @@ void SetResourceId(QObject* object, int id) {
 
 int ResourceId(const QObject* object) { return object->property("resourceId").toInt(); }
 
+QString ListStyle(bool columnLines) {
+    QString style = QStringLiteral("QTreeView::item { border-bottom: 1px solid #d0d0d0; %1 }"
+                                   "QTreeView::item:selected:active { background: palette(highlight); color: palette(highlighted-text); }"
+                                   "QTreeView::item:selected:!active { background: #d8d8d8; color: black; }");
+    return style.arg(columnLines ? QStringLiteral("border-right: 1px solid #d0d0d0;") : QString());
+}
+
 QFont ArialFont(int pixelHeight, bool bold) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(pixelHeight);

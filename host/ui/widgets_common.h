@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QString>
 
 namespace ui {
 
@@ -10,6 +11,11 @@ namespace ui {
 // "resourceId", by which tests and the frame find it.
 void SetResourceId(QObject* object, int id);
 int ResourceId(const QObject* object);
+
+// Style of the report lists: grid lines (between columns too when
+// `columnLines`), and a selection that stays visible while the list has no
+// focus (as while its in-place editor is open).
+QString ListStyle(bool columnLines);
 
 // "Arial" of the given character height in pixels, normal or bold.
 QFont ArialFont(int pixelHeight, bool bold = false);

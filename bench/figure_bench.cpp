@@ -1,0 +1,246 @@
+// Speed of the figure plug-ins as the host drives them.
+//
+// Every plug-in in "Resources - Calculate libraries/" that has a description
+// file in "Figures/" (test plug-ins calc99999x left out) is loaded once and
+// its description file read with the host's reader.  Each figure is measured
+// at its defaults and at 720 divisions, step by step and as one whole
+// calculation: condition check, plane geometry with the host's de-spiking,
+// technology pass with the host's copy, space geometry with the host's
+// drawing, and the hand-over DXF text of the technology result.
+//
+// Usage: plenix_figure_bench [--output DIR] [benchmark flags]
+//   e.g. --benchmark_filter='calc003210/720/'
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc_globals.h"
+#include "calc_steps.h"
+#include "description_file.h"
+#include "dxf_writer.h"
+#include "plugin.h"
+#include "results.h"
+#include "text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOptionDivisions = 17;
+
+// One plug-in with the calculation input of its description file.
+class Figure {
+public:
+    Figure(const fs::path& plugin, const fs::path& description, int divisions) {
+        host::CFileCaseInformation file(input_);
+        if (file.OpenDescriptionFile(platform::FromUtf8(description.string())) != 1 ||
+            file.ReadDescriptionFile() != 1) {
+            error_ = "cannot read " + description.string();
+            return;
+        }
+        if (divisions > 0 && input_.optionCount > kOptionDivisions)
+            input_.options[kOptionDivisions].intValue = divisions;
+        handle_ = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) {
+            error_ = dlerror();
+            return;
+        }
+        check = Get<fw::ErrorCheckingFn>(fw::kExportErrorChecking);
+        plane = Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
+        technology = Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
+        space = Get<fw::SpaceGeometryFn>(fw::kExportSpaceGeometry);
+        release = Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
+        if (!check || !plane || !technology || !space || !release)
+            error_ = "an export is missing in " + plugin.string();
+    }
+    ~Figure() {
+        if (handle_) dlclose(handle_);
+        host::FreeCalcInput(input_);
+    }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    const std::string& Error() const { return error_; }
+    fw::CalcInput* Input() { return &input_; }
+
+    fw::ErrorCheckingFn check = nullptr;
+    fw::PlaneGeometryFn plane = nullptr;
+    fw::PlaneTechnologyFn technology = nullptr;
+    fw::SpaceGeometryFn space = nullptr;
+    fw::FreeAllocationFn release = nullptr;
+
+private:
+    template <typename Fn>
+    Fn Get(const char* name) const {
+        return reinterpret_cast<Fn>(dlsym(handle_, name));
+    }
+
+    fw::CalcInput input_{};
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+// The host's technology sequence: plane geometry, de-spiking, the pass and
+// the host's deep copy; the plug-in's results are freed.
+void Technology(Figure& f, fw::TechResult* copy) {
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    f.plane(f.Input(), &plane);
+    host::RemoveSpikesFromGroups(plane);
+    f.technology(f.Input(), &plane, &tech);
+    fw::CopyTechResult(copy, &tech);
+    f.release(nullptr, nullptr, &plane, &tech);
+}
+
+void Space(Figure& f, fw::SpaceDrawing* drawing) {
+    fw::SpaceResult space{};
+    f.space(f.Input(), &space);
+    fw::SpaceResultToDrawing(drawing, &space);
+    f.release(&space, nullptr, nullptr, nullptr);
+}
+
+std::string HandOverDxf(Figure& f, const fw::TechResult& tech) {
+    host::DxfSettings settings;
+    settings.lineDetailMode = 0;  // with the bend-angle texts
+    return host::TechnologyDxf(tech, settings, f.Input());
+}
+
+void Check(benchmark::State& state, Figure* f) {
+    for (auto _ : state) benchmark::DoNotOptimize(f->check(f->Input()));
+}
+
+void Plane(benchmark::State& state, Figure* f) {
+    for (auto _ : state) {
+        fw::PlaneResult plane{};
+        f->plane(f->Input(), &plane);
+        host::RemoveSpikesFromGroups(plane);
+        benchmark::DoNotOptimize(plane.sheets.items);
+        f->release(nullptr, nullptr, &plane, nullptr);
+    }
+}
+
+// The pass alone, on one plane result made beforehand.
+void Pass(benchmark::State& state, Figure* f) {
+    fw::PlaneResult plane{};
+    f->plane(f->Input(), &plane);
+    host::RemoveSpikesFromGroups(plane);
+    int sheets = 0, vertices = 0;
+    for (auto _ : state) {
+        fw::TechResult tech{};
+        f->technology(f->Input(), &plane, &tech);
+        benchmark::DoNotOptimize(tech.sheets.items);
+        sheets = tech.sheets.count;
+        vertices = 0;
+        for (int i = 0; i < tech.sheets.count; ++i) vertices += tech.sheets.items[i].outline.count;
+        f->release(nullptr, nullptr, nullptr, &tech);
+    }
+    f->release(nullptr, nullptr, &plane, nullptr);
+    state.counters["sheets"] = sheets;
+    state.counters["outline"] = vertices;
+}
+
+void SpaceGeometry(benchmark::State& state, Figure* f) {
+    for (auto _ : state) {
+        fw::SpaceDrawing drawing{};
+        Space(*f, &drawing);
+        benchmark::DoNotOptimize(drawing.bodies.items);
+        fw::FreeSpaceDrawing(&drawing);
+    }
+}
+
+void Dxf(benchmark::State& state, Figure* f) {
+    fw::TechResult tech{};
+    Technology(*f, &tech);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = HandOverDxf(*f, tech);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    fw::FreeTechResult(&tech);
+    state.counters["bytes"] = double(bytes);
+}
+
+// Everything one edit costs when both views and the hand-over are wanted.
+void Whole(benchmark::State& state, Figure* f) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f->check(f->Input()));
+        fw::TechResult tech{};
+        Technology(*f, &tech);
+        fw::SpaceDrawing drawing{};
+        Space(*f, &drawing);
+        const std::string text = HandOverDxf(*f, tech);
+        benchmark::DoNotOptimize(text.data());
+        fw::FreeTechResult(&tech);
+        fw::FreeSpaceDrawing(&drawing);
+    }
+}
+
+struct Case {
+    const char* name;
+    int divisions;  // 0: the description file's value
+};
+constexpr Case kCases[] = {{"defaults", 0}, {"720", 720}};
+
+bool IsTestPlugin(const std::string& code) { return code.rfind("99999", 0) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path out = PLENIX_OUTPUT_DIR;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--output") == 0) {
+            out = argv[i + 1];
+            std::copy(argv + i + 2, argv + argc, argv + i);
+            argc -= 2;
+            break;
+        }
+    }
+    const fs::path plugins = out / "Resources - Calculate libraries";
+    std::vector<std::string> codes;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(plugins, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 13 || name.rfind("calc", 0) != 0 || entry.path().extension() != ".so")
+            continue;
+        const std::string code = name.substr(4, 6);
+        if (IsTestPlugin(code) || !fs::exists(out / "Figures" / (code + ".txt"))) continue;
+        codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    if (codes.empty()) std::fprintf(stderr, "no figure plug-ins in %s\n", plugins.c_str());
+
+    std::vector<std::unique_ptr<Figure>> figures;
+    for (const std::string& code : codes) {
+        for (const Case& c : kCases) {
+            auto f = std::make_unique<Figure>(plugins / ("calc" + code + ".so"),
+                                              out / "Figures" / (code + ".txt"), c.divisions);
+            if (!f->Error().empty()) {
+                std::fprintf(stderr, "calc%s: %s\n", code.c_str(), f->Error().c_str());
+                continue;
+            }
+            const std::string prefix = "calc" + code + "/" + c.name + "/";
+            Figure* raw = f.get();
+            const std::pair<const char*, void (*)(benchmark::State&, Figure*)> steps[] = {
+                {"check", Check}, {"plane", Plane}, {"technology", Pass},
+                {"space", SpaceGeometry}, {"dxf", Dxf}, {"whole", Whole}};
+            for (const auto& [step, fn] : steps)
+                benchmark::RegisterBenchmark((prefix + step).c_str(), fn, raw)
+                    ->Unit(benchmark::kMicrosecond);
+            figures.push_back(std::move(f));
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,579 @@
+// The steps of the technology pass, in their order:
+//   1 ClearLeadLengths         2 PlaneToTechnology and the outer-surface flag
+//   per sheet:
+//   3 OrientSheetOutline       4 SplitOutlineEdges
+//   5 ReplaceEdgesByBlank      6 AddSeamFlanges         7 AddEdgeAllowances
+//   8 AddBendLines             9 MarkBendPoints
+//  10 AssembleSheetContours   11 ChainSheetContours    12 AddEdgeLines
+//  13 AddSeamLines            14 ChainSheetContours    15 DivideIntoPieces
+//  16 ConvertDashedContours (every sheet)   17 LayOutSheetGroups (by variant)
+#include "technology_pass.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "chain.h"
+#include "extents.h"
+#include "lists.h"
+#include "orient.h"
+#include "plugin_input.h"
+#include "remove.h"
+#include "results.h"
+#include "angles.h"
+#include "technology.h"
+
+namespace tech {
+namespace {
+
+using fw::ContourVertex;
+
+// ---- options -----------------------------------------------------------------
+
+class Options {
+public:
+    Options(fw::CalcInput* input, const OptionMap& map) : input_(input), map_(map) {}
+    int Choice(Slot s) const { return fw::OptionChoice(input_, map_.index[s]); }
+    int Int(Slot s) const { return fw::OptionInt(input_, map_.index[s]); }
+    double Value(Slot s) const { return fw::OptionValue(input_, map_.index[s]); }
+    bool On(Slot s) const { return Choice(s) != 0; }
+    void Set(Slot s, double v) const { fw::SetOptionValue(input_, map_.index[s], v); }
+
+private:
+    fw::CalcInput* input_;
+    const OptionMap& map_;
+};
+
+// A count read from the options that may be 0 (bend lines per fan): negative
+// values count as 0, and the same bound as for the loop counts keeps array
+// sizes far from overflow.
+int ClampCount(int v) { return std::clamp(v, 0, fw::kMaxLoopCount); }
+
+// ---- working lists -------------------------------------------------------------
+
+struct VertexList {
+    ContourVertex* items = nullptr;
+    int32_t count = 0;
+
+    bool Empty() const { return count <= 0 || !items; }
+    const ContourVertex& First() const { return items[0]; }
+    const ContourVertex& Last() const { return items[count - 1]; }
+    void Release() {
+        fw::ReleaseArray(items);
+        items = nullptr;
+        count = 0;
+    }
+};
+
+// The six lists of one sheet's turn; released when the turn ends.
+struct SheetLists {
+    VertexList edgeA, edgeB, outerA, outerB, flange1, flange2;
+    SheetLists() = default;
+    SheetLists(const SheetLists&) = delete;
+    SheetLists& operator=(const SheetLists&) = delete;
+    ~SheetLists() {
+        for (VertexList* l : {&edgeA, &edgeB, &outerA, &outerB, &flange1, &flange2}) l->Release();
+    }
+    // The list that stands in the cut contour in place of edge A (B).
+    const VertexList& CutA() const { return outerA.Empty() ? edgeA : outerA; }
+    const VertexList& CutB() const { return outerB.Empty() ? edgeB : outerB; }
+};
+
+struct Pass {
+    const TechnologyVariant& v;
+    fw::CalcInput* input;
+    fw::TechResult* result;
+    Options opt;
+    int n;     // division value, at least 1
+    int m;     // bend lines per fan, at least 0
+    double t;  // contour tolerance
+};
+
+template <typename E>
+void SetElement(E* e, int32_t cls, int32_t kind, int32_t goodSide) {
+    e->elementClass = cls;
+    e->kind = kind;
+    e->goodSide = goodSide;
+}
+
+// Appends a contour of the given fields holding copies of the vertices.
+fw::Contour* AppendContourOf(fw::TechSheet* sheet, const ContourVertex* v, int32_t count,
+                             int32_t cls, int32_t kind) {
+    fw::Contour* c = fw::AppendContour(sheet);
+    if (!c) return nullptr;
+    SetElement(c, cls, kind, 1);
+    if (v && count > 0) fw::AppendVertices(&c->vertices.items, &c->vertices.count, v, count);
+    return c;
+}
+
+bool SheetIsEmpty(const fw::TechSheet* s) { return s->outline.count <= 0 && s->parts.count <= 0; }
+
+// ---- steps 3 and 4 -----------------------------------------------------------------
+
+void OrientSheetOutline(fw::TechSheet* sheet, int32_t group) {
+    SetElement(sheet, 1, 1, 1);
+    sheet->group = group;
+    fw::List<ContourVertex>& o = sheet->outline;
+    if (o.count < 2 || !o.items) return;
+    if (fw::SignedArea(o.items, o.count, 0) < 0) {
+        fw::ReverseVertices(o.items, o.count - 1);
+        o.items[o.count - 1] = o.items[0];
+    }
+}
+
+void SplitOutlineEdges(fw::TechSheet* sheet, int32_t k, SheetLists& w) {
+    fw::List<ContourVertex>& o = sheet->outline;
+    // An outline shorter than the two edges is split as far as it reaches.
+    const int32_t count = o.items ? o.count : 0;
+    const int32_t a = std::clamp(k, 0, count);
+    const int32_t b = std::clamp(count - k, 0, k);
+    if (a > 0) fw::AppendVertices(&w.edgeA.items, &w.edgeA.count, o.items, a);
+    if (b > 0) fw::AppendVertices(&w.edgeB.items, &w.edgeB.count, o.items + k, b);
+    fw::ReleaseArray(o.items);
+    o.items = nullptr;
+    o.count = 0;
+}
+
+// ---- steps 5 to 7 ------------------------------------------------------------------
+
+void BuildBlank(SheetLists& w, double side, double marginA, double marginB) {
+    if (w.edgeA.Empty() || w.edgeB.Empty()) return;
+    fw::BuildBlankEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1,
+                        &w.outerA.items, &w.outerA.count, &w.outerB.items, &w.outerB.count, side,
+                        marginA, marginB);
+}
+
+void ReplaceEdgesByBlank(const Pass& p, SheetLists& w) {
+    if (!p.opt.On(kBlankSwitch)) return;
+    BuildBlank(w, p.opt.Value(kBlankSideMargin), p.opt.Value(kBlankMarginA),
+               p.opt.Value(kBlankMarginB));
+}
+
+void BuildFlange(const Pass& p, const VertexList& from, const VertexList& to, VertexList& flange,
+                 double width) {
+    if (from.Empty() || to.Empty()) return;
+    if (p.opt.Choice(kSeamFlangeType) == 3)
+        fw::BuildNotchedSeamFlange(&from.Last(), &to.First(), &flange.items, &flange.count, width,
+                                   p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+    else
+        fw::BuildSeamFlange(&from.Last(), &to.First(), &flange.items, &flange.count, width);
+}
+
+void AddSeamFlanges(const Pass& p, SheetLists& w) {
+    if (!p.opt.On(kSeamFlangeSwitch)) return;
+    BuildFlange(p, w.edgeA, w.edgeB, w.flange1, p.opt.Value(kSeamFlangeWidth1));
+    BuildFlange(p, w.edgeB, w.edgeA, w.flange2, p.opt.Value(kSeamFlangeWidth2));
+}
+
+void AddEdgeAllowances(const Pass& p, SheetLists& w) {
+    if (!p.opt.On(kEdgeAllowanceSwitch)) return;
+    const int type = p.opt.Choice(kEdgeAllowanceType);
+    if (type == 0) {
+        BuildBlank(w, 0.0, p.opt.Value(kEdgeAllowanceA), p.opt.Value(kEdgeAllowanceB));
+    } else if (type == 1) {
+        if (!w.edgeA.Empty())
+            fw::BuildEdgeAllowance(w.edgeA.items, w.edgeA.count, 0, &w.outerA.items,
+                                   &w.outerA.count, p.opt.Value(kEdgeAllowanceA));
+        if (!w.edgeB.Empty())
+            fw::BuildEdgeAllowance(w.edgeB.items, w.edgeB.count, 0, &w.outerB.items,
+                                   &w.outerB.count, p.opt.Value(kEdgeAllowanceB));
+    }
+    const int edges = p.opt.Choice(kEdgeAllowanceEdges);
+    if (edges == 0) w.outerB.Release();
+    if (edges == 1) w.outerA.Release();
+}
+
+// ---- steps 8 and 9 -----------------------------------------------------------------
+
+bool BendStepsRun(const Pass& p, bool points) {
+    if (!p.opt.On(kBendLineSwitch) || p.opt.Choice(kOuterSurface) != 0) return false;
+    const int output = p.opt.Choice(kBendLineOutput);
+    return points ? (output == 2 || output == 3) : (output == 0 || output == 1);
+}
+
+bool FansReachOuterEdges(const Pass& p) {
+    switch (p.v.fanOuterEdges) {
+        case FanOuterEdges::kAlways: return true;
+        case FanOuterEdges::kNever: return false;
+        case FanOuterEdges::kWithAllowance: return p.opt.On(kEdgeAllowanceSwitch);
+        case FanOuterEdges::kWithShapedAllowance:
+            return p.opt.On(kEdgeAllowanceSwitch) && p.opt.Choice(kEdgeAllowanceType) == 0;
+    }
+    return false;
+}
+
+// A range [first, first + count) of an edge, or false when it does not lie
+// inside the edge.
+bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
+    return !edge.Empty() && first >= 0 && count > 0 && first + count <= edge.count;
+}
+
+// Bend values of the group's lines from the figure's 3D outlines: line i lies
+// on generator i + 1.
+void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
+    const int32_t lines = group->lines.count;
+    if (lines <= 0) return;
+    if (p.v.callback) {
+        const int64_t allocated = p.v.callbackAllocated.At(p.m);
+        fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        fw::Point3* second =
+            static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        if (first && second) {
+            p.v.callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
+            // Never read past what the callback leaves.
+            const int32_t left =
+                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m), allocated));
+            for (int32_t i = 0; i < lines; ++i)
+                group->lines.items[i].value = fw::BendValueAtGenerator(first, second, left, i + 1);
+        }
+        fw::ReleaseArray(first);
+        fw::ReleaseArray(second);
+    } else if (p.v.bendValueFormula) {
+        for (int32_t i = 0; i < lines; ++i)
+            group->lines.items[i].value = p.v.bendValueFormula(i, lines);
+    }
+}
+
+void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
+    if (!BendStepsRun(p, false)) return;
+    fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
+    if (!group) return;
+    const bool outer = FansReachOuterEdges(p);
+    const VertexList none;
+    const VertexList& oa = outer ? w.outerA : none;
+    const VertexList& ob = outer ? w.outerB : none;
+    for (int f = 0; f < std::min(p.v.fanCount, kMaxFans); ++f) {
+        const BendLineFan& fan = p.v.fans[f];
+        const int64_t fa = fan.firstA.At(p.n), ca = fan.countA.At(p.n);
+        const int64_t fb = fan.firstB.At(p.n), cb = fan.countB.At(p.n);
+        if (!RangeInside(w.edgeA, fa, ca) || !RangeInside(w.edgeB, fb, cb)) continue;
+        fw::BuildFanBendLines(w.edgeA.items + fa, int32_t(ca), fan.tagA, w.edgeB.items + fb,
+                              int32_t(cb), fan.tagB, oa.items, oa.count, ob.items, ob.count,
+                              &group->lines.items, &group->lines.count,
+                              int32_t(fan.lines.At(p.m)));
+    }
+    SetBendValues(p, group);
+    const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
+    fw::ApplyLineStyle(group, style, p.opt.Value(kBendLineGapB), p.opt.Value(kBendLineGapA),
+                       p.opt.Value(kBendLineStubLength));
+    SetElement(group, fw::kClassBendLines, p.opt.Choice(kBendLineOutput) == 0 ? 3 : 2,
+               fw::kGoodSideFree);
+    if (group->lines.count <= 0) fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
+}
+
+void MarkBendPoints(const Pass& p, SheetLists& w) {
+    if (!BendStepsRun(p, true)) return;
+    for (int i = 0; i < std::min(p.v.markCount, kMaxBendPointMarks); ++i) {
+        const BendPointMark& mk = p.v.marks[i];
+        const int32_t lines = int32_t(mk.lines.At(p.m));
+        if (mk.operation == BendPointMark::kChain) {
+            fw::MarkChainBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, &w.edgeB.items,
+                                    &w.edgeB.count, mk.tagB, &w.outerA.items, &w.outerA.count,
+                                    &w.outerB.items, &w.outerB.count, lines);
+        } else {
+            fw::MarkFanBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, int32_t(mk.a0.At(p.n)),
+                                  int32_t(mk.a1.At(p.n)), &w.edgeB.items, &w.edgeB.count, mk.tagB,
+                                  int32_t(mk.b0.At(p.n)), int32_t(mk.b1.At(p.n)), &w.outerA.items,
+                                  &w.outerA.count, &w.outerB.items, &w.outerB.count, lines);
+        }
+    }
+}
+
+// ---- steps 10 to 14 ----------------------------------------------------------------
+
+void AppendEdgeContour(const Pass& p, fw::TechSheet* sheet, const VertexList& edge) {
+    fw::Contour* c = AppendContourOf(sheet, edge.items, edge.count, 1, 1);
+    if (!c || c->vertices.count <= 0) return;
+    fw::SimplifyContour(&c->vertices.items, &c->vertices.count, 0, p.t);
+    if (p.opt.On(kBendLineSwitch) && p.opt.Choice(kBendLineOutput) == 3)
+        fw::CutVertexNotches(&c->vertices.items, &c->vertices.count, fw::kVertexBendStop,
+                             -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+}
+
+// The seam contour from the end of one cut edge over the flange to the start
+// of the next.
+void AppendSeamContour(fw::TechSheet* sheet, const VertexList& from, const VertexList& flange,
+                       const VertexList& to) {
+    fw::Contour* c = AppendContourOf(sheet, nullptr, 0, 1, 1);
+    if (!c) return;
+    if (!from.Empty()) fw::AppendVertex(&c->vertices.items, &c->vertices.count, &from.Last());
+    if (!flange.Empty())
+        fw::AppendVertices(&c->vertices.items, &c->vertices.count, flange.items, flange.count);
+    if (!to.Empty()) fw::AppendVertex(&c->vertices.items, &c->vertices.count, &to.First());
+}
+
+void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
+    AppendEdgeContour(p, sheet, w.CutA());
+    AppendSeamContour(sheet, w.CutA(), w.flange1, w.CutB());
+    AppendEdgeContour(p, sheet, w.CutB());
+    AppendSeamContour(sheet, w.CutB(), w.flange2, w.CutA());
+}
+
+void AddEdgeLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
+    if (p.opt.On(kEdgeAllowanceSwitch) && p.opt.Choice(kEdgeAllowanceType) == 1 &&
+        p.opt.Choice(kEdgeAllowanceLineKind) == 2)
+        return;
+    for (const auto* pair : {&w.outerA, &w.outerB}) {
+        const VertexList& edge = pair == &w.outerA ? w.edgeA : w.edgeB;
+        if (pair->Empty() || edge.Empty()) continue;
+        fw::Contour* c = AppendContourOf(sheet, edge.items, edge.count, 2, 0);
+        if (!c) continue;
+        if (p.opt.On(kBlankSwitch)) {
+            const int32_t kind = LineKindOfChoice(p.opt.Choice(kBlankEdgeLineKind));
+            if (kind >= 0) c->kind = kind;
+        }
+        if (p.opt.On(kEdgeAllowanceSwitch)) {
+            const int32_t kind = LineKindOfChoice(p.opt.Choice(kEdgeAllowanceLineKind));
+            if (kind >= 0) c->kind = kind;
+        }
+    }
+}
+
+// The elements of one seam from vertex `from` to vertex `to`; gapFrom and
+// gapTo shorten the line at its two ends.
+void AddSeamLine(const Pass& p, fw::TechSheet* sheet, const ContourVertex& from,
+                 const ContourVertex& to, double gapFrom, double gapTo) {
+    const int type = p.opt.Choice(kSeamFlangeType);
+    if (p.opt.On(kSeamFlangeSwitch) && (type == 0 || type == 1)) {
+        fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
+        if (group) {
+            fw::LineRecord line{};
+            line.start.x = from.x;
+            line.start.y = from.y;
+            line.end.x = to.x;
+            line.end.y = to.y;
+            fw::AppendLineRecord(group, &line);
+            fw::ApplyLineStyle(group,
+                               p.opt.On(kSeamLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong,
+                               gapFrom, gapTo, p.opt.Value(kSeamLineStubLength));
+            SetElement(group, 2, type == 0 ? 3 : 2, 1);
+            if (group->lines.count <= 0)
+                fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
+        }
+    }
+    const ContourVertex ends[2] = {from, to};
+    if (p.opt.On(kSeamFlangeSwitch) && type == 2) AppendContourOf(sheet, ends, 2, 2, 8);
+    if (p.opt.On(kBlankSwitch)) {
+        fw::Contour* c = AppendContourOf(sheet, ends, 2, 2, 0);
+        const int32_t kind = LineKindOfChoice(p.opt.Choice(kBlankEdgeLineKind));
+        if (c && kind >= 0) c->kind = kind;
+    }
+}
+
+void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
+    if (w.edgeA.Empty() || w.edgeB.Empty()) return;
+    const double gapA = p.opt.Value(kSeamLineGapA), gapB = p.opt.Value(kSeamLineGapB);
+    const bool blank = p.opt.On(kBlankSwitch);
+    if (!w.flange2.Empty() || blank) AddSeamLine(p, sheet, w.edgeB.Last(), w.edgeA.First(), gapB, gapA);
+    if (!w.flange1.Empty() || blank) AddSeamLine(p, sheet, w.edgeA.Last(), w.edgeB.First(), gapA, gapB);
+}
+
+// ---- step 15 -------------------------------------------------------------------------
+
+// Divides sheet `index` into pieces appended at the end of the result and
+// removes it.  False when the division is off (the sheet stays).
+bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
+    if (!p.opt.On(kDivisionSwitch)) return false;
+    const int rows = std::min(p.opt.Int(kDivisionRows), fw::kMaxLoopCount);
+    const int pieces = std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount);
+    // Fewer than one row or piece leaves the sheet undivided rather than
+    // dropping it from the result.
+    if (rows < 1 || pieces < 1 || (rows <= 1 && pieces < 2)) return false;
+    fw::TechResult* result = p.result;
+    const bool joints = p.opt.On(kJointMarkSwitch);
+    const int jointType = p.opt.Choice(kJointMarkType);
+    const double gap = p.opt.Value(kDivisionGap);
+    bool sideBySide = false;
+    double nextRowX = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int rowPieces = pieces + (r % 2);
+        double rowMin = 1e30, rowMax = -1e30;
+        for (int k = 0; k < rowPieces; ++k) {
+            fw::TechSheet* piece = fw::AppendTechSheet(result);
+            if (!piece) continue;
+            fw::TechSheet* source = &result->sheets.items[index];
+            SetElement(piece, source->elementClass, source->kind, source->goodSide);
+            piece->group = source->group;
+            piece->number = source->number++;
+
+            VertexList e1, e2;
+            fw::BuildBlankPieceEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
+                                     w.edgeB.count, 1, &e1.items, &e1.count, &e2.items, &e2.count,
+                                     r, rows, k, rowPieces);
+            fw::Point2 rowV{}, colV{};
+            if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV,
+                                        gap) == 1)
+                sideBySide = true;
+            if (joints)
+                fw::FlagPieceJointPoints(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
+                                         w.edgeB.count, 0, &e1.items, &e1.count, &e2.items,
+                                         &e2.count, p.t / 2);
+            fw::ClipSheetToPiece(e1.items, e1.count, 0, e2.items, e2.count, 0, source, piece, p.t);
+            fw::TranslateTechSheet(piece, (r + 1) * rowV.x, (r + 1) * rowV.y);
+            const double column = k - rowPieces / 2.0;
+            fw::TranslateTechSheet(piece, column * colV.x, column * colV.y);
+            e1.Release();
+            e2.Release();
+            if (!SheetIsEmpty(piece)) rowMin = std::min(rowMin, fw::GetTechSheetMinX(piece));
+
+            if (!joints) continue;
+            if (jointType == 0 || jointType == 1) {
+                fw::AnnotationGroup* group = fw::AppendAnnotationGroup(piece);
+                if (!group) continue;
+                fw::BuildMarksAtFlaggedVertices(piece->outline.items, piece->outline.count,
+                                                fw::kVertexAssemblyStop, &group->lines.items,
+                                                &group->lines.count, 0.0,
+                                                p.opt.Value(kJointMarkLength));
+                SetElement(group, fw::kClassMarks, jointType == 0 ? 3 : 2, fw::kGoodSideFree);
+                if (group->lines.count <= 0)
+                    fw::RemoveAnnotationGroup(piece, piece->annotationGroups.count - 1);
+            } else if (jointType == 3) {
+                fw::CutVertexNotches(&piece->outline.items, &piece->outline.count,
+                                     fw::kVertexAssemblyStop, -p.opt.Value(kNotchDepth),
+                                     p.opt.Value(kNotchWidth));
+            }
+        }
+        // Rows of pieces with an apex follow one another along x.
+        bool rowUsed = false;
+        const int32_t last = result->sheets.count - 1;
+        for (int32_t s = last; s > last - rowPieces && s >= 0; --s) {
+            fw::TechSheet* sheet = &result->sheets.items[s];
+            if (SheetIsEmpty(sheet)) continue;
+            rowUsed = true;
+            if (sideBySide) fw::TranslateTechSheet(sheet, nextRowX - rowMin, 0);
+            rowMax = std::max(rowMax, fw::GetTechSheetMaxX(sheet));
+        }
+        if (rowUsed) nextRowX = rowMax;
+    }
+    fw::RemoveTechSheet(result, index);
+    return true;
+}
+
+// ---- steps 16 and 17 --------------------------------------------------------------------
+
+bool IsDashed(int32_t kind) { return kind == fw::kKindBridgedWithLeads || kind == fw::kKindBridged; }
+
+// A dashed element: its chain and header fields.
+struct DashedElement {
+    fw::List<ContourVertex>* chain;
+    int32_t elementClass, kind, goodSide;
+};
+template <typename E>
+DashedElement DashedOf(E* e, fw::List<ContourVertex>* chain) {
+    return {chain, e->elementClass, e->kind, e->goodSide};
+}
+
+// Replaces a dashed element by a new part of the sheet whose contours are
+// the dashes of its chain; the caller removes the element.  `find` gives the
+// element again after the sheet's part list has grown.
+template <typename Find>
+void ConvertToBridgedCuts(const Pass& p, fw::TechSheet* sheet, Find find) {
+    fw::TechPart* part = fw::AppendPart(sheet);
+    if (!part) return;
+    const DashedElement old = find();
+    const bool leads = old.kind == fw::kKindBridgedWithLeads;
+    fw::BuildBridgedCuts(old.chain->items, old.chain->count, 0, part,
+                         p.opt.Value(kBridgeDashLength), p.opt.Value(kBridgeLength),
+                         leads ? p.opt.Value(kLeadInLength) : 0.0,
+                         leads ? p.opt.Value(kLeadOutLength) : 0.0);
+    SetElement(part, old.elementClass, 1, old.goodSide);
+    for (int32_t i = 0; i < part->contours.count; ++i)
+        SetElement(&part->contours.items[i], part->elementClass, part->kind, part->goodSide);
+}
+
+void ConvertDashedContours(const Pass& p, fw::TechSheet* sheet) {
+    for (int32_t i = sheet->parts.count - 1; i >= 0; --i) {
+        if (!IsDashed(sheet->parts.items[i].kind)) continue;
+        ConvertToBridgedCuts(p, sheet, [&] {
+            fw::TechPart* old = &sheet->parts.items[i];
+            return DashedOf(old, &old->outline);
+        });
+        fw::RemovePart(sheet, i);
+    }
+    for (int32_t i = sheet->contours.count - 1; i >= 0; --i) {
+        if (!IsDashed(sheet->contours.items[i].kind)) continue;
+        ConvertToBridgedCuts(p, sheet, [&] {
+            fw::Contour* old = &sheet->contours.items[i];
+            return DashedOf(old, &old->vertices);
+        });
+        fw::RemoveContour(sheet, i);
+    }
+    fw::ChainSheetContours(sheet, p.t);
+    fw::NormaliseSheetDirections(sheet);
+}
+
+void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
+    const double width = fw::GetTechResultMaxX(result) - fw::GetTechResultMinX(result);
+    if (result->sheets.count <= 0) return;
+    int32_t current = -1;
+    for (int32_t s = 0; s < result->sheets.count; ++s) {
+        const int32_t group = result->sheets.items[s].group;
+        if (group == current) continue;
+        const double x =
+            current < 0 ? 0.0 : fw::GetSheetGroupMaxX(result, current) + 0.04 * width;
+        current = group;
+        fw::MoveSheetGroupToMinX(result, group, x);
+        if (layout == FinalLayout::kCenterOnY)
+            fw::CenterSheetGroupOnY(result, group, 0.0);
+        else
+            fw::MoveSheetGroupToMinY(result, group, 0.0);
+    }
+}
+
+}  // namespace
+
+int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
+                       const fw::PlaneResult* plane, fw::TechResult* tech) {
+    if (!tech) return 0;
+    Pass p{variant, input, tech, Options(input, variant.options), 1, 0, 1e-4};
+
+    // Step 1: without leads the lead lengths are cleared in the caller's options.
+    if (!p.opt.On(kLeadSwitch)) {
+        p.opt.Set(kLeadOutLength, 0.0);
+        p.opt.Set(kLeadInLength, 0.0);
+    }
+    // Step 2.
+    if (plane)
+        fw::PlaneToTechnology(tech, plane);
+    else
+        fw::FreeTechResult(tech);
+    p.n = fw::ClampLoopCount(p.opt.Int(kDivisions));
+    if (variant.guardStepsPerDivision != 0 &&
+        int64_t(variant.guardStepsPerDivision) * p.n > INT32_MAX)
+        return 0;
+    tech->surface = p.opt.Choice(kOuterSurface);
+
+    p.m = ClampCount(p.opt.Int(kBendLineCount));
+    p.t = std::max(p.opt.Value(kTolerance), 1e-4);
+    const int64_t k64 = variant.edgeCount.At(p.n);
+    const int32_t k = int32_t(std::clamp<int64_t>(k64, 0, INT32_MAX / 2));
+
+    // Steps 3 to 15.  A divided sheet is replaced by its pieces at the end of
+    // the result, so the next sheet then stands where it stood.
+    const int32_t sheets = tech->sheets.count;
+    int32_t index = 0;
+    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
+        SheetLists w;
+        fw::TechSheet* sheet = &tech->sheets.items[index];
+        OrientSheetOutline(sheet, variant.sheetGroup == SheetGroup::kPosition ? turn + 1
+                                                                              : variant.fixedGroup);
+        SplitOutlineEdges(sheet, k, w);
+        ReplaceEdgesByBlank(p, w);
+        AddSeamFlanges(p, w);
+        AddEdgeAllowances(p, w);
+        AddBendLines(p, sheet, w);
+        MarkBendPoints(p, w);
+        AssembleSheetContours(p, sheet, w);
+        fw::ChainSheetContours(sheet, p.t);
+        AddEdgeLines(p, sheet, w);
+        AddSeamLines(p, sheet, w);
+        fw::ChainSheetContours(sheet, p.t);
+        if (!DivideIntoPieces(p, index, w)) ++index;
+    }
+
+    // Steps 16 and 17.
+    for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
+    if (variant.finalLayout != FinalLayout::kNone) LayOutSheetGroups(tech, variant.finalLayout);
+    return 0;
+}
+
+}  // namespace tech

@@ -1,0 +1,236 @@
+// The technology pass: turns the developed sheets of a plane result into
+// manufacturing data (blank or edge allowances, seam flanges, bend lines or
+// bend points, the chained cut contour, edge and seam lines, division into
+// pieces, bridged cuts, layout).
+//
+// There is one pass.  What differs between the plug-ins that run it is data,
+// a TechnologyVariant: where each technology option sits in the option list
+// (OptionMap), how many outline vertices make one developed edge, where the
+// bend lines lie (BendLineFan), where their bend values come from, how the
+// bend points are marked, and how the sheets are grouped and laid out.  A
+// plug-in's technology export is RunPlaneTechnology with its variant.
+//
+// Working terms.  After the outline of a sheet is oriented counter-clockwise
+// and split, edge A is outline vertices 0 .. k-1 and edge B vertices
+// k .. 2k-1; vertex j of edge A and vertex k-1-j of edge B are the two ends
+// of one generator.  Seam 1 runs from the last vertex of edge A to the first
+// of edge B, seam 2 from the last of edge B to the first of edge A; outward
+// is to the right of edge A, seam 1, edge B and seam 2.  (The blank and
+// division operations of the framework name the seams the other way round.)
+#pragma once
+
+#include <cstdint>
+
+#include "calc_input.h"
+#include "records.h"
+
+namespace tech {
+
+// ---- option slots -----------------------------------------------------------
+
+// The technology options the pass reads.  Switches and listings are read as
+// the choice index (0 off / first entry), counts as the int value, lengths
+// (millimetres) as the double value.
+enum Slot : int {
+    kOuterSurface,         // choice: lay the pattern out from the other face
+    kDivisions,            // int: divisions per quarter arc (n)
+    kTolerance,            // double: contour tolerance
+    kBridgeDashLength,     // double: cut dash of a bridged cut
+    kBridgeLength,         // double: uncut bridge of a bridged cut
+    kLeadSwitch,           // choice: leads of the bridged cuts
+    kLeadInLength,         // double
+    kLeadOutLength,        // double
+    kNotchWidth,           // double: V notches at bend and joint points
+    kNotchDepth,           // double
+    kBendLineSwitch,       // choice
+    kBendLineOutput,       // choice: 0 punch-marked, 1 powder-marked, 2 points, 3 notched points
+    kBendLineStyle,        // choice: 0 long lines, otherwise two short lines
+    kBendLineCount,        // int: interior lines per fan (m)
+    kBendLineGapA,         // double: gap at the edge-A end
+    kBendLineGapB,         // double: gap at the edge-B end
+    kBendLineStubLength,   // double
+    kBlankSwitch,          // choice
+    kBlankEdgeLineKind,    // choice: line kind along the development inside the blank
+    kBlankSideMargin,      // double: beyond the seams
+    kBlankMarginA,         // double: beyond edge A
+    kBlankMarginB,         // double: beyond edge B
+    kSeamFlangeSwitch,     // choice
+    kSeamFlangeType,       // choice: 0/1 seam line kind 3/2, 2 dashed cut, 3 notched, no line
+    kSeamLineStyle,        // choice: 0 long line, otherwise two short lines
+    kSeamFlangeWidth1,     // double: flange on seam 1
+    kSeamFlangeWidth2,     // double: flange on seam 2
+    kSeamLineGapA,         // double
+    kSeamLineGapB,         // double
+    kSeamLineStubLength,   // double
+    kEdgeAllowanceSwitch,  // choice
+    kEdgeAllowanceType,    // choice: 0 shaped like a blank, 1 each edge offset
+    kEdgeAllowanceEdges,   // choice: 0 edge A only, 1 edge B only, otherwise both
+    kEdgeAllowanceLineKind,  // choice: line kind along the development inside it
+    kEdgeAllowanceA,       // double
+    kEdgeAllowanceB,       // double
+    kDivisionSwitch,       // choice
+    kDivisionRows,         // int: rows R
+    kDivisionPieces,       // int: pieces K of an even row (odd rows K + 1)
+    kDivisionGap,          // double
+    kJointMarkSwitch,      // choice
+    kJointMarkType,        // choice: 0/1 mark lines of kind 3/2, 3 V notches
+    kJointMarkLength,      // double
+    kSlotCount
+};
+
+// The option index behind every slot; -1 for a slot the figure does not have
+// (it reads as 0 and is never written).
+struct OptionMap {
+    int index[kSlotCount];
+};
+
+// The map of the reference pass and of most figures.
+inline constexpr OptionMap kOptionMapA{{
+    7,  17, 18, 21, 24, 27, 30, 33, 39, 42,  // outer surface .. notch depth
+    48, 49, 53, 55, 56, 58, 60,              // bend lines
+    63, 64, 65, 66, 67,                      // blank
+    69, 70, 72, 74, 75, 77, 79, 81,          // seam flanges and seam lines
+    83, 84, 85, 86, 88, 90,                  // edge allowances
+    93, 95, 96, 97,                          // division
+    99, 100, 101,                            // joint marks
+}};
+
+// The map with every slot that sits at option `first` or later moved `by`
+// options up (the figures that insert options of their own into the block).
+constexpr OptionMap ShiftOptionMap(OptionMap map, int first, int by) {
+    for (int& i : map.index)
+        if (i >= first) i += by;
+    return map;
+}
+
+// ---- bend lines --------------------------------------------------------------
+
+// An index or a count that grows with a division value u: perUnit * u + constant.
+struct Linear {
+    int32_t perUnit;
+    int32_t constant;
+    constexpr int64_t At(int64_t u) const { return perUnit * u + constant; }
+};
+
+// One fan of bend lines between a vertex range of edge A and one of edge B.
+// Ranges grow with n (the division value), the line count with m (the
+// BendLineCount option).  Tags: the two are ANDed; 0x80 start line, 0x40
+// end line, 0x20 both, 0x10 interior lines only; bit 0 of a tag takes that
+// range reversed.
+struct BendLineFan {
+    Linear firstA, countA;
+    int32_t tagA;
+    Linear firstB, countB;
+    int32_t tagB;
+    Linear lines;
+};
+
+// One bend-point call.  Fan and apex calls take inclusive ranges; a side
+// whose tag has bit 0 counts its range from that edge's last vertex.
+struct BendPointMark {
+    enum Operation : int32_t {
+        kFan,    // MarkFanBendPoints on [a0, a1] of edge A and [b0, b1] of edge B
+        kChain,  // MarkChainBendPoints over both whole edges
+    };
+    Operation operation;
+    Linear a0, a1;
+    int32_t tagA;
+    Linear b0, b1;
+    int32_t tagB;
+    Linear lines;
+};
+
+// Which outer edges (blank or allowance edges) the bend-line fans reach to.
+enum class FanOuterEdges : int32_t {
+    kAlways,                // whenever they exist
+    kNever,                 // the lines end on the developed edges
+    kWithAllowance,         // only when the edge allowance switch is on
+    kWithShapedAllowance,   // only with an allowance of type 0
+};
+
+// The figure's callback that rebuilds its two 3D end outlines so that
+// generator i + 1 (first[i+1] - second[i+1]) lies on bend line i.  The arrays
+// come from fw::AllocArray and are passed by reference: the callback may
+// replace them with shorter ones; the pass releases what they hold after it.
+using BendLineCallback = void (*)(const fw::CalcInput* input, fw::Point3** first,
+                                  fw::Point3** second, int lineCount);
+
+// Bend value of line i of the L lines of a group, for variants without a
+// bend-line callback.
+using BendValueFormula = double (*)(int32_t line, int32_t lineCount);
+
+// ---- the variant ---------------------------------------------------------------
+
+enum class SheetGroup : int32_t {
+    kFixed,     // every sheet gets TechnologyVariant::fixedGroup
+    kPosition,  // sheet i of the plane result gets i + 1
+};
+
+enum class FinalLayout : int32_t {
+    kNone,
+    kCenterOnY,  // groups side by side along x, each centred on y = 0
+    kMinYOnAxis, // groups side by side along x, each with its lowest point on y = 0
+};
+
+inline constexpr int kMaxFans = 4;
+inline constexpr int kMaxBendPointMarks = 4;
+
+struct TechnologyVariant {
+    OptionMap options;
+    SheetGroup sheetGroup;
+    int32_t fixedGroup;
+    // Vertices per developed edge, k, from n.
+    Linear edgeCount;
+    // Guard before the sheet loop: the step count stepsPerDivision * n must
+    // be a positive int (0: no guard).
+    int32_t guardStepsPerDivision;
+
+    // Bend lines, in group order.
+    int32_t fanCount;
+    BendLineFan fans[kMaxFans];
+    FanOuterEdges fanOuterEdges;
+
+    // Bend values: from the callback (count handed to it, Point3 records
+    // allocated per end, records it leaves per end, all from m), else from
+    // the formula, else 0.
+    BendLineCallback callback;
+    Linear callbackCount;
+    Linear callbackAllocated;
+    Linear callbackLeft;
+    BendValueFormula bendValueFormula;
+
+    // Bend points, in call order.
+    int32_t markCount;
+    BendPointMark marks[kMaxBendPointMarks];
+
+    FinalLayout finalLayout;
+};
+
+// The same variant with the plug-in's own bend-line callback.
+constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback callback) {
+    v.callback = callback;
+    return v;
+}
+
+// ---- the pass --------------------------------------------------------------------
+
+// Runs the pass over the whole plane result into `tech`, which is rebuilt
+// from the plane result first.  Writes into the input only the two lead
+// lengths, cleared when the lead switch is off.  Returns 0 in every case.
+int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
+                       const fw::PlaneResult* plane, fw::TechResult* tech);
+
+// The technology export of a plug-in with the variant V.
+template <const TechnologyVariant& V>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    return RunPlaneTechnology(V, input, plane, tech);
+}
+
+// The element kind a line-kind choice gives: 0 punch-marked (3), 1
+// powder-marked (2), 2 dashed cut with leads (8); -1 for any other choice
+// (the element keeps its kind).
+constexpr int32_t LineKindOfChoice(int choice) {
+    return choice == 0 ? 3 : choice == 1 ? 2 : choice == 2 ? 8 : -1;
+}
+
+}  // namespace tech

@@ -1,0 +1,794 @@
+// The main window driven as a user drives it, under the offscreen platform:
+// start-up, view states, toolbar and menus, in-place edits with their
+// condition check, visibility rules, linked records and condition help.
+#include "catalogue_views.h"
+#include "conditions.h"
+#include "editors.h"
+#include "file_chooser.h"
+#include "folders.h"
+#include "help_popup.h"
+#include "print_target.h"
+#include "shell.h"
+#include "another_program_dlg.h"
+#include "possibility_dlg.h"
+#include "frame.h"
+#include "panes.h"
+#include "support.h"
+#include "string_table.h"
+#include "tabs.h"
+#include "value_lists.h"
+#include "views.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace ui;
+using uitest::Cond;
+using uitest::Rec;
+
+namespace {
+
+// Parameter and option positions of the test figure.
+enum { kDiameter, kLength, kAngle, kCount, kForm, kSide, kHiddenParam };
+enum { kUnits, kAllowance, kLinkedA, kLinkedB, kDiag, kId20, kMarking };
+
+uitest::Figure Rohr() {
+    uitest::Figure f;
+    f.params = {
+        {.name = u"Diameter", .unit = u"L*UNITY", .value = 100},
+        {.name = u"Length", .unit = u"L*UNITY", .value = 254},
+        {.name = u"Angle", .unit = u"W*UNITY", .value = 45},
+        {.name = u"Count", .unit = u"L*UNITY", .type = fw::INTEGER, .intValue = 4},
+        {.name = u"Form", .type = fw::LISTING, .choice = 0, .choices = u"round|square|", .id = 0x10},
+        {.name = u"Side", .unit = u"L*UNITY", .value = 50, .rule = u"PAR:0x10 = 1"},
+        {.name = u"Secret", .value = 1, .rule = u"HIDDEN"},
+    };
+    f.options = {
+        {.name = u"Units", .type = fw::PRCINTG, .intValue = 0, .role = 4, .rule = u"HIDDEN"},
+        {.name = u"Allowance", .unit = u"L*UNITY", .value = 5, .id = 0x1005},
+        {.name = u"Seam A", .type = fw::LISTING, .choice = 0, .choices = u"Yes|No|", .id = 0x22},
+        {.name = u"Seam B", .type = fw::LISTING, .choice = 0, .choices = u"Yes|No|", .id = 0x22},
+        {.name = u"Diagram", .type = fw::PRCDIAG},
+        {.name = u"Reserved", .value = 1, .id = 20},
+        {.name = u"Marking", .type = fw::LISTING, .choices = u"Yes|No|", .rule = u"PAR:0x10 # 1"},
+    };
+    f.conditions = {{.text = u"Diameter > 0"}, {.text = u"Length > Diameter", .help = 12}};
+    return f;
+}
+
+// The figure's own check: diameter positive, length above the diameter.
+int CheckRohr(fw::CalcInput& in) {
+    in.conditions[0].ok = in.parameters[kDiameter].value > 0;
+    in.conditions[1].ok = in.parameters[kLength].value > in.parameters[kDiameter].value;
+    return in.conditions[0].ok && in.conditions[1].ok;
+}
+
+class Frame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureQApp(); }
+    void SetUp() override {
+        platform::SetPrompts(&prompts);
+        platform::SetFileChooser(&chooser);
+        platform::SetHelpPopup(&help);
+        services.figures["rohr.inf"] = Rohr();
+        services.check = CheckRohr;
+        app = std::make_unique<CZephPlenixApp>(services, in);
+    }
+    void TearDown() override {
+        app.reset();
+        host::FreeCalcInput(in);
+        platform::SetPrompts(nullptr);
+        platform::SetFileChooser(nullptr);
+        platform::SetHelpPopup(nullptr);
+    }
+    void Start(const QString& line = "Rohr,rohr.inf") {
+        ASSERT_TRUE(app->InitInstance(line));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->frame));
+    }
+    CSplittedFrameTwo* Two() { return app->frameTwo; }
+    int Buttons(int b) { return Two()->ButtonCommand(b); }
+    std::vector<int> ButtonCommands() { return {Buttons(0), Buttons(1), Buttons(2), Buttons(3)}; }
+
+    // The row of a record in a list; -1 when it has none.
+    static int RowOf(CValueListCtrl* list, int record) {
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (list->RecordOfRow(r) == record) return r;
+        return -1;
+    }
+    static QStringList Names(CValueListCtrl* list) {
+        QStringList names;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) names << list->topLevelItem(r)->text(0);
+        return names;
+    }
+
+    // Double-clicks the row of `record` and lets `act` work on the editor
+    // that opens (null when none opens).
+    void Edit(CValueListCtrl* list, int record, std::function<void(QDialog*)> act) {
+        const int row = RowOf(list, record);
+        ASSERT_GE(row, 0);
+        ShowListOf(list);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            act(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+        });
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        if (!ran) QTest::qWait(20);
+        EXPECT_TRUE(ran);
+    }
+    void ShowListOf(CValueListCtrl* list) {
+        app->listHeader->setCurrentIndex(list == app->paramsList ? 0 : 1);
+    }
+    // Types `text` into the open decimal or integer editor and presses `key`.
+    static void Type(QDialog* dlg, const QString& text, Qt::Key key = Qt::Key_Return) {
+        ASSERT_NE(dlg, nullptr);
+        auto* edit = dlg->findChild<QLineEdit*>("id5001");
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+        else QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, key);
+    }
+
+    fw::CalcInput in{};
+    uitest::FakeServices services{in};
+    uitest::RecordingPrompts prompts;
+    platform::ScriptedFileChooser chooser;
+    platform::RecordingHelpPopup help;
+    std::unique_ptr<CZephPlenixApp> app;
+};
+
+// ---- start-up and shutdown ------------------------------------------------
+
+TEST_F(Frame, StartsWithTheFigureOfTheCommandLine) {
+    Start();
+    CZephPlenixFrame* frame = app->frame;
+    EXPECT_EQ(frame->pos(), QPoint(400, 250));
+    EXPECT_EQ(frame->size(), QSize(1200, 700));
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(frame->windowTitle(), "Taldrin Plenix Macro");
+    // Load, then the second selection stores and reloads the values.
+    const std::vector<QString> expected = {"read:rohr.inf", "readLast:rohr.inf", "writeLast:rohr.inf", "read:rohr.inf",
+                                           "readLast:rohr.inf"};
+    EXPECT_EQ(services.calls, expected);
+    EXPECT_EQ(app->currentDescriptionPath, "rohr.inf");
+    ASSERT_EQ(app->listHeader->count(), 3);
+    EXPECT_EQ(app->listHeader->tabText(0), "Geometry");
+    EXPECT_EQ(app->listHeader->tabText(1), "Technology");
+    EXPECT_EQ(app->listHeader->tabText(2), "Error");
+    EXPECT_EQ(app->listHeader->ErrorImage(), 0);
+    EXPECT_EQ(frame->CurrentViewState(), kStateScheme);
+    EXPECT_EQ(Two()->ShownView(), app->schemeView);
+    EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 2004, 2005, 0}));
+    EXPECT_TRUE(Two()->ButtonChecked(0));
+    EXPECT_EQ(Two()->ButtonAction(1)->toolTip(), "Makros als 3D Figur zeigen");
+    EXPECT_EQ(frame->CurrentMenu(), 1303);
+    EXPECT_EQ(frame->menuBar()->objectName(), "id1303");
+    EXPECT_GE(services.checks, 1);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Frame, EveryControlHasItsResourceId) {
+    Start();
+    for (int id : {4002, 4003, 4005, 4006, 4008, 59649, 59650, 59651, 59652, 1201})
+        EXPECT_NE(app->frame->findChild<QObject*>(QStringLiteral("id%1").arg(id)), nullptr) << id;
+    EXPECT_NE(app->treePane->findChild<QTabBar*>("id4001"), nullptr);
+    EXPECT_NE(app->listPane->findChild<QTabBar*>("id4001"), nullptr);
+    EXPECT_EQ(app->treeHeader->tabText(0), "Makrosammlung");
+    EXPECT_EQ(app->treeHeader->tabText(1), "Arbeitsblatt");
+    EXPECT_EQ(Two()->ToolBar()->windowTitle(), QString::fromUtf8("Menüwerkzeuge"));
+    EXPECT_EQ(Two()->ToolBar()->iconSize(), QSize(56, 48));
+}
+
+TEST_F(Frame, FigureFieldWithoutFileShowsMessageAndEnds) {
+    EXPECT_FALSE(app->InitInstance("Rohr;1;2"));
+    EXPECT_EQ(app->frame, nullptr);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], std::make_pair(10031, 10042));
+    EXPECT_TRUE(services.calls.empty());
+}
+
+TEST_F(Frame, NoCommandLineOpensAnEmptyWindow) {
+    Start("");
+    EXPECT_EQ(app->catalogueTree->topLevelItemCount(), 0);
+    EXPECT_EQ(app->listHeader->count(), 0);
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateNone);
+    EXPECT_EQ(ButtonCommands(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(app->frame->CurrentMenu(), 1301);
+    EXPECT_TRUE(app->currentDescriptionPath.isEmpty());
+}
+
+TEST_F(Frame, InchFlagSetsTheUnitOptionAndTranslationIsRead) {
+    Start("Rohr,rohr.inf;1;2;0;0;en;1");
+    EXPECT_EQ(in.options[kUnits].intValue, -1);
+    EXPECT_EQ(services.Count("translate:PlenixParameter.en.resx:0"), 2);
+    EXPECT_EQ(services.Count("translate:PlenixParameter.en.resx:1"), 2);
+    CParamsListCtrl* list = app->paramsList;
+    const int length = RowOf(list, kLength);
+    EXPECT_EQ(list->topLevelItem(length)->text(0), "Length, inch");
+    EXPECT_EQ(list->ValueText(length), "10.000");
+    EXPECT_EQ(list->topLevelItem(RowOf(list, kAngle))->text(0), "Angle, degree");
+    EXPECT_EQ(list->ValueText(RowOf(list, kAngle)), "45.000");
+    EXPECT_EQ(list->topLevelItem(RowOf(list, kCount))->text(0), "Count, L*UNITY");
+}
+
+TEST_F(Frame, ShutdownStoresTheEditedValuesForTheNextStart) {
+    Start();
+    Edit(app->paramsList, kDiameter, [](QDialog* d) { Type(d, "80"); });
+    EXPECT_EQ(in.parameters[kDiameter].value, 80);
+    EXPECT_EQ(app->ExitInstance(0), 0);
+    EXPECT_EQ(services.calls.back(), "writeLast:rohr.inf");
+    EXPECT_EQ(in.parameters, nullptr) << "tables freed";
+
+    app.reset();
+    app = std::make_unique<CZephPlenixApp>(services, in);
+    Start();
+    EXPECT_EQ(in.parameters[kDiameter].value, 80);
+    EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kDiameter)), "80.000");
+}
+
+TEST_F(Frame, ClosingTheWindowAndExitCommandEndTheMessageLoop) {
+    Start();
+    QTimer::singleShot(0, [&] { app->frame->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    app->frame->show();
+    QTimer::singleShot(0, [&] { app->frame->MenuAction(2016)->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 1);
+}
+
+// ---- view states, toolbar and menus ------------------------------------------
+
+TEST_F(Frame, ToolbarAndMenuFollowTheViewState) {
+    Start();
+    struct Case {
+        int command;
+        ViewState state;
+        std::vector<int> buttons;
+        int checked;  // button index, -1 none
+        int menu;
+    };
+    const Case cases[] = {
+        {2004, kState3D, {2003, 2004, 2005, 0}, 1, 1304},
+        {2005, kStateDevelopment, {2003, 2004, 2005, 2014}, 2, 1305},
+        {2003, kStateScheme, {2003, 2004, 2005, 0}, 0, 1303},
+        {2002, kStateVariants, {0, 0, 0, 0}, -1, 1301},
+        {2001, kStateNone, {0, 0, 0, 0}, -1, 1301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Two()->OnCommand(c.command);
+        EXPECT_EQ(app->frame->CurrentViewState(), c.state);
+        EXPECT_EQ(ButtonCommands(), c.buttons);
+        for (int b = 0; b < 3; ++b) EXPECT_EQ(Two()->ButtonChecked(b), b == c.checked) << b;
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(Two()->ButtonAction(b)->isEnabled(), c.buttons[size_t(b)] != 0);
+        EXPECT_EQ(app->frame->CurrentMenu(), c.menu);
+    }
+}
+
+TEST_F(Frame, FailingConditionLeavesOnlyTheScheme) {
+    Start();
+    Two()->OnCommand(2004);
+    ASSERT_EQ(app->frame->CurrentViewState(), kState3D);
+    Edit(app->paramsList, kLength, [](QDialog* d) { Type(d, "50"); });
+    EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateError);
+    EXPECT_TRUE(app->figureView->isHidden());
+    EXPECT_FALSE(app->schemeView->isHidden());
+    EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 0, 0, 0}));
+    EXPECT_TRUE(Two()->ButtonChecked(0));
+    EXPECT_EQ(app->frame->CurrentMenu(), 1302);
+    EXPECT_FALSE(app->frame->MenuAction(2004)->isEnabled());
+    EXPECT_TRUE(app->frame->MenuAction(2007)->isEnabled());
+    // Mending the value offers the views again.
+    Edit(app->paramsList, kLength, [](QDialog* d) { Type(d, "300"); });
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateScheme);
+    EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 2004, 2005, 0}));
+}
+
+TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
+    Start();
+    std::map<int, int> ran;
+    for (int id : {2006, 2012, 2013, 2014, 2019, 2020, int(kHandOverCommand)})
+        app->frame->SetCommandHandler(id, [&ran, id] { ++ran[id]; });
+    // In the development state every command but the worksheet ones is on.
+    Two()->OnCommand(2005);
+    ASSERT_EQ(app->frame->CurrentMenu(), 1305);
+    for (int id : {2009, 2010, 2011}) EXPECT_FALSE(app->frame->MenuAction(id)->isEnabled()) << id;
+    for (int id : {2006, 2012, 2014, 2019, 2020}) {
+        QAction* a = app->frame->MenuAction(id);
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        EXPECT_EQ(ran[id], 1) << id;
+    }
+    platform::ImagePrintTarget printer(210, 297);
+    platform::SetPrintTarget(&printer);
+    app->frame->MenuAction(2018)->trigger();
+    EXPECT_EQ(printer.dialogs, 1);
+    platform::SetPrintTarget(nullptr);
+    QString dialogName;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        dialogName = w ? w->objectName() : QString();
+        if (w) qobject_cast<QDialog*>(w)->reject();
+    });
+    app->frame->MenuAction(2017)->trigger();
+    EXPECT_EQ(dialogName, "id3011");
+    app->frame->MenuAction(2007)->trigger();
+    app->frame->MenuAction(2008)->trigger();
+    ASSERT_EQ(chooser.requests.size(), 2u) << "both cancelled";
+    EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Open);
+    EXPECT_EQ(chooser.requests[1].kind, platform::FileRequest::Kind::Save);
+    // The toolbar's fourth button hands over; the menu item chose parts.
+    Two()->ButtonAction(3)->trigger();
+    EXPECT_EQ(ran[kHandOverCommand], 1);
+    EXPECT_EQ(ran[2014], 1);
+    // 3D state: the DXF item exports the 3D drawing.
+    app->frame->MenuAction(2004)->trigger();
+    ASSERT_EQ(app->frame->CurrentMenu(), 1304);
+    app->frame->MenuAction(2013)->trigger();
+    EXPECT_EQ(ran[2013], 1);
+    EXPECT_FALSE(app->frame->MenuAction(2014)->isEnabled());
+    app->frame->MenuAction(2005)->trigger();
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateDevelopment);
+    app->frame->MenuAction(2003)->trigger();
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateScheme);
+    // The toolbar item hides and shows the toolbar, with its check mark.
+    QAction* toolbarItem = app->frame->MenuAction(2015);
+    EXPECT_TRUE(toolbarItem->isChecked());
+    toolbarItem->trigger();
+    EXPECT_TRUE(Two()->ToolBar()->isHidden());
+    EXPECT_FALSE(toolbarItem->isChecked());
+    toolbarItem->trigger();
+    EXPECT_FALSE(Two()->ToolBar()->isHidden());
+    EXPECT_TRUE(toolbarItem->isChecked());
+}
+
+TEST_F(Frame, ToolbarButtonsSwitchTheViews) {
+    Start();
+    Two()->ButtonAction(1)->trigger();
+    EXPECT_EQ(Two()->ShownView(), app->figureView);
+    EXPECT_TRUE(Two()->ButtonChecked(1));
+    EXPECT_FALSE(Two()->ButtonChecked(0));
+    EXPECT_EQ(app->figureView->property("controlId").toInt(), 59648);
+    EXPECT_EQ(app->variantView->property("controlId").toInt(), 59649);
+    EXPECT_EQ(app->foldedView->property("controlId").toInt(), 59651);
+    Two()->ButtonAction(2)->trigger();
+    EXPECT_EQ(Two()->ShownView(), app->foldedView);
+    EXPECT_EQ(app->foldedView->geometry().size(), app->foldedView->parentWidget()->size());
+    Two()->ButtonAction(0)->trigger();
+    EXPECT_EQ(Two()->ShownView(), app->schemeView);
+}
+
+TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("tool.sh");
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::RecordingShell shell;
+    platform::SetShell(&shell);
+    chooser.answers = {program.toStdU16String()};
+    {
+        CAnotherProgramDlg dialog;
+        dialog.OnBrowse();
+        EXPECT_EQ(dialog.findChild<QLabel*>("id5002")->text(), program);
+        EXPECT_EQ(chooser.requests.back().filter, platform::StringText(10900));
+        dialog.findChild<QLineEdit*>("id5003")->setText("-x \"a b\"; rm -rf /");
+        dialog.accept();
+    }
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(shell.starts[0].program, program.toStdString());
+    EXPECT_EQ(shell.starts[0].arguments, (std::vector<std::string>{"-x", "a b;", "rm", "-rf", "/"}));
+    {
+        CAnotherProgramDlg dialog;  // both fields start empty; cancel starts nothing
+        EXPECT_TRUE(dialog.findChild<QLabel*>("id5002")->text().isEmpty());
+        dialog.reject();
+    }
+    EXPECT_EQ(shell.starts.size(), 1u);
+    platform::SetShell(nullptr);
+}
+
+TEST_F(Frame, DatabaseChoiceDialog) {
+    host::DatabaseChoice choice{host::kDialogOuterSurface, true,
+                                {{u"Figur A-1", host::kIdNotSaved, true}, {u"Figur A-2", host::kIdSaved, false}}};
+    CTaldrinPossibilityDlg dialog(choice);
+    EXPECT_EQ(dialog.objectName(), "id3009");
+    auto* list = dialog.findChild<QTreeWidget*>("id5031");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "schon gespeichert");
+    EXPECT_EQ(list->headerItem()->text(0), "Name der Zeichnungskomponente");
+    EXPECT_EQ(dialog.CheckedRows(), (std::vector<bool>{true, false}));
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    dialog.findChild<QCheckBox*>("id5183")->setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.CheckedRows(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialog.powderOutput, 1);
+    EXPECT_EQ(dialog.punchOutput, 0);
+
+    CTaldrinPossibilityDlg inner({host::kDialogInnerSurface, false, {}});
+    EXPECT_EQ(inner.objectName(), "id3010");
+    EXPECT_EQ(inner.findChild<QCheckBox*>("id5182"), nullptr);
+    inner.accept();
+    EXPECT_EQ(inner.powderOutput, 1) << "a box that does not exist counts as checked";
+}
+
+TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
+    // The loaded figure has no options of roles 1, 2, 5 and 6: no dialog.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            qobject_cast<QDialog*>(w)->reject();
+        }
+    });
+    ChoosePartsForDatabase(nullptr);
+    QTest::qWait(10);
+    EXPECT_FALSE(opened);
+}
+
+// ---- parameter-file commands --------------------------------------------------
+
+TEST_F(Frame, LoadAndSaveParameterFiles) {
+    Start();
+    const int checks = services.checks;
+    chooser.answers = {u"/tmp/x.QMinf", u"/tmp/x.QMinf", u"/tmp/x.QMinf"};
+    services.readResult = ParameterFileResult::CannotOpen;
+    app->figureView->recalculate = 0;
+    app->frame->OnCommand(2007);
+    EXPECT_EQ(services.Count("readFile:/tmp/x.QMinf"), 1);
+    EXPECT_EQ(chooser.requests[0].filter, u"Dateien f\u00fcr Geometrie und Technologie|*.QMinf||");
+    EXPECT_EQ(chooser.requests[0].defaultExtension, u"QMinf");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], std::make_pair(10081, 10082));
+    EXPECT_EQ(app->figureView->recalculate, 1);
+    EXPECT_EQ(services.checks, checks + 1);
+
+    services.readResult = ParameterFileResult::OtherFigure;
+    app->frame->OnCommand(2007);
+    EXPECT_EQ(prompts.shown.size(), 1u) << "a file of another figure loads nothing, silently";
+
+    services.writeResult = false;
+    app->frame->OnCommand(2008);
+    EXPECT_EQ(services.Count("writeFile:/tmp/x.QMinf"), 1);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1], std::make_pair(10081, 10082));
+
+    app->frame->OnCommand(2008);  // cancelled
+    EXPECT_EQ(services.Count("writeFile:/tmp/x.QMinf"), 1);
+    EXPECT_EQ(chooser.requests.size(), 4u);
+}
+
+// ---- in-place editors -------------------------------------------------------
+
+TEST_F(Frame, DecimalEditorStoresWhatReadsWhole) {
+    Start();
+    struct Case {
+        const char* typed;
+        double stored;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"7,5", 7.5, "7.500"},     {"12.25", 12.25, "12.250"}, {"abc", 12.25, "12.250"},
+        {"12,5x", 12.25, "12.250"}, {"", 12.25, "12.250"},     {"-3", -3, "-3.000"},
+    };
+    CParamsListCtrl* list = app->paramsList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int checks = services.checks;
+        app->foldedView->geometryDirty = 0;
+        Edit(list, kDiameter, [&](QDialog* d) { Type(d, QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(in.parameters[kDiameter].value, c.stored);
+        EXPECT_EQ(list->ValueText(RowOf(list, kDiameter)), c.row);
+        EXPECT_EQ(app->schemeView->LabelText(kDiameter), c.row);
+        EXPECT_EQ(services.checks, checks + 1) << "every confirmed edit runs the check";
+        EXPECT_EQ(app->foldedView->geometryDirty, 1);
+    }
+    // A negative diameter fails condition 0: its row shows the cross.
+    EXPECT_EQ(app->errorsList->RowImage(0), 1);
+    EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+}
+
+TEST_F(Frame, UnchangedTextKeepsTheStoredValue) {
+    Start();
+    in.parameters[kDiameter].value = 12.345678;
+    app->paramsList->FillList();
+    QString shown;
+    Edit(app->paramsList, kDiameter, [&](QDialog* d) {
+        shown = d->findChild<QLineEdit*>("id5001")->text();
+        QTest::keyClick(d->findChild<QLineEdit*>("id5001"), Qt::Key_Return);
+    });
+    EXPECT_EQ(shown, "12.3457");
+    EXPECT_EQ(in.parameters[kDiameter].value, 12.345678);
+    EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kDiameter)), "12.346");
+}
+
+TEST_F(Frame, InchValuesAreEditedInInch) {
+    Start("Rohr,rohr.inf;1;2;0;0;en;1");
+    QString shown;
+    Edit(app->paramsList, kLength, [&](QDialog* d) {
+        shown = d->findChild<QLineEdit*>("id5001")->text();
+        Type(d, "20");
+    });
+    EXPECT_EQ(shown, "10");
+    EXPECT_DOUBLE_EQ(in.parameters[kLength].value, 20 * kInchFactor);
+    EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kLength)), "20.000");
+    // Angles and the option allowance keep their own units.
+    Edit(app->optionList, kAllowance, [&](QDialog* d) { Type(d, "1"); });
+    EXPECT_DOUBLE_EQ(in.options[kAllowance].value, kInchFactor);
+}
+
+TEST_F(Frame, EditorLiesOverTheValueCellAndFollowsTyping) {
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    const int checks = services.checks;
+    Edit(list, kDiameter, [&](QDialog* d) {
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "id3001");
+        EXPECT_EQ(d->geometry(), list->ValueCellOnScreen(RowOf(list, kDiameter)));
+        EXPECT_EQ(app->schemeView->HighlightedParameter(), kDiameter);
+        auto* edit = d->findChild<QLineEdit*>("id5001");
+        edit->selectAll();
+        QTest::keyClicks(edit, "7.5");
+        EXPECT_EQ(app->schemeView->LabelText(kDiameter), "7.5") << "the label follows the typing";
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(in.parameters[kDiameter].value, 100);
+    EXPECT_EQ(app->schemeView->LabelText(kDiameter), "100.000");
+    EXPECT_EQ(app->schemeView->HighlightedParameter(), -1);
+    EXPECT_EQ(services.checks, checks) << "a cancelled edit runs nothing";
+}
+
+TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    EXPECT_FALSE(list->SelectRecord(kHiddenParam)) << "a hidden record has no row";
+    ASSERT_TRUE(list->SelectRecord(kAngle));
+    QTimer::singleShot(0, [] { Type(qobject_cast<QDialog*>(QApplication::activeModalWidget()), "30"); });
+    list->EditSelected();
+    EXPECT_EQ(in.parameters[kAngle].value, 30);
+    EXPECT_EQ(list->ValueText(RowOf(list, kAngle)), "30.000");
+}
+
+TEST_F(Frame, IntegerEditorReadsWholeNumbers) {
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    Edit(list, kCount, [](QDialog* d) { Type(d, "5"); });
+    EXPECT_EQ(in.parameters[kCount].intValue, 5);
+    EXPECT_EQ(list->ValueText(RowOf(list, kCount)), "5");
+    Edit(list, kCount, [](QDialog* d) { Type(d, "5.5"); });
+    EXPECT_EQ(in.parameters[kCount].intValue, 5);
+}
+
+TEST_F(Frame, ListingEditRefillsBothListsByTheirRules) {
+    Start();
+    CParamsListCtrl* params = app->paramsList;
+    COptionListCtrl* options = app->optionList;
+    EXPECT_EQ(RowOf(params, kSide), -1);
+    EXPECT_GE(RowOf(options, kMarking), 0);
+    const int checks = services.checks;
+    Edit(params, kForm, [](QDialog* d) {
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "id3003");
+        auto* combo = d->findChild<QComboBox*>("id5061");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(1), "square");
+        EXPECT_EQ(combo->currentIndex(), 0);
+        // Picking in the drop-down list confirms without Enter.
+        combo->showPopup();
+        combo->setCurrentIndex(1);
+        combo->hidePopup();
+        QTest::qWait(10);
+    });
+    EXPECT_EQ(in.parameters[kForm].choiceIndex, 1);
+    EXPECT_GE(RowOf(params, kSide), 0) << "shown while the form is square";
+    EXPECT_EQ(RowOf(options, kMarking), -1) << "the option rule's # hides it now";
+    EXPECT_EQ(params->ValueText(RowOf(params, kForm)), "square");
+    EXPECT_EQ(params->SelectedRow(), RowOf(params, kForm)) << "the edited row is selected again";
+    EXPECT_EQ(services.checks, checks + 1);
+}
+
+TEST_F(Frame, LinkedOptionsShareOneRow) {
+    Start();
+    COptionListCtrl* options = app->optionList;
+    EXPECT_EQ(Names(options), (QStringList{"Allowance, mm", "Seam A", "Marking"}))
+        << "hidden, PRCDIAG, id 20 and the second linked option get no row";
+    Edit(options, kLinkedA, [](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>("id5061");
+        combo->setCurrentIndex(1);
+        QTest::keyClick(combo, Qt::Key_Return);
+    });
+    EXPECT_EQ(in.options[kLinkedA].choiceIndex, 1);
+    EXPECT_EQ(in.options[kLinkedB].choiceIndex, 1);
+    EXPECT_EQ(options->ValueText(RowOf(options, kLinkedA)), "No");
+    // The tree symbol marks options whose id has bit 0x1000.
+    const QImage symbol = options->topLevelItem(RowOf(options, kAllowance))->icon(0).pixmap(16).toImage();
+    const QImage blank = options->topLevelItem(RowOf(options, kLinkedA))->icon(0).pixmap(16).toImage();
+    EXPECT_NE(symbol, blank);
+}
+
+TEST_F(Frame, ListingOutsideItsChoices) {
+    services.figures["rohr.inf"].params[kForm].choice = 5;
+    services.figures["rohr.inf"].options[kMarking].type = fw::PRCLIST;
+    services.figures["rohr.inf"].options[kMarking].choice = 5;
+    services.figures["rohr.inf"].options[kMarking].rule = u"ALWAYS";
+    Start();
+    // A LISTING record shows its last choice and is clamped; PRCLIST keeps it.
+    EXPECT_EQ(in.parameters[kForm].choiceIndex, 1);
+    EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kForm)), "square");
+    EXPECT_EQ(in.options[kMarking].choiceIndex, 5);
+    EXPECT_EQ(app->optionList->ValueText(RowOf(app->optionList, kMarking)), "");
+    Edit(app->optionList, kMarking, [](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>("id5061");
+        EXPECT_EQ(combo->currentIndex(), -1);
+        QTest::keyClick(combo, Qt::Key_Return);
+    });
+    EXPECT_EQ(in.options[kMarking].choiceIndex, -1);
+}
+
+TEST_F(Frame, EnterEditsOptionsOnly) {
+    Start();
+    bool opened = true;
+    app->listHeader->setCurrentIndex(0);
+    app->paramsList->setCurrentItem(app->paramsList->topLevelItem(0));
+    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    QTest::keyClick(app->paramsList, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_FALSE(opened);
+
+    app->listHeader->setCurrentIndex(1);
+    app->optionList->setCurrentItem(app->optionList->topLevelItem(RowOf(app->optionList, kAllowance)));
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        opened = w != nullptr;
+        if (w) Type(qobject_cast<QDialog*>(w), "9");
+    });
+    QTest::keyClick(app->optionList, Qt::Key_Return);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(in.options[kAllowance].value, 9);
+}
+
+// ---- conditions ---------------------------------------------------------------
+
+TEST_F(Frame, ConditionsShowTheirStateAndHelp) {
+    Start();
+    CErrorsListCtrl* list = app->errorsList;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Length > Diameter");
+    EXPECT_EQ(list->RowImage(0), 0);
+    EXPECT_EQ(list->RowImage(1), 2);
+    Edit(app->paramsList, kLength, [](QDialog* d) { Type(d, "10"); });
+    EXPECT_EQ(list->RowImage(0), 0);
+    EXPECT_EQ(list->RowImage(1), 3);
+    EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+
+    app->listHeader->setCurrentIndex(2);
+    ASSERT_FALSE(list->isHidden());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    EXPECT_TRUE(help.requests.empty()) << "a condition without help context";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    ASSERT_EQ(help.requests.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(help.requests[0].helpFile).endsWith("/ZephPlenix Conditions Summary.en.HLP"));
+    EXPECT_EQ(help.requests[0].context, 12);
+
+    // With the language of the command line and its help file beside the
+    // program, the topic comes from that file.
+    const QString folder = QString::fromStdString(platform::ProgramFolder());
+    QFile german(folder + "ZephPlenix Conditions Summary.de.HLP");
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write("12\tDie L\xc3\xa4nge muss gr\xc3\xb6\xc3\x9f" "er als der Durchmesser sein.\n");
+    german.close();
+    app->settings.translationFileName = "PlenixParameter.de.resx";
+    list->ShowHelpOfRow(1);
+    german.remove();
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(help.requests[1].helpFile), german.fileName());
+    ASSERT_TRUE(help.requests[1].topic.has_value());
+    EXPECT_EQ(QString::fromStdU16String(*help.requests[1].topic),
+              QString::fromUtf8("Die L\xc3\xa4nge muss gr\xc3\xb6\xc3\x9f" "er als der Durchmesser sein."));
+}
+
+TEST_F(Frame, CheckThatCannotRunChangesNothing) {
+    services.check = [](fw::CalcInput&) { return -1; };
+    Start();
+    // The error tab keeps the cross it was added with.
+    EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateError);
+}
+
+// ---- tab strips and catalogue ----------------------------------------------
+
+TEST_F(Frame, TabStrips) {
+    Start();
+    app->listHeader->setCurrentIndex(1);
+    EXPECT_TRUE(app->paramsList->isHidden());
+    EXPECT_FALSE(app->optionList->isHidden());
+    app->listHeader->setCurrentIndex(2);
+    EXPECT_FALSE(app->errorsList->isHidden());
+    // AddTabs with tabs present selects tab 0 and checks nothing again.
+    const int checks = services.checks;
+    app->listHeader->AddTabs();
+    EXPECT_EQ(app->listHeader->currentIndex(), 0);
+    EXPECT_EQ(services.checks, checks);
+    // Tab 1 of the tree pane shows the worksheet tree.
+    app->treeHeader->setCurrentIndex(1);
+    EXPECT_FALSE(app->sheetsTree->isHidden());
+    EXPECT_TRUE(app->catalogueTree->isHidden());
+    app->treeHeader->setCurrentIndex(0);
+    EXPECT_TRUE(app->sheetsTree->isHidden());
+    EXPECT_FALSE(app->catalogueTree->isHidden());
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateScheme);
+    app->listHeader->RemoveTabs();
+    app->listHeader->SetErrorState(1);
+    EXPECT_EQ(app->listHeader->ErrorImage(), 0) << "no tabs, no error image";
+}
+
+TEST_F(Frame, BlockOfTheCatalogueShowsItsVariants) {
+    Start("");
+    Catalogue& c = app->catalogue;
+    c.smallIconWidth = c.smallIconHeight = 16;
+    c.entries = {{"Rohre", "", "IDI_A", 1}, {"Rund", "rohr.inf", "IDI_B", 0}, {"Oval", "oval.inf", "IDI_C", 0},
+                 {"Eckig", "eckig.inf", "IDI_D", 0}, {"", "", "", -1}, {"Bogen", "bogen.inf", "IDI_E", 0}};
+    app->catalogueTree->Build(c);
+    ASSERT_EQ(app->catalogueTree->topLevelItemCount(), 2);
+    QTreeWidgetItem* block = app->catalogueTree->topLevelItem(0);
+    ASSERT_EQ(block->childCount(), 3);
+    EXPECT_EQ(block->child(2)->text(0), "Eckig");
+    EXPECT_EQ(app->catalogueTree->topLevelItem(1)->text(0), "Bogen") << "after the block end";
+    EXPECT_EQ(app->catalogueTree->currentItem(), block);
+    services.calls.clear();
+    app->treePane->OnCatalogueSelection();
+    EXPECT_TRUE(services.calls.empty()) << "a block loads nothing";
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateVariants);
+    EXPECT_EQ(app->listHeader->count(), 0);
+    EXPECT_EQ(ButtonCommands(), (std::vector<int>{0, 0, 0, 0}));
+    ASSERT_EQ(app->variantView->count(), 3);
+    EXPECT_EQ(app->variantView->item(1)->text(), "Oval");
+    app->variantView->SelectVariant(2);
+    EXPECT_EQ(app->catalogueTree->currentItem(), block->child(1));
+    EXPECT_TRUE(services.calls.empty()) << "choosing a variant loads nothing";
+}
+
+TEST_F(Frame, EntryIconsComeFromTheIconLibrary) {
+    Catalogue c;
+    c.iconLibraryPath = PLENIX_ICON_LIBRARY;
+    c.entries = {{"Rund", "rohr.inf", "IDI_DEFAULTVARIANT", 0}, {"Oval", "oval.inf", "IDI_MISSING", 0}};
+    QList<QIcon> icons = LoadEntryIcons(c, QSize(16, 16));
+    ASSERT_EQ(icons.size(), 2);
+    EXPECT_FALSE(icons[0].isNull());
+    EXPECT_TRUE(icons[1].isNull()) << "a missing icon shows blank; later entries keep their own";
+    c.iconLibraryPath = "/no/such/library.dll";
+    EXPECT_TRUE(LoadEntryIcons(c, QSize(16, 16)).isEmpty());
+    // The one-entry catalogue of the command line shows its icon in the tree.
+    Start();
+    app->catalogue.iconLibraryPath = PLENIX_ICON_LIBRARY;
+    app->catalogueTree->Build(app->catalogue);
+    EXPECT_FALSE(app->catalogueTree->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(app->catalogueTree->iconSize(), QSize(16, 16));
+}
+
+TEST_F(Frame, UnreadableFigureShowsNoView) {
+    Start("Rohr,fehlt.inf");
+    EXPECT_EQ(app->listHeader->count(), 0);
+    EXPECT_EQ(app->frame->CurrentViewState(), kStateNone);
+    EXPECT_EQ(Two()->ShownView(), nullptr);
+    EXPECT_TRUE(app->currentDescriptionPath.isEmpty());
+    EXPECT_EQ(app->ExitInstance(0), 0);
+    EXPECT_EQ(services.Count("writeLast:fehlt.inf"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+// Ellipse-to-ellipse transition, parallel ends.
+#include "plugin.h"
+#include "roundends.h"
+
+using Figure = fig::RoundEndPlugin<fig::kRoundEnd012000>;
+FW_DEFINE_PLUGIN("012000", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)

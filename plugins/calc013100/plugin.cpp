@@ -1,0 +1,6 @@
+// Oblong-to-round transition, circle shifted.
+#include "plugin.h"
+#include "roundends.h"
+
+using Figure = fig::RoundEndPlugin<fig::kRoundEnd013100>;
+FW_DEFINE_PLUGIN("013100", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)

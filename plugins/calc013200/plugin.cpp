@@ -1,0 +1,6 @@
+// Oblong-to-round transition, circle inclined.
+#include "plugin.h"
+#include "roundends.h"
+
+using Figure = fig::RoundEndPlugin<fig::kRoundEnd013200>;
+FW_DEFINE_PLUGIN("013200", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)

@@ -1,0 +1,6 @@
+// Round-to-round transition, cone cut by two inclined planes.
+#include "plugin.h"
+#include "roundends.h"
+
+using Figure = fig::RoundEndPlugin<fig::kRoundEnd120000>;
+FW_DEFINE_PLUGIN("120000", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)
