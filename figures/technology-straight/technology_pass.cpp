@@ -31,8 +31,10 @@ using fw::ContourVertex;
 
 class Options {
 public:
-    Options(fw::CalcInput* input, const OptionMap& map) : input_(input), map_(map) {}
-    int Choice(Slot s) const { return fw::OptionChoice(input_, map_.index[s]); }
+    Options(fw::CalcInput* input, const OptionMap& map, const int8_t* absentChoice)
+        : input_(input), map_(map), absentChoice_(absentChoice) {}
+    bool Has(Slot s) const { return map_.index[s] >= 0; }
+    int Choice(Slot s) const { return Has(s) ? fw::OptionChoice(input_, map_.index[s]) : absentChoice_[s]; }
     int Int(Slot s) const { return fw::OptionInt(input_, map_.index[s]); }
     double Value(Slot s) const { return fw::OptionValue(input_, map_.index[s]); }
     bool On(Slot s) const { return Choice(s) != 0; }
@@ -41,6 +43,7 @@ public:
 private:
     fw::CalcInput* input_;
     const OptionMap& map_;
+    const int8_t* absentChoice_;
 };
 
 // A count read from the options that may be 0 (bend lines per fan): negative
@@ -85,6 +88,8 @@ struct Pass {
     Options opt;
     int n;     // division value, at least 1
     int m;     // bend lines per fan, at least 0
+    int n2;    // second division value, 0 without one
+    int m2;    // second bend-line count, 0 without one
     double t;  // contour tolerance
 };
 
@@ -213,15 +218,29 @@ void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
     if (p.v.callback) {
-        const int64_t allocated = p.v.callbackAllocated.At(p.m);
+        const int64_t allocated = p.v.callbackAllocated.At(p.m, p.m2);
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         if (first && second) {
-            p.v.callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
+            p.v.callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m, p.m2)));
             // Never read past what the callback leaves.
             const int32_t left =
-                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m), allocated));
+                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m, p.m2), allocated));
+            for (int32_t i = 0; i < lines; ++i)
+                group->lines.items[i].value = fw::BendValueAtGenerator(first, second, left, i + 1);
+        }
+        fw::ReleaseArray(first);
+        fw::ReleaseArray(second);
+    } else if (p.v.callbackTwo) {
+        const int64_t allocated = p.v.callbackAllocated.At(p.m, p.m2);
+        fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        fw::Point3* second =
+            static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        if (first && second) {
+            p.v.callbackTwo(p.input, &first, &second, p.m, p.m2);
+            const int32_t left =
+                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m, p.m2), allocated));
             for (int32_t i = 0; i < lines; ++i)
                 group->lines.items[i].value = fw::BendValueAtGenerator(first, second, left, i + 1);
         }
@@ -243,13 +262,13 @@ void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
     const VertexList& ob = outer ? w.outerB : none;
     for (int f = 0; f < std::min(p.v.fanCount, kMaxFans); ++f) {
         const BendLineFan& fan = p.v.fans[f];
-        const int64_t fa = fan.firstA.At(p.n), ca = fan.countA.At(p.n);
-        const int64_t fb = fan.firstB.At(p.n), cb = fan.countB.At(p.n);
+        const int64_t fa = fan.firstA.At(p.n, p.n2), ca = fan.countA.At(p.n, p.n2);
+        const int64_t fb = fan.firstB.At(p.n, p.n2), cb = fan.countB.At(p.n, p.n2);
         if (!RangeInside(w.edgeA, fa, ca) || !RangeInside(w.edgeB, fb, cb)) continue;
         fw::BuildFanBendLines(w.edgeA.items + fa, int32_t(ca), fan.tagA, w.edgeB.items + fb,
                               int32_t(cb), fan.tagB, oa.items, oa.count, ob.items, ob.count,
                               &group->lines.items, &group->lines.count,
-                              int32_t(fan.lines.At(p.m)));
+                              int32_t(fan.lines.At(p.m, p.m2)));
     }
     SetBendValues(p, group);
     const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
@@ -264,15 +283,15 @@ void MarkBendPoints(const Pass& p, SheetLists& w) {
     if (!BendStepsRun(p, true)) return;
     for (int i = 0; i < std::min(p.v.markCount, kMaxBendPointMarks); ++i) {
         const BendPointMark& mk = p.v.marks[i];
-        const int32_t lines = int32_t(mk.lines.At(p.m));
+        const int32_t lines = int32_t(mk.lines.At(p.m, p.m2));
         if (mk.operation == BendPointMark::kChain) {
             fw::MarkChainBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, &w.edgeB.items,
                                     &w.edgeB.count, mk.tagB, &w.outerA.items, &w.outerA.count,
                                     &w.outerB.items, &w.outerB.count, lines);
         } else {
-            fw::MarkFanBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, int32_t(mk.a0.At(p.n)),
-                                  int32_t(mk.a1.At(p.n)), &w.edgeB.items, &w.edgeB.count, mk.tagB,
-                                  int32_t(mk.b0.At(p.n)), int32_t(mk.b1.At(p.n)), &w.outerA.items,
+            fw::MarkFanBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, int32_t(mk.a0.At(p.n, p.n2)),
+                                  int32_t(mk.a1.At(p.n, p.n2)), &w.edgeB.items, &w.edgeB.count, mk.tagB,
+                                  int32_t(mk.b0.At(p.n, p.n2)), int32_t(mk.b1.At(p.n, p.n2)), &w.outerA.items,
                                   &w.outerA.count, &w.outerB.items, &w.outerB.count, lines);
         }
     }
@@ -309,8 +328,8 @@ void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists
 }
 
 void AddEdgeLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
-    if (p.opt.On(kEdgeAllowanceSwitch) && p.opt.Choice(kEdgeAllowanceType) == 1 &&
-        p.opt.Choice(kEdgeAllowanceLineKind) == 2)
+    if (!p.v.edgeLinesEveryKind && p.opt.On(kEdgeAllowanceSwitch) &&
+        p.opt.Choice(kEdgeAllowanceType) == 1 && p.opt.Choice(kEdgeAllowanceLineKind) == 2)
         return;
     for (const auto* pair : {&w.outerA, &w.outerB}) {
         const VertexList& edge = pair == &w.outerA ? w.edgeA : w.edgeB;
@@ -501,6 +520,40 @@ void ConvertDashedContours(const Pass& p, fw::TechSheet* sheet) {
     fw::NormaliseSheetDirections(sheet);
 }
 
+// ---- side sheets -----------------------------------------------------------------------
+
+// A side sheet's turn: its cut contour of edge A, the strip along edge B's
+// chord (or edge B) and the two seams between them; the edge under the strip
+// is left as a line of the chosen kind.
+void RunSideSheet(const Pass& p, fw::TechSheet* sheet, int32_t position) {
+    SheetLists w;
+    OrientSheetOutline(sheet, 1);
+    sheet->number = position;
+    const int64_t k = p.v.sideSheets.edgeCount.At(p.n, p.n2);
+    SplitOutlineEdges(sheet, int32_t(std::clamp<int64_t>(k, 0, INT32_MAX / 2)), w);
+    VertexList strip;
+    if (p.opt.On(kSideFlangeSwitch) && !w.edgeB.Empty())
+        fw::BuildSeamFlange(&w.edgeB.First(), &w.edgeB.Last(), &strip.items, &strip.count,
+                            p.opt.Value(kSideFlangeWidth));
+    const VertexList& cutB = strip.Empty() ? w.edgeB : strip;
+    auto simplified = [&](const VertexList& edge) {
+        fw::Contour* c = AppendContourOf(sheet, edge.items, edge.count, 1, 1);
+        if (c && c->vertices.count > 0) fw::SimplifyContour(&c->vertices.items, &c->vertices.count, 0, p.t);
+    };
+    const VertexList none;
+    simplified(w.edgeA);
+    AppendSeamContour(sheet, w.edgeA, none, cutB);
+    simplified(cutB);
+    AppendSeamContour(sheet, cutB, none, w.edgeA);
+    fw::ChainSheetContours(sheet, p.t);
+    if (!strip.Empty()) {
+        const int32_t kind = LineKindOfChoice(p.opt.Choice(kSideFlangeLineKind));
+        AppendContourOf(sheet, w.edgeB.items, w.edgeB.count, 2, kind >= 0 ? kind : 3);
+        fw::ChainSheetContours(sheet, p.t);
+    }
+    strip.Release();
+}
+
 void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
     const double width = fw::GetTechResultMaxX(result) - fw::GetTechResultMinX(result);
     if (result->sheets.count <= 0) return;
@@ -524,10 +577,11 @@ void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech) {
     if (!tech) return 0;
-    Pass p{variant, input, tech, Options(input, variant.options), 1, 0, 1e-4};
+    Pass p{variant, input, tech, Options(input, variant.options, variant.absentChoice), 1, 0, 0, 0,
+           1e-4};
 
     // Step 1: without leads the lead lengths are cleared in the caller's options.
-    if (!p.opt.On(kLeadSwitch)) {
+    if (p.opt.Has(kLeadSwitch) && !p.opt.On(kLeadSwitch)) {
         p.opt.Set(kLeadOutLength, 0.0);
         p.opt.Set(kLeadInLength, 0.0);
     }
@@ -536,15 +590,18 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         fw::PlaneToTechnology(tech, plane);
     else
         fw::FreeTechResult(tech);
-    p.n = fw::ClampLoopCount(p.opt.Int(kDivisions));
+    p.n = std::max(fw::ClampLoopCount(p.opt.Int(kDivisions)), variant.minDivisions);
+    if (p.opt.Has(kKnuckleDivisions))
+        p.n2 = std::max(fw::ClampLoopCount(p.opt.Int(kKnuckleDivisions)), variant.minDivisions);
     if (variant.guardStepsPerDivision != 0 &&
         int64_t(variant.guardStepsPerDivision) * p.n > INT32_MAX)
         return 0;
     tech->surface = p.opt.Choice(kOuterSurface);
 
     p.m = ClampCount(p.opt.Int(kBendLineCount));
+    p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
-    const int64_t k64 = variant.edgeCount.At(p.n);
+    const int64_t k64 = variant.edgeCount.At(p.n, p.n2);
     const int32_t k = int32_t(std::clamp<int64_t>(k64, 0, INT32_MAX / 2));
 
     // Steps 3 to 15.  A divided sheet is replaced by its pieces at the end of
@@ -552,10 +609,15 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
     const int32_t sheets = tech->sheets.count;
     int32_t index = 0;
     for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
+        if (variant.sideSheets.on && turn < sheets - 1) {
+            RunSideSheet(p, &tech->sheets.items[index++], turn);
+            continue;
+        }
         SheetLists w;
         fw::TechSheet* sheet = &tech->sheets.items[index];
-        OrientSheetOutline(sheet, variant.sheetGroup == SheetGroup::kPosition ? turn + 1
-                                                                              : variant.fixedGroup);
+        OrientSheetOutline(sheet, variant.sideSheets.on                          ? sheets
+                                  : variant.sheetGroup == SheetGroup::kPosition ? turn + 1
+                                                                                : variant.fixedGroup);
         SplitOutlineEdges(sheet, k, w);
         ReplaceEdgesByBlank(p, w);
         AddSeamFlanges(p, w);

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -209,25 +210,61 @@ CutLines ReadCutLines(const std::string& dxf) {
     return out;
 }
 
+// The cut contours of a technology sheet (its own and its parts').
+struct Box {
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    void Add(double x, double y) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    void Add(const Box& b) {
+        Add(b.minX, b.minY);
+        Add(b.maxX, b.maxY);
+    }
+};
+Box CutBox(const fw::TechSheet& sheet) {
+    Box box;
+    auto add = [&](const fw::List<fw::Contour>& contours) {
+        for (int i = 0; i < contours.count; ++i)
+            if (contours.items[i].kind == fw::kKindCut)
+                for (int j = 0; j < contours.items[i].vertices.count; ++j)
+                    box.Add(contours.items[i].vertices.items[j].x, contours.items[i].vertices.items[j].y);
+    };
+    add(sheet.contours);
+    for (int p = 0; p < sheet.parts.count; ++p) add(sheet.parts.items[p].contours);
+    if (sheet.kind == fw::kKindCut)
+        for (int j = 0; j < sheet.outline.count; ++j) box.Add(sheet.outline.items[j].x, sheet.outline.items[j].y);
+    return box;
+}
+
 // The technology result written through the host's DXF writer has closed
-// cut outlines with the extents of the development.  Until the figure's
-// technology pass marks its cut contours, the sheets come as converted
-// from the plane result, whose outlines the pass makes the cut (kind 1).
+// cut outlines; at the defaults (no allowance, flange or blank) each sheet's
+// cut outline spans its development, wherever the pass laid it out.  Sheets
+// still as converted from the plane result (no pass has marked them) count
+// their outline as the cut.
 TEST_P(SpecialPlugins, TechnologyDxfHasClosedCutOutlinesOfTheDevelopment) {
     Calculation c;
     ASSERT_NO_FATAL_FAILURE(Calculate(c));
     for (int i = 0; i < c.tech.sheets.count; ++i)
         if (c.tech.sheets.items[i].kind == -1) c.tech.sheets.items[i].kind = fw::kKindCut;
+    ASSERT_EQ(c.tech.sheets.count, c.plane.sheets.count);
+    Box all;
+    for (int i = 0; i < c.tech.sheets.count; ++i) {
+        const fw::PlaneSheet& developed = c.plane.sheets.items[i];
+        const Box cut = CutBox(c.tech.sheets.items[i]);
+        EXPECT_NEAR(cut.maxX - cut.minX, fw::GetPlaneSheetMaxX(&developed) - fw::GetPlaneSheetMinX(&developed), 1e-6) << i;
+        EXPECT_NEAR(cut.maxY - cut.minY, fw::GetPlaneSheetMaxY(&developed) - fw::GetPlaneSheetMinY(&developed), 1e-6) << i;
+        all.Add(cut);
+    }
     const std::string dxf = host::TechnologyDxf(c.tech, host::DxfSettings{}, &input);
     const CutLines cut = ReadCutLines(dxf);
     EXPECT_GT(cut.lines, 0);
     EXPECT_EQ(cut.openEnds, 0);
-    const double minX = fw::GetPlaneResultMinX(&c.plane), maxX = fw::GetPlaneResultMaxX(&c.plane);
-    const double minY = fw::GetPlaneResultMinY(&c.plane), maxY = fw::GetPlaneResultMaxY(&c.plane);
-    EXPECT_NEAR(cut.minX, minX, 1e-5);
-    EXPECT_NEAR(cut.maxX, maxX, 1e-5);
-    EXPECT_NEAR(cut.minY, minY, 1e-5);
-    EXPECT_NEAR(cut.maxY, maxY, 1e-5);
+    EXPECT_NEAR(cut.minX, all.minX, 1e-5);
+    EXPECT_NEAR(cut.maxX, all.maxX, 1e-5);
+    EXPECT_NEAR(cut.minY, all.minY, 1e-5);
+    EXPECT_NEAR(cut.maxY, all.maxY, 1e-5);
+    const double minX = all.minX, minY = all.minY, maxX = all.maxX, maxY = all.maxY;
 
     // The same file through a real DXF reader (Debian's python3-ezdxf).
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
