@@ -12,6 +12,8 @@
 //    its lower arc [1, 4n+1] between the two straight tangent lines.
 #pragma once
 
+#include <utility>
+
 #include "technology_pass.h"
 
 namespace tech {
@@ -20,17 +22,27 @@ namespace detail {
 
 // The dished head's own map: the two bend-line gaps, the two seam-line gaps
 // and the two allowance widths share one option each; no lead switch, blank,
-// flange on seam 1, allowance form, division or joint marks.
-inline constexpr OptionMap kDishedHeadOptions{{
-    7,  17, 19, 22, 24, -1, 28, 30, 34, 36,  // outer surface .. notch depth
-    40, 41, 43, 45, 47, 47, 49,              // bend lines (45 the crown fan's count)
-    -1, -1, -1, -1, -1,                      // no blank
-    52, 53, 55, -1, 57, 58, 58, 60,          // seam flange on seam 2 only
-    63, -1, -1, 64, 65, 65,                  // edge allowances
-    -1, -1, -1, -1,                          // no division
-    -1, -1, -1,                              // no joint marks
-    18, 46, -1, -1, -1,                      // knuckle divisions and bend lines
-}};
+// flange on seam 1, allowance form, division or joint marks.  Set slot by
+// slot, every other slot -1.
+constexpr OptionMap DishedHeadOptions() {
+    OptionMap m{};
+    for (int& i : m.index) i = -1;
+    const std::pair<Slot, int> slots[] = {
+        {kOuterSurface, 7},          {kDivisions, 17},           {kKnuckleDivisions, 18},
+        {kTolerance, 19},            {kBridgeDashLength, 22},    {kBridgeLength, 24},
+        {kLeadInLength, 28},         {kLeadOutLength, 30},       {kNotchWidth, 34},
+        {kNotchDepth, 36},           {kBendLineSwitch, 40},      {kBendLineOutput, 41},
+        {kBendLineStyle, 43},        {kBendLineCount, 45},       {kKnuckleBendLineCount, 46},
+        {kBendLineGapA, 47},         {kBendLineGapB, 47},        {kBendLineStubLength, 49},
+        {kSeamFlangeSwitch, 52},     {kSeamFlangeType, 53},      {kSeamLineStyle, 55},
+        {kSeamFlangeWidth2, 57},     {kSeamLineGapA, 58},        {kSeamLineGapB, 58},
+        {kSeamLineStubLength, 60},   {kEdgeAllowanceSwitch, 63}, {kEdgeAllowanceLineKind, 64},
+        {kEdgeAllowanceA, 65},       {kEdgeAllowanceB, 65},
+    };
+    for (const auto& [slot, option] : slots) m.index[slot] = option;
+    return m;
+}
+inline constexpr OptionMap kDishedHeadOptions = DishedHeadOptions();
 
 constexpr TechnologyVariant DishedHead() {
     TechnologyVariant v{};

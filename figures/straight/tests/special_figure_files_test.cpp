@@ -26,6 +26,8 @@
 #include "prompts.h"
 #include "records.h"
 #include "special.h"
+#include "special_variants.h"
+#include "straight_variants.h"
 #include "text.h"
 #include "translation.h"
 
@@ -119,6 +121,31 @@ TEST_P(SpecialFigureFiles, RecordsMatchThePositionsThePlugInReads) {
             ASSERT_EQ(std::sscanf(rule.c_str() + at + 4, "%x", &id), 1) << rule;
             ASSERT_TRUE(byId.count(id)) << rule;
             EXPECT_EQ(byId[id]->fieldType, fw::LISTING) << rule;
+        }
+    }
+}
+
+// Every option the figure's technology pass reads is a record of the file
+// (no filler), of the field type its slot reads.
+TEST_P(SpecialFigureFiles, TechnologyOptionsAreInTheFile) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const std::string code = GetParam().code;
+    const tech::OptionMap& map = code == "090000"   ? tech::kDishedHeadPass.options
+                                 : code[2] == '1' ? tech::kThreePartPass.options
+                                                  : tech::kRoundAllowanceFans.options;
+    const std::set<int> counts{tech::kDivisions, tech::kKnuckleDivisions, tech::kBendLineCount,
+                               tech::kKnuckleBendLineCount, tech::kDivisionRows, tech::kDivisionPieces};
+    for (int slot = 0; slot < tech::kSlotCount; ++slot) {
+        const int k = map.index[slot];
+        if (k < 0) continue;
+        SCOPED_TRACE("slot " + std::to_string(slot) + " option " + std::to_string(k));
+        ASSERT_LT(k, input.optionCount);
+        const fw::OptionRecord& o = input.options[k];
+        EXPECT_NE(o.fieldType, fw::NOFIELD);
+        if (counts.count(slot)) {
+            EXPECT_EQ(o.fieldType, fw::INTEGER);
+        } else {
+            EXPECT_TRUE(o.fieldType == fw::LISTING || o.fieldType == fw::DECIMAL) << o.fieldType;
         }
     }
 }
