@@ -89,7 +89,8 @@ enum Slot : int {
 };
 
 // The option index behind every slot; -1 for a slot the figure does not have
-// (it reads as 0 and is never written).
+// (it reads as 0, a choice as the variant's absentChoice, and is never
+// written).
 struct OptionMap {
     int index[kSlotCount];
 };
