@@ -363,6 +363,30 @@ TEST(FlightSpace, OneClosedBodyThroughTheThickness) {
     }
 }
 
+// The gore form of the bend-line callback: a + 1 crown and b + 1 knuckle
+// divisions of the development gore, a + b + 4 points from the rim: the
+// knuckle's b + 2 points with both its ends on generators 1 to b + 2, the
+// crown's a inner points after them, the apex last.
+TEST(SpecialBendLineContours, GoreFormFromTheRim) {
+    const HeadValues v;
+    Input input = MakeHeadInput(v);
+    for (auto [a, b] : {std::pair{2, 1}, std::pair{0, 0}, std::pair{4, 3}}) {
+        SCOPED_TRACE("a " + std::to_string(a) + " b " + std::to_string(b));
+        std::vector<fw::Point3> p(size_t(a + b + 5), fw::Point3{9, 9, 9}), q(p.size());
+        fw::Point3* pp = p.data();
+        fw::Point3* pq = q.data();
+        Head::BendLineContours(&input.in, &pp, &pq, a, b);
+        EXPECT_EQ(p[size_t(a + b + 4)].x, 9) << "a + b + 4 points";
+        const double h = (v.D - v.t) / 2, rs = v.r + v.t;
+        EXPECT_NEAR(p[0].z, (v.H - v.t) - (v.e - v.t), 1e-9) << "rim";
+        for (int i = 1; i <= b + 2; ++i) EXPECT_NEAR(DistXZ(p[size_t(i)], h - rs, 0), rs, 1e-9) << "knuckle " << i;
+        EXPECT_NEAR(p[1].x, h, 1e-9);
+        EXPECT_NEAR(p[1].z, 0, 1e-9);
+        EXPECT_NEAR(p[size_t(a + b + 3)].x, 0, 1e-12) << "apex";
+        for (int i = b + 3; i <= a + b + 2; ++i) EXPECT_GT(p[size_t(i)].x, 0) << "crown " << i;
+    }
+}
+
 // The bend-line callbacks: the round form over the band (k + 4 points, its
 // arc on points 1 to k + 2) and over the helices (k + 2 points).
 TEST(SpecialBendLineContours, RoundFormsOverTheBandAndTheHelices) {
