@@ -42,6 +42,10 @@ bool CZephPlenixApp::InitInstance(const QString& commandLine) {
     main->move(400, 250);
     main->resize(1200, 700);
     main->show();
+    // 1200 x 700 is the size with the window's frame: take off what a
+    // window manager adds around it.
+    const QSize decoration = main->frameGeometry().size() - main->size();
+    if (decoration.isValid() && !decoration.isNull()) main->resize(QSize(1200, 700) - decoration);
     main->LeaveErrorView();
     main->UpdateToolbarForState();
 

@@ -59,6 +59,56 @@ TEST(ReferencePass, BendValuesOfASquareDuctFollowTheCornerDivision) {
     }
 }
 
+// The four pipe variants on their figures' developments, each with its own
+// callback: number of bend lines and their values for m = 2.
+TEST(PipeVariants, BendLinesAndValuesOfEachFamily) {
+    using Round = fig::PipePlugin<fig::kPipe001000>;
+    using Folded = fig::PipePlugin<fig::kPipe002000>;
+    using Oblong = fig::PipePlugin<fig::kPipe005000>;
+    static constexpr TechnologyVariant kRound = WithCallback(kPipeRound, &Round::BendLineContours);
+    static constexpr TechnologyVariant kFolded = WithCallback(kPipeRectFolded, &Folded::BendLineContours);
+    static constexpr TechnologyVariant kOblong = WithCallback(kPipeOblong, &Oblong::BendLineContours);
+    struct Case {
+        const char* what;
+        const fig::PipeFigure& figure;
+        void (*plane)(fig::test::Input&, Results&);
+        const TechnologyVariant& variant;
+        std::map<double, int> values;  // bend value -> number of lines
+        double tolerance;
+    } cases[] = {
+        // m lines round the whole circumference, m + 1 equal steps.
+        {"round", fig::kPipe001000, &Develop<Round>, kRound, {{60, 2}}, 1e-6},
+        // One line in the middle of each folded corner, whatever m says.  The
+        // facets reach from corner to corner and to the seam side's middle,
+        // which lies a little off the corners' fibre.
+        {"folded corners", fig::kPipe002000, &Develop<Folded>, kFolded, {{90, 4}}, 0.5},
+        // Two half circles of m + 1 steps with their end lines.
+        {"oblong", fig::kPipe005000, &Develop<Oblong>, kOblong, {{120, 4}, {150, 4}}, 1e-6},
+    };
+    for (const Case& c : cases) {
+        fig::test::Input in = fig::test::MakeInput(c.figure);
+        in.Divisions(3);
+        Slot(in, kBendLineSwitch).choiceIndex = 1;
+        Slot(in, kBendLineCount).intValue = 2;
+        Results r;
+        c.plane(in, r);
+        RunPlaneTechnology(c.variant, &in.in, &r.plane, &r.tech);
+        ASSERT_EQ(r.tech.sheets.count, 1) << c.what;
+        const fw::TechSheet& s = r.tech.sheets.items[0];
+        EXPECT_TRUE(Closed(s.outline)) << c.what;
+        ASSERT_EQ(s.annotationGroups.count, 1) << c.what;
+        const fw::AnnotationGroup& g = s.annotationGroups.items[0];
+        int total = 0;
+        for (const auto& [value, count] : c.values) {
+            int found = 0;
+            for (int i = 0; i < g.lines.count; ++i) found += std::abs(g.lines.items[i].value - value) < c.tolerance;
+            EXPECT_EQ(found, count) << c.what << " value " << value;
+            total += count;
+        }
+        EXPECT_EQ(g.lines.count, total) << c.what;
+    }
+}
+
 TEST(ReferencePass, BendLinesLieOnTheCornerArcsOfTheDevelopment) {
     // Every bend line is a generator of the development: both its ends lie on
     // the cut outline (no blank, no gaps).

@@ -487,3 +487,212 @@ TEST_F(RectanglePass, BridgedCutWithoutBridgesLeavesAnEmptyPart) {
 
 }  // namespace
 }  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Which outer edges the fans reach: the rule of the round-end variants.
+TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
+    enum Setup { kWithBlank, kAllowanceShaped, kAllowanceOffset };
+    struct Case {
+        const TechnologyVariant& variant;
+        Setup setup;
+        bool reachOuter;
+    } cases[] = {
+        {kPipeRound, kWithBlank, true},
+        {kPipeRound, kAllowanceOffset, true},
+        {kRoundPlainFans, kWithBlank, false},
+        {kRoundPlainFans, kAllowanceShaped, false},
+        {kRoundAllowanceFans, kWithBlank, false},
+        {kRoundAllowanceFans, kAllowanceShaped, true},
+        {kRoundAllowanceFans, kAllowanceOffset, true},
+        {kRoundShapedAllowanceFans, kWithBlank, false},
+        {kRoundShapedAllowanceFans, kAllowanceShaped, true},
+        {kRoundShapedAllowanceFans, kAllowanceOffset, false},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 3);
+        if (c.setup == kWithBlank)
+            o.Choice(kBlankSwitch, 1).Value(kBlankMarginA, 10).Value(kBlankMarginB, 10);
+        else
+            o.Choice(kEdgeAllowanceSwitch, 1)
+                .Choice(kEdgeAllowanceType, c.setup == kAllowanceShaped ? 0 : 1)
+                .Choice(kEdgeAllowanceEdges, 2)
+                .Value(kEdgeAllowanceA, 10)
+                .Value(kEdgeAllowanceB, 10);
+        Results res;
+        AddRectangleSheet(res.plane, 5, 30, 100);  // Divisions 1: k = 5
+        RunPlaneTechnology(c.variant, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        ASSERT_EQ(s.annotationGroups.count, 1);
+        const fw::AnnotationGroup& g = s.annotationGroups.items[0];
+        ASSERT_EQ(g.lines.count, 3);
+        const double low = c.reachOuter ? -10 : 0, high = c.reachOuter ? 110 : 100;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            EXPECT_NEAR(std::min(l.start.y, l.end.y), low, 1e-9) << int(c.setup);
+            EXPECT_NEAR(std::max(l.start.y, l.end.y), high, 1e-9) << int(c.setup);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Family 017: apex fans from the middle of each rectangle arc on edge B.
+TEST(ApexBendPoints, EachCornerFansFromTheMiddleOfItsArcOnEdgeB) {
+    struct Case {
+        int divisions, k;
+        double apexX[4];  // the four apexes on edge B (y = 100)
+    } cases[] = {
+        // n odd: a vertex is inserted halfway between the arc's middle two.
+        {1, 13, {15, 45, 75, 105}},
+        // n even: the arc's middle vertex (edge-B vertices 14, 10, 6, 2).
+        {2, 17, {20, 60, 100, 140}},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Int(kDivisions, c.divisions)
+            .Choice(kBendLineSwitch, 1)
+            .Choice(kBendLineOutput, 2)
+            .Int(kBendLineCount, 1);
+        Results res;
+        AddRectangleSheet(res.plane, c.k, 10, 100);
+        RunPlaneTechnology(kRectOblong017, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        std::vector<double> onB;
+        int onA = 0;
+        for (int i = 0; i + 1 < s.outline.count; ++i) {
+            const fw::ContourVertex& v = s.outline.items[i];
+            if (!(v.flags & fw::kVertexBendStop)) continue;
+            if (std::abs(v.y - 100) < 1e-9) onB.push_back(v.x);
+            if (std::abs(v.y) < 1e-9) ++onA;
+        }
+        std::sort(onB.begin(), onB.end());
+        ASSERT_EQ(onB.size(), 4u) << c.divisions;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(onB[size_t(i)], c.apexX[i], 1e-9) << c.divisions;
+        EXPECT_EQ(onA, 12) << c.divisions;  // three lines per corner on the oblong's arcs
+    }
+}
+
+// The callback of a figure of several pieces builds the piece of the sheet
+// it is told: sheet 0 a flat strip, the others a right-angled fold.
+void PieceCurves(int32_t sheet, const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int lines) {
+    for (int j = 0; j < lines + 2; ++j) {
+        const double x = sheet == 0 ? j : std::min(j, 1), z = sheet == 0 ? 0 : std::max(j - 1, 0);
+        (*p)[j] = {x, 0, z};
+        (*q)[j] = {x, 1, z};
+    }
+}
+
+TEST(SheetCallbacks, EverySheetTakesItsBendValuesFromItsOwnPiece) {
+    TechnologyVariant v = kPipeRound;
+    v.sheetCallback = &PieceCurves;
+    v.sheetGroup = SheetGroup::kPosition;
+    Options o;
+    o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 1);
+    Results res;
+    AddRectangleSheet(res.plane, 5, 10, 100);
+    AddRectangleSheet(res.plane, 5, 10, 100, false, 100);
+    RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+    ASSERT_EQ(res.tech.sheets.count, 2);
+    const double expected[] = {180, 90};
+    for (int s = 0; s < 2; ++s) {
+        const fw::TechSheet& sheet = res.tech.sheets.items[s];
+        EXPECT_EQ(sheet.group, s + 1);
+        ASSERT_EQ(sheet.annotationGroups.count, 1);
+        ASSERT_EQ(sheet.annotationGroups.items[0].lines.count, 1);
+        EXPECT_NEAR(sheet.annotationGroups.items[0].lines.items[0].value, expected[s], 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// A figure that reads its options one place higher from the bend-line style on.
+constexpr OptionMap kShifted = [] {
+    OptionMap m = ShiftOptionMap(kOptionMapA, 53, 1);
+    m.index[kBendLineCount] = -1;
+    return m;
+}();
+static_assert(kShifted.index[kBendLineOutput] == 49 && kShifted.index[kBendLineStyle] == 54);
+static_assert(kShifted.index[kBlankSwitch] == 64 && kShifted.index[kDivisionSwitch] == 94);
+static_assert(kShifted.index[kJointMarkLength] == 102 && kShifted.index[kHoleDivisions] == -1);
+
+TEST(ShiftedOptionMap, SlotsAreReadFromTheShiftedOptions) {
+    TechnologyVariant v = kPipeRectCorner;
+    v.options = kShifted;
+    Options o(kShifted);
+    o.Choice(kBlankSwitch, 1).Value(kBlankMarginA, 7);
+    EXPECT_EQ(o.records[64].choiceIndex, 1);
+    o.records[55].intValue = 3;  // the unshifted count is not read: no interior lines
+    o.Choice(kBendLineSwitch, 1);
+    Results res;
+    AddRectangleSheet(res.plane, 13, 10, 100);
+    RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    EXPECT_NEAR(BoxOf(s.outline).minY, -7, 1e-9);
+    ASSERT_EQ(s.annotationGroups.count, 1);
+    EXPECT_EQ(s.annotationGroups.items[0].lines.count, 8);
+}
+
+// Side lines: single-vertex fans that draw one line when the figure's
+// side-line parameter is on, with their bend values from a sheet callback
+// that leaves exactly one generator before and after each line.
+void SideLineCurves(int32_t, const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int) {
+    // Longer arrays than were allocated: generators 0, 1, 2 with a fold of 60
+    // degrees at generator 1.
+    fw::ReleaseArray(*p);
+    fw::ReleaseArray(*q);
+    *p = static_cast<fw::Point3*>(fw::AllocArray(5, sizeof(fw::Point3)));
+    *q = static_cast<fw::Point3*>(fw::AllocArray(5, sizeof(fw::Point3)));
+    const double c = std::cos(3.141592653589793 / 3), s = std::sin(3.141592653589793 / 3);
+    const fw::Point3 at[3] = {{0, 0, 0}, {1, 0, 0}, {1 + c, 0, s}};
+    for (int j = 0; j < 3; ++j) {
+        (*p)[j] = at[j];
+        (*q)[j] = {at[j].x, 1, at[j].z};
+    }
+}
+
+TEST(SideLines, DrawnOnlyWhenTheirParameterIsOnInLineMode) {
+    TechnologyVariant v = kPipeRectCorner;
+    v.fanCount = 1;
+    v.fans[0] = {{0, 6}, {0, 1}, 0x10, {0, 6}, {0, 1}, 0x11, {0, 0}, true};
+    v.sideLineParameter = 2;
+    v.sheetCallback = &SideLineCurves;
+    v.callbackAllocated = {0, 3};
+    v.callbackLeft = {0, 0};
+    struct Case {
+        int parameter, output;
+        int lines;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {1, 2, 0}};
+    for (const Case& c : cases) {
+        Options o;
+        std::vector<fw::ParameterRecord> params(3);
+        params[2].choiceIndex = c.parameter;
+        o.in.parameters = params.data();
+        o.in.parameterCount = 3;
+        o.Choice(kBendLineSwitch, 1).Choice(kBendLineOutput, c.output).Int(kBendLineCount, 4);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        ASSERT_EQ(s.annotationGroups.count, c.lines ? 1 : 0) << c.parameter << " " << c.output;
+        if (!c.lines) continue;
+        const fw::LineRecord& l = s.annotationGroups.items[0].lines.items[0];
+        // The line joins edge-A vertex 6 and edge-B vertex 6 (x = 60 and 60).
+        EXPECT_NEAR(l.start.x, 60, 1e-9);
+        EXPECT_NEAR(l.end.x, 60, 1e-9);
+        EXPECT_NEAR(l.value, 120, 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test

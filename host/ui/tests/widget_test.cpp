@@ -154,8 +154,7 @@ protected:
 TEST_F(Frame, StartsWithTheFigureOfTheCommandLine) {
     Start();
     CZephPlenixFrame* frame = app->frame;
-    EXPECT_EQ(frame->pos(), QPoint(400, 250));
-    EXPECT_EQ(frame->size(), QSize(1200, 700));
+    EXPECT_EQ(frame->frameGeometry(), QRect(400, 250, 1200, 700)) << "the window with its frame";
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(frame->windowTitle(), "Taldrin Plenix Macro");
     // Load, then the second selection stores and reloads the values.
