@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "angles.h"
 #include "chain.h"
 #include "extents.h"
 #include "lists.h"
@@ -19,7 +20,6 @@
 #include "plugin_input.h"
 #include "remove.h"
 #include "results.h"
-#include "angles.h"
 #include "technology.h"
 
 namespace tech {
@@ -218,6 +218,7 @@ void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* gr
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        // Without the arrays the lines keep the value 0.
         if (first && second) {
             const int count = static_cast<int>(p.v.callbackCount.At(p.m));
             if (p.v.sheetCallback)

@@ -8,7 +8,9 @@
 // (OptionMap), how many outline vertices make one developed edge, where the
 // bend lines lie (BendLineFan), where their bend values come from, how the
 // bend points are marked, and how the sheets are grouped and laid out.  A
-// plug-in's technology export is RunPlaneTechnology with its variant.
+// plug-in's technology export is RunPlaneTechnology with its variant; the
+// branch-on-body figures run RunPartTechnology once per plane sheet, each
+// into a result of its own, and merge the results themselves.
 //
 // Working terms.  After the outline of a sheet is oriented counter-clockwise
 // and split, edge A is outline vertices 0 .. k-1 and edge B vertices
@@ -187,12 +189,6 @@ enum class FinalLayout : int32_t {
     kMinYOnAxis, // groups side by side along x, each with its lowest point on y = 0
 };
 
-// What the pass runs over.
-enum class FrontEnd : int32_t {
-    kWholeResult,  // RunPlaneTechnology: every sheet of the plane result
-    kOneSheet,     // RunPartTechnology: one plane sheet into a sheet of its own
-};
-
 // The hole of a body sheet (one-sheet passes): the sheet's part that the
 // plane geometry made from the hole curve, made to run against the outline.
 struct HoleStep {
@@ -209,8 +205,10 @@ struct HoleStep {
     Linear quarterCount;
 };
 
-inline constexpr int kMaxFans = 4;
-inline constexpr int kMaxBendPointMarks = 4;
+// Enough for every figure: nine fans of the rectangle-to-rectangle
+// transitions, eight bend-point ranges of the chamfered ones.
+inline constexpr int kMaxFans = 9;
+inline constexpr int kMaxBendPointMarks = 8;
 
 struct TechnologyVariant {
     OptionMap options;
@@ -248,10 +246,11 @@ struct TechnologyVariant {
 
     FinalLayout finalLayout;
 
-    // One-sheet passes.  The outer-surface flag is set in the result only when
-    // setsSurfaceFlag; divisionCap (when positive) caps n besides the shared
-    // bound; the dashed elements stay for the caller (no step 16, no layout).
-    FrontEnd frontEnd;
+    // One-sheet passes (RunPartTechnology; the front end is the entry point).
+    // The outer-surface flag is set in the result only when setsSurfaceFlag;
+    // the dashed elements stay for the caller (no step 16, no layout).
+    // divisionCap (when positive) caps n besides the shared bound, in either
+    // front end.
     bool setsSurfaceFlag;
     int32_t divisionCap;
     HoleStep hole;
@@ -284,6 +283,16 @@ int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
 template <const TechnologyVariant& V>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
     return RunPlaneTechnology(V, input, plane, tech);
+}
+// The same with the family variant V and the plug-in's own callback C, for
+// example RunPlaneTechnology<kPipeRectCorner, &Figure::BendLineContours>.
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    static constexpr TechnologyVariant kVariant = WithCallback(V, C);
+    return RunPlaneTechnology(kVariant, input, plane, tech);
 }
 
 // The element kind a line-kind choice gives: 0 punch-marked (3), 1
