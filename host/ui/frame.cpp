@@ -2,6 +2,7 @@
 
 #include "another_program_dlg.h"
 #include "app.h"
+#include "calc_calls.h"
 #include "catalogue_views.h"
 #include "icons.h"
 #include "panes.h"
@@ -12,7 +13,11 @@
 #include "tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
-#include "views.h"
+#include "figure_view.h"
+#include "folded_view.h"
+#include "scheme_view.h"
+#include "sheets_tree.h"
+#include "view_links.h"
 #include "widgets_common.h"
 
 #include <QAction>
@@ -37,7 +42,7 @@ bool Shown(const QWidget* w) { return w && !w->isHidden(); }
 
 // The four views in the order of their pane ids.
 QList<QWidget*> Views(CZephPlenixApp* app) {
-    return {app->variantView, app->schemeView, app->figureView, app->foldedView};
+    return {app->variantView, app->schemeView.data(), app->figureView.data(), app->foldedView.data()};
 }
 
 // The menu text of a command without its mnemonic; empty for none.
@@ -92,11 +97,57 @@ CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
     auto* layout = new QVBoxLayout(viewArea_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CMacrosViewCtrl(viewArea_));
-    layout->addWidget(new CShemesViewCtrl(viewArea_));
-    layout->addWidget(new CFigureViewCtrl(viewArea_));
-    layout->addWidget(new CFoldedViewCtrl(viewArea_));
-    if (app && app->variantView) app->variantView->LoadIcons(app->catalogue);
+    auto* scheme = new views::CShemesViewCtrl(viewArea_);
+    SetResourceId(scheme, 59650);
+    layout->addWidget(scheme);
+    auto* figure = new views::CFigureViewCtrl(viewArea_);
+    SetResourceId(figure, 59651);
+    layout->addWidget(figure);
+    auto* folded = new views::CFoldedViewCtrl(viewArea_);
+    SetResourceId(folded, 59652);
+    layout->addWidget(folded);
+    if (app) {
+        app->schemeView = scheme;
+        app->figureView = figure;
+        app->foldedView = folded;
+        ConnectViews(*app);
+        if (app->variantView) app->variantView->LoadIcons(app->catalogue);
+    }
     ShowView(2001);
+}
+
+void CSplittedFrameTwo::ConnectViews(CZephPlenixApp& app) {
+    views::CShemesViewCtrl* scheme = app.schemeView;
+    scheme->SetInput(&app.Input());
+    scheme->SetValueFactor([&app](const fw::ParameterRecord& r) {
+        return ConversionFactor(UnitSystem(app.Input()), r.fieldType, FromRecord(r.unit));
+    });
+    // A double-click on a value label edits that parameter as the list does.
+    connect(scheme, &views::CShemesViewCtrl::EditParameterRequested, this, [&app](int index) {
+        if (app.paramsList && app.paramsList->SelectRecord(index)) app.paramsList->EditSelected();
+    });
+    connect(scheme, &views::CShemesViewCtrl::SchemeLoaded, this, [this] { LayoutViews(); });
+
+    // The views mark what the worksheet tree has selected, and the tree
+    // follows a recalculation while it is shown.
+    auto rebuildTree = [&app] {
+        if (app.sheetsTree && !app.sheetsTree->isHidden()) app.sheetsTree->RebuildWorksheetTree();
+    };
+    app.figureView->SetSelectionSource([&app](views::SpaceSelection& selection) {
+        if (!app.sheetsTree) return false;
+        const worksheet::SpacePath p = app.sheetsTree->GetSelectedSpacePath();
+        selection = {p.bodyIndex, p.faceIndex, p.triangleIndex, p.cornerIndex};
+        return p.bodyIndex >= 0;
+    });
+    connect(app.figureView, &views::CFigureViewCtrl::Recalculated, this, rebuildTree);
+    app.foldedView->Drawing().SetDetailModes(app.settings.detailFlag != 0);
+    app.foldedView->SetSelectionSource([&app](views::TechPath& path) {
+        if (!app.sheetsTree) return false;
+        const worksheet::ElementPath p = app.sheetsTree->GetSelectedElementPath();
+        path = {p.sheetIndex, p.partIndex, p.contourIndex, p.groupIndex, p.lineIndex, p.vertexIndex};
+        return p.sheetIndex >= 0;
+    });
+    connect(app.foldedView, &views::CFoldedViewCtrl::Recalculated, this, rebuildTree);
 }
 
 CSplittedFrameTwo::~CSplittedFrameTwo() {
@@ -412,9 +463,19 @@ void CZephPlenixFrame::OnCommand(int id) {
             if (QAction* item = MenuAction(2015)) item->setChecked(!bar->isHidden());
         }
         break;
+    case 2006:
+        // The drawing settings of the visible view.
+        if (app && app->sheetsTree) app->sheetsTree->OpenDrawingSettings();
+        break;
     case 2017: {
-        CAnotherProgramDlg dialog(this);
-        dialog.DoModal();
+        worksheet::CAnotherProgramDlg dialog(this);
+        dialog.exec();
+        break;
+    }
+    case 2019: case 2020: {
+        PrintedDevelopment view;
+        if (id == 2019) worksheet::PrintDrawings(platform::CurrentPrintTarget(), host::activeTechResult, view);
+        else worksheet::PrintDrawingsAndTables(platform::CurrentPrintTarget(), host::activeTechResult, view);
         break;
     }
     case 2018:
