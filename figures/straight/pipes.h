@@ -9,6 +9,7 @@
 #include "calc_input.h"
 #include "records.h"
 #include "straight.h"
+#include "straight_variants.h"
 
 namespace fig {
 
@@ -104,6 +105,15 @@ inline constexpr const PipeFigure* kAllPipes[] = {
     &kPipe005200, &kPipe005210,
 };
 
+// The technology pass variant of a section: the rectangular duct with inner
+// corner radius, the folded corners, round and elliptic, oblong.
+constexpr const tech::TechnologyVariant& TechnologyVariantOf(Section s) {
+    return s == Section::kRound || s == Section::kElliptic ? tech::kPipeRound
+           : s == Section::kOblong                         ? tech::kPipeOblong
+           : s == Section::kRectFolded                     ? tech::kPipeRectFolded
+                                                           : tech::kPipeRectCorner;
+}
+
 // The six exports of a pipe plug-in, bound to its table.
 template <const PipeFigure& F>
 struct PipePlugin {
@@ -118,12 +128,15 @@ struct PipePlugin {
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
         return MeshFigure(input, space, FormOf(F.section), &Build);
     }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
-    }
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {
         BuildBendLineContours(BendFormOf(F.section), &Build, input, first, second, k);
+    }
+    // The section's pass, reaching the figure through its own callback.
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        static constexpr tech::TechnologyVariant kVariant =
+            tech::WithCallback(TechnologyVariantOf(F.section), &BendLineContours);
+        return tech::RunPlaneTechnology(kVariant, input, plane, result);
     }
 };
 

@@ -183,7 +183,8 @@ inline constexpr const RoundEndFigure* kAllRoundEnds[] = {
     &kRoundEnd013212,
 };
 
-// The six exports of a transition plug-in, bound to its table.
+// The exports of a transition plug-in, bound to its table; its technology
+// export is the pass instance of roundend_instances.h.
 template <const RoundEndFigure& F>
 struct RoundEndPlugin {
     static void Build(const fw::CalcInput* input, int side, fw::Point3* first,
@@ -196,9 +197,6 @@ struct RoundEndPlugin {
     }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
         return MeshFigure(input, space, FormOf(F), &Build);
-    }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
     }
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {

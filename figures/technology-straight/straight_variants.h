@@ -137,4 +137,23 @@ inline constexpr TechnologyVariant kOblongPlainFans =
 inline constexpr TechnologyVariant kRectOblong018 =
     detail::WithFanOuterEdges(kPipeRectCorner, FanOuterEdges::kNever);
 
+namespace detail {
+// Family 017: the rectangle's corners are sharp inside, so each corner's bend
+// points fan from one apex, the middle of the rectangle's arc on edge B, to
+// the oblong's quarter arc on edge A; the corners are taken from the end of
+// edge B towards its start, so an inserted apex moves no arc still to come.
+constexpr TechnologyVariant RectOblong017() {
+    TechnologyVariant v = kRectOblong018;
+    const Linear arcA[4][2] = {{N(3, 7), N(4, 7)}, {N(2, 5), N(3, 5)}, {N(1, 3), N(2, 3)},
+                               {N(0, 1), N(1, 1)}};
+    const Linear arcB[4] = {N(3, 7), N(2, 5), N(1, 3), N(0, 1)};
+    for (int c = 0; c < 4; ++c)
+        v.marks[c] = {BendPointMark::kApex, arcA[c][0], arcA[c][1], 0x21,
+                      arcB[c], {arcB[c].perUnit + 1, arcB[c].constant}, 0, kPerM};
+    return v;
+}
+}  // namespace detail
+
+inline constexpr TechnologyVariant kRectOblong017 = detail::RectOblong017();
+
 }  // namespace tech

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "angles.h"
 #include "chain.h"
 #include "extents.h"
 #include "lists.h"
@@ -19,7 +20,6 @@
 #include "plugin_input.h"
 #include "remove.h"
 #include "results.h"
-#include "angles.h"
 #include "technology.h"
 
 namespace tech {
@@ -86,6 +86,7 @@ struct Pass {
     int n;     // division value, at least 1
     int m;     // bend lines per fan, at least 0
     double t;  // contour tolerance
+    bool sideLines = false;  // the side-line fans draw their line
 };
 
 template <typename E>
@@ -209,21 +210,28 @@ bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
 
 // Bend values of the group's lines from the figure's 3D outlines: line i lies
 // on generator i + 1.
-void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
+void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
-    if (p.v.callback) {
+    if (p.v.callback || p.v.sheetCallback) {
         const int64_t allocated = p.v.callbackAllocated.At(p.m);
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        // Without the arrays the lines keep the value 0.
         if (first && second) {
-            p.v.callback(p.input, &first, &second, static_cast<int>(p.v.callbackCount.At(p.m)));
+            const int count = static_cast<int>(p.v.callbackCount.At(p.m));
+            if (p.v.sheetCallback)
+                p.v.sheetCallback(sheetPosition, p.input, &first, &second, count);
+            else
+                p.v.callback(p.input, &first, &second, count);
             // Never read past what the callback leaves.
-            const int32_t left =
-                static_cast<int32_t>(std::min(p.v.callbackLeft.At(p.m), allocated));
+            int64_t left = int64_t(lines) + 2;
+            const int64_t known = p.v.callbackLeft.At(p.m);
+            if (known > 0) left = std::min(left, known);
             for (int32_t i = 0; i < lines; ++i)
-                group->lines.items[i].value = fw::BendValueAtGenerator(first, second, left, i + 1);
+                group->lines.items[i].value =
+                    fw::BendValueAtGenerator(first, second, int32_t(left), i + 1);
         }
         fw::ReleaseArray(first);
         fw::ReleaseArray(second);
@@ -233,7 +241,7 @@ void SetBendValues(const Pass& p, fw::AnnotationGroup* group) {
     }
 }
 
-void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
+void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, SheetLists& w) {
     if (!BendStepsRun(p, false)) return;
     fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
     if (!group) return;
@@ -249,9 +257,9 @@ void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
         fw::BuildFanBendLines(w.edgeA.items + fa, int32_t(ca), fan.tagA, w.edgeB.items + fb,
                               int32_t(cb), fan.tagB, oa.items, oa.count, ob.items, ob.count,
                               &group->lines.items, &group->lines.count,
-                              int32_t(fan.lines.At(p.m)));
+                              fan.sideLine ? (p.sideLines ? 1 : 0) : int32_t(fan.lines.At(p.m)));
     }
-    SetBendValues(p, group);
+    SetBendValues(p, sheetPosition, group);
     const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
     fw::ApplyLineStyle(group, style, p.opt.Value(kBendLineGapB), p.opt.Value(kBendLineGapA),
                        p.opt.Value(kBendLineStubLength));
@@ -260,12 +268,33 @@ void AddBendLines(const Pass& p, fw::TechSheet* sheet, SheetLists& w) {
     if (group->lines.count <= 0) fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
 }
 
+// The apex of an apex fan on edge B: the middle of vertices [b0, b1], a vertex
+// inserted halfway between the two middle ones when the range has an even
+// number of vertices.  Null when the range does not lie on edge B.
+ContourVertex* ApexOnEdgeB(VertexList& edgeB, int64_t b0, int64_t b1) {
+    if (edgeB.Empty() || b0 < 0 || b1 < b0 || b1 >= edgeB.count) return nullptr;
+    const int64_t span = b1 - b0;
+    if (span % 2 == 0) return &edgeB.items[b0 + span / 2];
+    const int32_t before = int32_t(b0 + (span - 1) / 2);
+    ContourVertex* apex = fw::InsertVertex(&edgeB.items, &edgeB.count, 2, before);
+    if (!apex) return nullptr;
+    apex->x = (edgeB.items[before].x + edgeB.items[before + 2].x) / 2;
+    apex->y = (edgeB.items[before].y + edgeB.items[before + 2].y) / 2;
+    return apex;
+}
+
 void MarkBendPoints(const Pass& p, SheetLists& w) {
     if (!BendStepsRun(p, true)) return;
     for (int i = 0; i < std::min(p.v.markCount, kMaxBendPointMarks); ++i) {
         const BendPointMark& mk = p.v.marks[i];
         const int32_t lines = int32_t(mk.lines.At(p.m));
-        if (mk.operation == BendPointMark::kChain) {
+        if (mk.operation == BendPointMark::kApex) {
+            ContourVertex* apex = ApexOnEdgeB(w.edgeB, mk.b0.At(p.n), mk.b1.At(p.n));
+            if (apex)
+                fw::MarkApexBendPoints(apex, &w.edgeA.items, &w.edgeA.count, mk.tagA,
+                                       int32_t(mk.a0.At(p.n)), int32_t(mk.a1.At(p.n)),
+                                       &w.outerA.items, &w.outerA.count, lines);
+        } else if (mk.operation == BendPointMark::kChain) {
             fw::MarkChainBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, &w.edgeB.items,
                                     &w.edgeB.count, mk.tagB, &w.outerA.items, &w.outerA.count,
                                     &w.outerB.items, &w.outerB.count, lines);
@@ -305,6 +334,12 @@ void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists
     AppendEdgeContour(p, sheet, w.CutA());
     AppendSeamContour(sheet, w.CutA(), w.flange1, w.CutB());
     AppendEdgeContour(p, sheet, w.CutB());
+    // Notches at the quarter marks of edge B (there are none on an outer edge B).
+    if (p.v.edgeQuarterMarks && p.opt.On(kJointMarkSwitch) && p.opt.Choice(kJointMarkType) == 3) {
+        fw::Contour* c = &sheet->contours.items[sheet->contours.count - 1];
+        fw::CutVertexNotches(&c->vertices.items, &c->vertices.count, fw::kVertexAssemblyStop,
+                             -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+    }
     AppendSeamContour(sheet, w.CutB(), w.flange2, w.CutA());
 }
 
@@ -519,60 +554,161 @@ void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
     }
 }
 
+// The element kind of the hole by its listing choice; -1 leaves it as it is.
+int32_t HoleKind(const Pass& p) {
+    switch (p.opt.Choice(kHoleContourKind)) {
+        case 0: return p.v.hole.cutKind;
+        case 1: return 3;
+        case 2: return 2;
+        case 3: return fw::kKindBodyBridgedWithLeads;
+    }
+    return -1;
+}
+
+// Marks at the vertices of a chain flagged 0x20 (type 0 and 1) in a new mark
+// group of the sheet, or V notches in the chain (type 3).
+void MarkJointVertices(const Pass& p, fw::TechSheet* sheet, fw::List<ContourVertex>& chain,
+                       bool notches) {
+    const int type = p.opt.Choice(kJointMarkType);
+    if (type == 0 || type == 1) {
+        fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
+        if (!group) return;
+        fw::BuildMarksAtFlaggedVertices(chain.items, chain.count, fw::kVertexAssemblyStop,
+                                        &group->lines.items, &group->lines.count, 0.0,
+                                        p.opt.Value(kJointMarkLength));
+        SetElement(group, fw::kClassMarks, type == 0 ? 3 : 2, fw::kGoodSideFree);
+        if (group->lines.count <= 0)
+            fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
+    } else if (type == 3 && notches) {
+        fw::CutVertexNotches(&chain.items, &chain.count, fw::kVertexAssemblyStop,
+                             -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+    }
+}
+
+void FlagQuarterVertices(fw::List<ContourVertex>& chain, int64_t q) {
+    for (int64_t i : {q / 4, 3 * q / 4})
+        if (i >= 0 && i < chain.count) chain.items[i].flags |= fw::kVertexAssemblyStop;
+}
+
+void TreatHole(const Pass& p, fw::TechSheet* sheet) {
+    const HoleStep& h = p.v.hole;
+    const int32_t parts = sheet->parts.count;
+    const bool single = h.firstPartIsHole ? parts >= 1 : parts == 1;
+    const int32_t kind = HoleKind(p);
+    if (single) {
+        fw::TechPart* hole = &sheet->parts.items[0];
+        fw::List<ContourVertex>& o = hole->outline;
+        if (o.count > 0 && fw::SignedArea(o.items, o.count, 0) > 0) {
+            fw::ReverseVertices(o.items, o.count);
+            o.items[o.count - 1] = o.items[0];
+        }
+        SetElement(hole, 2, kind >= 0 ? kind : hole->kind, 1);
+        if (!h.quarterMarks || !p.opt.On(kJointMarkSwitch) || p.opt.Choice(kHoleContourKind) == 3)
+            return;
+        const int pHole = std::clamp(p.opt.Int(kHoleDivisions), 1,
+                                     p.v.divisionCap > 0 ? p.v.divisionCap : fw::kMaxLoopCount);
+        FlagQuarterVertices(o, h.quarterCount.At(pHole));
+        MarkJointVertices(p, sheet, sheet->parts.items[0].outline, true);
+    } else if (parts == 2) {
+        for (int32_t i = 0; i < 2; ++i) {
+            fw::TechPart* half = &sheet->parts.items[i];
+            fw::List<ContourVertex>& o = half->outline;
+            if (o.count > 0 && fw::SignedArea(o.items, o.count, 0) > 0)
+                fw::ReverseVertices(o.items, o.count);
+            SetElement(half, 2, kind >= 0 ? kind : half->kind, 1);
+        }
+    }
+}
+
+// Steps 3 to 15 on sheet `index`; `position` is the sheet's place among the
+// sheets the pass was given.  False when the sheet stays where it is, true
+// when its pieces have replaced it.
+bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
+    SheetLists w;
+    fw::TechSheet* sheet = &p.result->sheets.items[index];
+    OrientSheetOutline(sheet, p.v.sheetGroup == SheetGroup::kPosition ? position + 1
+                                                                      : p.v.fixedGroup);
+    SplitOutlineEdges(sheet, k, w);
+    if (p.v.edgeQuarterMarks && p.opt.On(kJointMarkSwitch) && !w.edgeB.Empty()) {
+        fw::List<ContourVertex> edgeB{w.edgeB.count, w.edgeB.items};
+        FlagQuarterVertices(edgeB, int64_t(k) - 1);
+        MarkJointVertices(p, sheet, edgeB, false);
+    }
+    ReplaceEdgesByBlank(p, w);
+    AddSeamFlanges(p, w);
+    AddEdgeAllowances(p, w);
+    AddBendLines(p, position, sheet, w);
+    MarkBendPoints(p, w);
+    AssembleSheetContours(p, sheet, w);
+    fw::ChainSheetContours(sheet, p.t);
+    AddEdgeLines(p, sheet, w);
+    AddSeamLines(p, sheet, w);
+    fw::ChainSheetContours(sheet, p.t);
+    return DivideIntoPieces(p, index, w);
+}
+
+// Step 1, and the counts every step reads.
+void Begin(Pass& p) {
+    if (!p.opt.On(kLeadSwitch)) {
+        p.opt.Set(kLeadOutLength, 0.0);
+        p.opt.Set(kLeadInLength, 0.0);
+    }
+    p.n = fw::ClampLoopCount(p.opt.Int(kDivisions));
+    if (p.v.divisionCap > 0) p.n = std::min(p.n, p.v.divisionCap);
+    p.m = ClampCount(p.opt.Int(kBendLineCount));
+    p.t = std::max(p.opt.Value(kTolerance), 1e-4);
+    const int output = p.opt.Choice(kBendLineOutput);
+    p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
+                  fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
+}
+
+int32_t EdgeCount(const Pass& p) {
+    return int32_t(std::clamp<int64_t>(p.v.edgeCount.At(p.n), 0, INT32_MAX / 2));
+}
+
 }  // namespace
 
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech) {
     if (!tech) return 0;
     Pass p{variant, input, tech, Options(input, variant.options), 1, 0, 1e-4};
-
-    // Step 1: without leads the lead lengths are cleared in the caller's options.
-    if (!p.opt.On(kLeadSwitch)) {
-        p.opt.Set(kLeadOutLength, 0.0);
-        p.opt.Set(kLeadInLength, 0.0);
-    }
+    Begin(p);
     // Step 2.
     if (plane)
         fw::PlaneToTechnology(tech, plane);
     else
         fw::FreeTechResult(tech);
-    p.n = fw::ClampLoopCount(p.opt.Int(kDivisions));
     if (variant.guardStepsPerDivision != 0 &&
         int64_t(variant.guardStepsPerDivision) * p.n > INT32_MAX)
         return 0;
     tech->surface = p.opt.Choice(kOuterSurface);
 
-    p.m = ClampCount(p.opt.Int(kBendLineCount));
-    p.t = std::max(p.opt.Value(kTolerance), 1e-4);
-    const int64_t k64 = variant.edgeCount.At(p.n);
-    const int32_t k = int32_t(std::clamp<int64_t>(k64, 0, INT32_MAX / 2));
-
     // Steps 3 to 15.  A divided sheet is replaced by its pieces at the end of
     // the result, so the next sheet then stands where it stood.
+    const int32_t k = EdgeCount(p);
     const int32_t sheets = tech->sheets.count;
     int32_t index = 0;
-    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
-        SheetLists w;
-        fw::TechSheet* sheet = &tech->sheets.items[index];
-        OrientSheetOutline(sheet, variant.sheetGroup == SheetGroup::kPosition ? turn + 1
-                                                                              : variant.fixedGroup);
-        SplitOutlineEdges(sheet, k, w);
-        ReplaceEdgesByBlank(p, w);
-        AddSeamFlanges(p, w);
-        AddEdgeAllowances(p, w);
-        AddBendLines(p, sheet, w);
-        MarkBendPoints(p, w);
-        AssembleSheetContours(p, sheet, w);
-        fw::ChainSheetContours(sheet, p.t);
-        AddEdgeLines(p, sheet, w);
-        AddSeamLines(p, sheet, w);
-        fw::ChainSheetContours(sheet, p.t);
-        if (!DivideIntoPieces(p, index, w)) ++index;
-    }
+    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn)
+        if (!RunSheetSteps(p, index, turn, k)) ++index;
 
     // Steps 16 and 17.
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
     if (variant.finalLayout != FinalLayout::kNone) LayOutSheetGroups(tech, variant.finalLayout);
+    return 0;
+}
+
+int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
+                      const fw::PlaneSheet* planeSheet, fw::TechResult* result) {
+    if (!result || !planeSheet) return 0;
+    Pass p{variant, input, result, Options(input, variant.options), 1, 0, 1e-4};
+    Begin(p);
+    fw::TechSheet* sheet = fw::AppendTechSheet(result);
+    if (!sheet) return 0;
+    fw::PlaneSheetToTechSheet(sheet, planeSheet);
+    if (variant.setsSurfaceFlag) result->surface = p.opt.Choice(kOuterSurface);
+    const int32_t index = result->sheets.count - 1;
+    if (variant.hole.present) TreatHole(p, &result->sheets.items[index]);
+    RunSheetSteps(p, index, index, EdgeCount(p));
     return 0;
 }
 

@@ -8,7 +8,9 @@
 // (OptionMap), how many outline vertices make one developed edge, where the
 // bend lines lie (BendLineFan), where their bend values come from, how the
 // bend points are marked, and how the sheets are grouped and laid out.  A
-// plug-in's technology export is RunPlaneTechnology with its variant.
+// plug-in's technology export is RunPlaneTechnology with its variant; the
+// branch-on-body figures run RunPartTechnology once per plane sheet, each
+// into a result of its own, and merge the results themselves.
 //
 // Working terms.  After the outline of a sheet is oriented counter-clockwise
 // and split, edge A is outline vertices 0 .. k-1 and edge B vertices
@@ -75,6 +77,8 @@ enum Slot : int {
     kJointMarkSwitch,      // choice
     kJointMarkType,        // choice: 0/1 mark lines of kind 3/2, 3 V notches
     kJointMarkLength,      // double
+    kHoleContourKind,      // choice: 0 cut, 1 punch-marked, 2 powder-marked, 3 bridged cut
+    kHoleDivisions,        // int: divisions of the hole (p)
     kSlotCount
 };
 
@@ -93,6 +97,7 @@ inline constexpr OptionMap kOptionMapA{{
     83, 84, 85, 86, 88, 90,                  // edge allowances
     93, 95, 96, 97,                          // division
     99, 100, 101,                            // joint marks
+    -1, -1,                                  // no hole
 }};
 
 // The map with every slot that sits at option `first` or later moved `by`
@@ -123,14 +128,21 @@ struct BendLineFan {
     Linear firstB, countB;
     int32_t tagB;
     Linear lines;
+    // A side line: one interior line when the variant's side-line switch is
+    // on, none otherwise (`lines` is not read).
+    bool sideLine = false;
 };
 
-// One bend-point call.  Fan and apex calls take inclusive ranges; a side
-// whose tag has bit 0 counts its range from that edge's last vertex.
+// One bend-point call.  Ranges are inclusive; a side whose tag has bit 0
+// counts its range from that edge's last vertex.
 struct BendPointMark {
     enum Operation : int32_t {
         kFan,    // MarkFanBendPoints on [a0, a1] of edge A and [b0, b1] of edge B
         kChain,  // MarkChainBendPoints over both whole edges
+        // MarkApexBendPoints from [a0, a1] of edge A to an apex on edge B, the
+        // middle of edge-B vertices [b0, b1] (in edge B's own order): the middle
+        // vertex, or a vertex inserted halfway between the two middle ones.
+        kApex,
     };
     Operation operation;
     Linear a0, a1;
@@ -154,6 +166,11 @@ enum class FanOuterEdges : int32_t {
 // replace them with shorter ones; the pass releases what they hold after it.
 using BendLineCallback = void (*)(const fw::CalcInput* input, fw::Point3** first,
                                   fw::Point3** second, int lineCount);
+// The same for figures of several sheets: told the sheet's position in the
+// plane result, it builds that sheet's piece.  It may also replace the arrays
+// by longer ones.
+using SheetBendLineCallback = void (*)(int32_t sheet, const fw::CalcInput* input,
+                                       fw::Point3** first, fw::Point3** second, int lineCount);
 
 // Bend value of line i of the L lines of a group, for variants without a
 // bend-line callback.
@@ -172,8 +189,26 @@ enum class FinalLayout : int32_t {
     kMinYOnAxis, // groups side by side along x, each with its lowest point on y = 0
 };
 
-inline constexpr int kMaxFans = 4;
-inline constexpr int kMaxBendPointMarks = 4;
+// The hole of a body sheet (one-sheet passes): the sheet's part that the
+// plane geometry made from the hole curve, made to run against the outline.
+struct HoleStep {
+    bool present;
+    // The hole is the first part whenever the sheet has parts; otherwise a
+    // sheet of exactly one part (the closed hole) or two (the hole split at
+    // the seam).
+    bool firstPartIsHole;
+    // Kind of the hole cut for HoleContourKind 0.
+    int32_t cutKind;
+    // Quarter marks at hole vertices h/4 and 3h/4, h from the hole
+    // divisions p; only on a single closed hole.
+    bool quarterMarks;
+    Linear quarterCount;
+};
+
+// Enough for every figure: nine fans of the rectangle-to-rectangle
+// transitions, eight bend-point ranges of the chamfered ones.
+inline constexpr int kMaxFans = 9;
+inline constexpr int kMaxBendPointMarks = 8;
 
 struct TechnologyVariant {
     OptionMap options;
@@ -190,20 +225,38 @@ struct TechnologyVariant {
     BendLineFan fans[kMaxFans];
     FanOuterEdges fanOuterEdges;
 
-    // Bend values: from the callback (count handed to it, Point3 records
-    // allocated per end, records it leaves per end, all from m), else from
-    // the formula, else 0.
+    // Bend values: from the callback (count handed to it and Point3 records
+    // allocated per end, from m), else from the formula, else 0.  Line i
+    // takes generators i, i + 1 and i + 2; the callback leaves at least L + 2
+    // records for the L lines, and where the figure's count is known
+    // (callbackLeft not zero) no more than that is read.
     BendLineCallback callback;
+    SheetBendLineCallback sheetCallback;
     Linear callbackCount;
     Linear callbackAllocated;
     Linear callbackLeft;
     BendValueFormula bendValueFormula;
+    // The figure parameter whose choice switches the side lines on (> 0);
+    // -1 for none.  It counts as off in bend-point mode.
+    int32_t sideLineParameter = -1;
 
     // Bend points, in call order.
     int32_t markCount;
     BendPointMark marks[kMaxBendPointMarks];
 
     FinalLayout finalLayout;
+
+    // One-sheet passes (RunPartTechnology; the front end is the entry point).
+    // The outer-surface flag is set in the result only when setsSurfaceFlag;
+    // the dashed elements stay for the caller (no step 16, no layout).
+    // divisionCap (when positive) caps n besides the shared bound, in either
+    // front end.
+    bool setsSurfaceFlag;
+    int32_t divisionCap;
+    HoleStep hole;
+    // Joint marks at edge-B vertices q/4 and 3q/4 (q = k - 1) before the
+    // blank, and their V notches in the edge-B cut contour.
+    bool edgeQuarterMarks;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -220,10 +273,26 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback c
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech);
 
+// Runs the one-sheet pass of the variant: appends a sheet made from `sheet`
+// to `result` (or, when it is divided, its pieces) and treats it.  Writes
+// into the input only the two lead lengths.  Returns 0 in every case.
+int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
+                      const fw::PlaneSheet* sheet, fw::TechResult* result);
+
 // The technology export of a plug-in with the variant V.
 template <const TechnologyVariant& V>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
     return RunPlaneTechnology(V, input, plane, tech);
+}
+// The same with the family variant V and the plug-in's own callback C, for
+// example RunPlaneTechnology<kPipeRectCorner, &Figure::BendLineContours>.
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    static constexpr TechnologyVariant kVariant = WithCallback(V, C);
+    return RunPlaneTechnology(kVariant, input, plane, tech);
 }
 
 // The element kind a line-kind choice gives: 0 punch-marked (3), 1

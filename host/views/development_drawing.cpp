@@ -37,7 +37,7 @@ double LogicalPerPixelY(const QPaintDevice& device) {
 void SetMetricMapping(QPainter& painter) {
     const QPaintDevice& device = *painter.device();
     painter.setWorldTransform(
-        QTransform(1.0 / LogicalPerPixelX(device), 0, 0, -1.0 / LogicalPerPixelY(device), 0, 0));
+        QTransform(1.0 / LogicalPerPixelX(device), 0, 0, -1.0 / LogicalPerPixelY(device), 0, 0), true);
 }
 
 LogicalRect DeviceToLogical(const QPaintDevice& device, const QRect& r) {

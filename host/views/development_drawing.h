@@ -55,9 +55,9 @@ struct LogicalRect {
 // Logical units (0.01 mm) per device pixel of `device`, per axis.
 double LogicalPerPixelX(const QPaintDevice& device);
 double LogicalPerPixelY(const QPaintDevice& device);
-// Sets the painter's transform to the metric mapping of its device: logical
-// (x, y) lands at device (x / kx, -y / ky), so the visible part of the
-// logical plane has y at or below 0.
+// Adds the metric mapping of the painter's device to its transform: logical
+// (x, y) lands at (x / kx, -y / ky) pixels from the painter's origin, so the
+// visible part of the logical plane has y at or below 0.
 void SetMetricMapping(QPainter& painter);
 // A device rectangle (pixels, y down) in logical units.
 LogicalRect DeviceToLogical(const QPaintDevice& device, const QRect& deviceRect);

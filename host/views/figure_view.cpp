@@ -53,7 +53,12 @@ CFigureViewCtrl::CFigureViewCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     timer_.setInterval(1);
-    connect(&timer_, &QTimer::timeout, this, [this] { DrawFigureView(kTimer); });
+    // One turn per painted frame: a tick that comes while the last frame is
+    // still unpainted is dropped, so the rotation never runs ahead of the
+    // drawing.
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!hasPending_) DrawFigureView(kTimer);
+    });
 }
 
 CFigureViewCtrl::~CFigureViewCtrl() = default;
@@ -106,10 +111,11 @@ void CFigureViewCtrl::DrawFigureView(int step) {
         RecalculateFigureView(step);
         return;
     }
+    Frame frame;
     if (step == kMouse) {
-        TrackballMatrix(trackMatrix_);
-        AnglesFromMatrix(trackMatrix_, angleX, angleY, angleZ);
-        mouseFrame_ = true;
+        TrackballMatrix(frame.matrix);
+        AnglesFromMatrix(frame.matrix, angleX, angleY, angleZ);
+        frame.mouse = true;
     } else {
         switch (step) {
         case kTimer:
@@ -123,8 +129,16 @@ void CFigureViewCtrl::DrawFigureView(int step) {
         case kTurnLeft: angleY -= 2; break;
         default: break;
         }
-        mouseFrame_ = false;
     }
+    frame.angleX = angleX;
+    frame.angleY = angleY;
+    frame.angleZ = angleZ;
+    frame.zoom = zoom;
+    // The frame shows the orientation of this step even when the angles
+    // change before it is painted (the focus that a recalculation gives
+    // zeroes them).
+    pending_ = frame;
+    hasPending_ = true;
     update();
 }
 
@@ -180,11 +194,11 @@ void CFigureViewCtrl::DrawTriangle(const fw::DrawingTriangle& t, int material) {
     glEnd();
 }
 
-void CFigureViewCtrl::RotateByAngles() {
+void CFigureViewCtrl::RotateByAngles(const Frame& frame) {
     glTranslatef(0.0f, 0.0f, static_cast<float>(-viewDistance));
-    glRotatef(static_cast<float>(angleX), 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(angleY), 0.0f, 1.0f, 0.0f);
-    glRotatef(static_cast<float>(angleZ), 0.0f, 0.0f, 1.0f);
+    glRotatef(static_cast<float>(frame.angleX), 1.0f, 0.0f, 0.0f);
+    glRotatef(static_cast<float>(frame.angleY), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<float>(frame.angleZ), 0.0f, 0.0f, 1.0f);
 }
 
 void CFigureViewCtrl::paintGL() {
@@ -195,15 +209,25 @@ void CFigureViewCtrl::paintGL() {
         QueueRecalculation();
         return;
     }
+    ++frames_;
+    Frame frame;
+    if (hasPending_) {
+        frame = pending_;
+        hasPending_ = false;
+    } else {
+        frame.angleX = angleX;
+        frame.angleY = angleY;
+        frame.angleZ = angleZ;
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     SetUpLights();
     glPushMatrix();
-    if (mouseFrame_) {
-        glTranslatef(0.0f, 0.0f, -static_cast<float>(viewDistance) * zoom);
-        glMultMatrixf(trackMatrix_);
+    if (frame.mouse) {
+        glTranslatef(0.0f, 0.0f, -static_cast<float>(viewDistance) * frame.zoom);
+        glMultMatrixf(frame.matrix);
     } else {
-        RotateByAngles();
+        RotateByAngles(frame);
     }
 
     SpaceSelection sel;
@@ -230,7 +254,7 @@ void CFigureViewCtrl::paintGL() {
     if (markedCorner) {
         const fw::Point3& p = sel.corner == 0 ? markedCorner->a : sel.corner == 1 ? markedCorner->b : markedCorner->c;
         glPushMatrix();
-        RotateByAngles();
+        RotateByAngles(frame);
         glTranslatef(static_cast<float>(p.x * scale), static_cast<float>(p.y * scale),
                      static_cast<float>(p.z * scale));
         SelectMaterial(1);

@@ -90,6 +90,8 @@ public:
 
     bool Rotating() const { return timer_.isActive(); }
     int Recalculations() const { return recalculations_; }
+    // The number of frames painted so far.
+    int Frames() const { return frames_; }
 
 signals:
     // After a recalculation replaced the drawing (the worksheet tree
@@ -111,7 +113,14 @@ private:
     void SetUpLights();
     void SelectMaterial(int material);
     void DrawTriangle(const fw::DrawingTriangle& t, int material);
-    void RotateByAngles();
+    // What one frame shows: the orientation at the step that asked for it.
+    struct Frame {
+        bool mouse = false;  // the trackball matrix and the zoom
+        double angleX = 0, angleY = 0, angleZ = 0;
+        float zoom = 1.0f;
+        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    };
+    void RotateByAngles(const Frame& frame);
     void QueueRecalculation();
 
     const fw::SpaceDrawing* drawing_;
@@ -120,11 +129,14 @@ private:
     QTimer timer_;
     CWaitDlg wait_;
     int currentMaterial_ = -1;
-    bool mouseFrame_ = false;  // the next frame takes the trackball matrix
-    float trackMatrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The frame a step asked for, until it is painted; a repaint without
+    // a step draws the current angles.
+    Frame pending_;
+    bool hasPending_ = false;
     int zoomLastY_ = 0;
     bool queued_ = false;
     int recalculations_ = 0;
+    int frames_ = 0;
 };
 
 }  // namespace views

@@ -26,11 +26,11 @@ enum class Align { Centre, Right };
 class TablePage {
 public:
     TablePage(QPainter& painter, const TableGrid& grid) : p_(painter), grid_(grid) {
-        const QPaintDevice* device = painter.device();
+        const QPaintDevice& device = *painter.device();
         // The cells are placed with y negated (logical y grows upwards), so
         // that the texts are not mirrored.
-        painter.setTransform(QTransform::fromScale(device->logicalDpiX() / 2540.0,
-                                                   device->logicalDpiY() / 2540.0));
+        painter.setWorldTransform(QTransform::fromScale(1.0 / views::LogicalPerPixelX(device),
+                                                        1.0 / views::LogicalPerPixelY(device)));
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::white);
         painter.setBackground(Qt::white);
@@ -63,14 +63,15 @@ private:
 QString Text(int id) { return QString::fromStdU16String(platform::StringText(id)); }
 QString Fixed(const char* format, double v) { return QString::fromStdString(platform::FormatC(format, v)); }
 
-// Starts a page with the painter in the logical mapping; null when the page
-// could not be started.
-QPainter* StartDrawingPage(platform::PrintJob& job) {
+// One page with `sheets` drawn by `paper`.
+void DrawingPage(platform::PrintJob& job, views::DevelopmentDrawing& paper, const fw::TechSheet* sheets,
+                 int count) {
     QPainter* painter = job.StartPage();
-    if (!painter) return nullptr;
-    const QPaintDevice* device = painter->device();
-    painter->setTransform(PageTransform(device->logicalDpiX(), device->logicalDpiY()));
-    return painter;
+    if (!painter) return;
+    views::SetMetricMapping(*painter);
+    paper.Begin(*painter);
+    for (int s = 0; s < count; ++s) paper.DrawTechSheet(*painter, sheets[s], false);
+    job.EndPage();
 }
 
 bool HasBendValues(const fw::LineRecord* lines, int count) {
@@ -90,11 +91,11 @@ void PrintGroupTables(platform::PrintJob& job, const TableGrid& grid,
 
 }  // namespace
 
-PageRect PrintPageRect(const platform::PrintableArea& area) {
+views::LogicalRect PrintPageRect(const platform::PrintableArea& area) {
     return {150, -150, area.widthMm * 100 - 150, 150 - area.heightMm * 100};
 }
 
-TableGrid TableGridFor(const PageRect& page) {
+TableGrid TableGridFor(const views::LogicalRect& page) {
     TableGrid grid;
     grid.page = page;
     grid.columnUnit = (page.right - page.left) / 8;
@@ -109,53 +110,42 @@ int TableGrid::Rows() const {
 
 int TableGrid::BendLinesPerPage() const { return Rows() - 5; }
 
-QTransform PageTransform(double dpiX, double dpiY) {
-    return QTransform::fromScale(dpiX / 2540.0, -dpiY / 2540.0);
-}
-
 // ---- the two commands ----------------------------------------------------------------
 
 bool PrintDrawings(platform::PrintTarget& target, const fw::TechResult& result,
-                   DevelopmentDrawing& view) {
+                   const views::DevelopmentDrawing& screen) {
     if (!target.ChoosePrinter()) return false;
     std::unique_ptr<platform::PrintJob> job = target.StartDocument(kPrintDocumentName);
     if (!job) return false;
-    const PageRect rect = PrintPageRect(target.Area());
-    // All sheets on one page, fitted together by the extents of the whole
-    // result.
-    const DrawingExtents extents = view.ResultExtents();
-    if (QPainter* painter = StartDrawingPage(*job)) {
-        for (int s = 0; s < result.sheets.count && result.sheets.items; ++s)
-            view.DrawTechSheet(*painter, rect, extents, result.sheets.items[s]);
-        job->EndPage();
-    }
-    const bool done = job->EndDocument();
-    view.RefitAfterPrint();
-    return done;
+    // All sheets on one page, fitted together by the view's extents of the
+    // whole result.
+    views::DevelopmentDrawing paper = screen;
+    paper.drawingRect = PrintPageRect(target.Area());
+    DrawingPage(*job, paper, result.sheets.items, result.sheets.items ? result.sheets.count : 0);
+    return job->EndDocument();
 }
 
 bool PrintDrawingsAndTables(platform::PrintTarget& target, const fw::TechResult& result,
-                            DevelopmentDrawing& view) {
+                            const views::DevelopmentDrawing& screen) {
     if (!target.ChoosePrinter()) return false;
     const platform::PrintableArea area = target.Area();
     if (std::max(area.widthMm, area.heightMm) > kLargestTablePage) {
         platform::CurrentPrompts().Show(kIdInfoCaption, kIdPrintPageTooLarge);
-        view.RefitAfterPrint();
         return false;
     }
     std::unique_ptr<platform::PrintJob> job = target.StartDocument(kPrintDocumentName);
     if (!job) return false;
-    const PageRect rect = PrintPageRect(area);
-    const TableGrid grid = TableGridFor(rect);
+    views::DevelopmentDrawing paper = screen;
+    paper.drawingRect = PrintPageRect(area);
+    const TableGrid grid = TableGridFor(paper.drawingRect);
     for (int s = 0; s < result.sheets.count && result.sheets.items; ++s) {
         const fw::TechSheet& sheet = result.sheets.items[s];
         // Each sheet fills its own page.
-        const DrawingExtents extents{fw::GetTechSheetMinX(&sheet), fw::GetTechSheetMaxX(&sheet),
-                                     fw::GetTechSheetMinY(&sheet), fw::GetTechSheetMaxY(&sheet)};
-        if (QPainter* painter = StartDrawingPage(*job)) {
-            view.DrawTechSheet(*painter, rect, extents, sheet);
-            job->EndPage();
-        }
+        paper.minX = fw::GetTechSheetMinX(&sheet);
+        paper.maxX = fw::GetTechSheetMaxX(&sheet);
+        paper.minY = fw::GetTechSheetMinY(&sheet);
+        paper.maxY = fw::GetTechSheetMaxY(&sheet);
+        DrawingPage(*job, paper, &sheet, 1);
         // A page too small for one table row gets no tables (the row height
         // would divide by zero).
         if (grid.rowHeight <= 0) continue;
@@ -165,9 +155,7 @@ bool PrintDrawingsAndTables(platform::PrintTarget& target, const fw::TechResult&
         for (int p = 0; p < sheet.parts.count && sheet.parts.items; ++p)
             PrintGroupTables(*job, grid, sheet.parts.items[p].annotationGroups);
     }
-    const bool done = job->EndDocument();
-    view.RefitAfterPrint();
-    return done;
+    return job->EndDocument();
 }
 
 // ---- the tables -------------------------------------------------------------------------

@@ -36,6 +36,12 @@ QString Fixed6(double v) { return QString::fromStdString(platform::FormatC("%.6f
 
 int Trunc(double v) { return int(std::trunc(v)); }
 
+// The six styles of the development view: kinds 1 to 5 and the marked one.
+constexpr int kStyleCount = 6;
+
+// Red (0), green (1) or blue (2) of a colour.
+int Component(QRgb colour, int c) { return c == 0 ? qRed(colour) : c == 1 ? qGreen(colour) : qBlue(colour); }
+
 QString NameText(const char16_t* name) {
     return QString::fromStdU16String(std::u16string(platform::TextView(name)));
 }
@@ -273,13 +279,13 @@ int ColourByte(double component) {
 }
 
 CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
-                                                     PlaneDrawingStyle* style,
+                                                     views::DevelopmentDrawing* style,
                                                      int* planeDisplayMode, QWidget* parent)
     : CPropertiesDlg(3008, QStringLiteral("Einstellungen der Zeichnung"), parent),
       result_(result),
       style_(style),
       planeDisplayMode_(planeDisplayMode) {
-    const PlaneDrawingStyle shown = style ? *style : PlaneDrawingStyle{};
+    const views::DevelopmentDrawing shown = style ? *style : views::DevelopmentDrawing{};
     auto* box = static_cast<QVBoxLayout*>(layout());
 
     names_[0] = TextEdit(5028, result ? NameText(result->name) : QString());
@@ -301,10 +307,10 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
     box->addWidget(modes);
 
     for (int k = 0; k < kStyleCount; ++k) {
-        const KindStyle& s = shown.kindStyles[k];
-        const int first = k < kMarkedStyle ? 5002 + 4 * k : 5022;
+        const views::KindStyle& s = shown.styles[size_t(k)];
+        const int first = k < views::kMarkedStyle ? 5002 + 4 * k : 5022;
         for (int c = 0; c < 3; ++c) {
-            const int byte = int((s.colour >> (8 * c)) & 0xFF);
+            const int byte = Component(s.colour, c);
             styleFields_.push_back(Coupled(first + c, byte / 255.0, 0, 255, 255, 1 / 255.0, byte));
         }
         styleFields_.push_back(
@@ -318,7 +324,7 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
                               QStringLiteral("Inkjet")},
                              columns, styleFields_, 0));
     box->addWidget(FieldGrid(QStringLiteral("Farbe und Strichbreite für markiertes Element"), {QString()},
-                             columns, styleFields_, 4 * kMarkedStyle));
+                             columns, styleFields_, 4 * views::kMarkedStyle));
 
     const double sizes[2] = {shown.vertexMarkerSize, shown.markedVertexMarkerSize};
     const char* sizeLabels[2] = {"Markergröße bei den Punkten", "Markergröße bei markiertem Punkt"};
@@ -337,14 +343,13 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
 void CPlaneSkizzePropertiesDlg::accept() {
     if (style_) {
         for (int k = 0; k < kStyleCount; ++k) {
-            KindStyle& s = style_->kindStyles[k];
-            uint32_t colour = 0;
+            views::KindStyle& s = style_->styles[size_t(k)];
+            int rgb[3];
             for (int c = 0; c < 3; ++c) {
-                const double previous = ((s.colour >> (8 * c)) & 0xFF) / 255.0;
-                colour |= uint32_t(ColourByte(ReadNumber(styleFields_[size_t(4 * k + c)].edit, previous)))
-                          << (8 * c);
+                const double previous = Component(s.colour, c) / 255.0;
+                rgb[c] = ColourByte(ReadNumber(styleFields_[size_t(4 * k + c)].edit, previous));
             }
-            s.colour = colour;
+            s.colour = qRgb(rgb[0], rgb[1], rgb[2]);
             s.thickness = ReadNumber(styleFields_[size_t(4 * k + 3)].edit, s.thickness);
         }
         style_->pointMarkerMode = 1;
@@ -377,22 +382,22 @@ void CPlaneSkizzePropertiesDlg::accept() {
 
 namespace {
 // The nine RGBA settings in the order of the dialog's edits.
-float* SpaceColours(SpaceViewStyle& s, int index) {
-    float* all[9] = {s.lightAmbient,    s.lightDiffuse,    s.lightSpecular,
-                     s.materialAmbient, s.materialDiffuse, s.materialSpecular,
-                     s.markedAmbient,   s.markedDiffuse,   s.markedSpecular};
-    return all[index];
+views::Rgba& SpaceColours(views::FigureViewSettings& s, int index) {
+    views::Rgba* all[9] = {&s.lightAmbient,    &s.lightDiffuse,    &s.lightSpecular,
+                           &s.materialAmbient, &s.materialDiffuse, &s.materialSpecular,
+                           &s.markedAmbient,   &s.markedDiffuse,   &s.markedSpecular};
+    return *all[index];
 }
 }  // namespace
 
 CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
-                                                     SpaceViewStyle* style,
+                                                     views::FigureViewSettings* style,
                                                      int* spaceDisplayMode, QWidget* parent)
     : CPropertiesDlg(3005, QStringLiteral("Einstellungen der Zeichnung"), parent),
       drawing_(drawing),
       style_(style),
       spaceDisplayMode_(spaceDisplayMode) {
-    SpaceViewStyle shown = style ? *style : SpaceViewStyle{};
+    views::FigureViewSettings shown = style ? *style : views::FigureViewSettings{};
     auto* box = static_cast<QVBoxLayout*>(layout());
     name_ = TextEdit(5001, QString());
     box->addWidget(Labelled(QStringLiteral("Name der Zeichnung:"), name_));
@@ -405,7 +410,7 @@ CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
     box->addWidget(modes);
 
     for (int k = 0; k < 27; ++k) {
-        const double v = SpaceColours(shown, k / 3)[k % 3];
+        const double v = SpaceColours(shown, k / 3)[size_t(k % 3)];
         colourFields_.push_back(Coupled(5002 + k, v, -1000, 1000, 1000, 1 / 1000.0, Trunc(v * 1000)));
     }
     const QStringList rows = {QStringLiteral("matt:"), QStringLiteral("diffus:"),
@@ -417,7 +422,9 @@ CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
         box->addWidget(FieldGrid(QString::fromUtf8(titles[g]), rows, columns, colourFields_, size_t(9 * g)));
 
     degree_ = Coupled(5029, shown.specularDegree, 0, 1000, 0, 1 / 1000.0, Trunc(shown.specularDegree * 1000.0));
-    marker_ = Coupled(5030, shown.markerSize, 0, 1000, 0, 0.1 / 1000.0, Trunc(shown.markerSize * 10000.0));
+    // The marker size is held in single precision, as it is read ("%f").
+    const float markerSize = float(shown.markerSize);
+    marker_ = Coupled(5030, markerSize, 0, 1000, 0, 0.1 / 1000.0, Trunc(markerSize * 10000.0));
     box->addWidget(Labelled(QStringLiteral("Grad der Spiegelreflexion"), Stacked(degree_)));
     box->addWidget(Labelled(QStringLiteral("Größe des markierten Punktes"), Stacked(marker_)));
     AddButtons();
@@ -426,11 +433,11 @@ CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
 void CSpaceSkizzePropertiesDlg::accept() {
     if (style_) {
         for (int k = 0; k < 27; ++k) {
-            float& slot = SpaceColours(*style_, k / 3)[k % 3];
+            float& slot = SpaceColours(*style_, k / 3)[size_t(k % 3)];
             slot = ReadFloat(colourFields_[size_t(k)].edit, slot);
         }
         style_->specularDegree = ReadFloat(degree_.edit, style_->specularDegree);
-        style_->markerSize = ReadFloat(marker_.edit, style_->markerSize);
+        style_->markerSize = ReadFloat(marker_.edit, float(style_->markerSize));
     }
     if (spaceDisplayMode_) *spaceDisplayMode_ = Checked(this, 5123) ? kSpaceComplete : kSpaceStandard;
     if (drawing_ && !name_->text().isEmpty())

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-#include "drawing_style.h"
+#include "development_drawing.h"
+#include "figure_view.h"
 #include "records.h"
 
 class QLineEdit;
@@ -74,13 +75,13 @@ private:
 // worksheet tree's 2D display mode.
 class CPlaneSkizzePropertiesDlg final : public CPropertiesDlg {
 public:
-    CPlaneSkizzePropertiesDlg(fw::TechResult* result, PlaneDrawingStyle* style,
+    CPlaneSkizzePropertiesDlg(fw::TechResult* result, views::DevelopmentDrawing* style,
                               int* planeDisplayMode, QWidget* parent = nullptr);
     void accept() override;
 
 private:
     fw::TechResult* result_;
-    PlaneDrawingStyle* style_;
+    views::DevelopmentDrawing* style_;
     int* planeDisplayMode_;
     // Per style: red, green, blue, thickness.
     std::vector<EditTrackbar> styleFields_;
@@ -92,13 +93,13 @@ private:
 // tree's 3D display mode.
 class CSpaceSkizzePropertiesDlg final : public CPropertiesDlg {
 public:
-    CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing, SpaceViewStyle* style,
+    CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing, views::FigureViewSettings* style,
                               int* spaceDisplayMode, QWidget* parent = nullptr);
     void accept() override;
 
 private:
     fw::SpaceDrawing* drawing_;
-    SpaceViewStyle* style_;
+    views::FigureViewSettings* style_;
     int* spaceDisplayMode_;
     std::vector<EditTrackbar> colourFields_;  // 27, in id order
     EditTrackbar degree_, marker_;

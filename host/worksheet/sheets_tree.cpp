@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 #include <memory>
 
@@ -107,7 +106,6 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setMaxLength(127);
-            SetId(edit, 0);
             edit->setObjectName(QStringLiteral("labelEditor"));
         }
         return w;
@@ -199,34 +197,34 @@ const WorksheetItem* CSheetsTreeCtrl::ItemOf(const QTreeWidgetItem* item) const 
 
 const WorksheetItem* CSheetsTreeCtrl::SelectedItem() const { return ItemOf(currentItem()); }
 
-ElementPath CSheetsTreeCtrl::GetSelectedElementPath() const {
-    ElementPath path;
+views::TechPath CSheetsTreeCtrl::GetSelectedElementPath() const {
+    views::TechPath path;
     const WorksheetItem* w = SelectedItem();
     if (!w) return path;
     switch (w->kind) {
         case kItemVertex:
-            path.vertexIndex = w->vertexIndex;
-            path.lineIndex = w->lineIndex;
-            path.groupIndex = w->groupIndex;
-            path.contourIndex = w->contourIndex;
+            path.vertex = w->vertexIndex;
+            path.line = w->lineIndex;
+            path.group = w->groupIndex;
+            path.contour = w->contourIndex;
             [[fallthrough]];
         case kItemLine:
             if (w->kind == kItemLine) {
-                path.lineIndex = w->lineIndex;
-                path.groupIndex = w->groupIndex;
+                path.line = w->lineIndex;
+                path.group = w->groupIndex;
             }
             [[fallthrough]];
         case kItemGroup:
-            if (w->kind == kItemGroup) path.groupIndex = w->groupIndex;
+            if (w->kind == kItemGroup) path.group = w->groupIndex;
             [[fallthrough]];
         case kItemContour:
-            if (w->kind == kItemContour) path.contourIndex = w->contourIndex;
+            if (w->kind == kItemContour) path.contour = w->contourIndex;
             [[fallthrough]];
         case kItemPart:
-            path.partIndex = w->partIndex;
+            path.part = w->partIndex;
             [[fallthrough]];
         case kItemSheet:
-            path.sheetIndex = w->sheetIndex;
+            path.sheet = w->sheetIndex;
             break;
         default:
             break;
@@ -234,15 +232,15 @@ ElementPath CSheetsTreeCtrl::GetSelectedElementPath() const {
     return path;
 }
 
-SpacePath CSheetsTreeCtrl::GetSelectedSpacePath() const {
-    SpacePath path;
+views::SpaceSelection CSheetsTreeCtrl::GetSelectedSpacePath() const {
+    views::SpaceSelection path;
     const WorksheetItem* w = SelectedItem();
     if (!w) return path;
     switch (w->kind) {
-        case kItemCorner: path.cornerIndex = w->cornerIndex; [[fallthrough]];
-        case kItemTriangle: path.triangleIndex = w->triangleIndex; [[fallthrough]];
-        case kItemFace: path.faceIndex = w->faceIndex; [[fallthrough]];
-        case kItemBody: path.bodyIndex = w->bodyIndex; break;
+        case kItemCorner: path.corner = w->cornerIndex; [[fallthrough]];
+        case kItemTriangle: path.triangle = w->triangleIndex; [[fallthrough]];
+        case kItemFace: path.face = w->faceIndex; [[fallthrough]];
+        case kItemBody: path.body = w->bodyIndex; break;
         default: break;
     }
     return path;
@@ -375,14 +373,14 @@ void CSheetsTreeCtrl::StoreName(const QModelIndex& index, const QString& text) {
     // The labels show the names: rebuild once the editor has closed, then
     // let the views show the new name.
     QPointer<CSheetsTreeCtrl> self(this);
-    QTimer::singleShot(0, this, [self] {
+    QMetaObject::invokeMethod(this, [self] {
         if (!self) return;
         self->RebuildWorksheetTree();
         if (self->showingSpace_)
             self->host_.DrawFigureView();
         else if (self->host_.DevelopmentExists())
             self->host_.RedrawDevelopment();
-    });
+    }, Qt::QueuedConnection);
 }
 
 // ---- menus and keys -------------------------------------------------------------------

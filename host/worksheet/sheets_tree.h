@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "drawing_style.h"
+#include "development_drawing.h"
+#include "figure_view.h"
 #include "records.h"
 #include "worksheet_items.h"
 
@@ -47,19 +48,10 @@ public:
     virtual void CreateDrawingTools() = 0;
     // The views' settings the drawing dialogs edit; null when the view is
     // missing.
-    virtual PlaneDrawingStyle* PlaneStyle() = 0;
-    virtual SpaceViewStyle* SpaceStyle() = 0;
+    virtual views::DevelopmentDrawing* PlaneStyle() = 0;
+    virtual views::FigureViewSettings* SpaceStyle() = 0;
     // The selected element changed (the view marks it at its next drawing).
     virtual void SelectionChanged() {}
-};
-
-// The selected element's path in the 2D and in the 3D drawing.
-struct ElementPath {
-    int sheetIndex = -1, partIndex = -1, contourIndex = -1, groupIndex = -1, lineIndex = -1,
-        vertexIndex = -1;
-};
-struct SpacePath {
-    int bodyIndex = -1, faceIndex = -1, triangleIndex = -1, cornerIndex = -1;
 };
 
 class CSheetsTreeCtrl : public QTreeWidget {
@@ -71,8 +63,11 @@ public:
     void RebuildWorksheetTree();
     void ClearWorksheetTree();
 
-    ElementPath GetSelectedElementPath() const;
-    SpacePath GetSelectedSpacePath() const;
+    // The selected element's path in the 2D and in the 3D drawing, -1 where
+    // a level does not apply (everything -1 for the roots and for items of
+    // the other drawing).
+    views::TechPath GetSelectedElementPath() const;
+    views::SpaceSelection GetSelectedSpacePath() const;
 
     // Runs a menu command on the selected item.
     void RunCommand(int command);

@@ -316,14 +316,34 @@ TEST(PipeExports, MissingRecordsReadAsZero) {
     }
 }
 
-TEST(PipeTechnology, ConvertsThePlaneResult) {
+// The technology export runs the section's pass: the developed outline
+// comes back as the sheet's closed outer cut, the bend lines (here 4 corners
+// of 2 interior lines and both end lines) carry the values of the figure's
+// own bend-line callback.
+TEST(PipeTechnology, RunsTheSectionsPass) {
     Input input = MakeInput(kPipe003210);
+    input.options[48].choiceIndex = 1;  // bend lines, punch-marked
+    input.options[55].intValue = 2;
     Plane plane;
     PipePlugin<kPipe003210>::Plane(&input.in, &plane.result);
     fw::TechResult tech{};
     EXPECT_EQ(PipePlugin<kPipe003210>::Technology(&input.in, &plane.result, &tech), 0);
     ASSERT_EQ(tech.sheets.count, 1);
-    EXPECT_EQ(tech.sheets.items[0].outline.count, plane.result.sheets.items[0].outline.count);
+    const fw::TechSheet& sheet = tech.sheets.items[0];
+    EXPECT_EQ(sheet.elementClass, 1);
+    EXPECT_EQ(sheet.kind, 1);
+    ASSERT_GE(sheet.outline.count, 5);
+    EXPECT_EQ(sheet.outline.items[0].x, sheet.outline.items[sheet.outline.count - 1].x);
+    ASSERT_EQ(sheet.annotationGroups.count, 1);
+    const fw::AnnotationGroup& group = sheet.annotationGroups.items[0];
+    ASSERT_EQ(group.lines.count, 16);
+    int ends = 0, interior = 0;
+    for (int i = 0; i < group.lines.count; ++i) {
+        ends += std::fabs(group.lines.items[i].value - 165) < 1e-6;
+        interior += std::fabs(group.lines.items[i].value - 150) < 1e-6;
+    }
+    EXPECT_EQ(ends, 8);
+    EXPECT_EQ(interior, 8);
     fw::FreeTechResult(&tech);
 }
 

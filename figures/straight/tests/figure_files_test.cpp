@@ -185,8 +185,14 @@ TEST_P(FigureFiles, DefaultsPassThePlugInsCheck) {
     const int k = PointCount(form, BuilderCount(form, input.options[17].intValue));
     ASSERT_EQ(planeResult.sheets.count, 1);
     EXPECT_EQ(planeResult.sheets.items[0].outline.count, 2 * k + 1);
+    // The technology pass rebuilds the outline as one closed, simplified cut
+    // contour (a straight development's edges may become single lines).
     ASSERT_EQ(techResult.sheets.count, 1);
-    EXPECT_EQ(techResult.sheets.items[0].outline.count, 2 * k + 1);
+    const fw::List<fw::ContourVertex>& cut = techResult.sheets.items[0].outline;
+    ASSERT_GE(cut.count, 5);
+    EXPECT_LE(cut.count, 2 * k + 1);
+    EXPECT_EQ(cut.items[0].x, cut.items[cut.count - 1].x);
+    EXPECT_EQ(cut.items[0].y, cut.items[cut.count - 1].y);
     ASSERT_EQ(spaceResult.bodies.count, 1);
     EXPECT_EQ(spaceResult.bodies.items[0].surfaces.count, 4);
     release(&spaceResult, nullptr, &planeResult, &techResult);

@@ -16,9 +16,9 @@
 
 namespace tech::test {
 
-// An option list long enough for map A, set slot by slot.
+// An option list long enough for every map, set slot by slot.
 struct Options {
-    std::vector<fw::OptionRecord> records = std::vector<fw::OptionRecord>(110);
+    std::vector<fw::OptionRecord> records = std::vector<fw::OptionRecord>(200);
     fw::CalcInput in{};
     const OptionMap& map;
 

@@ -462,12 +462,20 @@ TEST_F(RectanglePass, DashedSeamsBecomeBridgedCutsWithLeadsWhenLeadsAreOn) {
             const fw::TechPart& part = s.parts.items[p];
             EXPECT_EQ(part.kind, 1);
             EXPECT_EQ(part.elementClass, 2);
+            EXPECT_EQ(part.goodSide, 1);
             // Seam length 100: dashes 7.5, five of 10, 7.5.
             ASSERT_EQ(part.contours.count, 7) << c.leadSwitch;
             for (int d = 0; d < part.contours.count; ++d) {
                 const fw::Contour& dash = part.contours.items[d];
                 EXPECT_EQ(dash.kind, 1);
-                EXPECT_EQ(dash.vertices.count, c.dashVertices);
+                EXPECT_EQ(dash.goodSide, 1);
+                ASSERT_EQ(dash.vertices.count, c.dashVertices);
+                if (c.leadSwitch) {
+                    // Lead-in 3 before the dash's first point, lead-out 2 after its last.
+                    const fw::ContourVertex* v = dash.vertices.items;
+                    EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 3, 1e-9);
+                    EXPECT_NEAR(std::hypot(v[3].x - v[2].x, v[3].y - v[2].y), 2, 1e-9);
+                }
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadIn), 1);
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadOut), 1);
             }
@@ -483,6 +491,310 @@ TEST_F(RectanglePass, BridgedCutWithoutBridgesLeavesAnEmptyPart) {
     EXPECT_EQ(Sheet().parts.items[0].contours.count, 0);
     EXPECT_EQ(Sheet().parts.items[0].kind, 1);
     EXPECT_EQ(CountKind(Sheet().contours, 8), 0);
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Which outer edges the fans reach: the rule of the round-end variants.
+TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
+    enum Setup { kWithBlank, kAllowanceShaped, kAllowanceOffset };
+    struct Case {
+        const TechnologyVariant& variant;
+        Setup setup;
+        bool reachOuter;
+    } cases[] = {
+        {kPipeRound, kWithBlank, true},
+        {kPipeRound, kAllowanceOffset, true},
+        {kRoundPlainFans, kWithBlank, false},
+        {kRoundPlainFans, kAllowanceShaped, false},
+        {kRoundAllowanceFans, kWithBlank, false},
+        {kRoundAllowanceFans, kAllowanceShaped, true},
+        {kRoundAllowanceFans, kAllowanceOffset, true},
+        {kRoundShapedAllowanceFans, kWithBlank, false},
+        {kRoundShapedAllowanceFans, kAllowanceShaped, true},
+        {kRoundShapedAllowanceFans, kAllowanceOffset, false},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 3);
+        if (c.setup == kWithBlank)
+            o.Choice(kBlankSwitch, 1).Value(kBlankMarginA, 10).Value(kBlankMarginB, 10);
+        else
+            o.Choice(kEdgeAllowanceSwitch, 1)
+                .Choice(kEdgeAllowanceType, c.setup == kAllowanceShaped ? 0 : 1)
+                .Choice(kEdgeAllowanceEdges, 2)
+                .Value(kEdgeAllowanceA, 10)
+                .Value(kEdgeAllowanceB, 10);
+        Results res;
+        AddRectangleSheet(res.plane, 5, 30, 100);  // Divisions 1: k = 5
+        RunPlaneTechnology(c.variant, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        ASSERT_EQ(s.annotationGroups.count, 1);
+        const fw::AnnotationGroup& g = s.annotationGroups.items[0];
+        ASSERT_EQ(g.lines.count, 3);
+        const double low = c.reachOuter ? -10 : 0, high = c.reachOuter ? 110 : 100;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            EXPECT_NEAR(std::min(l.start.y, l.end.y), low, 1e-9) << int(c.setup);
+            EXPECT_NEAR(std::max(l.start.y, l.end.y), high, 1e-9) << int(c.setup);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// Family 017: apex fans from the middle of each rectangle arc on edge B.
+TEST(ApexBendPoints, EachCornerFansFromTheMiddleOfItsArcOnEdgeB) {
+    struct Case {
+        int divisions, k;
+        double apexX[4];  // the four apexes on edge B (y = 100)
+    } cases[] = {
+        // n odd: a vertex is inserted halfway between the arc's middle two.
+        {1, 13, {15, 45, 75, 105}},
+        // n even: the arc's middle vertex (edge-B vertices 14, 10, 6, 2).
+        {2, 17, {20, 60, 100, 140}},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Int(kDivisions, c.divisions)
+            .Choice(kBendLineSwitch, 1)
+            .Choice(kBendLineOutput, 2)
+            .Int(kBendLineCount, 1);
+        Results res;
+        AddRectangleSheet(res.plane, c.k, 10, 100);
+        RunPlaneTechnology(kRectOblong017, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        std::vector<double> onB;
+        int onA = 0;
+        for (int i = 0; i + 1 < s.outline.count; ++i) {
+            const fw::ContourVertex& v = s.outline.items[i];
+            if (!(v.flags & fw::kVertexBendStop)) continue;
+            if (std::abs(v.y - 100) < 1e-9) onB.push_back(v.x);
+            if (std::abs(v.y) < 1e-9) ++onA;
+        }
+        std::sort(onB.begin(), onB.end());
+        ASSERT_EQ(onB.size(), 4u) << c.divisions;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(onB[size_t(i)], c.apexX[i], 1e-9) << c.divisions;
+        EXPECT_EQ(onA, 12) << c.divisions;  // three lines per corner on the oblong's arcs
+    }
+}
+
+// The callback of a figure of several pieces builds the piece of the sheet
+// it is told: sheet 0 a flat strip, the others a right-angled fold.
+void PieceCurves(int32_t sheet, const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int lines) {
+    for (int j = 0; j < lines + 2; ++j) {
+        const double x = sheet == 0 ? j : std::min(j, 1), z = sheet == 0 ? 0 : std::max(j - 1, 0);
+        (*p)[j] = {x, 0, z};
+        (*q)[j] = {x, 1, z};
+    }
+}
+
+TEST(SheetCallbacks, EverySheetTakesItsBendValuesFromItsOwnPiece) {
+    TechnologyVariant v = kPipeRound;
+    v.sheetCallback = &PieceCurves;
+    v.sheetGroup = SheetGroup::kPosition;
+    Options o;
+    o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 1);
+    Results res;
+    AddRectangleSheet(res.plane, 5, 10, 100);
+    AddRectangleSheet(res.plane, 5, 10, 100, false, 100);
+    RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+    ASSERT_EQ(res.tech.sheets.count, 2);
+    const double expected[] = {180, 90};
+    for (int s = 0; s < 2; ++s) {
+        const fw::TechSheet& sheet = res.tech.sheets.items[s];
+        EXPECT_EQ(sheet.group, s + 1);
+        ASSERT_EQ(sheet.annotationGroups.count, 1);
+        ASSERT_EQ(sheet.annotationGroups.items[0].lines.count, 1);
+        EXPECT_NEAR(sheet.annotationGroups.items[0].lines.items[0].value, expected[s], 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+// A figure that reads its options one place higher from the bend-line style on.
+constexpr OptionMap kShifted = [] {
+    OptionMap m = ShiftOptionMap(kOptionMapA, 53, 1);
+    m.index[kBendLineCount] = -1;
+    return m;
+}();
+static_assert(kShifted.index[kBendLineOutput] == 49 && kShifted.index[kBendLineStyle] == 54);
+static_assert(kShifted.index[kBlankSwitch] == 64 && kShifted.index[kDivisionSwitch] == 94);
+static_assert(kShifted.index[kJointMarkLength] == 102 && kShifted.index[kHoleDivisions] == -1);
+
+TEST(ShiftedOptionMap, SlotsAreReadFromTheShiftedOptions) {
+    TechnologyVariant v = kPipeRectCorner;
+    v.options = kShifted;
+    Options o(kShifted);
+    o.Choice(kBlankSwitch, 1).Value(kBlankMarginA, 7);
+    EXPECT_EQ(o.records[64].choiceIndex, 1);
+    o.records[55].intValue = 3;  // the unshifted count is not read: no interior lines
+    o.Choice(kBendLineSwitch, 1);
+    Results res;
+    AddRectangleSheet(res.plane, 13, 10, 100);
+    RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    EXPECT_NEAR(BoxOf(s.outline).minY, -7, 1e-9);
+    ASSERT_EQ(s.annotationGroups.count, 1);
+    EXPECT_EQ(s.annotationGroups.items[0].lines.count, 8);
+}
+
+// Side lines: single-vertex fans that draw one line when the figure's
+// side-line parameter is on, with their bend values from a sheet callback
+// that leaves exactly one generator before and after each line.
+void SideLineCurves(int32_t, const fw::CalcInput*, fw::Point3** p, fw::Point3** q, int) {
+    // Longer arrays than were allocated: generators 0, 1, 2 with a fold of 60
+    // degrees at generator 1.
+    fw::ReleaseArray(*p);
+    fw::ReleaseArray(*q);
+    *p = static_cast<fw::Point3*>(fw::AllocArray(5, sizeof(fw::Point3)));
+    *q = static_cast<fw::Point3*>(fw::AllocArray(5, sizeof(fw::Point3)));
+    const double c = std::cos(3.141592653589793 / 3), s = std::sin(3.141592653589793 / 3);
+    const fw::Point3 at[3] = {{0, 0, 0}, {1, 0, 0}, {1 + c, 0, s}};
+    for (int j = 0; j < 3; ++j) {
+        (*p)[j] = at[j];
+        (*q)[j] = {at[j].x, 1, at[j].z};
+    }
+}
+
+TEST(SideLines, DrawnOnlyWhenTheirParameterIsOnInLineMode) {
+    TechnologyVariant v = kPipeRectCorner;
+    v.fanCount = 1;
+    v.fans[0] = {{0, 6}, {0, 1}, 0x10, {0, 6}, {0, 1}, 0x11, {0, 0}, true};
+    v.sideLineParameter = 2;
+    v.sheetCallback = &SideLineCurves;
+    v.callbackAllocated = {0, 3};
+    v.callbackLeft = {0, 0};
+    struct Case {
+        int parameter, output;
+        int lines;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {1, 2, 0}};
+    for (const Case& c : cases) {
+        Options o;
+        std::vector<fw::ParameterRecord> params(3);
+        params[2].choiceIndex = c.parameter;
+        o.in.parameters = params.data();
+        o.in.parameterCount = 3;
+        o.Choice(kBendLineSwitch, 1).Choice(kBendLineOutput, c.output).Int(kBendLineCount, 4);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+        const fw::TechSheet& s = res.tech.sheets.items[0];
+        ASSERT_EQ(s.annotationGroups.count, c.lines ? 1 : 0) << c.parameter << " " << c.output;
+        if (!c.lines) continue;
+        const fw::LineRecord& l = s.annotationGroups.items[0].lines.items[0];
+        // The line joins edge-A vertex 6 and edge-B vertex 6 (x = 60 and 60).
+        EXPECT_NEAR(l.start.x, 60, 1e-9);
+        EXPECT_NEAR(l.end.x, 60, 1e-9);
+        EXPECT_NEAR(l.value, 120, 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(BendLineStyle, GapsAndStubsOfA100mmLine) {
+    // Bend lines run from edge B (y = 100) to edge A (y = 0): gap B 5 at the
+    // start, gap A 10 at the end; the y ranges of the records of one line.
+    struct Case {
+        int style;
+        double stub;
+        std::vector<std::pair<double, double>> ranges;
+    } cases[] = {
+        {0, 20, {{10, 95}}},
+        {1, 20, {{10, 30}, {75, 95}}},
+        {1, 50, {{10, 95}}},  // 2 x 50 + 5 + 10 >= 100: one long line
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 0).Choice(kBendLineStyle, c.style);
+        o.Value(kBendLineGapB, 5).Value(kBendLineGapA, 10).Value(kBendLineStubLength, c.stub);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        const fw::AnnotationGroup& g = res.tech.sheets.items[0].annotationGroups.items[0];
+        // Records of the first fan's start line, at x = 10.
+        std::vector<std::pair<double, double>> got;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            if (std::abs(l.start.x - 10) > 1e-9) continue;
+            got.emplace_back(std::min(l.start.y, l.end.y), std::max(l.start.y, l.end.y));
+        }
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.ranges.size()) << c.style << " " << c.stub;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.ranges[i].first, 1e-9);
+            EXPECT_NEAR(got[i].second, c.ranges[i].second, 1e-9);
+        }
+    }
+}
+
+TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
+    Options o;
+    o.Choice(kBlankSwitch, 1).Value(kBlankSideMargin, 5).Value(kBlankMarginA, 7).Value(kBlankMarginB, 9);
+    Results res;
+    AddRectangleSheet(res.plane, 13, 10, 100);
+    RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    // The cut contour is the blank's rectangle: four corners and the closing one.
+    ASSERT_EQ(s.outline.count, 5);
+    const double corners[][2] = {{-5, -7}, {125, -7}, {125, 109}, {-5, 109}};
+    for (const auto& c : corners) {
+        bool found = false;
+        for (int i = 0; i < 4; ++i)
+            found |= std::hypot(s.outline.items[i].x - c[0], s.outline.items[i].y - c[1]) < 1e-9;
+        EXPECT_TRUE(found) << c[0] << ", " << c[1];
+    }
+    // The development's own edges and seams are drawn inside it as one ring.
+    ASSERT_EQ(s.contours.count, 1);
+    EXPECT_TRUE(Closed(s.contours.items[0].vertices));
+    const Box b = BoxOf(s.contours.items[0].vertices);
+    EXPECT_NEAR(b.minX, 0, 1e-9);
+    EXPECT_NEAR(b.maxY, 100, 1e-9);
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(DivisionLayout, PiecesOfParallelSeamsOpenByTheGap) {
+    // One row of two pieces: each moved by the row vector, the first also by
+    // minus the column vector, so the cut between them opens by the gap.
+    for (double gap : {0.0, 10.0}) {
+        Options o;
+        o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, 1).Int(kDivisionPieces, 2);
+        o.Value(kDivisionGap, gap);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        ASSERT_EQ(res.tech.sheets.count, 2);
+        Box left = BoxOf(res.tech.sheets.items[0].outline);
+        Box right = BoxOf(res.tech.sheets.items[1].outline);
+        if (left.minX > right.minX) std::swap(left, right);
+        EXPECT_NEAR(right.minX - left.maxX, gap, 1e-6) << gap;
+        EXPECT_NEAR(left.maxX - left.minX, 60, 1e-6);
+        EXPECT_NEAR(right.maxX - right.minX, 60, 1e-6);
+        // Both moved the same way across the row by the row vector.
+        EXPECT_NEAR(left.minY, right.minY, 1e-6);
+        EXPECT_NEAR(std::abs(left.minY), gap, 1e-6);
+    }
 }
 
 }  // namespace

@@ -192,12 +192,16 @@ TEST_F(FigureViewTest, TheArrowKeysAndTheTimerTurnTheModel) {
     EXPECT_DOUBLE_EQ(view_.angleY, 2);
     EXPECT_DOUBLE_EQ(view_.angleZ, 0);
 
+    const int framesBefore = view_.Frames();
     QTest::keyClick(&view_, Qt::Key_Return);
     EXPECT_TRUE(view_.Rotating());
     QTest::qWait(30);
     EXPECT_GT(view_.angleY, 2);
     EXPECT_GT(view_.angleZ, 0);
     EXPECT_NEAR(view_.angleY - 2, 2 * view_.angleZ, 1e-9);  // 2 and 1 degrees a step
+    // One turn per painted frame: ticks without a frame in between are
+    // dropped.
+    EXPECT_LE(view_.angleZ, view_.Frames() - framesBefore + 1);
     QTest::keyClick(&view_, Qt::Key_Escape);
     EXPECT_FALSE(view_.Rotating());
     // Leaving the view stops the rotation too.

@@ -44,8 +44,9 @@ int CountGreenish(const QImage& image, const QRect& area) {
 }
 
 // The sheet of the tests: a 100 x 50 outline (its second corner flagged as
-// a bend point), a powder-marked line, a bridged cut and a punch-marked
-// bend line of 45 degrees across the middle.
+// a bend point), a powder-marked line, a bridged cut, a punch-marked bend
+// line of 45 degrees across the middle and a part: a cut square with a
+// powder-marked line inside.
 class FoldedViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +55,8 @@ protected:
         fixture_.AddContour(sheet, fw::kKindPowder, {V(10, 10), V(40, 10)});
         fixture_.AddContour(sheet, fw::kKindBridged, {V(60, 10), V(90, 10)});
         fixture_.AddGroup(sheet, fw::kKindPunch, {TechFixture::Line(50, 0, 50, 50, bendValue_)});
+        fw::TechPart& part = fixture_.AddPart(sheet, fw::kKindCut, {V(70, 30), V(90, 30), V(90, 45), V(70, 45), V(70, 30)});
+        fixture_.AddContour(part, fw::kKindPowder, {V(75, 40), V(85, 40)});
         view_.SetResult(&fixture_.result);
         view_.SetRecalculation([this](int& g, int& t) {
             ++calls_;
@@ -99,6 +102,8 @@ TEST_F(FoldedViewTest, EachKindIsDrawnWithItsPenAndTheDrawingFitsTheWindow) {
     EXPECT_GT(CountColour(image, Around(25, 0), kCut), 0);
     EXPECT_GT(CountColour(image, Around(100, 25), kCut), 0);
     EXPECT_GT(CountColour(image, Around(25, 10), kPowder), 0);
+    EXPECT_GT(CountColour(image, Around(80, 30), kCut), 0);
+    EXPECT_GT(CountColour(image, Around(80, 40), kPowder), 0);
     // A bridged cut takes the pen of the element before it.
     EXPECT_GT(CountColour(image, Around(75, 10), kPowder), 0);
     EXPECT_EQ(CountColour(image, Around(75, 10), kCut), 0);
@@ -167,6 +172,9 @@ TEST_F(FoldedViewTest, TheSelectedElementIsDrawnAgainInTheMarkedStyle) {
         {"bend line", {0, -1, -1, 0, 0, -1}, 50, 30, 1},
         {"powder line", {0, -1, 0, -1, -1, -1}, 25, 10, 1},
         {"sheet with its lines", {0, -1, -1, -1, -1, -1}, 75, 10, 1},
+        {"sheet with its part", {0, -1, -1, -1, -1, -1}, 80, 40, 1},
+        {"part", {0, 0, -1, -1, -1, -1}, 80, 30, 1},
+        {"contour of the part", {0, 0, 0, -1, -1, -1}, 80, 40, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +182,16 @@ TEST_F(FoldedViewTest, TheSelectedElementIsDrawnAgainInTheMarkedStyle) {
         const QImage image = Shown();
         EXPECT_GT(CountColour(image, Around(c.x, c.y, c.radius), kMarked), 0);
     }
+    // Marking the part leaves the sheet's own lines as they are.
+    path = {0, 0, -1, -1, -1, -1};
+    QImage part = Shown();
+    EXPECT_EQ(CountColour(part, Around(25, 10), kMarked), 0);
+    EXPECT_GT(CountColour(part, Around(80, 40), kMarked), 0);
+    // A contour index under a part is looked up in the part, not the sheet.
+    path = {0, 0, 1, -1, -1, -1};
+    part = Shown();
+    EXPECT_GT(CountColour(part, Around(80, 30), kMarked), 0);  // no such contour: the part
+    EXPECT_EQ(CountColour(part, Around(75, 10), kMarked), 0);
     // A line's end point: a large marker (2 mm) at that end only.
     path = {0, -1, -1, 0, 0, 1};
     QImage image = Shown();
@@ -188,12 +206,15 @@ TEST_F(FoldedViewTest, TheSelectedElementIsDrawnAgainInTheMarkedStyle) {
 }
 
 TEST_F(FoldedViewTest, AResultWithoutWidthOrHeightDrawsOnlyTheBackground) {
-    for (auto& v : std::vector<std::pair<int, double>>{{0, 0.0}, {1, 0.0}, {2, 0.0}, {3, 0.0}, {4, 0.0}}) {
-        fixture_.result.sheets.items[0].outline.items[v.first].x = 20;
-    }
-    auto& sheet = fixture_.result.sheets.items[0];
-    for (int i = 0; i < sheet.contours.count; ++i)
-        for (int k = 0; k < sheet.contours.items[i].vertices.count; ++k) sheet.contours.items[i].vertices.items[k].x = 20;
+    // Every vertex on the vertical line x = 20.
+    const auto flatten = [](fw::List<fw::ContourVertex>& list) {
+        for (int k = 0; k < list.count; ++k) list.items[k].x = 20;
+    };
+    fw::TechSheet& sheet = fixture_.result.sheets.items[0];
+    flatten(sheet.outline);
+    for (int i = 0; i < sheet.contours.count; ++i) flatten(sheet.contours.items[i].vertices);
+    flatten(sheet.parts.items[0].outline);
+    flatten(sheet.parts.items[0].contours.items[0].vertices);
     auto& line = sheet.annotationGroups.items[0].lines.items[0];
     line.start.x = line.end.x = 20;
     const QImage image = Shown();

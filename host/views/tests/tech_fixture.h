@@ -21,14 +21,23 @@ public:
         result.sheets = {int32_t(sheets_.size()), sheets_.data()};
         return s;
     }
-    void AddContour(fw::TechSheet& sheet, int kind, std::vector<fw::ContourVertex> vertices) {
+    fw::TechPart& AddPart(fw::TechSheet& sheet, int kind, std::vector<fw::ContourVertex> outline) {
+        // One part per sheet is enough for the tests.
+        auto& list = parts_.emplace_back(1);
+        list[0].kind = kind;
+        list[0].outline = Own(std::move(outline));
+        sheet.parts = {1, list.data()};
+        return list[0];
+    }
+    template <typename Owner>
+    void AddContour(Owner& owner, int kind, std::vector<fw::ContourVertex> vertices) {
         auto& list = contours_.emplace_back(std::vector<fw::Contour>(
-            sheet.contours.items, sheet.contours.items + sheet.contours.count));
+            owner.contours.items, owner.contours.items + owner.contours.count));
         fw::Contour c{};
         c.kind = kind;
         c.vertices = Own(std::move(vertices));
         list.push_back(c);
-        sheet.contours = {int32_t(list.size()), list.data()};
+        owner.contours = {int32_t(list.size()), list.data()};
     }
     void AddGroup(fw::TechSheet& sheet, int kind, std::vector<fw::LineRecord> lines) {
         auto& list = groups_.emplace_back(std::vector<fw::AnnotationGroup>(
@@ -64,6 +73,7 @@ private:
     std::vector<fw::TechSheet> sheets_;
     std::deque<std::vector<fw::ContourVertex>> vertices_;
     std::deque<std::vector<fw::Contour>> contours_;
+    std::deque<std::vector<fw::TechPart>> parts_;
     std::deque<std::vector<fw::AnnotationGroup>> groups_;
     std::deque<std::vector<fw::LineRecord>> lines_;
 };

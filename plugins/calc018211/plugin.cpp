@@ -1,0 +1,7 @@
+// Rectangle-to-oblong transition with inner corner radii,
+// the oblong end shifted, tilted and turned about the vertical.
+#include "plugin.h"
+#include "rectoblong.h"
+
+using Figure = fig::RectOblongPlugin<fig::kRectOblong018211>;
+FW_DEFINE_PLUGIN("018211", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)

@@ -1,0 +1,7 @@
+// Rectangle-to-oblong transition with inner corner radii,
+// the oblong end shifted and tilted about two axes.
+#include "plugin.h"
+#include "rectoblong.h"
+
+using Figure = fig::RectOblongPlugin<fig::kRectOblong018212>;
+FW_DEFINE_PLUGIN("018212", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)
