@@ -2,7 +2,6 @@
 
 #include "another_program_dlg.h"
 #include "app.h"
-#include "calc_calls.h"
 #include "catalogue_views.h"
 #include "icons.h"
 #include "panes.h"
@@ -17,7 +16,7 @@
 #include "folded_view.h"
 #include "scheme_view.h"
 #include "sheets_tree.h"
-#include "view_links.h"
+#include "views_host.h"
 #include "widgets_common.h"
 
 #include <QAction>
@@ -128,26 +127,10 @@ void CSplittedFrameTwo::ConnectViews(CZephPlenixApp& app) {
     });
     connect(scheme, &views::CShemesViewCtrl::SchemeLoaded, this, [this] { LayoutViews(); });
 
-    // The views mark what the worksheet tree has selected, and the tree
-    // follows a recalculation while it is shown.
-    auto rebuildTree = [&app] {
-        if (app.sheetsTree && !app.sheetsTree->isHidden()) app.sheetsTree->RebuildWorksheetTree();
-    };
-    app.figureView->SetSelectionSource([&app](views::SpaceSelection& selection) {
-        if (!app.sheetsTree) return false;
-        const worksheet::SpacePath p = app.sheetsTree->GetSelectedSpacePath();
-        selection = {p.bodyIndex, p.faceIndex, p.triangleIndex, p.cornerIndex};
-        return p.bodyIndex >= 0;
-    });
-    connect(app.figureView, &views::CFigureViewCtrl::Recalculated, this, rebuildTree);
     app.foldedView->Drawing().SetDetailModes(app.settings.detailFlag != 0);
-    app.foldedView->SetSelectionSource([&app](views::TechPath& path) {
-        if (!app.sheetsTree) return false;
-        const worksheet::ElementPath p = app.sheetsTree->GetSelectedElementPath();
-        path = {p.sheetIndex, p.partIndex, p.contourIndex, p.groupIndex, p.lineIndex, p.vertexIndex};
-        return p.sheetIndex >= 0;
-    });
-    connect(app.foldedView, &views::CFoldedViewCtrl::Recalculated, this, rebuildTree);
+    // The views mark what the worksheet tree has selected, and the tree
+    // follows their recalculations.
+    if (app.sheetsTree) worksheet::ConnectWorksheetTree(*app.sheetsTree, app.foldedView, app.figureView);
 }
 
 CSplittedFrameTwo::~CSplittedFrameTwo() {
@@ -472,12 +455,9 @@ void CZephPlenixFrame::OnCommand(int id) {
         dialog.exec();
         break;
     }
-    case 2019: case 2020: {
-        PrintedDevelopment view;
-        if (id == 2019) worksheet::PrintDrawings(platform::CurrentPrintTarget(), host::activeTechResult, view);
-        else worksheet::PrintDrawingsAndTables(platform::CurrentPrintTarget(), host::activeTechResult, view);
+    case 2019: case 2020:
+        if (app && app->foldedView) worksheet::PrintDevelopment(*app->foldedView, id == 2020);
         break;
-    }
     case 2018:
         // The printer chosen here stays the print target's choice.
         platform::CurrentPrintTarget().ChoosePrinter();

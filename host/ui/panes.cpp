@@ -11,7 +11,7 @@
 #include "folded_view.h"
 #include "scheme_view.h"
 #include "sheets_tree.h"
-#include "view_links.h"
+#include "views_host.h"
 
 #include <QVBoxLayout>
 
@@ -27,7 +27,10 @@ CSplittedViewTree::CSplittedViewTree(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(1);
     header = new CTreeHeaderCtrl(this);
     catalogueTree = new CMacrosTreeCtrl(this);
-    worksheetHost_ = std::make_unique<FrameWorksheetHost>();
+    // The views are made after this pane: the tree's host looks them up.
+    worksheetHost_ = std::make_unique<worksheet::ViewsWorksheetHost>(
+        [] { return TheApp() ? TheApp()->foldedView.data() : nullptr; },
+        [] { return TheApp() ? TheApp()->figureView.data() : nullptr; });
     sheetsTree = new worksheet::CSheetsTreeCtrl(*worksheetHost_, this);
     SetResourceId(sheetsTree, 4003);
     if (app) app->sheetsTree = sheetsTree;

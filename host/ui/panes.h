@@ -9,11 +9,11 @@
 
 namespace worksheet {
 class CSheetsTreeCtrl;
+class ViewsWorksheetHost;
 }  // namespace worksheet
 
 namespace ui {
 
-class FrameWorksheetHost;
 
 class CTreeHeaderCtrl;
 class CListHeaderCtrl;
@@ -42,7 +42,7 @@ public:
     worksheet::CSheetsTreeCtrl* sheetsTree = nullptr;
 
 private:
-    std::unique_ptr<FrameWorksheetHost> worksheetHost_;  // the tree's host; the tree goes first
+    std::unique_ptr<worksheet::ViewsWorksheetHost> worksheetHost_;  // the tree's host; the tree goes first
 };
 
 class CSplittedViewList : public QWidget {
