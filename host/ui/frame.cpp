@@ -190,6 +190,9 @@ void CSplittedFrameTwo::ShowView(int command) {
     }
     for (QWidget* v : Views(app))
         if (v) v->setVisible(v == shown);
+    // The shown view is the active one: it takes the keys (the 3D view turns
+    // with the arrow keys).
+    if (shown && isVisible()) shown->setFocus();
     for (int b = 0; b < 3; ++b)
         if (buttons_[b]) buttons_[b]->setChecked(false);
     const int button = command - 2003;
