@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 #ifndef PLENIX_PROGRAM
 #error PLENIX_PROGRAM must name the program
@@ -35,7 +36,7 @@ TEST(Program, UnderVirtualDisplay) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     x.setProcessEnvironment(env);
     x.setProcessChannelMode(QProcess::ForwardedChannels);
-    x.start("xvfb-run", {"-a", "-s", "-screen 0 1920x1080x24", QFileInfo("/proc/self/exe").symLinkTarget(),
+    x.start("xvfb-run", {"-a", "-n", QString::number(100 + getpid() % 5000), "-s", "-screen 0 1920x1080x24", QFileInfo("/proc/self/exe").symLinkTarget(),
                          "--gtest_filter=UnderX.*"});
     ASSERT_TRUE(x.waitForStarted());
     ASSERT_TRUE(x.waitForFinished(180000));

@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         if (n <= 0) return 1;
-        std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", std::string(self, size_t(n))};
+        // Cases run in parallel: each looks for a free display from a number
+        // of its own, so that two servers rarely race for the same one.
+        const std::string first = std::to_string(100 + getpid() % 5000);
+        std::vector<std::string> args = {"xvfb-run", "-a", "-n", first, "-s", "-screen 0 1920x1080x24",
+                                         std::string(self, size_t(n))};
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
         std::vector<char*> raw;
         for (std::string& a : args) raw.push_back(a.data());
