@@ -673,6 +673,23 @@ TEST_F(Frame, ListingOutsideItsChoices) {
     EXPECT_EQ(in.options[kMarking].choiceIndex, -1);
 }
 
+TEST_F(Frame, MarkingChoicesNameTheCallersMethods) {
+    services.figures["rohr.inf"].options[kMarking].choices = u"Punch Marking|Powder Marking|";
+    services.figures["rohr.inf"].options[kMarking].rule = u"ALWAYS";
+    Start("Rohr,rohr.inf;3;9");
+    COptionListCtrl* options = app->optionList;
+    EXPECT_EQ(options->ValueText(RowOf(options, kMarking)), "Inkjet Marking") << "punch method 3";
+    Edit(options, kMarking, [](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>("id5061");
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(1), "Powder Marking") << "powder method 9 counts as 1";
+        combo->setCurrentIndex(1);
+        QTest::keyClick(combo, Qt::Key_Return);
+    });
+    EXPECT_EQ(in.options[kMarking].choiceIndex, 1);
+    EXPECT_EQ(options->ValueText(RowOf(options, kMarking)), "Powder Marking");
+}
+
 TEST_F(Frame, EnterEditsOptionsOnly) {
     Start();
     bool opened = true;
