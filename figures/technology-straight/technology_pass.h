@@ -79,11 +79,18 @@ enum Slot : int {
     kJointMarkLength,      // double
     kHoleContourKind,      // choice: 0 cut, 1 punch-marked, 2 powder-marked, 3 bridged cut
     kHoleDivisions,        // int: divisions of the hole (p)
+    // Slots of the special forms only:
+    kKnuckleDivisions,     // int: second division value (n2), the dished head's knuckle arc
+    kKnuckleBendLineCount, // int: second bend-line count (m2), the knuckle fan's
+    kSideFlangeSwitch,     // choice: strip along edge B of each side sheet
+    kSideFlangeLineKind,   // choice: kind of the line left along edge B under the strip
+    kSideFlangeWidth,      // double: width of that strip
     kSlotCount
 };
 
 // The option index behind every slot; -1 for a slot the figure does not have
-// (it reads as 0 and is never written).
+// (it reads as 0, a choice as the variant's absentChoice, and is never
+// written).
 struct OptionMap {
     int index[kSlotCount];
 };
@@ -98,6 +105,7 @@ inline constexpr OptionMap kOptionMapA{{
     93, 95, 96, 97,                          // division
     99, 100, 101,                            // joint marks
     -1, -1,                                  // no hole
+    -1, -1, -1, -1, -1,                      // no slot of the special forms
 }};
 
 // The map with every slot that sits at option `first` or later moved `by`
@@ -110,11 +118,14 @@ constexpr OptionMap ShiftOptionMap(OptionMap map, int first, int by) {
 
 // ---- bend lines --------------------------------------------------------------
 
-// An index or a count that grows with a division value u: perUnit * u + constant.
+// An index or a count that grows with a division value u: perUnit * u + constant,
+// plus perSecond times a second value s (the second division value n2 or
+// bend-line count m2 of the variants that have one).
 struct Linear {
     int32_t perUnit;
     int32_t constant;
-    constexpr int64_t At(int64_t u) const { return perUnit * u + constant; }
+    int32_t perSecond = 0;
+    constexpr int64_t At(int64_t u, int64_t s = 0) const { return perUnit * u + constant + perSecond * s; }
 };
 
 // One fan of bend lines between a vertex range of edge A and one of edge B.
@@ -172,6 +183,11 @@ using BendLineCallback = void (*)(const fw::CalcInput* input, fw::Point3** first
 using SheetBendLineCallback = void (*)(int32_t sheet, const fw::CalcInput* input,
                                        fw::Point3** first, fw::Point3** second, int lineCount);
 
+// The same with two counts, for figures whose two fans have counts of their
+// own (the gore form: crown lines, knuckle lines).
+using BendLineCallbackTwo = void (*)(const fw::CalcInput* input, fw::Point3** first,
+                                     fw::Point3** second, int lineCount, int secondLineCount);
+
 // Bend value of line i of the L lines of a group, for variants without a
 // bend-line callback.
 using BendValueFormula = double (*)(int32_t line, int32_t lineCount);
@@ -210,6 +226,16 @@ struct HoleStep {
 inline constexpr int kMaxFans = 9;
 inline constexpr int kMaxBendPointMarks = 8;
 
+// Sheets treated lightly before the last one (the three-part form's side
+// pieces): every sheet but the last gets group 1 and its position as piece
+// number, is split with its own edge count, may get a strip along edge B
+// (the kSideFlange slots) and becomes its cut contour, nothing else; the last
+// sheet then runs the whole pass with the number of sheets as its group.
+struct SideSheets {
+    bool on;
+    Linear edgeCount;
+};
+
 struct TechnologyVariant {
     OptionMap options;
     SheetGroup sheetGroup;
@@ -226,7 +252,8 @@ struct TechnologyVariant {
     FanOuterEdges fanOuterEdges;
 
     // Bend values: from the callback (count handed to it and Point3 records
-    // allocated per end, from m), else from the formula, else 0.  Line i
+    // allocated per end, from m and m2; the two-count callback below is
+    // given m and m2), else from the formula, else 0.  Line i
     // takes generators i, i + 1 and i + 2; the callback leaves at least L + 2
     // records for the L lines, and where the figure's count is known
     // (callbackLeft not zero) no more than that is read.
@@ -257,6 +284,18 @@ struct TechnologyVariant {
     // Joint marks at edge-B vertices q/4 and 3q/4 (q = k - 1) before the
     // blank, and their V notches in the edge-B cut contour.
     bool edgeQuarterMarks;
+
+    // The special forms' differences, all off when zero:
+    // the least division value n (and n2); 0 counts as 1;
+    int32_t minDivisions;
+    // the bend-line callback with two counts;
+    BendLineCallbackTwo callbackTwo;
+    // the choice a slot the figure does not have (index -1) reads as, by slot;
+    int8_t absentChoice[kSlotCount];
+    // edge lines along the allowances of every line kind (the reference
+    // pass leaves out the dashed ones along offset allowances);
+    bool edgeLinesEveryKind;
+    SideSheets sideSheets;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -264,12 +303,17 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback c
     v.callback = callback;
     return v;
 }
+constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallbackTwo callback) {
+    v.callbackTwo = callback;
+    return v;
+}
 
 // ---- the pass --------------------------------------------------------------------
 
 // Runs the pass over the whole plane result into `tech`, which is rebuilt
 // from the plane result first.  Writes into the input only the two lead
-// lengths, cleared when the lead switch is off.  Returns 0 in every case.
+// lengths, cleared when the lead switch is off (a map without a lead switch
+// never clears them).  Returns 0 in every case.
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech);
 
