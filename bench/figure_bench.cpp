@@ -3,10 +3,11 @@
 // Every plug-in in "Resources - Calculate libraries/" that has a description
 // file in "Figures/" (test plug-ins calc99999x left out) is loaded once and
 // its description file read with the host's reader.  Each figure is measured
-// at its defaults and at 720 divisions, step by step and as one whole
-// calculation: condition check, plane geometry with the host's de-spiking,
-// technology pass with the host's copy, space geometry with the host's
-// drawing, and the hand-over DXF text of the technology result.
+// at its defaults, at 720 divisions, and at 720 divisions with its bend
+// lines drawn as short lines (as many as the file gives), step by step and
+// as one whole calculation: condition check, plane geometry with the host's
+// de-spiking, technology pass with the host's copy, space geometry with the
+// host's drawing, and the hand-over DXF text of the technology result.
 //
 // Usage: plenix_figure_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='calc003210/720/'
@@ -187,8 +188,13 @@ void Whole(benchmark::State& state, Figure* f) {
 struct Case {
     const char* name;
     int divisions;  // 0: the description file's value
+    bool bendLines; // bend lines on, as two short lines each
 };
-constexpr Case kCases[] = {{"defaults", 0}, {"720", 720}};
+constexpr Case kCases[] = {{"defaults", 0, false}, {"720", 720, false}, {"720bend", 720, true}};
+
+// Option positions of the bend lines in the technology options.
+constexpr int kOptionBendLines = 48;
+constexpr int kOptionBendStyle = 53;
 
 bool IsTestPlugin(const std::string& code) { return code.rfind("99999", 0) == 0; }
 
@@ -226,6 +232,10 @@ int main(int argc, char** argv) {
             if (!f->Error().empty()) {
                 std::fprintf(stderr, "calc%s: %s\n", code.c_str(), f->Error().c_str());
                 continue;
+            }
+            if (c.bendLines && f->Input()->optionCount > kOptionBendStyle) {
+                f->Input()->options[kOptionBendLines].choiceIndex = 1;
+                f->Input()->options[kOptionBendStyle].choiceIndex = 1;
             }
             const std::string prefix = "calc" + code + "/" + c.name + "/";
             Figure* raw = f.get();

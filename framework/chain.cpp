@@ -1,8 +1,11 @@
 #include "chain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "develop.h"
@@ -70,12 +73,102 @@ struct Ends {
     bool mayReverse;  // may be tried backwards as the first of an order
 };
 
+// BestOrder for many elements: the same greedy runs, each step found through
+// lists of every end's neighbours sorted by distance instead of by measuring
+// every remaining end again, so that a run costs about its length rather than
+// its length squared.  The runs keep GreedyStep's working order (the element
+// taken swaps places with the one at the next position) and its choice among
+// equal gaps (the lowest position, a start before an end), so the result is
+// the one BestOrder's plain runs give.  False, leaving `best` alone, where
+// that cannot be guaranteed cheaply (few elements, too many for the lists,
+// coordinates that are not finite or so large that gaps reach 1e30, no
+// memory); the plain runs then decide.
+template <typename Pt>
+bool SortedNeighbourOrder(const std::vector<Ends<Pt>>& e, std::vector<int>& best) {
+    constexpr int kFewest = 16, kMost = 1024;
+    const int m = int(e.size());
+    if (m < kFewest || m > kMost) return false;
+    const int ends = 2 * m;  // end 2i is element i's first vertex, 2i + 1 its last
+    auto at = [&](int q) -> const Pt& { return q & 1 ? e[q >> 1].last : e[q >> 1].first; };
+    for (int q = 0; q < ends; ++q) {
+        const Pt& v = at(q);
+        if (!(std::fabs(v.x) < 1e14) || !(std::fabs(v.y) < 1e14)) return false;
+    }
+    try {
+        // The ends of the other elements, nearest first, for every end.
+        const int width = ends - 2;
+        std::vector<int32_t> near(static_cast<size_t>(ends) * static_cast<size_t>(width));
+        std::vector<std::pair<double, int32_t>> row(static_cast<size_t>(width));
+        for (int p = 0; p < ends; ++p) {
+            int w = 0;
+            for (int q = 0; q < ends; ++q)
+                if ((q >> 1) != (p >> 1)) row[size_t(w++)] = {Dist(at(p), at(q)), q};
+            std::sort(row.begin(), row.end());
+            for (int i = 0; i < width; ++i) near[size_t(p) * size_t(width) + size_t(i)] = row[size_t(i)].second;
+        }
+        const size_t count = static_cast<size_t>(m);
+        std::vector<int> order(count), position(count), slot(count), taken(count, -1);
+        double bestTotal = 1e30;
+        int run = 0;
+        for (int s = 0; s < m; ++s) {
+            for (int reversed = 0; reversed < 2; ++reversed, ++run) {
+                if (reversed && !e[size_t(s)].mayReverse) continue;
+                for (int i = 0; i < m; ++i) slot[size_t(i)] = position[size_t(i)] = i;
+                std::swap(slot[0], slot[size_t(s)]);
+                position[0] = s;
+                position[size_t(s)] = 0;
+                order[0] = reversed ? -(s + 1) : s + 1;
+                taken[size_t(s)] = run;
+                int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
+                double sum = 0;
+                for (int k = 0; k + 1 < m; ++k) {
+                    const int32_t* list = &near[size_t(current) * size_t(width)];
+                    const Pt& from = at(current);
+                    int i = 0;
+                    while (taken[size_t(list[i] >> 1)] == run) ++i;
+                    const double gap = Dist(from, at(list[i]));
+                    int choice = list[i];
+                    for (++i; i < width; ++i) {
+                        const int q = list[i];
+                        if (taken[size_t(q >> 1)] == run) continue;
+                        const double d = Dist(from, at(q));
+                        if (d != gap) break;
+                        const int pq = slot[size_t(q >> 1)], pc = slot[size_t(choice >> 1)];
+                        if (pq < pc || (pq == pc && q < choice)) choice = q;
+                    }
+                    const int c = choice >> 1, y = position[size_t(k + 1)], pc = slot[size_t(c)];
+                    position[size_t(pc)] = y;
+                    slot[size_t(y)] = pc;
+                    position[size_t(k + 1)] = c;
+                    slot[size_t(c)] = k + 1;
+                    const bool byEnd = (choice & 1) != 0;
+                    order[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
+                    taken[size_t(c)] = run;
+                    current = byEnd ? 2 * c : 2 * c + 1;
+                    sum += gap;
+                }
+                if (sum < bestTotal) {
+                    bestTotal = sum;
+                    best = order;
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // The order of least total gap: each element in turn first (and, where
 // allowed, first and backwards), the rest added greedily.  1-based entries,
 // negative for an element traversed backwards.
 template <typename Pt>
 std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
     const int m = int(e.size());
+    {
+        std::vector<int> fast;
+        if (SortedNeighbourOrder(e, fast)) return fast;
+    }
     std::vector<int> best(m);
     for (int i = 0; i < m; ++i) best[i] = i + 1;  // kept when no order has a finite gap
     double bestTotal = 1e30;

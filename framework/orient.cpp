@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "extents.h"
 #include "plane.h"
@@ -150,6 +151,66 @@ bool ReplaceBy(T** items, int* count, const T* work, int n) {
     return true;
 }
 
+// A bound on how far the vertices passed since the last kept one lie from a
+// chord that starts at that kept vertex: the vertices are boxed in a frame
+// turned along the first of them, and the chord's distance from the box
+// (taken as the largest over its corners across and beyond the chord) is at
+// least the distance of every vertex in it.  On a straight run the box is
+// thin, so the chord pass need not measure every vertex of the run again for
+// every new chord, which made it quadratic in the run's length.
+class RunBound {
+public:
+    void Reset(double ax, double ay) {
+        ax_ = ax, ay_ = ay;
+        empty_ = true;
+    }
+    void Add(double x, double y) {
+        const double vx = x - ax_, vy = y - ay_;
+        if (empty_) {
+            const double len = std::sqrt(vx * vx + vy * vy);
+            ex_ = len > 1e-9 ? vx / len : 1.0;
+            ey_ = len > 1e-9 ? vy / len : 0.0;
+            lo_[0] = hi_[0] = ex_ * vx + ey_ * vy;
+            lo_[1] = hi_[1] = ex_ * vy - ey_ * vx;
+            empty_ = false;
+            return;
+        }
+        const double along = ex_ * vx + ey_ * vy, across = ex_ * vy - ey_ * vx;
+        lo_[0] = std::fmin(lo_[0], along), hi_[0] = std::fmax(hi_[0], along);
+        lo_[1] = std::fmin(lo_[1], across), hi_[1] = std::fmax(hi_[1], across);
+    }
+    // True only when every added vertex lies clearly closer than t to the
+    // chord from the kept vertex to (bx, by); false whenever in doubt (a
+    // short chord, values near t, NaN), so that the caller measures.
+    bool Within(double bx, double by, double t) const {
+        if (empty_) return true;
+        const double dx = bx - ax_, dy = by - ay_;
+        const double len2 = dx * dx + dy * dy;
+        if (!(len2 >= 1e-6)) return false;
+        const double len = std::sqrt(len2), ux = dx / len, uy = dy / len;
+        double across = 0, before = 0, beyond = 0;
+        for (double a : {lo_[0], hi_[0]}) {
+            for (double c : {lo_[1], hi_[1]}) {
+                const double vx = a * ex_ - c * ey_, vy = a * ey_ + c * ex_;
+                const double proj = ux * vx + uy * vy;
+                across = std::fmax(across, std::fabs(ux * vy - uy * vx));
+                before = std::fmax(before, -proj);
+                beyond = std::fmax(beyond, proj - len);
+            }
+        }
+        const double over = std::fmax(before, beyond);
+        const double bound = std::sqrt(across * across + over * over);
+        // A margin far above the rounding of the measured distances.
+        const double scale = 1 + std::fabs(ax_) + std::fabs(ay_) + len + hi_[0] - lo_[0];
+        return bound < t - 1e-9 * scale;
+    }
+
+private:
+    double ax_ = 0, ay_ = 0, ex_ = 1, ey_ = 0;
+    double lo_[2] = {0, 0}, hi_[2] = {0, 0};
+    bool empty_ = true;
+};
+
 template <typename C>
 int Simplify(typename C::Pt** items, int* count, double t) {
     using Pt = typename C::Pt;
@@ -180,13 +241,19 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     int m = 0;
     out[m++] = work[0];
     int d = 0;
+    RunBound run;
+    run.Reset(work[0].x, work[0].y);
     for (int j = 1; j < k - 1; ++j) {
         bool keep = C::Flagged(work[j]);
-        for (int q = d + 1; q <= j && !keep; ++q)
-            keep = C::ToChord(work[q], work[d], work[j + 1]) > t;
+        run.Add(work[j].x, work[j].y);
+        if (!keep && !run.Within(work[j + 1].x, work[j + 1].y, t)) {
+            for (int q = d + 1; q <= j && !keep; ++q)
+                keep = C::ToChord(work[q], work[d], work[j + 1]) > t;
+        }
         if (keep) {
             out[m++] = work[j];
             d = j;
+            run.Reset(work[d].x, work[d].y);
         }
     }
     out[m++] = work[k - 1];

@@ -150,7 +150,7 @@ def dished_head():
         Dimension("a", (0, 0, -e), (0.5 * m, -m, -e - m), leader=True),
     ]
     return Figure("090000", "dished head of flat gores", params, conditions, dished_head_options(), box, dims,
-                  view=(-0.45, 0.55, -1.0))
+                  view=(0.8, -1.0, 0.45), up=(0.0, 0.0, 1.0))
 
 
 # ---- three-part form ------------------------------------------------------------------
@@ -211,7 +211,8 @@ def three_part(code, back_inclined):
     if back_inclined:
         dims.append(Dimension("g", (0, -hl, 0), (0, -hl + v["g"], 0)))
     title = "three-part form, " + ("both faces inclined" if back_inclined else "back face vertical")
-    return Figure(code, title, params, conditions, three_part_options(), box, dims, view=(0.55, 0.45, 1.0))
+    return Figure(code, title, params, conditions, three_part_options(), box, dims,
+                  view=(0.6, 1.0, 0.45), up=(0.0, 0.0, 1.0))
 
 
 # ---- helical flight ------------------------------------------------------------------------
@@ -266,7 +267,8 @@ def flight(code, tapered):
     else:
         dims.append(Dimension("Di", (-ri0, 0, -P / 2 - 0.5 * m), (ri0, 0, -P / 2 - 0.5 * m)))
     title = "helical flight, " + ("inner diameter changing" if tapered else "constant diameters")
-    return Figure(code, title, params, conditions, technology_options(), box, dims, view=(-1.0, 0.45, -0.3))
+    return Figure(code, title, params, conditions, technology_options(), box, dims,
+                  view=(0.7, -1.0, 0.5), up=(0.0, 0.0, 1.0))
 
 
 def figures():

@@ -87,7 +87,7 @@ class Dimension:
 
 
 class Figure:
-    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None):
+    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None, up=None):
         self.code = code
         self.title = title
         self.params = params          # Field per position
@@ -96,6 +96,7 @@ class Figure:
         self.box = box                # (min corner, max corner) of the figure at its defaults
         self.dimensions = dimensions  # Dimension per drawn parameter
         self.view = view              # direction towards the viewer; None: the common one
+        self.up = up                  # direction shown upwards; None: y
 
 
 # ---- ids and visibility ---------------------------------------------------------
@@ -147,9 +148,9 @@ class View:
     """Parallel projection: u to the right, v up, w towards the viewer;
     pixel x = cx + scale (p . u), pixel y = cy - scale (p . v)."""
 
-    def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=60):
+    def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=60, up=None):
         self.w = normalise(toward_viewer)
-        self.u = normalise(cross((0.0, 1.0, 0.0), self.w))
+        self.u = normalise(cross(up or (0.0, 1.0, 0.0), self.w))
         self.v = cross(self.w, self.u)
         lo, hi = box
         corners = [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]

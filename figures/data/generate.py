@@ -97,7 +97,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     for f in figures:
         assign_ids(f)
-        view = View(f.view or VIEW_DIRECTION, f.box)
+        view = View(f.view or VIEW_DIRECTION, f.box, up=f.up)
         lines = place_labels(f, view)
         write(os.path.join(folder, f.code + ".txt"), description_file(f))
         write(os.path.join(work, f.code + ".scheme"), scheme_request(f, view, lines))

@@ -17,6 +17,7 @@ double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::Par
 bool Tilted(const RectOblongFigure& f) {
     return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
 }
+// 018212 reads a radius per corner; the others one position for all four.
 bool FourRadii(const RectOblongFigure& f) { return f.at.r[0] != f.at.r[3]; }
 
 // A ring of 4n + 9 points: the middle of the -y side, the corner (+x,-y),

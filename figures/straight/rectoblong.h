@@ -88,8 +88,9 @@ inline constexpr const RectOblongFigure* kAllRectOblongs[] = {
     &kRectOblong018200, &kRectOblong018210, &kRectOblong018211, &kRectOblong018212,
 };
 
-// The six exports of a rectangle-to-oblong plug-in, bound to its table: the
-// rectangle-form drivers and bend-line callback over its own builder.
+// The exports of a rectangle-to-oblong plug-in, bound to its table: the
+// rectangle-form drivers and bend-line callback over its own builder; its
+// technology export is the pass instance of rectoblong_instances.h.
 template <const RectOblongFigure& F>
 struct RectOblongPlugin {
     static void Build(const fw::CalcInput* input, int side, fw::Point3* rectangle,
@@ -102,9 +103,6 @@ struct RectOblongPlugin {
     }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
         return MeshFigure(input, space, OutlineForm::kRectangle, &Build);
-    }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
     }
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {

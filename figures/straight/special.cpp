@@ -140,8 +140,9 @@ int DevelopDishedHead(fw::CalcInput* in, fw::PlaneResult* plane) {
     const int nk = GoreArcDivisions(fw::OptionInt(in, kOptionKnuckleDivisions));
     const int m = nc + nk + 1;
     Points first(size_t(m) + 1), second(first.size());
-    BuildGoreContours(in, kDevelopmentSurface, first.data(), second.data(), nc, nk);
     const int n = GoreCount(in);
+    if (n == 0) return 0;
+    BuildGoreContours(in, kDevelopmentSurface, first.data(), second.data(), nc, nk);
     const double a = fw::ParamValue(in, kDishedHead.distance);
     // With the allowance on, the gores' inner sides move out so that the
     // allowances of neighbouring gores do not overlap.
@@ -165,9 +166,10 @@ int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
     const int nk = GoreArcDivisions(fw::OptionInt(in, kOptionKnuckleDivisions));
     const int m = nc + nk + 1;
     Points o1(size_t(m) + 1), o2(o1.size()), i1(o1.size()), i2(o1.size());
+    const int n = GoreCount(in);
+    if (n == 0) return 0;
     BuildGoreContours(in, kOuterSurface, o1.data(), o2.data(), nc, nk);
     BuildGoreContours(in, kInnerSurface, i1.data(), i2.data(), nc, nk);
-    const int n = GoreCount(in);
     for (int g = 0; g < n; ++g) {
         fw::SpaceBody* body = fw::AppendSpaceBody(space);
         if (!body) return 0;

@@ -133,12 +133,17 @@ int MeshFlight(const FlightFigure& figure, fw::CalcInput* input, fw::SpaceResult
 
 // ---- the exports of each plug-in ------------------------------------------------
 
+// The technology export of each plug-in is its variant of the technology
+// pass, bound to the callback below.
+
 struct DishedHeadPlugin {
     static int Check(fw::CalcInput* input) { return CheckDishedHead(input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return DevelopDishedHead(input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshDishedHead(input, space); }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
+    // The gore form: a crown and b knuckle bend lines.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
+                                 fw::Point3** second, int a, int b) {
+        if (first && second) GoreBendLineContours(input, *first, *second, a, b);
     }
 };
 
@@ -151,9 +156,6 @@ struct ThreePartPlugin {
     static int Check(fw::CalcInput* input) { return CheckThreePart(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return DevelopThreePart(F, input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshThreePart(F, input, space); }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
-    }
     // The round form over the band: k + 4 points per array (its two top
     // corners besides the k + 2 arc points).
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
@@ -173,9 +175,6 @@ struct FlightPlugin {
         return DevelopFigure(input, plane, OutlineForm::kRound, &Build);
     }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshFlight(F, input, space); }
-    static int Technology(fw::CalcInput*, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return ConvertPlaneResult(plane, tech);
-    }
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {
         BuildBendLineContours(BendLineForm::kRound, &Build, input, first, second, k);

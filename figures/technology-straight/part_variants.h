@@ -49,7 +49,6 @@ constexpr TechnologyVariant Part(TechnologyVariant v, const OptionMap& map, int3
     v.fixedGroup = group;
     v.guardStepsPerDivision = 0;
     v.finalLayout = FinalLayout::kNone;
-    v.frontEnd = FrontEnd::kOneSheet;
     v.divisionCap = 180;
     return v;
 }

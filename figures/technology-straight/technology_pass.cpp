@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "angles.h"
 #include "chain.h"
 #include "extents.h"
 #include "lists.h"
@@ -19,7 +20,6 @@
 #include "plugin_input.h"
 #include "remove.h"
 #include "results.h"
-#include "angles.h"
 #include "technology.h"
 
 namespace tech {
@@ -31,8 +31,13 @@ using fw::ContourVertex;
 
 class Options {
 public:
-    Options(fw::CalcInput* input, const OptionMap& map) : input_(input), map_(map) {}
-    int Choice(Slot s) const { return fw::OptionChoice(input_, map_.index[s]); }
+    Options(fw::CalcInput* input, const OptionMap& map, const int8_t* absentChoice = nullptr)
+        : input_(input), map_(map), absentChoice_(absentChoice) {}
+    bool Has(Slot s) const { return map_.index[s] >= 0; }
+    int Choice(Slot s) const {
+        if (!Has(s) && absentChoice_) return absentChoice_[s];
+        return fw::OptionChoice(input_, map_.index[s]);
+    }
     int Int(Slot s) const { return fw::OptionInt(input_, map_.index[s]); }
     double Value(Slot s) const { return fw::OptionValue(input_, map_.index[s]); }
     bool On(Slot s) const { return Choice(s) != 0; }
@@ -41,6 +46,7 @@ public:
 private:
     fw::CalcInput* input_;
     const OptionMap& map_;
+    const int8_t* absentChoice_;
 };
 
 // A count read from the options that may be 0 (bend lines per fan): negative
@@ -87,6 +93,9 @@ struct Pass {
     int m;     // bend lines per fan, at least 0
     double t;  // contour tolerance
     bool sideLines = false;  // the side-line fans draw their line
+    int n2 = 0;              // second division value, 0 without one
+    int m2 = 0;              // second bend-line count, 0 without one
+    int32_t sheetCount = 0;  // sheets the pass was given
 };
 
 template <typename E>
@@ -213,20 +222,23 @@ bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
 void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
-    if (p.v.callback || p.v.sheetCallback) {
-        const int64_t allocated = p.v.callbackAllocated.At(p.m);
+    if (p.v.callback || p.v.sheetCallback || p.v.callbackTwo) {
+        const int64_t allocated = p.v.callbackAllocated.At(p.m, p.m2);
         fw::Point3* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
         fw::Point3* second =
             static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+        // Without the arrays the lines keep the value 0.
         if (first && second) {
-            const int count = static_cast<int>(p.v.callbackCount.At(p.m));
-            if (p.v.sheetCallback)
+            const int count = static_cast<int>(p.v.callbackCount.At(p.m, p.m2));
+            if (p.v.callbackTwo)
+                p.v.callbackTwo(p.input, &first, &second, p.m, p.m2);
+            else if (p.v.sheetCallback)
                 p.v.sheetCallback(sheetPosition, p.input, &first, &second, count);
             else
                 p.v.callback(p.input, &first, &second, count);
             // Never read past what the callback leaves.
             int64_t left = int64_t(lines) + 2;
-            const int64_t known = p.v.callbackLeft.At(p.m);
+            const int64_t known = p.v.callbackLeft.At(p.m, p.m2);
             if (known > 0) left = std::min(left, known);
             for (int32_t i = 0; i < lines; ++i)
                 group->lines.items[i].value =
@@ -250,13 +262,13 @@ void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, Sh
     const VertexList& ob = outer ? w.outerB : none;
     for (int f = 0; f < std::min(p.v.fanCount, kMaxFans); ++f) {
         const BendLineFan& fan = p.v.fans[f];
-        const int64_t fa = fan.firstA.At(p.n), ca = fan.countA.At(p.n);
-        const int64_t fb = fan.firstB.At(p.n), cb = fan.countB.At(p.n);
+        const int64_t fa = fan.firstA.At(p.n, p.n2), ca = fan.countA.At(p.n, p.n2);
+        const int64_t fb = fan.firstB.At(p.n, p.n2), cb = fan.countB.At(p.n, p.n2);
         if (!RangeInside(w.edgeA, fa, ca) || !RangeInside(w.edgeB, fb, cb)) continue;
         fw::BuildFanBendLines(w.edgeA.items + fa, int32_t(ca), fan.tagA, w.edgeB.items + fb,
                               int32_t(cb), fan.tagB, oa.items, oa.count, ob.items, ob.count,
                               &group->lines.items, &group->lines.count,
-                              fan.sideLine ? (p.sideLines ? 1 : 0) : int32_t(fan.lines.At(p.m)));
+                              fan.sideLine ? (p.sideLines ? 1 : 0) : int32_t(fan.lines.At(p.m, p.m2)));
     }
     SetBendValues(p, sheetPosition, group);
     const int32_t style = p.opt.On(kBendLineStyle) ? fw::kLineStyleStubs : fw::kLineStyleLong;
@@ -286,21 +298,21 @@ void MarkBendPoints(const Pass& p, SheetLists& w) {
     if (!BendStepsRun(p, true)) return;
     for (int i = 0; i < std::min(p.v.markCount, kMaxBendPointMarks); ++i) {
         const BendPointMark& mk = p.v.marks[i];
-        const int32_t lines = int32_t(mk.lines.At(p.m));
+        const int32_t lines = int32_t(mk.lines.At(p.m, p.m2));
         if (mk.operation == BendPointMark::kApex) {
-            ContourVertex* apex = ApexOnEdgeB(w.edgeB, mk.b0.At(p.n), mk.b1.At(p.n));
+            ContourVertex* apex = ApexOnEdgeB(w.edgeB, mk.b0.At(p.n, p.n2), mk.b1.At(p.n, p.n2));
             if (apex)
                 fw::MarkApexBendPoints(apex, &w.edgeA.items, &w.edgeA.count, mk.tagA,
-                                       int32_t(mk.a0.At(p.n)), int32_t(mk.a1.At(p.n)),
+                                       int32_t(mk.a0.At(p.n, p.n2)), int32_t(mk.a1.At(p.n, p.n2)),
                                        &w.outerA.items, &w.outerA.count, lines);
         } else if (mk.operation == BendPointMark::kChain) {
             fw::MarkChainBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, &w.edgeB.items,
                                     &w.edgeB.count, mk.tagB, &w.outerA.items, &w.outerA.count,
                                     &w.outerB.items, &w.outerB.count, lines);
         } else {
-            fw::MarkFanBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, int32_t(mk.a0.At(p.n)),
-                                  int32_t(mk.a1.At(p.n)), &w.edgeB.items, &w.edgeB.count, mk.tagB,
-                                  int32_t(mk.b0.At(p.n)), int32_t(mk.b1.At(p.n)), &w.outerA.items,
+            fw::MarkFanBendPoints(&w.edgeA.items, &w.edgeA.count, mk.tagA, int32_t(mk.a0.At(p.n, p.n2)),
+                                  int32_t(mk.a1.At(p.n, p.n2)), &w.edgeB.items, &w.edgeB.count, mk.tagB,
+                                  int32_t(mk.b0.At(p.n, p.n2)), int32_t(mk.b1.At(p.n, p.n2)), &w.outerA.items,
                                   &w.outerA.count, &w.outerB.items, &w.outerB.count, lines);
         }
     }
@@ -343,7 +355,7 @@ void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists
 }
 
 void AddEdgeLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
-    if (p.opt.On(kEdgeAllowanceSwitch) && p.opt.Choice(kEdgeAllowanceType) == 1 &&
+    if (!p.v.edgeLinesEveryKind && p.opt.On(kEdgeAllowanceSwitch) && p.opt.Choice(kEdgeAllowanceType) == 1 &&
         p.opt.Choice(kEdgeAllowanceLineKind) == 2)
         return;
     for (const auto* pair : {&w.outerA, &w.outerB}) {
@@ -625,8 +637,9 @@ void TreatHole(const Pass& p, fw::TechSheet* sheet) {
 bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
     SheetLists w;
     fw::TechSheet* sheet = &p.result->sheets.items[index];
-    OrientSheetOutline(sheet, p.v.sheetGroup == SheetGroup::kPosition ? position + 1
-                                                                      : p.v.fixedGroup);
+    OrientSheetOutline(sheet, p.v.sideSheets.on                          ? p.sheetCount
+                              : p.v.sheetGroup == SheetGroup::kPosition ? position + 1
+                                                                        : p.v.fixedGroup);
     SplitOutlineEdges(sheet, k, w);
     if (p.v.edgeQuarterMarks && p.opt.On(kJointMarkSwitch) && !w.edgeB.Empty()) {
         fw::List<ContourVertex> edgeB{w.edgeB.count, w.edgeB.items};
@@ -646,15 +659,50 @@ bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
     return DivideIntoPieces(p, index, w);
 }
 
+// A side sheet's turn: its cut contour of edge A, the strip along edge B's
+// chord (or edge B) and the two seams between them; the edge under the strip
+// is left as a line of the chosen kind.
+void RunSideSheet(const Pass& p, fw::TechSheet* sheet, int32_t position) {
+    SheetLists w;
+    OrientSheetOutline(sheet, 1);
+    sheet->number = position;
+    const int64_t k = p.v.sideSheets.edgeCount.At(p.n, p.n2);
+    SplitOutlineEdges(sheet, int32_t(std::clamp<int64_t>(k, 0, INT32_MAX / 2)), w);
+    VertexList strip;
+    if (p.opt.On(kSideFlangeSwitch) && !w.edgeB.Empty())
+        fw::BuildSeamFlange(&w.edgeB.First(), &w.edgeB.Last(), &strip.items, &strip.count,
+                            p.opt.Value(kSideFlangeWidth));
+    const VertexList& cutB = strip.Empty() ? w.edgeB : strip;
+    auto simplified = [&](const VertexList& edge) {
+        fw::Contour* c = AppendContourOf(sheet, edge.items, edge.count, 1, 1);
+        if (c && c->vertices.count > 0) fw::SimplifyContour(&c->vertices.items, &c->vertices.count, 0, p.t);
+    };
+    const VertexList none;
+    simplified(w.edgeA);
+    AppendSeamContour(sheet, w.edgeA, none, cutB);
+    simplified(cutB);
+    AppendSeamContour(sheet, cutB, none, w.edgeA);
+    fw::ChainSheetContours(sheet, p.t);
+    if (!strip.Empty()) {
+        const int32_t kind = LineKindOfChoice(p.opt.Choice(kSideFlangeLineKind));
+        AppendContourOf(sheet, w.edgeB.items, w.edgeB.count, 2, kind >= 0 ? kind : 3);
+        fw::ChainSheetContours(sheet, p.t);
+    }
+    strip.Release();
+}
+
 // Step 1, and the counts every step reads.
 void Begin(Pass& p) {
-    if (!p.opt.On(kLeadSwitch)) {
+    if (p.opt.Has(kLeadSwitch) && !p.opt.On(kLeadSwitch)) {
         p.opt.Set(kLeadOutLength, 0.0);
         p.opt.Set(kLeadInLength, 0.0);
     }
-    p.n = fw::ClampLoopCount(p.opt.Int(kDivisions));
+    p.n = std::max(fw::ClampLoopCount(p.opt.Int(kDivisions)), p.v.minDivisions);
     if (p.v.divisionCap > 0) p.n = std::min(p.n, p.v.divisionCap);
+    if (p.opt.Has(kKnuckleDivisions))
+        p.n2 = std::max(fw::ClampLoopCount(p.opt.Int(kKnuckleDivisions)), p.v.minDivisions);
     p.m = ClampCount(p.opt.Int(kBendLineCount));
+    p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
     const int output = p.opt.Choice(kBendLineOutput);
     p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
@@ -662,7 +710,7 @@ void Begin(Pass& p) {
 }
 
 int32_t EdgeCount(const Pass& p) {
-    return int32_t(std::clamp<int64_t>(p.v.edgeCount.At(p.n), 0, INT32_MAX / 2));
+    return int32_t(std::clamp<int64_t>(p.v.edgeCount.At(p.n, p.n2), 0, INT32_MAX / 2));
 }
 
 }  // namespace
@@ -670,7 +718,7 @@ int32_t EdgeCount(const Pass& p) {
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech) {
     if (!tech) return 0;
-    Pass p{variant, input, tech, Options(input, variant.options), 1, 0, 1e-4};
+    Pass p{variant, input, tech, Options(input, variant.options, variant.absentChoice), 1, 0, 1e-4};
     Begin(p);
     // Step 2.
     if (plane)
@@ -686,9 +734,14 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
     // the result, so the next sheet then stands where it stood.
     const int32_t k = EdgeCount(p);
     const int32_t sheets = tech->sheets.count;
+    p.sheetCount = sheets;
     int32_t index = 0;
-    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn)
-        if (!RunSheetSteps(p, index, turn, k)) ++index;
+    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
+        if (variant.sideSheets.on && turn < sheets - 1)
+            RunSideSheet(p, &tech->sheets.items[index++], turn);
+        else if (!RunSheetSteps(p, index, turn, k))
+            ++index;
+    }
 
     // Steps 16 and 17.
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
@@ -699,7 +752,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
 int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                       const fw::PlaneSheet* planeSheet, fw::TechResult* result) {
     if (!result || !planeSheet) return 0;
-    Pass p{variant, input, result, Options(input, variant.options), 1, 0, 1e-4};
+    Pass p{variant, input, result, Options(input, variant.options, variant.absentChoice), 1, 0, 1e-4};
     Begin(p);
     fw::TechSheet* sheet = fw::AppendTechSheet(result);
     if (!sheet) return 0;

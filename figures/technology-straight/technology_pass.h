@@ -8,7 +8,9 @@
 // (OptionMap), how many outline vertices make one developed edge, where the
 // bend lines lie (BendLineFan), where their bend values come from, how the
 // bend points are marked, and how the sheets are grouped and laid out.  A
-// plug-in's technology export is RunPlaneTechnology with its variant.
+// plug-in's technology export is RunPlaneTechnology with its variant; the
+// branch-on-body figures run RunPartTechnology once per plane sheet, each
+// into a result of its own, and merge the results themselves.
 //
 // Working terms.  After the outline of a sheet is oriented counter-clockwise
 // and split, edge A is outline vertices 0 .. k-1 and edge B vertices
@@ -77,11 +79,18 @@ enum Slot : int {
     kJointMarkLength,      // double
     kHoleContourKind,      // choice: 0 cut, 1 punch-marked, 2 powder-marked, 3 bridged cut
     kHoleDivisions,        // int: divisions of the hole (p)
+    // Slots of the special forms only:
+    kKnuckleDivisions,     // int: second division value (n2), the dished head's knuckle arc
+    kKnuckleBendLineCount, // int: second bend-line count (m2), the knuckle fan's
+    kSideFlangeSwitch,     // choice: strip along edge B of each side sheet
+    kSideFlangeLineKind,   // choice: kind of the line left along edge B under the strip
+    kSideFlangeWidth,      // double: width of that strip
     kSlotCount
 };
 
 // The option index behind every slot; -1 for a slot the figure does not have
-// (it reads as 0 and is never written).
+// (it reads as 0, a choice as the variant's absentChoice, and is never
+// written).
 struct OptionMap {
     int index[kSlotCount];
 };
@@ -96,6 +105,7 @@ inline constexpr OptionMap kOptionMapA{{
     93, 95, 96, 97,                          // division
     99, 100, 101,                            // joint marks
     -1, -1,                                  // no hole
+    -1, -1, -1, -1, -1,                      // no slot of the special forms
 }};
 
 // The map with every slot that sits at option `first` or later moved `by`
@@ -108,11 +118,14 @@ constexpr OptionMap ShiftOptionMap(OptionMap map, int first, int by) {
 
 // ---- bend lines --------------------------------------------------------------
 
-// An index or a count that grows with a division value u: perUnit * u + constant.
+// An index or a count that grows with a division value u: perUnit * u + constant,
+// plus perSecond times a second value s (the second division value n2 or
+// bend-line count m2 of the variants that have one).
 struct Linear {
     int32_t perUnit;
     int32_t constant;
-    constexpr int64_t At(int64_t u) const { return perUnit * u + constant; }
+    int32_t perSecond = 0;
+    constexpr int64_t At(int64_t u, int64_t s = 0) const { return perUnit * u + constant + perSecond * s; }
 };
 
 // One fan of bend lines between a vertex range of edge A and one of edge B.
@@ -170,6 +183,11 @@ using BendLineCallback = void (*)(const fw::CalcInput* input, fw::Point3** first
 using SheetBendLineCallback = void (*)(int32_t sheet, const fw::CalcInput* input,
                                        fw::Point3** first, fw::Point3** second, int lineCount);
 
+// The same with two counts, for figures whose two fans have counts of their
+// own (the gore form: crown lines, knuckle lines).
+using BendLineCallbackTwo = void (*)(const fw::CalcInput* input, fw::Point3** first,
+                                     fw::Point3** second, int lineCount, int secondLineCount);
+
 // Bend value of line i of the L lines of a group, for variants without a
 // bend-line callback.
 using BendValueFormula = double (*)(int32_t line, int32_t lineCount);
@@ -185,12 +203,6 @@ enum class FinalLayout : int32_t {
     kNone,
     kCenterOnY,  // groups side by side along x, each centred on y = 0
     kMinYOnAxis, // groups side by side along x, each with its lowest point on y = 0
-};
-
-// What the pass runs over.
-enum class FrontEnd : int32_t {
-    kWholeResult,  // RunPlaneTechnology: every sheet of the plane result
-    kOneSheet,     // RunPartTechnology: one plane sheet into a sheet of its own
 };
 
 // The hole of a body sheet (one-sheet passes): the sheet's part that the
@@ -209,8 +221,20 @@ struct HoleStep {
     Linear quarterCount;
 };
 
-inline constexpr int kMaxFans = 4;
-inline constexpr int kMaxBendPointMarks = 4;
+// Enough for every figure: nine fans of the rectangle-to-rectangle
+// transitions, eight bend-point ranges of the chamfered ones.
+inline constexpr int kMaxFans = 9;
+inline constexpr int kMaxBendPointMarks = 8;
+
+// Sheets treated lightly before the last one (the three-part form's side
+// pieces): every sheet but the last gets group 1 and its position as piece
+// number, is split with its own edge count, may get a strip along edge B
+// (the kSideFlange slots) and becomes its cut contour, nothing else; the last
+// sheet then runs the whole pass with the number of sheets as its group.
+struct SideSheets {
+    bool on;
+    Linear edgeCount;
+};
 
 struct TechnologyVariant {
     OptionMap options;
@@ -228,7 +252,8 @@ struct TechnologyVariant {
     FanOuterEdges fanOuterEdges;
 
     // Bend values: from the callback (count handed to it and Point3 records
-    // allocated per end, from m), else from the formula, else 0.  Line i
+    // allocated per end, from m and m2; the two-count callback below is
+    // given m and m2), else from the formula, else 0.  Line i
     // takes generators i, i + 1 and i + 2; the callback leaves at least L + 2
     // records for the L lines, and where the figure's count is known
     // (callbackLeft not zero) no more than that is read.
@@ -248,16 +273,29 @@ struct TechnologyVariant {
 
     FinalLayout finalLayout;
 
-    // One-sheet passes.  The outer-surface flag is set in the result only when
-    // setsSurfaceFlag; divisionCap (when positive) caps n besides the shared
-    // bound; the dashed elements stay for the caller (no step 16, no layout).
-    FrontEnd frontEnd;
+    // One-sheet passes (RunPartTechnology; the front end is the entry point).
+    // The outer-surface flag is set in the result only when setsSurfaceFlag;
+    // the dashed elements stay for the caller (no step 16, no layout).
+    // divisionCap (when positive) caps n besides the shared bound, in either
+    // front end.
     bool setsSurfaceFlag;
     int32_t divisionCap;
     HoleStep hole;
     // Joint marks at edge-B vertices q/4 and 3q/4 (q = k - 1) before the
     // blank, and their V notches in the edge-B cut contour.
     bool edgeQuarterMarks;
+
+    // The special forms' differences, all off when zero:
+    // the least division value n (and n2); 0 counts as 1;
+    int32_t minDivisions;
+    // the bend-line callback with two counts;
+    BendLineCallbackTwo callbackTwo;
+    // the choice a slot the figure does not have (index -1) reads as, by slot;
+    int8_t absentChoice[kSlotCount];
+    // edge lines along the allowances of every line kind (the reference
+    // pass leaves out the dashed ones along offset allowances);
+    bool edgeLinesEveryKind;
+    SideSheets sideSheets;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -265,12 +303,17 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback c
     v.callback = callback;
     return v;
 }
+constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallbackTwo callback) {
+    v.callbackTwo = callback;
+    return v;
+}
 
 // ---- the pass --------------------------------------------------------------------
 
 // Runs the pass over the whole plane result into `tech`, which is rebuilt
 // from the plane result first.  Writes into the input only the two lead
-// lengths, cleared when the lead switch is off.  Returns 0 in every case.
+// lengths, cleared when the lead switch is off (a map without a lead switch
+// never clears them).  Returns 0 in every case.
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech);
 
@@ -284,6 +327,16 @@ int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
 template <const TechnologyVariant& V>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
     return RunPlaneTechnology(V, input, plane, tech);
+}
+// The same with the family variant V and the plug-in's own callback C, for
+// example RunPlaneTechnology<kPipeRectCorner, &Figure::BendLineContours>.
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+
+template <const TechnologyVariant& V, BendLineCallback C>
+int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    static constexpr TechnologyVariant kVariant = WithCallback(V, C);
+    return RunPlaneTechnology(kVariant, input, plane, tech);
 }
 
 // The element kind a line-kind choice gives: 0 punch-marked (3), 1

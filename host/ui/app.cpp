@@ -6,7 +6,9 @@
 #include "tabs.h"
 #include "ui_text.h"
 #include "translation.h"
-#include "views.h"
+#include "figure_view.h"
+#include "folded_view.h"
+#include "scheme_view.h"
 
 #include <QAction>
 
@@ -111,8 +113,8 @@ void CZephPlenixApp::RunConditionCheck() {
 }
 
 void CZephPlenixApp::MarkViewsForRecalculation() {
-    if (figureView) figureView->recalculate = 1;
-    if (foldedView) foldedView->geometryDirty = 1;
+    if (figureView) figureView->MarkForRecalculation();
+    if (foldedView) foldedView->MarkGeometryDirty();
 }
 
 }  // namespace ui

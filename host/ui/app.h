@@ -8,7 +8,17 @@
 #include "catalogue.h"
 #include "host_services.h"
 
+#include <QPointer>
 #include <QString>
+
+namespace views {
+class CShemesViewCtrl;
+class CFigureViewCtrl;
+class CFoldedViewCtrl;
+}  // namespace views
+namespace worksheet {
+class CSheetsTreeCtrl;
+}  // namespace worksheet
 
 namespace ui {
 
@@ -24,10 +34,6 @@ class CMacrosViewCtrl;
 class CParamsListCtrl;
 class COptionListCtrl;
 class CErrorsListCtrl;
-class CShemesViewCtrl;
-class CFigureViewCtrl;
-class CFoldedViewCtrl;
-class CSheetsTreeCtrl;
 
 class CZephPlenixApp {
 public:
@@ -74,10 +80,12 @@ public:
     CParamsListCtrl* paramsList = nullptr;
     COptionListCtrl* optionList = nullptr;
     CErrorsListCtrl* errorsList = nullptr;
-    CShemesViewCtrl* schemeView = nullptr;
-    CFigureViewCtrl* figureView = nullptr;
-    CFoldedViewCtrl* foldedView = nullptr;
-    CSheetsTreeCtrl* sheetsTree = nullptr;
+    // The views and the worksheet tree come from their own libraries; the
+    // guarded pointers clear themselves when a window goes.
+    QPointer<views::CShemesViewCtrl> schemeView;
+    QPointer<views::CFigureViewCtrl> figureView;
+    QPointer<views::CFoldedViewCtrl> foldedView;
+    QPointer<worksheet::CSheetsTreeCtrl> sheetsTree;
 
 private:
     HostServices* services_;

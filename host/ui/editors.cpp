@@ -2,7 +2,7 @@
 
 #include "app.h"
 #include "value_lists.h"
-#include "views.h"
+#include "scheme_view.h"
 #include "widgets_common.h"
 
 #include <QKeyEvent>
@@ -27,7 +27,7 @@ private:
     std::function<void()> closedUp_;
 };
 
-CShemesViewCtrl* Scheme() {
+views::CShemesViewCtrl* Scheme() {
     auto* app = TheApp();
     return app ? app->schemeView : nullptr;
 }

@@ -12,7 +12,11 @@
 #include "tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
-#include "views.h"
+#include "figure_view.h"
+#include "folded_view.h"
+#include "scheme_view.h"
+#include "sheets_tree.h"
+#include "views_host.h"
 #include "widgets_common.h"
 
 #include <QAction>
@@ -37,7 +41,7 @@ bool Shown(const QWidget* w) { return w && !w->isHidden(); }
 
 // The four views in the order of their pane ids.
 QList<QWidget*> Views(CZephPlenixApp* app) {
-    return {app->variantView, app->schemeView, app->figureView, app->foldedView};
+    return {app->variantView, app->schemeView.data(), app->figureView.data(), app->foldedView.data()};
 }
 
 // The menu text of a command without its mnemonic; empty for none.
@@ -92,11 +96,41 @@ CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
     auto* layout = new QVBoxLayout(viewArea_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CMacrosViewCtrl(viewArea_));
-    layout->addWidget(new CShemesViewCtrl(viewArea_));
-    layout->addWidget(new CFigureViewCtrl(viewArea_));
-    layout->addWidget(new CFoldedViewCtrl(viewArea_));
-    if (app && app->variantView) app->variantView->LoadIcons(app->catalogue);
+    auto* scheme = new views::CShemesViewCtrl(viewArea_);
+    SetResourceId(scheme, 59650);
+    layout->addWidget(scheme);
+    auto* figure = new views::CFigureViewCtrl(viewArea_);
+    SetResourceId(figure, 59651);
+    layout->addWidget(figure);
+    auto* folded = new views::CFoldedViewCtrl(viewArea_);
+    SetResourceId(folded, 59652);
+    layout->addWidget(folded);
+    if (app) {
+        app->schemeView = scheme;
+        app->figureView = figure;
+        app->foldedView = folded;
+        ConnectViews(*app);
+        if (app->variantView) app->variantView->LoadIcons(app->catalogue);
+    }
     ShowView(2001);
+}
+
+void CSplittedFrameTwo::ConnectViews(CZephPlenixApp& app) {
+    views::CShemesViewCtrl* scheme = app.schemeView;
+    scheme->SetInput(&app.Input());
+    scheme->SetValueFactor([&app](const fw::ParameterRecord& r) {
+        return ConversionFactor(UnitSystem(app.Input()), r.fieldType, FromRecord(r.unit));
+    });
+    // A double-click on a value label edits that parameter as the list does.
+    connect(scheme, &views::CShemesViewCtrl::EditParameterRequested, this, [&app](int index) {
+        if (app.paramsList && app.paramsList->SelectRecord(index)) app.paramsList->EditSelected();
+    });
+    connect(scheme, &views::CShemesViewCtrl::SchemeLoaded, this, [this] { LayoutViews(); });
+
+    app.foldedView->Drawing().SetDetailModes(app.settings.detailFlag != 0);
+    // The views mark what the worksheet tree has selected, and the tree
+    // follows their recalculations.
+    if (app.sheetsTree) worksheet::ConnectWorksheetTree(*app.sheetsTree, app.foldedView, app.figureView);
 }
 
 CSplittedFrameTwo::~CSplittedFrameTwo() {
@@ -156,6 +190,9 @@ void CSplittedFrameTwo::ShowView(int command) {
     }
     for (QWidget* v : Views(app))
         if (v) v->setVisible(v == shown);
+    // The shown view is the active one: it takes the keys (the 3D view turns
+    // with the arrow keys).
+    if (shown && isVisible()) shown->setFocus();
     for (int b = 0; b < 3; ++b)
         if (buttons_[b]) buttons_[b]->setChecked(false);
     const int button = command - 2003;
@@ -412,11 +449,18 @@ void CZephPlenixFrame::OnCommand(int id) {
             if (QAction* item = MenuAction(2015)) item->setChecked(!bar->isHidden());
         }
         break;
+    case 2006:
+        // The drawing settings of the visible view.
+        if (app && app->sheetsTree) app->sheetsTree->OpenDrawingSettings();
+        break;
     case 2017: {
-        CAnotherProgramDlg dialog(this);
-        dialog.DoModal();
+        worksheet::CAnotherProgramDlg dialog(this);
+        dialog.exec();
         break;
     }
+    case 2019: case 2020:
+        if (app && app->foldedView) worksheet::PrintDevelopment(*app->foldedView, id == 2020);
+        break;
     case 2018:
         // The printer chosen here stays the print target's choice.
         platform::CurrentPrintTarget().ChoosePrinter();

@@ -15,6 +15,7 @@ namespace ui {
 
 class CSplittedFrameOne;
 class CSplittedFrameTwo;
+class CZephPlenixApp;
 
 // Which view the frame shows, and whether a condition fails.
 enum ViewState {
@@ -55,6 +56,7 @@ public:
     void LayoutViews();
 
 private:
+    void ConnectViews(CZephPlenixApp& app);
     void LoadParameterFile();
     void SaveParameterFile();
 

@@ -6,7 +6,12 @@
 #include "frame.h"
 #include "tabs.h"
 #include "value_lists.h"
-#include "views.h"
+#include "widgets_common.h"
+#include "figure_view.h"
+#include "folded_view.h"
+#include "scheme_view.h"
+#include "sheets_tree.h"
+#include "views_host.h"
 
 #include <QVBoxLayout>
 
@@ -22,7 +27,13 @@ CSplittedViewTree::CSplittedViewTree(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(1);
     header = new CTreeHeaderCtrl(this);
     catalogueTree = new CMacrosTreeCtrl(this);
-    sheetsTree = new CSheetsTreeCtrl(this);
+    // The views are made after this pane: the tree's host looks them up.
+    worksheetHost_ = std::make_unique<worksheet::ViewsWorksheetHost>(
+        [] { return TheApp() ? TheApp()->foldedView.data() : nullptr; },
+        [] { return TheApp() ? TheApp()->figureView.data() : nullptr; });
+    sheetsTree = new worksheet::CSheetsTreeCtrl(*worksheetHost_, this);
+    SetResourceId(sheetsTree, 4003);
+    if (app) app->sheetsTree = sheetsTree;
     layout->addWidget(header);
     layout->addWidget(catalogueTree, 1);
     layout->addWidget(sheetsTree, 1);
@@ -32,6 +43,9 @@ CSplittedViewTree::CSplittedViewTree(QWidget* parent) : QWidget(parent) {
 }
 
 CSplittedViewTree::~CSplittedViewTree() {
+    // The worksheet tree talks to its host to the end; it goes before it.
+    delete sheetsTree;
+    sheetsTree = nullptr;
     if (auto* app = TheApp(); app && app->treePane == this) app->treePane = nullptr;
 }
 

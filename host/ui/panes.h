@@ -5,13 +5,19 @@
 
 #include <QSplitter>
 #include <QWidget>
+#include <memory>
+
+namespace worksheet {
+class CSheetsTreeCtrl;
+class ViewsWorksheetHost;
+}  // namespace worksheet
 
 namespace ui {
+
 
 class CTreeHeaderCtrl;
 class CListHeaderCtrl;
 class CMacrosTreeCtrl;
-class CSheetsTreeCtrl;
 class CParamsListCtrl;
 class COptionListCtrl;
 class CErrorsListCtrl;
@@ -33,7 +39,10 @@ public:
 
     CTreeHeaderCtrl* header = nullptr;
     CMacrosTreeCtrl* catalogueTree = nullptr;
-    CSheetsTreeCtrl* sheetsTree = nullptr;
+    worksheet::CSheetsTreeCtrl* sheetsTree = nullptr;
+
+private:
+    std::unique_ptr<worksheet::ViewsWorksheetHost> worksheetHost_;  // the tree's host; the tree goes first
 };
 
 class CSplittedViewList : public QWidget {

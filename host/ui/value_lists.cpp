@@ -4,7 +4,7 @@
 #include "editors.h"
 #include "icons.h"
 #include "ui_text.h"
-#include "views.h"
+#include "scheme_view.h"
 #include "widgets_common.h"
 
 #include <QHeaderView>

@@ -106,7 +106,6 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setMaxLength(127);
-            SetId(edit, 0);
             edit->setObjectName(QStringLiteral("labelEditor"));
         }
         return w;

@@ -1,8 +1,6 @@
 #include "worksheet_items.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "remove.h"
@@ -10,28 +8,20 @@
 #include "extents.h"
 #include "string_table.h"
 #include "numbers.h"
+#include "technology.h"
 #include "text.h"
 #include "worksheet_strings.h"
-
-#if __has_include("technology.h")
-#include "technology.h"
-#define WORKSHEET_HAS_LINE_REMOVAL 1
-#endif
 
 namespace worksheet {
 namespace {
 
 std::u16string Str(int id) { return platform::StringText(id); }
 
-// A label piece of the string table with its printf conversions filled in.
-std::u16string Fill(int id, ...) {
+// A label piece of the string table with its printf conversion filled in
+// (numbers always with a full stop).
+template <class... Args> std::u16string Fill(int id, Args... args) {
     const std::string format = platform::ToUtf8(Str(id));
-    char buffer[256];
-    va_list args;
-    va_start(args, id);
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
-    va_end(args);
-    return platform::FromUtf8(buffer);
+    return platform::FromUtf8(platform::FormatC(format.c_str(), args...));
 }
 
 std::u16string Number(int n) { return platform::FormatC16("%d", n); }
@@ -413,11 +403,7 @@ bool RemovePlaneElement(fw::TechResult& result, const WorksheetItem& item) {
                 return fw::RemovePartAnnotationGroup(PartAt(result, item), item.groupIndex) == 1;
             return fw::RemoveAnnotationGroup(SheetAt(result, item), item.groupIndex) == 1;
         case kItemLine:
-#ifdef WORKSHEET_HAS_LINE_REMOVAL
             return LineAt(result, item) && fw::RemoveLineRecord(GroupAt(result, item), item.lineIndex) == 1;
-#else
-            return false;
-#endif
         case kItemVertex: {
             fw::List<fw::ContourVertex>* list = VertexListAt(result, item);
             return list && fw::RemoveVertex(&list->items, &list->count, item.vertexIndex) == 1;

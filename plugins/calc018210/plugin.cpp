@@ -2,6 +2,8 @@
 // the oblong end shifted and tilted.
 #include "plugin.h"
 #include "rectoblong.h"
+#include "rectoblong_instances.h"
 
 using Figure = fig::RectOblongPlugin<fig::kRectOblong018210>;
-FW_DEFINE_PLUGIN("018210", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)
+using Technology = tech::RectOblongTechnology<fig::kRectOblong018210>;
+FW_DEFINE_PLUGIN("018210", Figure::Check, Figure::Space, Figure::Plane, Technology::Run)

@@ -1,6 +1,8 @@
 // Three-part form, back face vertical.
 #include "plugin.h"
 #include "special.h"
+#include "special_variants.h"
 
 using Figure = fig::ThreePartPlugin<fig::kThreePart091000>;
-FW_DEFINE_PLUGIN("091000", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)
+constexpr tech::TechnologyVariant kVariant = tech::WithCallback(tech::kThreePartPass, &Figure::BendLineContours);
+FW_DEFINE_PLUGIN("091000", Figure::Check, Figure::Space, Figure::Plane, tech::RunPlaneTechnology<kVariant>)

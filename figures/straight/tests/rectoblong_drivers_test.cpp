@@ -1,6 +1,5 @@
-// The plane and space drivers, the bend-line callback and the technology
-// export of the rectangle-to-oblong transitions, through each figure's
-// plug-in binding.
+// The plane and space drivers and the bend-line callback of the
+// rectangle-to-oblong transitions, through each figure's plug-in binding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,14 +20,13 @@ struct Exports {
     int (*check)(fw::CalcInput*);
     int (*plane)(fw::CalcInput*, fw::PlaneResult*);
     int (*space)(fw::CalcInput*, fw::SpaceResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
     void (*bendLines)(const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
 };
 
 template <const RectOblongFigure& F>
 std::pair<const RectOblongFigure*, Exports> Bind() {
     using P = RectOblongPlugin<F>;
-    return {&F, {&P::Build, &P::Check, &P::Plane, &P::Space, &P::Technology, &P::BendLineContours}};
+    return {&F, {&P::Build, &P::Check, &P::Plane, &P::Space, &P::BendLineContours}};
 }
 
 const std::pair<const RectOblongFigure*, Exports> kBound[] = {
@@ -224,33 +222,10 @@ TEST(RectOblongExports, MissingRecordsReadAsZero) {
         Input input(0, 0, 0);
         Plane plane;
         Space space;
-        fw::TechResult tech{};
         EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
         EXPECT_EQ(ex.space(&input.in, &space.result), 0);
         EXPECT_EQ(plane.result.sheets.count, 1);
         EXPECT_EQ(ex.check(&input.in), 0);
-        fw::FreeTechResult(&tech);
-    }
-}
-
-TEST(RectOblongTechnology, ConvertsThePlaneResult) {
-    for (const auto& [f, ex] : kBound) {
-        SCOPED_TRACE(f->code);
-        Input input = MakeInput(*f);
-        Plane plane;
-        ex.plane(&input.in, &plane.result);
-        fw::TechResult tech{};
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
-        ASSERT_EQ(tech.sheets.count, 1);
-        const fw::TechSheet& sheet = tech.sheets.items[0];
-        const fw::List<fw::Point2>& outline = plane.result.sheets.items[0].outline;
-        ASSERT_EQ(sheet.outline.count, outline.count);
-        for (int i = 0; i < outline.count; ++i) {
-            EXPECT_EQ(sheet.outline.items[i].x, outline.items[i].x);
-            EXPECT_EQ(sheet.outline.items[i].y, outline.items[i].y);
-        }
-        fw::FreeTechResult(&tech);
     }
 }
 

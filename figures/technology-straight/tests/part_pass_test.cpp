@@ -227,3 +227,46 @@ TEST(PartPasses, PiecesOfADividedBranchKeepItsGroup) {
 
 }  // namespace
 }  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(BranchPass, BendPointsOfTheBoxAndTheVerticalSaddle) {
+    struct Case {
+        const char* what;
+        const TechnologyVariant& variant;
+        int k;
+        int onA, onB;  // flagged outline vertices on edge A (y = 0) and edge B (y = 100)
+        std::vector<double> apexX;
+    } cases[] = {
+        // Box, n = 1, k = 15: four apex fans of three lines; the apexes are
+        // edge-B vertices 1, 6, 8 and 13.
+        {"box", kBranchBox, 15, 12, 4, {120 * 1.0 / 14, 120 * 6.0 / 14, 120 * 8.0 / 14, 120 * 13.0 / 14}},
+        // Vertical saddle, n = 1, k = 9: two fans of 2m + 2 lines.
+        {"vertical saddle", kBranchVerticalSaddle, 9, 8, 8, {}},
+    };
+    for (const Case& c : cases) {
+        Options o(kBranchOptionMap);
+        o.Choice(kBendLineSwitch, 1).Choice(kBendLineOutput, 2).Int(kBendLineCount, 1);
+        PartSheet ps(c.k, 0);
+        ps.Run(c.variant, o);
+        const fw::TechSheet& s = ps.Sheet();
+        int onA = 0;
+        std::vector<double> onB;
+        for (int i = 0; i + 1 < s.outline.count; ++i) {
+            const fw::ContourVertex& v = s.outline.items[i];
+            if (!(v.flags & fw::kVertexBendStop)) continue;
+            if (std::abs(v.y) < 1e-9) ++onA;
+            if (std::abs(v.y - 100) < 1e-9) onB.push_back(120 - v.x);  // edge B runs back
+        }
+        EXPECT_EQ(onA, c.onA) << c.what;
+        EXPECT_EQ(int(onB.size()), c.onB) << c.what;
+        if (c.apexX.empty()) continue;
+        std::sort(onB.begin(), onB.end());
+        for (size_t i = 0; i < c.apexX.size() && i < onB.size(); ++i)
+            EXPECT_NEAR(onB[i], c.apexX[i], 1e-9) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tech::test

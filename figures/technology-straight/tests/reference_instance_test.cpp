@@ -109,6 +109,29 @@ TEST(PipeVariants, BendLinesAndValuesOfEachFamily) {
     }
 }
 
+TEST(ReferencePass, TheExportFormBindsTheFamilyVariantToTheFiguresCallback) {
+    // What a plug-in's technology export calls: the same result as the
+    // variant bound by hand.
+    int (*exportBody)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*) =
+        &RunPlaneTechnology<kPipeRectCorner, &Duct003210::BendLineContours>;
+    fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+    Slot(in, kBendLineSwitch).choiceIndex = 1;
+    Slot(in, kBendLineCount).intValue = 1;
+    Results a, b;
+    Develop<Duct003210>(in, a);
+    Develop<Duct003210>(in, b);
+    EXPECT_EQ(exportBody(&in.in, &a.plane, &a.tech), 0);
+    RunPlaneTechnology(kTurnedDuct, &in.in, &b.plane, &b.tech);
+    const fw::AnnotationGroup& ga = a.tech.sheets.items[0].annotationGroups.items[0];
+    const fw::AnnotationGroup& gb = b.tech.sheets.items[0].annotationGroups.items[0];
+    ASSERT_EQ(ga.lines.count, 12);
+    ASSERT_EQ(gb.lines.count, 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_GT(ga.lines.items[i].value, 90);  // the callback gave every line its value
+        EXPECT_EQ(ga.lines.items[i].value, gb.lines.items[i].value);
+    }
+}
+
 TEST(ReferencePass, BendLinesLieOnTheCornerArcsOfTheDevelopment) {
     // Every bend line is a generator of the development: both its ends lie on
     // the cut outline (no blank, no gaps).
@@ -200,6 +223,45 @@ TEST(ReferencePass, EverySwitchOnTheTurnedDuct) {
         EXPECT_EQ(s.annotationGroups.count, c.groups) << c.what;
         EXPECT_EQ(s.parts.count, c.parts) << c.what;
         EXPECT_EQ(CountFlagged(s.outline, fw::kVertexBendStop), c.bendPoints) << c.what;
+    }
+}
+
+TEST(ReferencePass, EverySwitchAtOnceOnTheTurnedDuct) {
+    for (int output : {0, 3}) {
+        fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+        in.Divisions(2);
+        const std::map<tech::Slot, double> set = {
+            {kBlankSwitch, 1},         {kBlankEdgeLineKind, 2},   {kBlankSideMargin, 5},
+            {kBlankMarginA, 5},        {kBlankMarginB, 5},        {kSeamFlangeSwitch, 1},
+            {kSeamFlangeType, 2},      {kSeamFlangeWidth1, 15},   {kSeamFlangeWidth2, 15},
+            {kEdgeAllowanceSwitch, 1}, {kEdgeAllowanceType, 1},   {kEdgeAllowanceEdges, 2},
+            {kEdgeAllowanceA, 8},      {kEdgeAllowanceB, 8},      {kBendLineSwitch, 1},
+            {kBendLineOutput, double(output)}, {kBendLineCount, 2}, {kBendLineStyle, 1},
+            {kBendLineStubLength, 10}, {kNotchWidth, 3},          {kNotchDepth, 2},
+            {kDivisionSwitch, 1},      {kDivisionRows, 2},        {kDivisionPieces, 2},
+            {kDivisionGap, 15},        {kJointMarkSwitch, 1},     {kJointMarkLength, 6},
+            {kBridgeDashLength, 20},   {kBridgeLength, 4},        {kLeadSwitch, 1},
+            {kLeadInLength, 3},        {kLeadOutLength, 3},       {kTolerance, 0.01},
+        };
+        for (const auto& [slot, v] : set) {
+            Slot(in, slot).choiceIndex = int(v);
+            Slot(in, slot).intValue = int(v);
+            Slot(in, slot).value = v;
+        }
+        Results r;
+        Develop<Duct003210>(in, r);
+        RunPlaneTechnology(kTurnedDuct, &in.in, &r.plane, &r.tech);
+        ASSERT_EQ(r.tech.sheets.count, 5) << output;  // rows of two and three pieces
+        for (int i = 0; i < r.tech.sheets.count; ++i) {
+            const fw::TechSheet& s = r.tech.sheets.items[i];
+            EXPECT_EQ(s.number, i);
+            EXPECT_EQ(s.group, 1);
+            if (s.outline.count > 0) {
+                EXPECT_TRUE(Closed(s.outline)) << output << " " << i;
+            }
+            EXPECT_EQ(CountKind(s.contours, 8), 0);  // every dashed line became bridged cuts
+            for (int p = 0; p < s.parts.count; ++p) EXPECT_NE(s.parts.items[p].kind, 8);
+        }
     }
 }
 

@@ -462,12 +462,20 @@ TEST_F(RectanglePass, DashedSeamsBecomeBridgedCutsWithLeadsWhenLeadsAreOn) {
             const fw::TechPart& part = s.parts.items[p];
             EXPECT_EQ(part.kind, 1);
             EXPECT_EQ(part.elementClass, 2);
+            EXPECT_EQ(part.goodSide, 1);
             // Seam length 100: dashes 7.5, five of 10, 7.5.
             ASSERT_EQ(part.contours.count, 7) << c.leadSwitch;
             for (int d = 0; d < part.contours.count; ++d) {
                 const fw::Contour& dash = part.contours.items[d];
                 EXPECT_EQ(dash.kind, 1);
-                EXPECT_EQ(dash.vertices.count, c.dashVertices);
+                EXPECT_EQ(dash.goodSide, 1);
+                ASSERT_EQ(dash.vertices.count, c.dashVertices);
+                if (c.leadSwitch) {
+                    // Lead-in 3 before the dash's first point, lead-out 2 after its last.
+                    const fw::ContourVertex* v = dash.vertices.items;
+                    EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 3, 1e-9);
+                    EXPECT_NEAR(std::hypot(v[3].x - v[2].x, v[3].y - v[2].y), 2, 1e-9);
+                }
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadIn), 1);
                 EXPECT_EQ(CountFlagged(dash.vertices, fw::kVertexLeadOut), 1);
             }
@@ -691,6 +699,101 @@ TEST(SideLines, DrawnOnlyWhenTheirParameterIsOnInLineMode) {
         EXPECT_NEAR(l.start.x, 60, 1e-9);
         EXPECT_NEAR(l.end.x, 60, 1e-9);
         EXPECT_NEAR(l.value, 120, 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(BendLineStyle, GapsAndStubsOfA100mmLine) {
+    // Bend lines run from edge B (y = 100) to edge A (y = 0): gap B 5 at the
+    // start, gap A 10 at the end; the y ranges of the records of one line.
+    struct Case {
+        int style;
+        double stub;
+        std::vector<std::pair<double, double>> ranges;
+    } cases[] = {
+        {0, 20, {{10, 95}}},
+        {1, 20, {{10, 30}, {75, 95}}},
+        {1, 50, {{10, 95}}},  // 2 x 50 + 5 + 10 >= 100: one long line
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 0).Choice(kBendLineStyle, c.style);
+        o.Value(kBendLineGapB, 5).Value(kBendLineGapA, 10).Value(kBendLineStubLength, c.stub);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        const fw::AnnotationGroup& g = res.tech.sheets.items[0].annotationGroups.items[0];
+        // Records of the first fan's start line, at x = 10.
+        std::vector<std::pair<double, double>> got;
+        for (int i = 0; i < g.lines.count; ++i) {
+            const fw::LineRecord& l = g.lines.items[i];
+            if (std::abs(l.start.x - 10) > 1e-9) continue;
+            got.emplace_back(std::min(l.start.y, l.end.y), std::max(l.start.y, l.end.y));
+        }
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.ranges.size()) << c.style << " " << c.stub;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.ranges[i].first, 1e-9);
+            EXPECT_NEAR(got[i].second, c.ranges[i].second, 1e-9);
+        }
+    }
+}
+
+TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
+    Options o;
+    o.Choice(kBlankSwitch, 1).Value(kBlankSideMargin, 5).Value(kBlankMarginA, 7).Value(kBlankMarginB, 9);
+    Results res;
+    AddRectangleSheet(res.plane, 13, 10, 100);
+    RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    // The cut contour is the blank's rectangle: four corners and the closing one.
+    ASSERT_EQ(s.outline.count, 5);
+    const double corners[][2] = {{-5, -7}, {125, -7}, {125, 109}, {-5, 109}};
+    for (const auto& c : corners) {
+        bool found = false;
+        for (int i = 0; i < 4; ++i)
+            found |= std::hypot(s.outline.items[i].x - c[0], s.outline.items[i].y - c[1]) < 1e-9;
+        EXPECT_TRUE(found) << c[0] << ", " << c[1];
+    }
+    // The development's own edges and seams are drawn inside it as one ring.
+    ASSERT_EQ(s.contours.count, 1);
+    EXPECT_TRUE(Closed(s.contours.items[0].vertices));
+    const Box b = BoxOf(s.contours.items[0].vertices);
+    EXPECT_NEAR(b.minX, 0, 1e-9);
+    EXPECT_NEAR(b.maxY, 100, 1e-9);
+}
+
+}  // namespace
+}  // namespace tech::test
+
+namespace tech::test {
+namespace {
+
+TEST(DivisionLayout, PiecesOfParallelSeamsOpenByTheGap) {
+    // One row of two pieces: each moved by the row vector, the first also by
+    // minus the column vector, so the cut between them opens by the gap.
+    for (double gap : {0.0, 10.0}) {
+        Options o;
+        o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, 1).Int(kDivisionPieces, 2);
+        o.Value(kDivisionGap, gap);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(kPipeRectCorner, &o.in, &res.plane, &res.tech);
+        ASSERT_EQ(res.tech.sheets.count, 2);
+        Box left = BoxOf(res.tech.sheets.items[0].outline);
+        Box right = BoxOf(res.tech.sheets.items[1].outline);
+        if (left.minX > right.minX) std::swap(left, right);
+        EXPECT_NEAR(right.minX - left.maxX, gap, 1e-6) << gap;
+        EXPECT_NEAR(left.maxX - left.minX, 60, 1e-6);
+        EXPECT_NEAR(right.maxX - right.minX, 60, 1e-6);
+        // Both moved the same way across the row by the row vector.
+        EXPECT_NEAR(left.minY, right.minY, 1e-6);
+        EXPECT_NEAR(std::abs(left.minY), gap, 1e-6);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 #ifndef PLENIX_PROGRAM
 #error PLENIX_PROGRAM must name the program
@@ -35,7 +36,7 @@ TEST(Program, UnderVirtualDisplay) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     x.setProcessEnvironment(env);
     x.setProcessChannelMode(QProcess::ForwardedChannels);
-    x.start("xvfb-run", {"-a", "-s", "-screen 0 1920x1080x24", QFileInfo("/proc/self/exe").symLinkTarget(),
+    x.start("xvfb-run", {"-a", "-n", QString::number(100 + getpid() % 5000), "-s", "-screen 0 1920x1080x24", QFileInfo("/proc/self/exe").symLinkTarget(),
                          "--gtest_filter=UnderX.*"});
     ASSERT_TRUE(x.waitForStarted());
     ASSERT_TRUE(x.waitForFinished(180000));
@@ -96,9 +97,13 @@ protected:
                 const QRegularExpressionMatch m = QRegularExpression(QString(label) + R"(:\s*(-?\d+))").match(out);
                 return m.hasMatch() ? m.captured(1).toInt() : -1;
             };
-            if (info.exitCode() == 0 && number("Width") > 0)
+            if (info.exitCode() == 0 && number("Width") > 0) {
+                // The window opens before the figure is loaded: let the
+                // start-up finish before anything is clicked.
+                QThread::msleep(1000);
                 return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
                              number("Height"));
+            }
             QThread::msleep(100);
         }
         return {};
@@ -168,10 +173,12 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
     Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    QThread::msleep(700);  // the editor opens (slower on a busy machine)
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "123,5"});
     Screenshot("plenix_editing.png");
     Xdotool({"key", "Return"});
+    QThread::msleep(700);  // the edit is stored and checked
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(LastUsedLength(), 123.5);
 
@@ -190,6 +197,29 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     EXPECT_EQ(LastUsedLength(), 123.5);
 }
 
+TEST_F(UnderX, ShowsTheFigureIn3DAndAsDevelopment) {
+    Start("Rohr,rohr.inf");
+    const QRect frame = WaitForWindow("Taldrin Plenix Macro");
+    ASSERT_FALSE(frame.isEmpty());
+    // The toolbar's second and third buttons (the conditions hold).
+    for (const auto& [offset, name] : {std::pair{QPoint(412, 62), "plenix_3d.png"},
+                                       std::pair{QPoint(477, 62), "plenix_development.png"}}) {
+        const QPoint button = frame.topLeft() + offset;
+        Xdotool({"mousemove", QString::number(button.x()), QString::number(button.y())});
+        Xdotool({"click", "1"});
+        QThread::msleep(1500);  // the plug-in computes behind the wait dialog
+        const QImage shot = Screenshot(name);
+        // The view area shows a drawing: not one flat colour.
+        const QRect area(frame.left() + 400, frame.top() + 150, 700, 450);
+        const QColor first = shot.pixelColor(area.topLeft());
+        int other = 0;
+        for (int y = area.top(); y < area.bottom(); y += 5)
+            for (int x = area.left(); x < area.right(); x += 5) other += shot.pixelColor(x, y) != first;
+        EXPECT_GT(other, 50) << name;
+    }
+    EXPECT_EQ(Terminate(), 0);
+}
+
 TEST_F(UnderX, TerminateWhileAnEditorIsOpen) {
     Start("Rohr,rohr.inf");
     const QRect frame = WaitForWindow("Taldrin Plenix Macro");
@@ -197,6 +227,7 @@ TEST_F(UnderX, TerminateWhileAnEditorIsOpen) {
     const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
     Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    QThread::msleep(700);  // the editor opens (slower on a busy machine)
     Xdotool({"type", "77"});
     // The editor's own loop ends too; the typed text was never confirmed.
     EXPECT_EQ(Terminate(), 0);

@@ -9,7 +9,9 @@
 #include "text.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <map>
 #include <utility>
 #include <vector>
@@ -162,7 +164,10 @@ private:
 class RecordingPrompts : public platform::Prompts {
 public:
     std::vector<std::pair<int, int>> shown;
-    void Show(int caption, int text) override { shown.emplace_back(caption, text); }
+    std::vector<int> ignored;  // captions not recorded
+    void Show(int caption, int text) override {
+        if (std::find(ignored.begin(), ignored.end(), caption) == ignored.end()) shown.emplace_back(caption, text);
+    }
     void ShowText(int caption, const std::u16string&) override { shown.emplace_back(caption, -1); }
 };
 

@@ -17,7 +17,10 @@
 #include "string_table.h"
 #include "tabs.h"
 #include "value_lists.h"
-#include "views.h"
+#include "figure_view.h"
+#include "folded_view.h"
+#include "scheme_view.h"
+#include "sheets_tree.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QMenuBar>
 #include <QTest>
@@ -77,6 +81,7 @@ class Frame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { uitest::EnsureQApp(); }
     void SetUp() override {
+        prompts.ignored = {10101, 10111};  // the test figures have no sketch bitmap
         platform::SetPrompts(&prompts);
         platform::SetFileChooser(&chooser);
         platform::SetHelpPopup(&help);
@@ -111,6 +116,22 @@ protected:
         return names;
     }
 
+    // Lets `act` work on the next modal dialog once it is open (null when
+    // none opens within two seconds).  Other work may run the event loop
+    // before the dialog opens, so this waits for the dialog itself.
+    static void WhenModal(std::function<void(QDialog*)> act) {
+        auto* timer = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog && ++*tries < 400) return;
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        });
+        timer->start(5);
+    }
+
     // Double-clicks the row of `record` and lets `act` work on the editor
     // that opens (null when none opens).
     void Edit(CValueListCtrl* list, int record, std::function<void(QDialog*)> act) {
@@ -118,13 +139,13 @@ protected:
         ASSERT_GE(row, 0);
         ShowListOf(list);
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        WhenModal([&ran, act](QDialog* d) {
             ran = true;
-            act(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+            act(d);
         });
         const QRect cell = list->visualRect(list->model()->index(row, 1));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        if (!ran) QTest::qWait(20);
+        for (int i = 0; i < 300 && !ran; ++i) QTest::qWait(10);
         EXPECT_TRUE(ran);
     }
     void ShowListOf(CValueListCtrl* list) {
@@ -298,28 +319,41 @@ TEST_F(Frame, FailingConditionLeavesOnlyTheScheme) {
 TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
     Start();
     std::map<int, int> ran;
-    for (int id : {2006, 2012, 2013, 2014, 2019, 2020, int(kHandOverCommand)})
+    for (int id : {2012, 2013, 2014, int(kHandOverCommand)})
         app->frame->SetCommandHandler(id, [&ran, id] { ++ran[id]; });
     // In the development state every command but the worksheet ones is on.
     Two()->OnCommand(2005);
     ASSERT_EQ(app->frame->CurrentMenu(), 1305);
     for (int id : {2009, 2010, 2011}) EXPECT_FALSE(app->frame->MenuAction(id)->isEnabled()) << id;
-    for (int id : {2006, 2012, 2014, 2019, 2020}) {
+    for (int id : {2012, 2014}) {
         QAction* a = app->frame->MenuAction(id);
         ASSERT_TRUE(a->isEnabled()) << id;
         a->trigger();
         EXPECT_EQ(ran[id], 1) << id;
     }
+    // The drawing settings of the development view.
+    QString settingsName;
+    WhenModal([&](QDialog* d) {
+        settingsName = d ? d->objectName() : QString();
+        if (d) d->reject();
+    });
+    app->frame->MenuAction(2006)->trigger();
+    EXPECT_EQ(settingsName, "id3008");
+    // Printer choice and the two print commands ask the print target.
     platform::ImagePrintTarget printer(210, 297);
+    printer.confirm = false;
     platform::SetPrintTarget(&printer);
-    app->frame->MenuAction(2018)->trigger();
-    EXPECT_EQ(printer.dialogs, 1);
+    for (int id : {2018, 2019, 2020}) {
+        ASSERT_TRUE(app->frame->MenuAction(id)->isEnabled()) << id;
+        app->frame->MenuAction(id)->trigger();
+    }
+    EXPECT_EQ(printer.dialogs, 3);
+    EXPECT_TRUE(printer.documents.empty());
     platform::SetPrintTarget(nullptr);
     QString dialogName;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        dialogName = w ? w->objectName() : QString();
-        if (w) qobject_cast<QDialog*>(w)->reject();
+    WhenModal([&](QDialog* d) {
+        dialogName = d ? d->objectName() : QString();
+        if (d) d->reject();
     });
     app->frame->MenuAction(2017)->trigger();
     EXPECT_EQ(dialogName, "id3011");
@@ -381,18 +415,18 @@ TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
     platform::SetShell(&shell);
     chooser.answers = {program.toStdU16String()};
     {
-        CAnotherProgramDlg dialog;
-        dialog.OnBrowse();
+        worksheet::CAnotherProgramDlg dialog;
+        dialog.findChild<QPushButton*>("id5091")->click();
         EXPECT_EQ(dialog.findChild<QLabel*>("id5002")->text(), program);
         EXPECT_EQ(chooser.requests.back().filter, platform::StringText(10900));
         dialog.findChild<QLineEdit*>("id5003")->setText("-x \"a b\"; rm -rf /");
-        dialog.accept();
+        dialog.findChild<QPushButton*>("id5991")->click();
     }
     ASSERT_EQ(shell.starts.size(), 1u);
     EXPECT_EQ(shell.starts[0].program, program.toStdString());
     EXPECT_EQ(shell.starts[0].arguments, (std::vector<std::string>{"-x", "a b;", "rm", "-rf", "/"}));
     {
-        CAnotherProgramDlg dialog;  // both fields start empty; cancel starts nothing
+        worksheet::CAnotherProgramDlg dialog;  // both fields start empty; cancel starts nothing
         EXPECT_TRUE(dialog.findChild<QLabel*>("id5002")->text().isEmpty());
         dialog.reject();
     }
@@ -446,14 +480,14 @@ TEST_F(Frame, LoadAndSaveParameterFiles) {
     const int checks = services.checks;
     chooser.answers = {u"/tmp/x.QMinf", u"/tmp/x.QMinf", u"/tmp/x.QMinf"};
     services.readResult = ParameterFileResult::CannotOpen;
-    app->figureView->recalculate = 0;
+    app->figureView->needsRecalculation = 0;
     app->frame->OnCommand(2007);
     EXPECT_EQ(services.Count("readFile:/tmp/x.QMinf"), 1);
     EXPECT_EQ(chooser.requests[0].filter, u"Dateien f\u00fcr Geometrie und Technologie|*.QMinf||");
     EXPECT_EQ(chooser.requests[0].defaultExtension, u"QMinf");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], std::make_pair(10081, 10082));
-    EXPECT_EQ(app->figureView->recalculate, 1);
+    EXPECT_EQ(app->figureView->needsRecalculation, 1);
     EXPECT_EQ(services.checks, checks + 1);
 
     services.readResult = ParameterFileResult::OtherFigure;
@@ -556,10 +590,17 @@ TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
     CParamsListCtrl* list = app->paramsList;
     EXPECT_FALSE(list->SelectRecord(kHiddenParam)) << "a hidden record has no row";
     ASSERT_TRUE(list->SelectRecord(kAngle));
-    QTimer::singleShot(0, [] { Type(qobject_cast<QDialog*>(QApplication::activeModalWidget()), "30"); });
+    WhenModal([](QDialog* d) { Type(d, "30"); });
     list->EditSelected();
     EXPECT_EQ(in.parameters[kAngle].value, 30);
     EXPECT_EQ(list->ValueText(RowOf(list, kAngle)), "30.000");
+    // A double-click on the scheme's label of a parameter.
+    const int checks = services.checks;
+    WhenModal([](QDialog* d) { Type(d, "88"); });
+    emit app->schemeView->EditParameterRequested(kDiameter);
+    EXPECT_EQ(in.parameters[kDiameter].value, 88);
+    EXPECT_EQ(list->ValueText(RowOf(list, kDiameter)), "88.000");
+    EXPECT_EQ(services.checks, checks + 1);
 }
 
 TEST_F(Frame, IntegerEditorReadsWholeNumbers) {
@@ -639,6 +680,23 @@ TEST_F(Frame, ListingOutsideItsChoices) {
     EXPECT_EQ(in.options[kMarking].choiceIndex, -1);
 }
 
+TEST_F(Frame, MarkingChoicesNameTheCallersMethods) {
+    services.figures["rohr.inf"].options[kMarking].choices = u"Punch Marking|Powder Marking|";
+    services.figures["rohr.inf"].options[kMarking].rule = u"ALWAYS";
+    Start("Rohr,rohr.inf;3;9");
+    COptionListCtrl* options = app->optionList;
+    EXPECT_EQ(options->ValueText(RowOf(options, kMarking)), "Inkjet Marking") << "punch method 3";
+    Edit(options, kMarking, [](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>("id5061");
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(1), "Powder Marking") << "powder method 9 counts as 1";
+        combo->setCurrentIndex(1);
+        QTest::keyClick(combo, Qt::Key_Return);
+    });
+    EXPECT_EQ(in.options[kMarking].choiceIndex, 1);
+    EXPECT_EQ(options->ValueText(RowOf(options, kMarking)), "Powder Marking");
+}
+
 TEST_F(Frame, EnterEditsOptionsOnly) {
     Start();
     bool opened = true;
@@ -651,10 +709,9 @@ TEST_F(Frame, EnterEditsOptionsOnly) {
 
     app->listHeader->setCurrentIndex(1);
     app->optionList->setCurrentItem(app->optionList->topLevelItem(RowOf(app->optionList, kAllowance)));
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        opened = w != nullptr;
-        if (w) Type(qobject_cast<QDialog*>(w), "9");
+    WhenModal([&](QDialog* d) {
+        opened = d != nullptr;
+        if (d) Type(d, "9");
     });
     QTest::keyClick(app->optionList, Qt::Key_Return);
     EXPECT_TRUE(opened);

@@ -16,7 +16,9 @@
 
 namespace worksheet::testing {
 
+// The application of the widget tests, without a display.
 inline QApplication& App() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "worksheet_tests";
     static char* argv[] = {name, nullptr};

@@ -206,7 +206,6 @@ TEST(WorksheetEdits, Removal) {
     EXPECT_DOUBLE_EQ(p.annotationGroups.items[0].lines.items[0].value, 91.26);
 }
 
-#if __has_include("technology.h")
 TEST(WorksheetEdits, RemovingALine) {
     OwnedResult res;
     BuildSample(res.r);
@@ -215,7 +214,6 @@ TEST(WorksheetEdits, RemovingALine) {
     ASSERT_EQ(g.lines.count, 3);
     EXPECT_DOUBLE_EQ(g.lines.items[2].value, 91.26);
 }
-#endif
 
 TEST(WorksheetEdits, SpaceRemovalAndCorners) {
     OwnedDrawing dr;

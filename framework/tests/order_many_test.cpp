@@ -1,0 +1,187 @@
+// OrderLineRecords and OrderSegments on many records against the plain rule
+// they follow: every record in turn first (forwards and backwards), the rest
+// added greedily by the nearest end, the first record of the working order
+// winning among equal gaps, the order of least total gap kept.  Groups of
+// many records are ordered through sorted neighbour lists; grids and
+// repeated records (many equal gaps), random stubs and parallel bend-line
+// stubs must give exactly the plain rule's order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chain.h"
+#include "lists.h"
+
+namespace fw {
+namespace {
+
+struct End {
+    double x, y;
+};
+struct Piece {
+    End a, b;
+};
+
+double Gap(End p, End q) { return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)); }
+
+// The plain rule, written out on its own.
+std::vector<int> PlainOrder(const std::vector<Piece>& pieces) {
+    const int m = int(pieces.size());
+    std::vector<int> best(static_cast<size_t>(m));
+    double bestTotal = 1e30;
+    for (int s = 0; s < m; ++s) {
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            std::vector<int> order;
+            std::vector<End> st, en;
+            for (int i = 0; i < m; ++i) {
+                order.push_back(i + 1);
+                st.push_back(pieces[size_t(i)].a);
+                en.push_back(pieces[size_t(i)].b);
+            }
+            std::swap(order[0], order[size_t(s)]);
+            std::swap(st[0], st[size_t(s)]);
+            std::swap(en[0], en[size_t(s)]);
+            if (reversed) {
+                order[0] = -order[0];
+                std::swap(st[0], en[0]);
+            }
+            double sum = 0;
+            for (int k = 0; k + 1 < m; ++k) {
+                double gap = 1e30;
+                int choice = -1;
+                bool byEnd = false;
+                for (int i = k + 1; i < m; ++i) {
+                    if (Gap(en[size_t(k)], st[size_t(i)]) < gap) gap = Gap(en[size_t(k)], st[size_t(i)]), choice = i, byEnd = false;
+                    if (Gap(en[size_t(k)], en[size_t(i)]) < gap) gap = Gap(en[size_t(k)], en[size_t(i)]), choice = i, byEnd = true;
+                }
+                const size_t c = size_t(choice), n = size_t(k + 1);
+                std::swap(order[n], order[c]);
+                std::swap(st[n], st[c]);
+                std::swap(en[n], en[c]);
+                if (byEnd) {
+                    order[n] = -order[n];
+                    std::swap(st[n], en[n]);
+                }
+                sum += gap;
+            }
+            if (sum < bestTotal) bestTotal = sum, best = order;
+        }
+    }
+    return best;
+}
+
+struct Lcg {
+    uint64_t s;
+    double Next() {  // in [0, 1)
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) / double(1ull << 53);
+    }
+};
+
+struct Case {
+    std::string name;
+    std::vector<Piece> pieces;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    {
+        // Unit stubs on a grid, half of them upright: gaps tie everywhere.
+        std::vector<Piece> p;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 5; ++j)
+                p.push_back((i + j) % 2 ? Piece{{double(i), double(j)}, {double(i) + 1, double(j)}}
+                                        : Piece{{double(i), double(j) + 1}, {double(i), double(j)}});
+        cases.push_back({"GridOfStubs", p});
+    }
+    {
+        // The same records several times over: gaps of 0 tie.
+        std::vector<Piece> p;
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 6; ++i) p.push_back({{10.0 * i, 0}, {10.0 * i + 3, 4}});
+        cases.push_back({"RepeatedRecords", p});
+    }
+    {
+        // Twenty copies of one record and of its reverse: every choice is a tie.
+        std::vector<Piece> p;
+        for (int i = 0; i < 20; ++i) p.push_back(i % 3 ? Piece{{0, 0}, {5, 0}} : Piece{{5, 0}, {0, 0}});
+        cases.push_back({"OnlyTies", p});
+    }
+    {
+        Lcg r{11};
+        std::vector<Piece> p;
+        for (int i = 0; i < 200; ++i) {
+            const End a{500 * r.Next(), 300 * r.Next()};
+            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
+        }
+        cases.push_back({"RandomStubs", p});
+    }
+    {
+        // Bend lines in short-line style: two stubs at each end of 60
+        // parallel lines across a strip.
+        std::vector<Piece> p;
+        for (int i = 0; i < 60; ++i) {
+            const double x = 3.5 * i;
+            p.push_back({{x, 5}, {x, 15}});
+            p.push_back({{x, 285}, {x, 295}});
+        }
+        cases.push_back({"ShortBendLines", p});
+    }
+    // Short records between the points of a 3 x 3 grid: ties of every kind,
+    // and the best first record anywhere.
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        Lcg r{seed};
+        std::vector<Piece> p;
+        auto corner = [&] { return End{double(int(3 * r.Next())), double(int(3 * r.Next()))}; };
+        for (int i = 0; i < 16 + int(seed % 9); ++i) p.push_back({corner(), corner()});
+        cases.push_back({"SmallGrid" + std::to_string(seed), p});
+    }
+    return cases;
+}
+
+TEST(OrderManyRecords, GivesThePlainRulesOrder) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> order = PlainOrder(c.pieces);
+        const size_t m = c.pieces.size();
+
+        AnnotationGroup group{};
+        group.lines.items = static_cast<LineRecord*>(AllocArray(int64_t(m), sizeof(LineRecord)));
+        group.lines.count = int32_t(m);
+        SegmentList list{};
+        list.segments.items = static_cast<Segment*>(AllocArray(int64_t(m), sizeof(Segment)));
+        list.segments.count = int32_t(m);
+        for (size_t i = 0; i < m; ++i) {
+            LineRecord& r = group.lines.items[i];
+            r.start.x = c.pieces[i].a.x, r.start.y = c.pieces[i].a.y;
+            r.end.x = c.pieces[i].b.x, r.end.y = c.pieces[i].b.y;
+            r.value = double(i);
+            list.segments.items[i] = {c.pieces[i].a.x, c.pieces[i].a.y, c.pieces[i].b.x, c.pieces[i].b.y};
+        }
+        ASSERT_EQ(OrderLineRecords(&group), 1);
+        ASSERT_EQ(OrderSegments(&list), 1);
+        for (size_t p = 0; p < m; ++p) {
+            const size_t i = size_t(std::abs(order[p]) - 1);
+            const Piece want = order[p] < 0 ? Piece{c.pieces[i].b, c.pieces[i].a} : c.pieces[i];
+            const LineRecord& r = group.lines.items[p];
+            EXPECT_EQ(r.value, double(i)) << p;
+            EXPECT_EQ(r.start.x, want.a.x) << p;
+            EXPECT_EQ(r.start.y, want.a.y) << p;
+            EXPECT_EQ(r.end.x, want.b.x) << p;
+            const Segment& s = list.segments.items[p];
+            EXPECT_EQ(s.x1, want.a.x) << p;
+            EXPECT_EQ(s.y1, want.a.y) << p;
+            EXPECT_EQ(s.x2, want.b.x) << p;
+            EXPECT_EQ(s.y2, want.b.y) << p;
+        }
+        ReleaseArray(group.lines.items);
+        ReleaseArray(list.segments.items);
+    }
+}
+
+}  // namespace
+}  // namespace fw
