@@ -16,8 +16,10 @@ caller=("$root/build/bin/plenix-caller" --figure 001000 --name "Round pipe" --wo
 if [[ "${1:-}" == --headless || -z "${DISPLAY:-}" ]]; then
   rm -rf "$work"
   status=0
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${caller[@]}" --drive || status=$?
-  echo "main job: $work/ holds PXTmp.dxf, the photographs 1-scheme.png, 2-3d.png, 3-development.png, 5-handed-over.png and summary.txt"
+  # One edit of a value and one of a technology option, as a user makes them.
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${caller[@]}" --drive \
+    --set "Length=600" --set "Bend lines=Yes" || status=$?
+  echo "main job: $work/ holds PXTmp.dxf, the photographs 1-scheme.png, 2-3d.png, 2-3d-turned.png, 3-development.png, 5-handed-over.png and summary.txt"
   cat "$work/summary.txt" 2>/dev/null || echo "no hand-over arrived"
   exit "$status"
 else

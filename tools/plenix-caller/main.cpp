@@ -43,6 +43,7 @@ struct Options {
     std::string name;  // display name; the figure code when empty
     std::string work;  // Plenix's temporary folder; PXTmp.dxf, photographs and report go here
     bool drive = false;
+    std::vector<std::pair<std::string, std::string>> edits;  // name, value typed or choice picked
 };
 
 std::string ReadFile(const std::string& path) {
@@ -155,6 +156,93 @@ struct HandOvers {
     }
 };
 
+// ---- what the user reads in the value lists ------------------------------
+
+// A record of the figure description file as the lists show it.
+struct Record {
+    bool option = false;
+    int id = 0;
+    std::string rule, type, name, choices;
+    int value = 0;  // choice index or integer value
+};
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    for (std::string& f : fields) {
+        while (!f.empty() && (f.back() == ' ' || f.back() == '\r')) f.pop_back();
+        while (!f.empty() && f.front() == ' ') f.erase(0, 1);
+    }
+    return fields;
+}
+
+std::vector<Record> ReadRecords(const std::string& path) {
+    std::vector<Record> records;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        const bool option = line.rfind("-OPTION CONTENT:", 0) == 0;
+        if (!option && line.rfind("-PARAMETER CONTENT:", 0) != 0) continue;
+        const std::vector<std::string> f = SplitFields(line.substr(line.find(':') + 1));
+        if (f.size() < 5) continue;
+        Record r;
+        r.option = option;
+        r.id = int(std::strtol(f[0].c_str(), nullptr, 16));
+        r.rule = f[1];
+        r.type = f[2];
+        r.value = std::atoi(f[3].c_str());
+        r.name = f[4];
+        if (f.size() > 5) r.choices = f[5];
+        records.push_back(r);
+    }
+    return records;
+}
+
+// Whether a record has a row: "ALWAYS", or every "OPT:0xID = n" (or PAR:)
+// of its rule holds for the values as the user has set them.
+bool Shown(const Record& r, const std::vector<Record>& all) {
+    if (r.rule == "ALWAYS") return true;
+    if (r.rule == "HIDDEN") return false;
+    std::istringstream terms(r.rule);
+    for (std::string term, op, value; terms >> term >> op >> value;) {
+        const bool option = term.rfind("OPT:", 0) == 0;
+        const int id = int(std::strtol(term.c_str() + 4, nullptr, 16));
+        bool holds = false;
+        for (const Record& o : all)
+            if (o.option == option && o.id == id) holds = op == "=" && o.value == std::atoi(value.c_str());
+        if (!holds) return false;
+    }
+    return true;
+}
+
+// The row of the named record in its list; -1 when it has none.
+int RowOf(const std::vector<Record>& all, const std::string& name, Record** found) {
+    for (bool option : {false, true}) {
+        int row = 0;
+        for (const Record& r : all) {
+            if (r.option != option || !Shown(r, all)) continue;
+            if (r.name == name) {
+                *found = const_cast<Record*>(&r);
+                return row;
+            }
+            ++row;
+        }
+    }
+    return -1;
+}
+
+int ChoiceIndex(const std::string& choices, const std::string& choice) {
+    std::istringstream in(choices);
+    int j = 0;
+    for (std::string c; std::getline(in, c, '|'); ++j)
+        if (c == choice) return j;
+    return -1;
+}
+
 // ---- the user at the X display -------------------------------------------
 
 std::string Run(const std::string& command) {
@@ -199,9 +287,42 @@ public:
     }
     const Rect& Frame() const { return frame_; }
 
-    // Keys as typed at the window, for example "alt+a" then "3".
-    void Keys(std::initializer_list<const char*> keys) {
-        Run("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+    // Edits the named value in its list as the user does: the list's tab,
+    // a double-click on the value, then the number typed or the choice
+    // picked with the arrow keys, and Return.
+    bool Edit(std::vector<Record>& records, const std::string& name, const std::string& value) {
+        Record* r = nullptr;
+        const int row = RowOf(records, name, &r);
+        if (row < 0) {
+            std::fprintf(stderr, "plenix-caller: no row \"%s\" in the lists\n", name.c_str());
+            return false;
+        }
+        Click(frame_.x + (r->option ? 120 : 38), frame_.y + 37);  // tab "Technology" or "Geometry"
+        const int x = frame_.x + 260, y = frame_.y + 80 + 19 * row;
+        Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 80 1");
+        Sleep(400);
+        if (r->type.find("LIST") != std::string::npos) {
+            const int to = ChoiceIndex(r->choices, value);
+            if (to < 0) {
+                std::fprintf(stderr, "plenix-caller: \"%s\" is no choice of \"%s\"\n", value.c_str(), name.c_str());
+                return false;
+            }
+            for (int k = r->value; k != to; k += to > k ? 1 : -1) Keys({to > r->value ? "Down" : "Up"});
+            r->value = to;
+        } else {
+            Keys({"ctrl+a"});
+            Run("xdotool type '" + value + "'");
+            r->value = std::atoi(value.c_str());
+        }
+        Keys({"Return"});
+        std::printf("set \"%s\" to %s\n", name.c_str(), value.c_str());
+        return true;
+    }
+
+    // Keys as typed at the window that has the focus, for example "alt+a"
+    // then "3"; `toMain` gives it to the main window first.
+    void Keys(std::initializer_list<const char*> keys, bool toMain = false) {
+        if (toMain) Run("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
         for (const char* k : keys) {
             Run(std::string("xdotool key --clearmodifiers ") + k);
             Sleep(250);
@@ -209,6 +330,17 @@ public:
     }
     void Click(int x, int y) {
         Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        Sleep(250);
+    }
+    // A drag with the left button, in the main window's coordinates.
+    void Drag(int x0, int y0, int x1, int y1) {
+        Run("xdotool mousemove " + std::to_string(frame_.x + x0) + " " + std::to_string(frame_.y + y0) + " mousedown 1");
+        for (int i = 1; i <= 10; ++i) {
+            Run("xdotool mousemove " + std::to_string(frame_.x + x0 + (x1 - x0) * i / 10) + " " +
+                std::to_string(frame_.y + y0 + (y1 - y0) * i / 10));
+            Sleep(30);
+        }
+        Run("xdotool mouseup 1");
         Sleep(250);
     }
     bool WindowShown(const std::string& pattern) {
@@ -254,12 +386,18 @@ int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& ha
         std::fprintf(stderr, "plenix-caller: the window \"Taldrin Plenix Macro\" did not appear\n");
         return 1;
     }
+    std::vector<Record> records = ReadRecords(o.outputFolder + "/Figures/" + o.figure + ".txt");
+    for (const auto& [name, value] : o.edits)
+        if (!user.Edit(records, name, value)) return 1;
+    user.Keys({"alt+a", "s"}, true);  // "Makros als &Schema zeigen"
     user.Photograph("1-scheme.png");
-    user.Keys({"alt+a", "3"});  // "Makros als &3D Figur zeigen"
+    user.Keys({"alt+a", "3"}, true);  // "Makros als &3D Figur zeigen"
     user.Photograph("2-3d.png");
-    user.Keys({"alt+a", "a"});  // "Makros als &Abwicklung zeigen"
+    user.Drag(750, 450, 750, 330);  // turn the figure to see it from the side
+    user.Photograph("2-3d-turned.png");
+    user.Keys({"alt+a", "a"}, true);  // "Makros als &Abwicklung zeigen"
     user.Photograph("3-development.png");
-    user.Keys({"alt+d", "t"});  // "Speichern in &Taldrin Datenbank"
+    user.Keys({"alt+d", "t"}, true);  // "Speichern in &Taldrin Datenbank"
     handOvers.ServeFor(plenix, 1000);
     if (user.WindowShown("^Ausgabe in Taldrin Datenbank")) {
         user.Photograph("4-database.png");
@@ -282,12 +420,16 @@ int main(int argc, char** argv) {
         auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
         if (a == "--drive") o.drive = true;
         else if (a == "--figure") o.figure = value();
+        else if (a == "--set") {
+            const std::string e = value();
+            o.edits.emplace_back(e.substr(0, e.find('=')), e.find('=') == std::string::npos ? "" : e.substr(e.find('=') + 1));
+        }
         else if (a == "--name") o.name = value();
         else if (a == "--work") o.work = value();
         else if (a == "--output-folder") o.outputFolder = value();
         else {
             std::fprintf(stderr,
-                         "usage: plenix-caller [--figure CODE] [--name TEXT] [--work FOLDER] [--output-folder FOLDER] [--drive]\n");
+                         "usage: plenix-caller [--figure CODE] [--name TEXT] [--work FOLDER] [--output-folder FOLDER] [--drive [--set NAME=VALUE]...]\n");
             return 2;
         }
     }

@@ -4,6 +4,7 @@
 // must get the message exactly once, with "PXTmp.dxf" complete when it
 // reads it: the very bytes the host's DXF writer makes of the figure's
 // technology result, whose cut outline has the extents of the development.
+#include <QImage>
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -47,14 +49,34 @@ public:
     }
 };
 
+// The share of the view area (right of the lists, below the toolbar) of a
+// photograph of the main window that is not the colour of its centre's
+// corner: a view that draws nothing has none.
+double DrawnShare(const std::filesystem::path& photo) {
+    const QImage image(QString::fromStdString(photo.string()));
+    if (image.width() < 1000 || image.height() < 600) return 0;
+    const QRect area(320, 120, image.width() - 340, image.height() - 140);
+    const QRgb background = image.pixel(area.topLeft());
+    int drawn = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) drawn += image.pixel(x, y) != background;
+    return drawn / (area.width() * area.height() / 4.0);
+}
+
 struct Box {
     double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
 };
 
-class RoadOfAnEdit : public ::testing::TestWithParam<const char*> {
+// A figure code, printed without quotes in the test names.
+struct Figure {
+    const char* code;
+};
+void PrintTo(const Figure& f, std::ostream* os) { *os << f.code; }
+
+class RoadOfAnEdit : public ::testing::TestWithParam<Figure> {
 protected:
     void SetUp() override {
-        const std::string code = GetParam();
+        const std::string code = GetParam().code;
         host::CFileCaseInformation file(input_);
         const std::string path = kOut + "/Figures/" + code + ".txt";
         ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(path)), 1) << path;
@@ -114,7 +136,7 @@ protected:
             std::filesystem::remove_all(work);
             std::filesystem::create_directories(work);
             const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' '" + std::string(PLENIX_CALLER) +
-                                        "' --drive --figure " + GetParam() + " --work '" + work.string() +
+                                        "' --drive --figure " + GetParam().code + " --work '" + work.string() +
                                         "' >'" + (work / "caller.log").string() + "' 2>&1";
             const int status = std::system(command.c_str());
             const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -131,7 +153,7 @@ protected:
 };
 
 TEST_P(RoadOfAnEdit, TheCallerGetsTheDevelopmentOnce) {
-    const std::filesystem::path work = std::filesystem::path(PLENIX_TEST_DIR) / "road_of_an_edit" / GetParam();
+    const std::filesystem::path work = std::filesystem::path(PLENIX_TEST_DIR) / "road_of_an_edit" / GetParam().code;
     const int code = RunCaller(work);
     const std::string log = ReadFile(work / "caller.log");
     EXPECT_EQ(code, 0) << log;
@@ -144,27 +166,32 @@ TEST_P(RoadOfAnEdit, TheCallerGetsTheDevelopmentOnce) {
     EXPECT_EQ(ReadFile(work / "summary.txt"), "PXTmp.dxf: " + got.Line() + "\n")
         << "the caller read the finished file when the message came";
 
+    // Each view shows the figure: the scheme's sketch, the 3D figure and,
+    // unless there is none, the development's lines.
+    EXPECT_GT(DrawnShare(work / "1-scheme.png"), 0.01);
+    EXPECT_GT(DrawnShare(work / "2-3d-turned.png"), 0.01);
+
     const std::string expected = ExpectedHandOver();
     const caller::DxfSummary want = caller::SummarizeDxf(expected);
-    ASSERT_GT(want.cutLines, 2) << "the figure's defaults have a development";
     EXPECT_EQ(got.Line(), want.Line());
     EXPECT_TRUE(handedOver == expected) << handedOver.size() << " bytes handed over, " << expected.size()
                                         << " expected";
+    ASSERT_GT(want.cutLines, 2) << "the figure's defaults have a development";
+    EXPECT_GT(DrawnShare(work / "3-development.png"), 0.0005);
 
     const Box development = DevelopmentExtents();
     EXPECT_NEAR(got.minX, development.minX, 1e-5);
     EXPECT_NEAR(got.minY, development.minY, 1e-5);
     EXPECT_NEAR(got.maxX, development.maxX, 1e-5);
     EXPECT_NEAR(got.maxY, development.maxY, 1e-5);
-
-    for (const char* photo : {"1-scheme.png", "2-3d.png", "3-development.png"})
-        EXPECT_TRUE(std::filesystem::exists(work / photo)) << photo;
 }
 
-// The pipes, the round-end transitions, the special transitions and the
-// branches, the first variant of each family.
+// The pipes, the round-end transitions, the rectangle-to-oblong
+// transitions and the dished heads.
 INSTANTIATE_TEST_SUITE_P(Families, RoadOfAnEdit,
-                         ::testing::Values("001000", "002000", "003210", "004000", "005000", "010000", "012000",
-                                           "013000", "017000", "090000"));
+                         ::testing::Values(Figure{"001000"}, Figure{"002000"}, Figure{"003210"}, Figure{"004000"},
+                                           Figure{"005000"}, Figure{"010000"}, Figure{"012000"}, Figure{"013000"},
+                                           Figure{"017000"}, Figure{"090000"}),
+                         [](const ::testing::TestParamInfo<Figure>& info) { return std::string(info.param.code); });
 
 }  // namespace
