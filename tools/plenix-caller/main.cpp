@@ -23,10 +23,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -220,13 +222,13 @@ bool Shown(const Record& r, const std::vector<Record>& all) {
 }
 
 // The row of the named record in its list; -1 when it has none.
-int RowOf(const std::vector<Record>& all, const std::string& name, Record** found) {
+int RowOf(std::vector<Record>& all, const std::string& name, Record** found) {
     for (bool option : {false, true}) {
         int row = 0;
-        for (const Record& r : all) {
+        for (Record& r : all) {
             if (r.option != option || !Shown(r, all)) continue;
             if (r.name == name) {
-                *found = const_cast<Record*>(&r);
+                *found = &r;
                 return row;
             }
             ++row;
@@ -245,15 +247,35 @@ int ChoiceIndex(const std::string& choices, const std::string& choice) {
 
 // ---- the user at the X display -------------------------------------------
 
-std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
+// Runs xdotool with these arguments (never through a shell); its output.
+std::string Xdotool(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    std::vector<char*> argv = {const_cast<char*>("xdotool")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(out[1], STDOUT_FILENO);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        execvp("xdotool", argv.data());
+        _exit(127);
     }
-    return out;
+    close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buf, size_t(n));
+    }
+    close(out[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return text;
 }
+
+std::string Num(int v) { return std::to_string(v); }
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -266,10 +288,10 @@ public:
     // Waits for the main window (twenty seconds).
     bool FindWindow() {
         for (int i = 0; i < 200; ++i) {
-            std::istringstream ids(Run("xdotool search --onlyvisible --name '^Taldrin Plenix Macro$' 2>/dev/null"));
+            std::istringstream ids(Xdotool({"search", "--onlyvisible", "--name", "^Taldrin Plenix Macro$"}));
             std::string id;
             while (ids >> id) {
-                const std::string g = Run("xdotool getwindowgeometry --shell " + id);
+                const std::string g = Xdotool({"getwindowgeometry", "--shell", id});
                 Rect r;
                 std::sscanf(g.c_str() + g.find("X="), "X=%d", &r.x);
                 std::sscanf(g.c_str() + g.find("Y="), "Y=%d", &r.y);
@@ -299,7 +321,7 @@ public:
         }
         Click(frame_.x + (r->option ? 120 : 38), frame_.y + 37);  // tab "Technology" or "Geometry"
         const int x = frame_.x + 260, y = frame_.y + 80 + 19 * row;
-        Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 80 1");
+        Xdotool({"mousemove", Num(x), Num(y), "click", "--repeat", "2", "--delay", "80", "1"});
         Sleep(400);
         if (r->type.find("LIST") != std::string::npos) {
             const int to = ChoiceIndex(r->choices, value);
@@ -311,7 +333,7 @@ public:
             r->value = to;
         } else {
             Keys({"ctrl+a"});
-            Run("xdotool type '" + value + "'");
+            Xdotool({"type", value});
             r->value = std::atoi(value.c_str());
         }
         Keys({"Return"});
@@ -322,29 +344,28 @@ public:
     // Keys as typed at the window that has the focus, for example "alt+a"
     // then "3"; `toMain` gives it to the main window first.
     void Keys(std::initializer_list<const char*> keys, bool toMain = false) {
-        if (toMain) Run("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+        if (toMain) Xdotool({"windowfocus", "--sync", window_});
         for (const char* k : keys) {
-            Run(std::string("xdotool key --clearmodifiers ") + k);
+            Xdotool({"key", "--clearmodifiers", k});
             Sleep(250);
         }
     }
     void Click(int x, int y) {
-        Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        Xdotool({"mousemove", Num(x), Num(y), "click", "1"});
         Sleep(250);
     }
     // A drag with the left button, in the main window's coordinates.
     void Drag(int x0, int y0, int x1, int y1) {
-        Run("xdotool mousemove " + std::to_string(frame_.x + x0) + " " + std::to_string(frame_.y + y0) + " mousedown 1");
+        Xdotool({"mousemove", Num(frame_.x + x0), Num(frame_.y + y0), "mousedown", "1"});
         for (int i = 1; i <= 10; ++i) {
-            Run("xdotool mousemove " + std::to_string(frame_.x + x0 + (x1 - x0) * i / 10) + " " +
-                std::to_string(frame_.y + y0 + (y1 - y0) * i / 10));
+            Xdotool({"mousemove", Num(frame_.x + x0 + (x1 - x0) * i / 10), Num(frame_.y + y0 + (y1 - y0) * i / 10)});
             Sleep(30);
         }
-        Run("xdotool mouseup 1");
+        Xdotool({"mouseup", "1"});
         Sleep(250);
     }
     bool WindowShown(const std::string& pattern) {
-        return !Run("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").empty();
+        return !Xdotool({"search", "--onlyvisible", "--name", pattern}).empty();
     }
 
     // The screen once it has stopped changing and no wait dialog is up
@@ -375,9 +396,11 @@ private:
     Rect frame_;
 };
 
-// Where the toolbar's fourth button sits in the main window.
-int DrawButtonX(const Rect& f) { return f.w / 4 + 4 * 64 - 32; }
-int DrawButtonY(const Rect&) { return 30 + 40; }
+// The middle of the toolbar's fourth button in the main window: the right
+// column starts at a quarter of the width; after the toolbar's handle come
+// four buttons 64 pixels wide (and 80 high, under the menu bar).
+int DrawButtonX(const Rect& f) { return f.w / 4 + 12 + 3 * 66 + 32; }
+int DrawButtonY(const Rect&) { return 20 + 42; }
 
 int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& handOvers) {
     QGuiApplication app(argc, argv);
@@ -407,6 +430,7 @@ int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& ha
     const Rect& f = user.Frame();
     user.Click(f.x + DrawButtonX(f), f.y + DrawButtonY(f));
     handOvers.ServeFor(plenix, 10000);
+    if (handOvers.messages == 0) std::fprintf(stderr, "plenix-caller: no hand-over came from the toolbar button\n");
     user.Photograph("5-handed-over.png");
     return 0;
 }
@@ -434,10 +458,10 @@ int main(int argc, char** argv) {
         }
     }
     if (o.work.empty()) o.work = "main-job";
-    char buf[4096];
-    if (o.work[0] != '/' && getcwd(buf, sizeof buf)) o.work = std::string(buf) + "/" + o.work;
+    o.work = std::filesystem::absolute(o.work).string();
     if (o.work.back() != '/') o.work += '/';
-    std::system(("mkdir -p '" + o.work + "'").c_str());
+    std::error_code error;
+    std::filesystem::create_directories(o.work, error);
 
     Plenix plenix;
     if (!plenix.Start(o)) return 1;
