@@ -322,7 +322,8 @@ public:
         Click(frame_.x + (r->option ? 120 : 38), frame_.y + 37);  // tab "Technology" or "Geometry"
         const int x = frame_.x + 260, y = frame_.y + 80 + 19 * row;
         Xdotool({"mousemove", Num(x), Num(y), "click", "--repeat", "2", "--delay", "80", "1"});
-        Sleep(400);
+        // The editor takes the keyboard when it opens.
+        for (int i = 0; i < 30 && Focused() == window_; ++i) Sleep(100);
         if (r->type.find("LIST") != std::string::npos) {
             const int to = ChoiceIndex(r->choices, value);
             if (to < 0) {
@@ -354,6 +355,27 @@ public:
         Xdotool({"mousemove", Num(x), Num(y), "click", "1"});
         Sleep(250);
     }
+    // The X window with the keyboard focus.
+    std::string Focused() {
+        std::string id = Xdotool({"getwindowfocus"});
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    }
+
+    // A command of the menu bar: the menu's mnemonic, then the item's.  A
+    // view command changes the right column (toolbar and view); when it did
+    // not, a keystroke was lost, and the user closes the menu and types
+    // again.
+    void ViewCommand(const char* menu, const char* item) {
+        const QRect column(frame_.x + frame_.w / 4 + 30, frame_.y, frame_.w * 3 / 4 - 30, frame_.h);
+        const QImage before = Settled().copy(column);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt) Keys({"Escape", "Escape"});
+            Keys({menu, item}, true);
+            if (Settled().copy(column) != before) return;
+        }
+    }
+
     // A drag with the left button, in the main window's coordinates.
     void Drag(int x0, int y0, int x1, int y1) {
         Xdotool({"mousemove", Num(frame_.x + x0), Num(frame_.y + y0), "mousedown", "1"});
@@ -414,11 +436,11 @@ int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& ha
         if (!user.Edit(records, name, value)) return 1;
     user.Keys({"alt+a", "s"}, true);  // "Makros als &Schema zeigen"
     user.Photograph("1-scheme.png");
-    user.Keys({"alt+a", "3"}, true);  // "Makros als &3D Figur zeigen"
+    user.ViewCommand("alt+a", "3");  // "Makros als &3D Figur zeigen"
     user.Photograph("2-3d.png");
     user.Drag(750, 450, 750, 330);  // turn the figure to see it from the side
     user.Photograph("2-3d-turned.png");
-    user.Keys({"alt+a", "a"}, true);  // "Makros als &Abwicklung zeigen"
+    user.ViewCommand("alt+a", "a");  // "Makros als &Abwicklung zeigen"
     user.Photograph("3-development.png");
     user.Keys({"alt+d", "t"}, true);  // "Speichern in &Taldrin Datenbank"
     handOvers.ServeFor(plenix, 1000);
