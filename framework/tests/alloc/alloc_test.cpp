@@ -3,6 +3,7 @@
 // sanitizer and valgrind runs use.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../model_fixtures.h"
@@ -10,6 +11,7 @@
 #include "lists.h"
 #include "remove.h"
 #include "results.h"
+#include "technology.h"
 
 namespace fw {
 namespace {
@@ -176,6 +178,39 @@ TEST(ResultsAllocationFailure, CopiesAndConversionsFreeWhatTheyMade) {
     FreeSpaceResult(&space);
     FreePlaneResult(&plane);
     FreeTechResult(&tech);
+}
+
+// ---- failures while cutting notches --------------------------------------------
+
+// A notch whose allocation fails is not cut half-way: the chain keeps every
+// vertex it had (the flagged one with its flag) and -1 is returned.
+TEST(NotchAllocationFailure, LeavesTheChainWhole) {
+    const double xs[] = {0, 9, 10, 11, 20};
+    ContourVertex original[5] = {};
+    for (int i = 0; i < 5; ++i) original[i].x = xs[i];
+    original[2].flags = kVertexAssemblyStop;
+    for (int64_t k = 1;; ++k) {
+        int32_t n = 5;
+        auto* chain = static_cast<ContourVertex*>(AllocArray(n, sizeof(ContourVertex)));
+        ASSERT_NE(chain, nullptr);
+        std::memcpy(static_cast<void*>(chain), original, sizeof original);
+        ResetProbe(k);
+        const int result = CutVertexNotches(&chain, &n, kVertexAssemblyStop, -2, 4);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        if (result == 1) {
+            EXPECT_EQ(n, 5) << "the notched chain";
+            ReleaseArray(chain);
+            break;
+        }
+        ASSERT_LE(k, calls);
+        ASSERT_EQ(n, 5) << "failing allocation " << k;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(chain[i].x, xs[i]) << "failing allocation " << k << ", vertex " << i;
+            EXPECT_EQ(chain[i].flags, original[i].flags) << "failing allocation " << k;
+        }
+        ReleaseArray(chain);
+    }
 }
 
 }  // namespace
