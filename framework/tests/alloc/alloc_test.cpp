@@ -11,6 +11,7 @@
 #include "lists.h"
 #include "remove.h"
 #include "results.h"
+#include "develop.h"
 #include "technology.h"
 
 namespace fw {
@@ -210,6 +211,47 @@ TEST(NotchAllocationFailure, LeavesTheChainWhole) {
             EXPECT_EQ(chain[i].flags, original[i].flags) << "failing allocation " << k;
         }
         ReleaseArray(chain);
+    }
+}
+
+// ---- failures while joining pieces into contours ------------------------------
+
+// Two separate squares of line records become two contours.  A failure
+// while joining adds only whole contours, and the count returned is the
+// number of contours added, so that callers can give exactly those their
+// kinds.
+TEST(JoinAllocationFailure, AddsOnlyWholeContours) {
+    const double squares[2][4][2] = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                     {{5, 0}, {6, 0}, {6, 1}, {5, 1}}};
+    for (int64_t k = 1;; ++k) {
+        int32_t n = 0;
+        auto* records = static_cast<LineRecord*>(AllocArray(8, sizeof(LineRecord)));
+        ASSERT_NE(records, nullptr);
+        for (const auto& square : squares) {
+            for (int i = 0; i < 4; ++i) {
+                LineRecord& r = records[n++];
+                r.start.x = square[i][0];
+                r.start.y = square[i][1];
+                r.end.x = square[(i + 1) % 4][0];
+                r.end.y = square[(i + 1) % 4][1];
+            }
+        }
+        TechSheet sheet{};
+        AppendContour(&sheet)->kind = 7;  // a contour already there
+        ResetProbe(k);
+        const int added = JoinLineRecordsIntoSheetContours(&records, &n, &sheet, 0.01);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        EXPECT_EQ(records, nullptr);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(sheet.contours.count, 1 + added) << "failing allocation " << k;
+        for (int32_t i = 1; i < sheet.contours.count; ++i)
+            EXPECT_EQ(sheet.contours.items[i].vertices.count, 5) << "failing allocation " << k;
+        FreeTechSheet(&sheet);
+        if (k > calls) {
+            EXPECT_EQ(added, 2);
+            break;
+        }
     }
 }
 
