@@ -138,7 +138,6 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
         tech::ReverseGuard guard(chain, count, mask);
         for (int32_t i = 0; i < count; ++i) {
             if ((chain[i].flags & mask) == 0) continue;
-            chain[i].flags = 0;
             if (i == count - 1) break;  // the last vertex gets no mark
             Vec dir;
             if (!VertexDirection(chain, count, i, false, &dir)) continue;
@@ -156,6 +155,10 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
         *lines = block;
         *lineCount = made;
     }
+    // The selected vertices lose their flags only once their marks are held,
+    // so that a failed allocation leaves the flags for another attempt.
+    for (int32_t i = 0; i < count; ++i)
+        if (chain[i].flags & mask) chain[i].flags = 0;
     return 1;
 }
 

@@ -255,5 +255,36 @@ TEST(JoinAllocationFailure, AddsOnlyWholeContours) {
     }
 }
 
+// A failed allocation while marking leaves the flags in place, so that the
+// joint points are not lost without their marks.
+TEST(MarkAllocationFailure, KeepsTheFlagsAndTheList) {
+    for (int64_t k = 1;; ++k) {
+        // Vertices 1 and 2 get marks, the last one none.
+        ContourVertex chain[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            chain[i].x = 10.0 * i;
+            if (i > 0) chain[i].flags = kVertexAssemblyStop;
+        }
+        LineRecord* lines = nullptr;
+        int32_t n = 0;
+        ResetProbe(k);
+        const int result =
+            BuildMarksAtFlaggedVertices(chain, 4, kVertexAssemblyStop, &lines, &n, 0, 3);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        if (result == 1) {
+            EXPECT_EQ(n, 2);
+            for (const ContourVertex& v : chain) EXPECT_EQ(v.flags, 0);
+            ReleaseArray(lines);
+            break;
+        }
+        ASSERT_LE(k, calls);
+        EXPECT_EQ(lines, nullptr) << "failing allocation " << k;
+        EXPECT_EQ(n, 0) << "failing allocation " << k;
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(chain[i].flags, kVertexAssemblyStop) << "failing allocation " << k;
+    }
+}
+
 }  // namespace
 }  // namespace fw
