@@ -5,9 +5,9 @@
 // its description file read with the host's reader.  Each figure is measured
 // at its defaults, at 720 divisions, and at 720 divisions with its bend
 // lines drawn as short lines (as many as the file gives), step by step and
-// as one whole calculation: condition check, plane geometry with the host's de-spiking,
-// technology pass with the host's copy, space geometry with the host's
-// drawing, and the hand-over DXF text of the technology result.
+// as one whole calculation: condition check, plane geometry with the host's
+// de-spiking, technology pass with the host's copy, space geometry with the
+// host's drawing, and the hand-over DXF text of the technology result.
 //
 // Usage: plenix_figure_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='calc003210/720/'

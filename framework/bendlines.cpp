@@ -59,6 +59,10 @@ struct ChainRef {
     bool given() const { return items && count && *items && *count > 0; }
 };
 
+// How far a bend point may lie from the chain it is marked on (the distance
+// within which it also takes an existing vertex).
+constexpr double kOnChain = 0.01;
+
 // A working copy of a target chain into which bend points are inserted; it
 // replaces the chain only when every insertion succeeded.
 class TargetChain {
@@ -73,7 +77,12 @@ public:
     bool ok() const { return copy_.items != nullptr; }
     // Makes the vertex at `point` (inserted unless one lies within 0.01) a
     // bend point with direction dir; a second bend line clears the direction.
+    // A point off the chain gets no bend point: it is a line end that could
+    // not be carried onto a replacement edge (the line leaves a sector blank
+    // through its side, which is no part of the edge), and inserting it
+    // would pull the outline out into a spike to the development.
     bool Mark(const ContourVertex& point, Vec dir) {
+        if (!(DistanceToChain(&point, copy_.items, copy_.count) < kOnChain)) return true;
         int32_t i = 0;
         int32_t j = 0;
         FindVertexInsertPosition(copy_.items, copy_.count, 0, &point, &i, &j);
@@ -252,7 +261,7 @@ int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
             nearest = i;
         }
     }
-    if (best < 0.01) {
+    if (best < kOnChain) {
         *first = *second = nearest;
         return 1;
     }

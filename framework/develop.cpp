@@ -473,13 +473,29 @@ int JoinPieces(typename Pieces::Piece** pieces, int32_t* count, bool haveOwner, 
     return added;
 }
 
+// An exact-size copy of n points (null when memory runs out).
+template <typename T>
+T* CopyOf(const T* source, int32_t n) {
+    T* block = static_cast<T*>(AllocArray(n, sizeof(T)));
+    if (block) std::memcpy(static_cast<void*>(block), source, sizeof(T) * size_t(n));
+    return block;
+}
+
 template <typename Owner, typename AppendFn>
 int JoinIntoContours(LineRecord** records, int32_t* count, Owner* owner, double t,
                      AppendFn append) {
     return JoinPieces<LineRecordPieces>(
         records, count, owner != nullptr, t, [&](const ContourVertex* chain, int32_t k) {
-            Contour* c = append(owner);
-            return c && AppendVertices(&c->vertices.items, &c->vertices.count, chain, k) == 1;
+            // The vertices are copied before the contour is appended, so that
+            // a failure adds no empty contour behind the ones counted.
+            ContourVertex* block = CopyOf(chain, k);
+            Contour* c = block ? append(owner) : nullptr;
+            if (!c) {
+                ReleaseArray(block);
+                return false;
+            }
+            c->vertices = {k, block};
+            return true;
         });
 }
 
@@ -488,8 +504,14 @@ int JoinIntoPolylines(Segment** segments, int32_t* count, Owner* owner, double t
                       AppendFn append) {
     return JoinPieces<SegmentPieces>(
         segments, count, owner != nullptr, t, [&](const Point2* chain, int32_t k) {
-            Polyline* pl = append(owner);
-            return pl && AppendPoints2(&pl->points.items, &pl->points.count, chain, k) == 1;
+            Point2* block = CopyOf(chain, k);
+            Polyline* pl = block ? append(owner) : nullptr;
+            if (!pl) {
+                ReleaseArray(block);
+                return false;
+            }
+            pl->points = {k, block};
+            return true;
         });
 }
 

@@ -78,20 +78,35 @@ int CutNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth
             if (VertexDistance(&v[i], &v[0]) >= h && VertexDistance(&v[i], &v[n - 1]) >= h) f = i;
         }
         if (f < 0) return 1;
+        const int32_t flags = v[f].flags;
         v[f].flags = 0;
         Vec dir;
         if (!VertexDirection(v, n, f, true, &dir)) continue;
         const Vec apex = tech::At(v[f]) + depth * dir;
-        Vec q1, q2;
+        Vec q1{}, q2{};
         const int32_t k1 = WalkAlong(v, n, f, -1, h, &q1);
         const int32_t k2 = WalkAlong(v, n, f, +1, h, &q2);
         if (k1 < 0 || k2 < 0) return -1;
-        if (RemoveVertexRange(chain, count, f - k1 + 1, f + k2 - 1) < 0) return -1;
-        const Vec inserted[3] = {q1, apex, q2};
-        for (int32_t k = 0; k < 3; ++k)
-            if (!InsertVertexXY(chain, count, kInsertAfter, f - k1 + k, inserted[k].x,
-                                inserted[k].y))
-                return -1;
+        // Vertices f - k1 + 1 .. f + k2 - 1 give way to Q1, the apex and Q2.
+        // The notched chain is built in one block, so that a failed
+        // allocation leaves the chain whole instead of cut half-way.
+        const int32_t first = f - k1 + 1;
+        const int32_t last = f + k2 - 1;
+        const int32_t m = n - (last - first + 1) + 3;
+        auto* block = static_cast<ContourVertex*>(AllocArray(m, sizeof(ContourVertex)));
+        if (!block) {
+            v[f].flags = flags;
+            return -1;
+        }
+        std::memcpy(static_cast<void*>(block), v, sizeof(ContourVertex) * size_t(first));
+        block[first] = tech::VertexXY(q1);
+        block[first + 1] = tech::VertexXY(apex);
+        block[first + 2] = tech::VertexXY(q2);
+        std::memcpy(static_cast<void*>(block + first + 3), v + last + 1,
+                    sizeof(ContourVertex) * size_t(n - last - 1));
+        ReleaseArray(v);
+        *chain = block;
+        *count = m;
     }
 }
 
@@ -123,7 +138,6 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
         tech::ReverseGuard guard(chain, count, mask);
         for (int32_t i = 0; i < count; ++i) {
             if ((chain[i].flags & mask) == 0) continue;
-            chain[i].flags = 0;
             if (i == count - 1) break;  // the last vertex gets no mark
             Vec dir;
             if (!VertexDirection(chain, count, i, false, &dir)) continue;
@@ -141,6 +155,10 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
         *lines = block;
         *lineCount = made;
     }
+    // The selected vertices lose their flags only once their marks are held,
+    // so that a failed allocation leaves the flags for another attempt.
+    for (int32_t i = 0; i < count; ++i)
+        if (chain[i].flags & mask) chain[i].flags = 0;
     return 1;
 }
 

@@ -146,9 +146,11 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
 
 // Marks the ends of a fan's lines as bend points (flag 0x10, direction in
 // aux1/aux2) on the edges, or on the replacement edges where they are given
-// and not empty; a point not within 0.01 of a vertex is inserted.  The fan
-// spans vertex a0 .. a1 of edge 1 and b0 .. b1 of edge 2 (counted on the
-// reversed edge where the tag asks for it).
+// and not empty; a point not within 0.01 of a vertex is inserted.  A line
+// end that its extension does not bring onto the replacement edge (farther
+// than 0.01 from it) is left unmarked.  The fan spans vertex a0 .. a1 of
+// edge 1 and b0 .. b1 of edge 2 (counted on the reversed edge where the tag
+// asks for it).
 int MarkFanBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1, int32_t a0, int32_t a1,
                       ContourVertex** edge2, int32_t* count2, int32_t tag2, int32_t b0, int32_t b1,
                       ContourVertex** replacement1, int32_t* replacementCount1,

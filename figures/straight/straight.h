@@ -73,14 +73,19 @@ int MeshFigure(const fw::CalcInput* input, fw::SpaceResult* space, OutlineForm f
 // End-crossing contour test: true when on the outer surface the first end
 // lies below the second end (strictly smaller z) at every outline index.
 // `build(side, first, second, b)` fills the outline pair.
+// `b` is the builder count the outlines are built with.
 template <typename Build>
-bool EndsApart(const fw::CalcInput* input, OutlineForm form, Build&& build) {
-    const int b = ContourTestCount(form, DivisionValue(input));
+bool EndsApartAt(int b, OutlineForm form, Build&& build) {
     std::vector<fw::Point3> first(static_cast<size_t>(PointCount(form, b))), second(first.size());
     build(int(kOuterSurface), first.data(), second.data(), b);
     for (size_t i = 0; i < first.size(); ++i)
         if (!(first[i].z < second[i].z)) return false;
     return true;
+}
+// The same with the builder count ContourTestCount gives for the form.
+template <typename Build>
+bool EndsApart(const fw::CalcInput* input, OutlineForm form, Build&& build) {
+    return EndsApartAt(ContourTestCount(form, DivisionValue(input)), form, build);
 }
 
 // The bend-line callback the technology pass calls with two arrays it

@@ -22,6 +22,7 @@ inline constexpr OptionMap kBranchOptionMap{{
     176, 178, 179, 180,                                // division
     182, 183, 184,                                     // joint marks
     -1,  -1,                                           // no hole
+    -1,  -1,  -1,  -1,  -1,                            // no slot of the special forms
 }};
 inline constexpr OptionMap kBodyOptionMap{{
     7,   17,  19,  23,  30,  37,  51,  44,  65,  70,
@@ -32,6 +33,7 @@ inline constexpr OptionMap kBodyOptionMap{{
     125, 127, 128, 129,
     182, 183, 184,
     14,  18,
+    -1,  -1,  -1,  -1,  -1,                            // no slot of the special forms
 }};
 
 namespace detail {

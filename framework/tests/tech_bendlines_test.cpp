@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lists.h"
+#include "plane.h"
 #include "results.h"
 #include "tech_test_util.h"
 #include "technology.h"
@@ -186,6 +187,57 @@ TEST(BendPoints, PointsBetweenVerticesAreInsertedIntoTheReplacements) {
     EXPECT_EQ(edge2[1].flags, kVertexBendStop);
     EXPECT_NEAR(edge2[1].aux2, 8, 1e-12);
     EXPECT_EQ(edge2[0].flags, 0);
+}
+
+// Points of an arc of radius r about the origin, from angle a0 to a1 degrees.
+std::vector<XY> Arc(double r, double a0, double a1, int n) {
+    std::vector<XY> points;
+    for (int i = 0; i < n; ++i) {
+        const double a = (a0 + (a1 - a0) * i / (n - 1)) * 3.141592653589793 / 180;
+        points.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return points;
+}
+
+// A cone development about the origin whose inner edge doubles its first
+// vertex, as a circle end does at its seam point: the fan's first end line
+// runs slanted into that corner, so its extension may pass beside the
+// replacement's end (out through a sector blank's side).  An end that does not
+// reach the replacement is no point of it and gets no bend point there; the
+// other edge keeps both of its points.
+TEST(BendPoints, AnEndThatMissesTheReplacementIsNotInserted) {
+    const double c45 = 10 * std::cos(3.141592653589793 / 4);
+    struct Case {
+        const char* why;
+        std::vector<XY> outer1;
+        int32_t flagged;
+    } cases[] = {
+        {"the slanted line passes inside the arc's radius", Arc(5, 0, 100, 6), 1},
+        {"a wider arc that both lines reach", Arc(8, -40, 100, 8), 2},
+        {"an arc that neither line reaches", Arc(5, 0, 80, 5), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Chain edge1{{10, 0}, {10, 0}, {c45, c45}, {0, 10}};
+        Chain edge2(Arc(30, 90, 0, 4));  // runs back, as in an outline
+        Chain outer1(c.outer1);
+        Chain outer2;
+        ASSERT_EQ(MarkFanBendPoints(&edge1.items, &edge1.count, 0x20, 1, 3, &edge2.items,
+                                    &edge2.count, 0x21, 1, 3, &outer1.items, &outer1.count,
+                                    &outer2.items, &outer2.count, 0),
+                  1);
+        EXPECT_EQ(outer1.count, int32_t(c.outer1.size()) + c.flagged);
+        const Chain arc(c.outer1);
+        int32_t flagged = 0;
+        for (int32_t i = 0; i < outer1.count; ++i) {
+            EXPECT_LT(DistanceToChain(&outer1[i], arc.items, arc.count), 1e-9) << i;
+            if (outer1[i].flags & kVertexBendStop) ++flagged;
+        }
+        EXPECT_EQ(flagged, c.flagged);
+        ASSERT_EQ(edge2.count, 4);
+        for (int32_t i : {0, 2}) EXPECT_EQ(edge2[i].flags, kVertexBendStop) << i;
+        EXPECT_EQ(edge1.count, 4);
+    }
 }
 
 TEST(BendPoints, ApexFans) {

@@ -136,6 +136,23 @@ TEST(RoundEndConditions, OblongToRound) {
     for (const Case& c : cases) Check(c);
 }
 
+// The contour test of the oblong-to-round transition builds its outlines
+// as the drivers do, 2n divisions per semicircle: with n divisions an odd n
+// misses the semicircles' tips, where the steep circle dips lowest.
+TEST(RoundEndConditions, OblongContourTestSamplesTheTips) {
+    for (int n : {1, 3}) {
+        SCOPED_TRACE(n);
+        EndValues v;
+        v.i1 = 70;
+        v.i2 = 0;
+        v.H = 90;  // the circle's lowest point at H - 94
+        Input input = MakeInput(kRoundEnd013212, v);
+        input.Divisions(n);
+        EXPECT_EQ(CheckRoundEndConditions(kRoundEnd013212, &input.in), 0);
+        EXPECT_EQ(input.Flags().substr(0, 14), "11111111111110");
+    }
+}
+
 // The ok flags go only into records that exist; the result does not
 // depend on how many there are.
 TEST(RoundEndConditions, ShortConditionListGetsOnlyItsOwnFlags) {

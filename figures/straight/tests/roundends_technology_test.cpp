@@ -265,18 +265,22 @@ TEST(RoundEndTechnology, EverySwitchOffLeavesTheDevelopmentAsTheCut) {
 }
 
 // On an oblong-to-round transition the end lines of the fans meet the circle
-// at its single seam point; on a sector blank their extension leaves the
-// blank through its side, and the bend point is still put into the blank's
-// edge, as a spike out to the development's corner.  Kept off until the bend
-// points handle a line that misses the outer edge.
-TEST(RoundEndTechnology, DISABLED_BendPointsOfTheOblongStayOnASectorBlank) {
+// at its single seam point; on a sector blank their extension can leave the
+// blank through its side and miss the outer edge.  That end gets no bend
+// point, rather than a spike out to the development's corner.
+TEST(RoundEndTechnology, BendPointsOfTheOblongStayOnASectorBlank) {
     Results r;
     Calculate(kRoundEnd013210, With(With(kBendLines, kBlank), {{tech::kBendLineOutput, 2}}), r);
     ASSERT_EQ(r.tech.sheets.count, 1);
     const fw::TechSheet& s = r.tech.sheets.items[0];
     const fw::List<fw::Point2>& developed = r.plane.sheets.items[0].outline;
-    for (int i = 0; i < s.outline.count; ++i)
+    int flagged = 0;
+    for (int i = 0; i < s.outline.count; ++i) {
         EXPECT_GT(Distance(developed.items, developed.count, s.outline.items[i].x, s.outline.items[i].y), 1) << i;
+        if (s.outline.items[i].flags & fw::kVertexBendStop) ++flagged;
+    }
+    // Both ends of every other line are still marked on the blank.
+    EXPECT_EQ(flagged, 2 * 2 * (3 + 2) - 1);
 }
 
 }  // namespace

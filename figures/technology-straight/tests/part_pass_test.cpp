@@ -199,6 +199,15 @@ TEST(PartPasses, WhatTheyLeaveForTheFiguresExport) {
     }
 }
 
+// The part maps have no option behind the slots of the special forms: a
+// slot without one reads as absent, never as option 0 (the unit system).
+TEST(PartPasses, MapsLeaveTheSpecialFormsSlotsAbsent) {
+    for (const TechnologyVariant* v : {&kBodyRound, &kBodySpecial, &kBranchRound, &kBranchSpecialFirst})
+        for (Slot s : {kKnuckleDivisions, kKnuckleBendLineCount, kSideFlangeSwitch, kSideFlangeLineKind,
+                       kSideFlangeWidth})
+            EXPECT_EQ(v->options.index[s], -1) << "slot " << int(s);
+}
+
 TEST(PartPasses, DivisionIsCappedAt180) {
     // 200 divisions count as 180: edges of 4 * 180 + 1 = 721 vertices.
     Options o(kBranchOptionMap);

@@ -31,6 +31,7 @@ enum class Expect {
     kNotches,    // V notches at the bend points
     kBlank,      // a blank with the development's lines in it
     kFlanges,    // seam flanges with their seam lines
+    kAllowances, // each edge offset outward, the edges marked inside
 };
 
 struct TechCase {
@@ -66,6 +67,10 @@ const TechCase kCases[] = {
     {"SeamFlanges",
      {{kFlangeSwitch, Field::kChoice, 1}, {kFlangeWidth1, Field::kValue, 10}, {kFlangeWidth2, Field::kValue, 15}},
      Expect::kFlanges, 0},
+    {"EdgeAllowances",
+     {{kAllowanceSwitch, Field::kChoice, 1}, {kAllowanceType, Field::kChoice, 1}, {kAllowanceA, Field::kValue, 10},
+      {kAllowanceB, Field::kValue, 20}},
+     Expect::kAllowances, 0},
 };
 
 void PrintTo(const TechCase& c, std::ostream* os) { *os << c.name; }
@@ -210,6 +215,28 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
         EXPECT_EQ(sheet.contours.count, 0);
         break;
     }
+    case Expect::kAllowances: {
+        // Square ends: the allowances widen the development across its
+        // edges only, edge B (the first end) lying at the small x.
+        if (f.ends == Ends::kSquare) {
+            ExpectBox(outline, {developed.x0 - 20, developed.y0, developed.x1 + 10, developed.y1}, t);
+        } else {
+            EXPECT_LE(outline.x0, developed.x0 - 20 + t);
+            EXPECT_GE(outline.x1, developed.x1 + 10 - t);
+        }
+        // Both developed edges are marked inside the allowances.
+        ASSERT_EQ(sheet.contours.count, 2);
+        Box marked;
+        for (int i = 0; i < 2; ++i) {
+            const fw::Contour& k = sheet.contours.items[i];
+            EXPECT_EQ(k.elementClass, fw::kClassEdgeSeamLines);
+            EXPECT_EQ(k.kind, fw::kKindPunch);
+            for (int j = 0; j < k.vertices.count; ++j) marked.Add(k.vertices.items[j].x, k.vertices.items[j].y);
+        }
+        ExpectBox(marked, developed, t);
+        EXPECT_EQ(sheet.annotationGroups.count, 0);
+        break;
+    }
     case Expect::kNotches:
         // The notches cut into the outline, also at its extremes.
         EXPECT_GE(outline.x0, developed.x0 - t);
@@ -336,6 +363,44 @@ TEST_P(PipeOptions, NotchesReplaceBendPoints) {
     const int lines = BendLineTotal(VariantOf(*GetParam()), 3);
     EXPECT_GT(notched, points + 2 * lines);
     EXPECT_LE(notched, points + 2 * 2 * lines);
+}
+
+double Area(const fw::List<fw::ContourVertex>& chain) {
+    double a = 0;
+    for (int i = 0; i + 1 < chain.count; ++i)
+        a += chain.items[i].x * chain.items[i + 1].y - chain.items[i + 1].x * chain.items[i].y;
+    return std::fabs(a) / 2;
+}
+
+// One row of two pieces replaces the sheet: two closed sheets numbered from
+// the source's number, which between them hold the whole development.
+TEST_P(PipeOptions, DivisionReplacesTheSheetByItsPieces) {
+    PipeCalculation calc(*GetParam());
+    ASSERT_NO_FATAL_FAILURE(calc.Load());
+    calc.Option(kDivisionSwitch).choiceIndex = 1;
+    calc.Option(kDivisionRows).intValue = 1;
+    calc.Option(kDivisionPieces).intValue = 2;
+    ASSERT_NO_FATAL_FAILURE(calc.Calculate());
+    ASSERT_EQ(calc.tech.sheets.count, 2);
+    double area = 0;
+    for (int s = 0; s < 2; ++s) {
+        const fw::TechSheet& piece = calc.tech.sheets.items[s];
+        EXPECT_EQ(piece.number, s);
+        EXPECT_EQ(piece.group, 1);
+        EXPECT_EQ(piece.kind, fw::kKindCut);
+        EXPECT_TRUE(Closed(piece.outline));
+        area += Area(piece.outline);
+    }
+    std::vector<fw::ContourVertex> developed;
+    const fw::PlaneSheet& sheet = calc.plane.sheets.items[0];
+    for (int i = 0; i < sheet.outline.count; ++i) {
+        fw::ContourVertex v{};
+        v.x = sheet.outline.items[i].x;
+        v.y = sheet.outline.items[i].y;
+        developed.push_back(v);
+    }
+    const double whole = Area({int32_t(developed.size()), developed.data()});
+    EXPECT_NEAR(area, whole, 1e-3 * whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kAllPipes), PipeName);

@@ -38,6 +38,13 @@ enum TechOption : int {
     kFlangeSwitch = 69,
     kFlangeWidth1 = 74,
     kFlangeWidth2 = 75,
+    kAllowanceSwitch = 83,
+    kAllowanceType = 84,
+    kAllowanceA = 88,
+    kAllowanceB = 90,
+    kDivisionSwitch = 93,
+    kDivisionRows = 95,
+    kDivisionPieces = 96,
 };
 
 // The technology variant a pipe's section belongs to.

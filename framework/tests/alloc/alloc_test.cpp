@@ -3,6 +3,7 @@
 // sanitizer and valgrind runs use.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../model_fixtures.h"
@@ -10,6 +11,8 @@
 #include "lists.h"
 #include "remove.h"
 #include "results.h"
+#include "develop.h"
+#include "technology.h"
 
 namespace fw {
 namespace {
@@ -176,6 +179,111 @@ TEST(ResultsAllocationFailure, CopiesAndConversionsFreeWhatTheyMade) {
     FreeSpaceResult(&space);
     FreePlaneResult(&plane);
     FreeTechResult(&tech);
+}
+
+// ---- failures while cutting notches --------------------------------------------
+
+// A notch whose allocation fails is not cut half-way: the chain keeps every
+// vertex it had (the flagged one with its flag) and -1 is returned.
+TEST(NotchAllocationFailure, LeavesTheChainWhole) {
+    const double xs[] = {0, 9, 10, 11, 20};
+    ContourVertex original[5] = {};
+    for (int i = 0; i < 5; ++i) original[i].x = xs[i];
+    original[2].flags = kVertexAssemblyStop;
+    for (int64_t k = 1;; ++k) {
+        int32_t n = 5;
+        auto* chain = static_cast<ContourVertex*>(AllocArray(n, sizeof(ContourVertex)));
+        ASSERT_NE(chain, nullptr);
+        std::memcpy(static_cast<void*>(chain), original, sizeof original);
+        ResetProbe(k);
+        const int result = CutVertexNotches(&chain, &n, kVertexAssemblyStop, -2, 4);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        if (result == 1) {
+            EXPECT_EQ(n, 5) << "the notched chain";
+            ReleaseArray(chain);
+            break;
+        }
+        ASSERT_LE(k, calls);
+        ASSERT_EQ(n, 5) << "failing allocation " << k;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(chain[i].x, xs[i]) << "failing allocation " << k << ", vertex " << i;
+            EXPECT_EQ(chain[i].flags, original[i].flags) << "failing allocation " << k;
+        }
+        ReleaseArray(chain);
+    }
+}
+
+// ---- failures while joining pieces into contours ------------------------------
+
+// Two separate squares of line records become two contours.  A failure
+// while joining adds only whole contours, and the count returned is the
+// number of contours added, so that callers can give exactly those their
+// kinds.
+TEST(JoinAllocationFailure, AddsOnlyWholeContours) {
+    const double squares[2][4][2] = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                     {{5, 0}, {6, 0}, {6, 1}, {5, 1}}};
+    for (int64_t k = 1;; ++k) {
+        int32_t n = 0;
+        auto* records = static_cast<LineRecord*>(AllocArray(8, sizeof(LineRecord)));
+        ASSERT_NE(records, nullptr);
+        for (const auto& square : squares) {
+            for (int i = 0; i < 4; ++i) {
+                LineRecord& r = records[n++];
+                r.start.x = square[i][0];
+                r.start.y = square[i][1];
+                r.end.x = square[(i + 1) % 4][0];
+                r.end.y = square[(i + 1) % 4][1];
+            }
+        }
+        TechSheet sheet{};
+        AppendContour(&sheet)->kind = 7;  // a contour already there
+        ResetProbe(k);
+        const int added = JoinLineRecordsIntoSheetContours(&records, &n, &sheet, 0.01);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        EXPECT_EQ(records, nullptr);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(sheet.contours.count, 1 + added) << "failing allocation " << k;
+        for (int32_t i = 1; i < sheet.contours.count; ++i)
+            EXPECT_EQ(sheet.contours.items[i].vertices.count, 5) << "failing allocation " << k;
+        FreeTechSheet(&sheet);
+        if (k > calls) {
+            EXPECT_EQ(added, 2);
+            break;
+        }
+    }
+}
+
+// A failed allocation while marking leaves the flags in place, so that the
+// joint points are not lost without their marks.
+TEST(MarkAllocationFailure, KeepsTheFlagsAndTheList) {
+    for (int64_t k = 1;; ++k) {
+        // Vertices 1 and 2 get marks, the last one none.
+        ContourVertex chain[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            chain[i].x = 10.0 * i;
+            if (i > 0) chain[i].flags = kVertexAssemblyStop;
+        }
+        LineRecord* lines = nullptr;
+        int32_t n = 0;
+        ResetProbe(k);
+        const int result =
+            BuildMarksAtFlaggedVertices(chain, 4, kVertexAssemblyStop, &lines, &n, 0, 3);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        if (result == 1) {
+            EXPECT_EQ(n, 2);
+            for (const ContourVertex& v : chain) EXPECT_EQ(v.flags, 0);
+            ReleaseArray(lines);
+            break;
+        }
+        ASSERT_LE(k, calls);
+        EXPECT_EQ(lines, nullptr) << "failing allocation " << k;
+        EXPECT_EQ(n, 0) << "failing allocation " << k;
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(chain[i].flags, kVertexAssemblyStop) << "failing allocation " << k;
+    }
 }
 
 }  // namespace

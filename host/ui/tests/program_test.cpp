@@ -97,9 +97,13 @@ protected:
                 const QRegularExpressionMatch m = QRegularExpression(QString(label) + R"(:\s*(-?\d+))").match(out);
                 return m.hasMatch() ? m.captured(1).toInt() : -1;
             };
-            if (info.exitCode() == 0 && number("Width") > 0)
+            if (info.exitCode() == 0 && number("Width") > 0) {
+                // The window opens before the figure is loaded: let the
+                // start-up finish before anything is clicked.
+                QThread::msleep(1000);
                 return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
                              number("Height"));
+            }
             QThread::msleep(100);
         }
         return {};
@@ -169,10 +173,12 @@ TEST_F(UnderX, OpensItsWindowAndStoresEditsForTheNextStart) {
     const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
     Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    QThread::msleep(700);  // the editor opens (slower on a busy machine)
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "123,5"});
     Screenshot("plenix_editing.png");
     Xdotool({"key", "Return"});
+    QThread::msleep(700);  // the edit is stored and checked
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(LastUsedLength(), 123.5);
 
@@ -221,6 +227,7 @@ TEST_F(UnderX, TerminateWhileAnEditorIsOpen) {
     const QPoint lengthValue = frame.topLeft() + QPoint(260, 80);
     Xdotool({"mousemove", QString::number(lengthValue.x()), QString::number(lengthValue.y())});
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    QThread::msleep(700);  // the editor opens (slower on a busy machine)
     Xdotool({"type", "77"});
     // The editor's own loop ends too; the typed text was never confirmed.
     EXPECT_EQ(Terminate(), 0);

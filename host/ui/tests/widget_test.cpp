@@ -594,6 +594,13 @@ TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
     list->EditSelected();
     EXPECT_EQ(in.parameters[kAngle].value, 30);
     EXPECT_EQ(list->ValueText(RowOf(list, kAngle)), "30.000");
+    // A double-click on the scheme's label of a parameter.
+    const int checks = services.checks;
+    WhenModal([](QDialog* d) { Type(d, "88"); });
+    emit app->schemeView->EditParameterRequested(kDiameter);
+    EXPECT_EQ(in.parameters[kDiameter].value, 88);
+    EXPECT_EQ(list->ValueText(RowOf(list, kDiameter)), "88.000");
+    EXPECT_EQ(services.checks, checks + 1);
 }
 
 TEST_F(Frame, IntegerEditorReadsWholeNumbers) {
