@@ -29,6 +29,30 @@ TEST(CallerChannel, SendsOneLineAndReturnsOnlyAfterTheReply) {
     EXPECT_EQ(caller.Finish(), (std::vector<std::string>{"2135 0 0", "7 -1 3"}));
 }
 
+// A caller that made its socket pair non-blocking hands over a non-blocking
+// end: the message must still wait for the reply.
+TEST(CallerChannel, ANonBlockingSocketStillWaitsForTheReply) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+    std::atomic<bool> handled{false};
+    std::thread caller([&] {
+        const int flags = fcntl(fds[0], F_GETFL);
+        fcntl(fds[0], F_SETFL, flags & ~O_NONBLOCK);
+        char buf[64];
+        (void)!read(fds[0], buf, sizeof buf);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        handled = true;
+        (void)!write(fds[0], "ok\n", 3);
+    });
+    auto channel = OpenCallerChannel(fds[1]);
+    ASSERT_TRUE(channel->Connected());
+    EXPECT_TRUE(channel->Send(2135, 0, 0));
+    EXPECT_TRUE(handled);
+    caller.join();
+    close(fds[0]);
+    close(fds[1]);
+}
+
 TEST(CallerChannel, EndOfStreamCountsAsHandled) {
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
