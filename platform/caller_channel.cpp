@@ -89,8 +89,12 @@ std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle) {
     if (handle <= STDERR_FILENO || handle > INT_MAX) return std::make_unique<NoCaller>();
     const int fd = int(handle);
     if (!IsUnixStreamSocket(fd)) return std::make_unique<NoCaller>();
+    // An inherited descriptor survived the exec, so it is not close-on-exec;
+    // one that is was opened by this program itself (the display
+    // connection, a bus socket) and is never taken for the caller.
     const int flags = fcntl(fd, F_GETFD);
-    if (flags < 0 || fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != 0) return std::make_unique<NoCaller>();
+    if (flags < 0 || (flags & FD_CLOEXEC)) return std::make_unique<NoCaller>();
+    if (fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != 0) return std::make_unique<NoCaller>();
     return std::make_unique<SocketCaller>(fd);
 }
 

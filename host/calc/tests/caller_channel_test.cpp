@@ -87,6 +87,21 @@ TEST(CallerChannel, NumbersThatAreNoStreamSocketMeanNoCaller) {
     for (int fd : {pipeFds[0], pipeFds[1], dgram[0], dgram[1], file}) close(fd);
 }
 
+// A descriptor already marked close-on-exec was not inherited: it is one
+// this program opened itself (its display connection, for instance), and a
+// wrong number on the command line must not make it the caller.
+TEST(CallerChannel, OwnCloseOnExecSocketsAreNoCaller) {
+    int own[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, own), 0);
+    auto channel = OpenCallerChannel(own[1]);
+    EXPECT_FALSE(channel->Connected());
+    EXPECT_FALSE(channel->Send(2135, 0, 0));
+    char buf[16];
+    EXPECT_EQ(recv(own[0], buf, sizeof buf, MSG_DONTWAIT), -1);  // nothing was written to it
+    close(own[0]);
+    close(own[1]);
+}
+
 TEST(CallerChannel, TheDefaultHasNoCaller) {
     EXPECT_FALSE(CurrentCallerChannel().Connected());
     auto none = OpenCallerChannel(0);
