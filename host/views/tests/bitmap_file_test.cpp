@@ -2,6 +2,13 @@
 // of a missing file and the refusal of damaged files.
 #include "bitmap_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "bmp_fixture.h"
@@ -42,6 +49,31 @@ TEST_F(BitmapFileTest, AMissingFileShowsTheBitmapMessageAndThenThePaletteMessage
     // An empty path (a figure without a bitmap) cannot be opened either.
     EXPECT_FALSE(bitmap.Load(u""));
     EXPECT_EQ(prompts_.messages.size(), 3u);
+}
+
+// A named pipe where the sketch should be is no file: it is refused with the
+// messages of a missing file instead of waiting for a writer.
+TEST_F(BitmapFileTest, ANamedPipeIsRefusedWithoutWaiting) {
+    const std::string fifo = folder_.Path() + "pipe.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [&] {
+        CBitmapFile bitmap;
+        CPaletteFile palette;
+        return bitmap.Load(platform::FromUtf8(fifo)) || palette.Load(platform::FromUtf8(fifo));
+    });
+    if (loaded.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        // Release the waiting reader by writing nothing and closing.
+        for (int k = 0; k < 2 && loaded.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++k) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        loaded.wait();
+        ADD_FAILURE() << "loading a named pipe waited for a writer";
+    } else {
+        EXPECT_FALSE(loaded.get());
+        EXPECT_EQ(prompts_.TextIds(), (std::vector<int>{10102, 10112}));
+    }
+    unlink(fifo.c_str());
 }
 
 TEST_F(BitmapFileTest, PixelsOfEachDepthComeOutTopRowFirstWithTheTableColours) {
