@@ -11,6 +11,7 @@
 #include "shell.h"
 #include "another_program_dlg.h"
 #include "possibility_dlg.h"
+#include "program_services.h"
 #include "frame.h"
 #include "panes.h"
 #include "support.h"
@@ -401,6 +402,17 @@ TEST_F(Frame, ToolbarButtonsSwitchTheViews) {
     EXPECT_EQ(app->foldedView->geometry().size(), app->foldedView->parentWidget()->size());
     Two()->ButtonAction(0)->trigger();
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
+}
+
+TEST_F(Frame, DxfAngleTextsFollowTheDevelopmentViewsSetting) {
+    // Started without the detail flag; the drawing settings then switch the
+    // angle labels on and off again, and the DXF output follows.
+    Start();
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 1);
+    app->foldedView->Drawing().lineDetailMode = 3;
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 3);
+    app->foldedView->Drawing().lineDetailMode = 1;
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 1);
 }
 
 TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
