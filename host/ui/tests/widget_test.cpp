@@ -615,6 +615,33 @@ TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
     EXPECT_EQ(services.checks, checks + 1);
 }
 
+TEST_F(Frame, SchemeLabelsEditThroughTheParameterList) {
+    // Angle is linked with Length: they share Length's row.
+    services.figures["rohr.inf"].params[kLength].id = 0x30;
+    services.figures["rohr.inf"].params[kAngle].id = 0x30;
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    ASSERT_EQ(RowOf(list, kAngle), -1);
+    // With the option list in front, the label brings the parameter list back.
+    app->listHeader->setCurrentIndex(1);
+    ASSERT_FALSE(list->isVisible());
+    bool opened = false;
+    WhenModal([&opened](QDialog* d) {
+        opened = d != nullptr;
+        Type(d, "300");
+    });
+    emit app->schemeView->EditParameterRequested(kAngle);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app->listHeader->currentIndex(), 0);
+    EXPECT_EQ(in.parameters[kLength].value, 300);
+    EXPECT_EQ(in.parameters[kAngle].value, 300);
+    // A listing's label starts no editor.
+    const int checks = services.checks;
+    emit app->schemeView->EditParameterRequested(kForm);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(services.checks, checks);
+}
+
 TEST_F(Frame, IntegerEditorReadsWholeNumbers) {
     Start();
     CParamsListCtrl* list = app->paramsList;
