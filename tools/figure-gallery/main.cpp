@@ -1,0 +1,248 @@
+// figure-gallery: renders every figure of the output folder as a user sees
+// it, into PNG images of one folder: the scheme bitmap, the development at
+// the defaults and with each technology switch on (and all of them on), and
+// the 3D figure from two sides.  Prints one line per image with what it
+// measured and fails when a result is empty or holds a value that is not a
+// number.  sheet-CODE.png tiles the images of one figure.
+//
+//   figure-gallery OUTPUT_FOLDER GALLERY_FOLDER [CODE ...]
+//
+// The 3D view needs an OpenGL context: run under `xvfb-run -a`.  With
+// --no-3d only the scheme and the developments are made.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bitmap_file.h"
+#include "calc_calls.h"
+#include "calc_globals.h"
+#include "description_file.h"
+#include "development_drawing.h"
+#include "figure_view.h"
+#include "text.h"
+
+namespace {
+
+// The images of one figure, tiled into one sheet for a quick look.
+std::vector<std::pair<std::string, QImage>> gSheet;
+
+void Keep(const std::string& title, const QImage& image) { gSheet.emplace_back(title, image); }
+
+void SaveSheet(const std::string& file) {
+    const int w = 500, h = 350, columns = 4;
+    const int rows = (int(gSheet.size()) + columns - 1) / columns;
+    QImage sheet(w * columns, h * rows, QImage::Format_RGB32);
+    sheet.fill(Qt::lightGray);
+    QPainter painter(&sheet);
+    for (int i = 0; i < int(gSheet.size()); ++i) {
+        const QRect cell((i % columns) * w + 2, (i / columns) * h + 2, w - 4, h - 4);
+        const QImage scaled = gSheet[i].second.scaled(cell.size() - QSize(0, 16), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation);
+        painter.fillRect(cell, Qt::white);
+        painter.drawImage(cell.topLeft() + QPoint(0, 16), scaled);
+        painter.setPen(Qt::black);
+        painter.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(gSheet[i].first));
+    }
+    painter.end();
+    sheet.save(QString::fromStdString(file));
+    gSheet.clear();
+}
+
+// The switches whose "Yes" turns on a technology step.
+const char* const kSwitches[][2] = {
+    {"Bend lines", "bend"},
+    {"Rectangular blank", "blank"},
+    {"Edge allowances", "allowance"},
+    {"Seam flanges", "flanges"},
+    {"Division into pieces", "pieces"},
+};
+
+std::string Utf8(const char16_t* text) {
+    return text ? platform::ToUtf8(std::u16string(platform::TextView(text))) : std::string();
+}
+
+bool Load(const std::string& out, const std::string& code) {
+    host::CFileCaseInformation reader;
+    if (reader.OpenDescriptionFile(platform::FromUtf8(out + "Figures/" + code + ".txt")) != 1 ||
+        reader.ReadDescriptionFile() != 1)
+        return false;
+    for (char16_t** path : {&host::gCalcInput.pluginPath, &host::gCalcInput.bitmapPath}) {
+        const std::u16string absolute = platform::FromUtf8(out) + std::u16string(platform::TextView(*path));
+        platform::FreeText(*path);
+        *path = platform::NewText(host::kPathChars, absolute);
+    }
+    return true;
+}
+
+int OptionIndex(const char* name) {
+    for (int i = 0; i < host::gCalcInput.optionCount; ++i)
+        if (Utf8(host::gCalcInput.options[i].name) == name &&
+            host::gCalcInput.options[i].fieldType == fw::LISTING)
+            return i;
+    return -1;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// Counts the vertices of the result and checks them; false on a NaN.
+bool CheckResult(const fw::TechResult& r, int& vertices) {
+    vertices = 0;
+    bool ok = true;
+    auto chain = [&](const fw::ContourVertex* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            ++vertices;
+            if (!Finite(v[i].x) || !Finite(v[i].y)) ok = false;
+        }
+    };
+    for (int s = 0; s < r.sheets.count; ++s) {
+        const fw::TechSheet& sheet = r.sheets.items[s];
+        chain(sheet.outline.items, sheet.outline.count);
+        for (int c = 0; c < sheet.contours.count; ++c)
+            chain(sheet.contours.items[c].vertices.items, sheet.contours.items[c].vertices.count);
+        for (int p = 0; p < sheet.parts.count; ++p) {
+            const fw::TechPart& part = sheet.parts.items[p];
+            chain(part.outline.items, part.outline.count);
+            for (int c = 0; c < part.contours.count; ++c)
+                chain(part.contours.items[c].vertices.items, part.contours.items[c].vertices.count);
+        }
+        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
+            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
+            for (int l = 0; l < group.lines.count; ++l) {
+                const fw::LineRecord& line = group.lines.items[l];
+                chain(&line.start, 1);
+                chain(&line.end, 1);
+            }
+        }
+    }
+    return ok;
+}
+
+bool Development(const std::string& file, const char* variant) {
+    int geometry = 1, technology = 1;
+    const host::ConditionCheck check = host::CheckConditions(host::gCalcInput);
+    if (!host::RecalculateDevelopment(host::gCalcInput, geometry, technology)) {
+        std::printf("%s: no calculation\n", file.c_str());
+        return false;
+    }
+    int vertices = 0;
+    const bool finite = CheckResult(host::activeTechResult, vertices);
+    views::DevelopmentDrawing drawing;
+    drawing.SetDetailModes(true);
+    drawing.pointMarkerMode = 1;
+    QImage image(1000, 700, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    drawing.FitDrawingRect(image, image.rect());
+    drawing.TakeExtents(host::activeTechResult);
+    {
+        QPainter painter(&image);
+        views::SetMetricMapping(painter);
+        drawing.DrawResult(painter, host::activeTechResult, nullptr);
+    }
+    image.save(QString::fromStdString(file));
+    Keep(variant, image);
+    const bool ok = finite && vertices > 0 && drawing.CanMap();
+    std::printf("%s: %s sheets %d vertices %d extents %.1f..%.1f x %.1f..%.1f%s%s%s\n", file.c_str(),
+                variant, host::activeTechResult.sheets.count, vertices, drawing.minX, drawing.maxX,
+                drawing.minY, drawing.maxY, check == host::ConditionCheck::kHolds ? "" : " CONDITION FAILS",
+                finite ? "" : " NAN", ok ? "" : " FAULT");
+    return ok;
+}
+
+bool Space(const std::string& stem) {
+    views::CFigureViewCtrl view;
+    view.resize(600, 600);
+    view.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const fw::SpaceDrawing& d = host::activeSpaceDrawing;
+    int triangles = 0;
+    bool finite = true;
+    for (int b = 0; b < d.bodies.count; ++b)
+        for (int f = 0; f < d.bodies.items[b].faces.count; ++f) {
+            const fw::DrawingFace& face = d.bodies.items[b].faces.items[f];
+            triangles += face.triangles.count;
+            for (int t = 0; t < face.triangles.count; ++t)
+                for (const fw::Point3& p : {face.triangles.items[t].a, face.triangles.items[t].b, face.triangles.items[t].c})
+                    if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) finite = false;
+        }
+    const struct { double x, y, z; const char* name; } sides[] = {{20, 30, 10, "a"}, {-60, 150, 0, "b"}};
+    for (const auto& side : sides) {
+        view.angleX = side.x;
+        view.angleY = side.y;
+        view.angleZ = side.z;
+        view.DrawFigureView();
+        const QImage image = view.grabFramebuffer();
+        image.save(QString::fromStdString(stem + "-3d-" + side.name + ".png"));
+        Keep(std::string("3D ") + side.name, image);
+    }
+    const bool ok = finite && triangles > 0;
+    std::printf("%s-3d: bodies %d triangles %d%s%s\n", stem.c_str(), d.bodies.count, triangles,
+                finite ? "" : " NAN", ok ? "" : " FAULT");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool space = true;
+    std::erase_if(args, [&](const std::string& a) { return a == "--no-3d" ? (space = false, true) : false; });
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: figure-gallery [--no-3d] OUTPUT_FOLDER GALLERY_FOLDER [CODE ...]\n");
+        return 2;
+    }
+    const std::string out = QDir(QString::fromStdString(args[0])).absolutePath().toStdString() + "/";
+    const std::string gallery = args[1] + "/";
+    QDir().mkpath(QString::fromStdString(gallery));
+    std::vector<std::string> codes(args.begin() + 2, args.end());
+    if (codes.empty())
+        for (const QString& name : QDir(QString::fromStdString(out + "Figures")).entryList({"*.txt"}, QDir::Files, QDir::Name))
+            codes.push_back(name.chopped(4).toStdString());
+    int faults = 0, figures = 0;
+    for (const std::string& code : codes) {
+        if (!Load(out, code)) {
+            std::printf("%s: no figure\n", code.c_str());
+            ++faults;
+            continue;
+        }
+        ++figures;
+        const std::string stem = gallery + code;
+        views::CBitmapFile bitmap;
+        if (bitmap.Load(std::u16string(platform::TextView(host::gCalcInput.bitmapPath))))
+        {
+            bitmap.Image().save(QString::fromStdString(stem + "-scheme.png"));
+            Keep("scheme " + code, bitmap.Image());
+        }
+        else
+            std::printf("%s: no scheme bitmap\n", code.c_str());
+        if (!Development(stem + "-0-defaults.png", "defaults")) ++faults;
+        std::vector<int> switches;
+        for (const auto& [name, tag] : kSwitches) {
+            const int k = OptionIndex(name);
+            if (k < 0) continue;
+            switches.push_back(k);
+            host::gCalcInput.options[k].choiceIndex = 1;
+            if (!Development(stem + "-" + tag + ".png", tag)) ++faults;
+            host::gCalcInput.options[k].choiceIndex = 0;
+        }
+        if (switches.size() > 1) {
+            for (int k : switches) host::gCalcInput.options[k].choiceIndex = 1;
+            if (!Development(stem + "-all.png", "all")) ++faults;
+            for (int k : switches) host::gCalcInput.options[k].choiceIndex = 0;
+        }
+        if (space && !Space(stem)) ++faults;
+        SaveSheet(gallery + "sheet-" + code + ".png");
+        host::FreeActiveResults();
+        host::FreeFigureTables();
+    }
+    std::printf("%d figures, %d faults\n", figures, faults);
+    return faults == 0 && figures > 0 ? 0 : 1;
+}
