@@ -3,7 +3,8 @@
 // the defaults and with each technology switch on (and all of them on), and
 // the 3D figure from two sides.  Prints one line per image with what it
 // measured and fails when a result is empty or holds a value that is not a
-// number.  sheet-CODE.png tiles the images of one figure.
+// number.  Next to each development, a .txt lists its elements;
+// sheet-CODE.png tiles the images of one figure.
 //
 //   figure-gallery OUTPUT_FOLDER GALLERY_FOLDER [CODE ...]
 //
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -25,6 +27,7 @@
 #include "description_file.h"
 #include "development_drawing.h"
 #include "figure_view.h"
+#include "scheme_view.h"
 #include "text.h"
 
 namespace {
@@ -32,7 +35,10 @@ namespace {
 // The images of one figure, tiled into one sheet for a quick look.
 std::vector<std::pair<std::string, QImage>> gSheet;
 
-void Keep(const std::string& title, const QImage& image) { gSheet.emplace_back(title, image); }
+void Keep(const std::string& title, QImage image) {
+    image.setDevicePixelRatio(1);
+    gSheet.emplace_back(title, image);
+}
 
 void SaveSheet(const std::string& file) {
     const int w = 500, h = 350, columns = 4;
@@ -123,6 +129,45 @@ bool CheckResult(const fw::TechResult& r, int& vertices) {
     return ok;
 }
 
+// The elements of the result, one line each: kind, vertex count, extents.
+void Dump(const std::string& file, const fw::TechResult& r) {
+    FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) return;
+    auto chain = [&](const char* what, int kind, const fw::ContourVertex* v, int n) {
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (int i = 0; i < n; ++i) {
+            x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+            y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+        }
+        std::fprintf(f, "  %s kind %d vertices %d x %.2f..%.2f y %.2f..%.2f\n", what, kind, n, x0, x1, y0, y1);
+    };
+    for (int s = 0; s < r.sheets.count; ++s) {
+        const fw::TechSheet& sheet = r.sheets.items[s];
+        std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
+        chain("outline", sheet.kind, sheet.outline.items, sheet.outline.count);
+        for (int c = 0; c < sheet.contours.count; ++c)
+            chain("contour", sheet.contours.items[c].kind, sheet.contours.items[c].vertices.items,
+                  sheet.contours.items[c].vertices.count);
+        for (int p = 0; p < sheet.parts.count; ++p) {
+            const fw::TechPart& part = sheet.parts.items[p];
+            chain("part", part.kind, part.outline.items, part.outline.count);
+            for (int c = 0; c < part.contours.count; ++c)
+                chain(" part contour", part.contours.items[c].kind, part.contours.items[c].vertices.items,
+                      part.contours.items[c].vertices.count);
+        }
+        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
+            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
+            std::fprintf(f, "  group kind %d lines %d\n", group.kind, group.lines.count);
+            for (int l = 0; l < group.lines.count; ++l) {
+                const fw::LineRecord& line = group.lines.items[l];
+                std::fprintf(f, "    line %.2f,%.2f - %.2f,%.2f value %.2f\n", line.start.x, line.start.y,
+                             line.end.x, line.end.y, line.value);
+            }
+        }
+    }
+    std::fclose(f);
+}
+
 bool Development(const std::string& file, const char* variant) {
     int geometry = 1, technology = 1;
     const host::ConditionCheck check = host::CheckConditions(host::gCalcInput);
@@ -147,6 +192,7 @@ bool Development(const std::string& file, const char* variant) {
         drawing.DrawResult(painter, host::activeTechResult, nullptr);
     }
     image.save(QString::fromStdString(file));
+    Dump(file.substr(0, file.size() - 4) + ".txt", host::activeTechResult);
     Keep(variant, image);
     const bool ok = finite && vertices > 0 && drawing.CanMap();
     std::printf("%s: %s sheets %d vertices %d extents %.1f..%.1f x %.1f..%.1f%s%s%s\n", file.c_str(),
@@ -219,7 +265,13 @@ int main(int argc, char** argv) {
         if (bitmap.Load(std::u16string(platform::TextView(host::gCalcInput.bitmapPath))))
         {
             bitmap.Image().save(QString::fromStdString(stem + "-scheme.png"));
-            Keep("scheme " + code, bitmap.Image());
+            // The scheme as the view shows it, with the values on it.
+            views::CShemesViewCtrl scheme;
+            scheme.LoadScheme();
+            scheme.resize(bitmap.Image().size() + QSize(40, 40));
+            const QImage shown = scheme.grab().toImage();
+            shown.save(QString::fromStdString(stem + "-scheme-view.png"));
+            Keep("scheme " + code, shown);
         }
         else
             std::printf("%s: no scheme bitmap\n", code.c_str());
