@@ -145,6 +145,9 @@ void Dump(const std::string& file, const fw::TechResult& r) {
         const fw::TechSheet& sheet = r.sheets.items[s];
         std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
         chain("outline", sheet.kind, sheet.outline.items, sheet.outline.count);
+        for (int i = 0; i < sheet.outline.count; ++i)
+            std::fprintf(f, "    vertex %d: %.3f, %.3f flags 0x%x\n", i, sheet.outline.items[i].x,
+                         sheet.outline.items[i].y, unsigned(sheet.outline.items[i].flags));
         for (int c = 0; c < sheet.contours.count; ++c)
             chain("contour", sheet.contours.items[c].kind, sheet.contours.items[c].vertices.items,
                   sheet.contours.items[c].vertices.count);
@@ -166,6 +169,117 @@ void Dump(const std::string& file, const fw::TechResult& r) {
         }
     }
     std::fclose(f);
+}
+
+// ---- plain geometric checks of a development ---------------------------------
+
+struct P {
+    double x, y;
+};
+
+double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Proper crossing of segments ab and cd (touching ends do not count).
+bool Crosses(P a, P b, P c, P d) {
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    const double e = 1e-9;
+    return ((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) && ((d3 > e && d4 < -e) || (d3 < -e && d4 > e));
+}
+
+std::vector<P> Points(const fw::List<fw::ContourVertex>& l) {
+    std::vector<P> v;
+    for (int i = 0; i < l.count; ++i) v.push_back({l.items[i].x, l.items[i].y});
+    return v;
+}
+
+// Pairs of non-neighbouring edges of a closed outline that cross.
+int SelfCrossings(const std::vector<P>& v) {
+    const int n = int(v.size());
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (Crosses(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n])) ++count;
+        }
+    return count;
+}
+
+// Vertices where the outline turns back on itself (a spike); the first one's
+// index in `first`.
+int Spikes(const std::vector<P>& v, int* first = nullptr) {
+    const int n = int(v.size());
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const P a = v[(i + n - 1) % n], b = v[i], c = v[(i + 1) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - b.x, wy = c.y - b.y;
+        const double lu = std::hypot(ux, uy), lw = std::hypot(wx, wy);
+        if (lu < 1e-3 || lw < 1e-3) continue;
+        if ((ux * wx + uy * wy) / (lu * lw) < -0.985) {  // turned by more than ~170 degrees
+            if (count == 0 && first) *first = i;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool Inside(const std::vector<P>& poly, P p) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+            p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+            in = !in;
+    return in;
+}
+
+double DistanceToOutline(const std::vector<P>& poly, P p) {
+    double best = 1e300;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const P a = poly[i], b = poly[(i + 1) % poly.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+}
+
+// What a user would call plainly wrong, as text ("" when nothing).
+std::string Findings(const fw::TechResult& r) {
+    std::string out;
+    std::vector<std::vector<P>> outlines;
+    for (int s = 0; s < r.sheets.count; ++s) {
+        const fw::TechSheet& sheet = r.sheets.items[s];
+        std::vector<P> o = Points(sheet.outline);
+        outlines.push_back(o);
+        if (o.size() < 3) continue;
+        if (const int n = SelfCrossings(o)) out += " sheet " + std::to_string(s) + ": " + std::to_string(n) + " self-crossings;";
+        int at = 0;
+        if (const int n = Spikes(o, &at)) {
+            char where[96];
+            std::snprintf(where, sizeof where, " (the first at vertex %d, %.2f, %.2f)", at, o[size_t(at)].x, o[size_t(at)].y);
+            out += " sheet " + std::to_string(s) + ": " + std::to_string(n) + " spikes" + where + ";";
+        }
+        int outside = 0;
+        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
+            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
+            for (int l = 0; l < group.lines.count; ++l)
+                for (const fw::ContourVertex& e : {group.lines.items[l].start, group.lines.items[l].end}) {
+                    const P p{e.x, e.y};
+                    if (!Inside(o, p) && DistanceToOutline(o, p) > 0.5) ++outside;
+                }
+        }
+        if (outside) out += " sheet " + std::to_string(s) + ": " + std::to_string(outside) + " line ends outside;";
+    }
+    for (size_t a = 0; a < outlines.size(); ++a)
+        for (size_t b = a + 1; b < outlines.size(); ++b) {
+            const auto& u = outlines[a];
+            const auto& w = outlines[b];
+            bool hit = false;
+            for (size_t i = 0; i < u.size() && !hit; ++i)
+                for (size_t j = 0; j < w.size() && !hit; ++j)
+                    hit = Crosses(u[i], u[(i + 1) % u.size()], w[j], w[(j + 1) % w.size()]);
+            if (hit) out += " sheets " + std::to_string(a) + " and " + std::to_string(b) + " overlap;";
+        }
+    return out;
 }
 
 bool Development(const std::string& file, const char* variant) {
@@ -195,10 +309,11 @@ bool Development(const std::string& file, const char* variant) {
     Dump(file.substr(0, file.size() - 4) + ".txt", host::activeTechResult);
     Keep(variant, image);
     const bool ok = finite && vertices > 0 && drawing.CanMap();
-    std::printf("%s: %s sheets %d vertices %d extents %.1f..%.1f x %.1f..%.1f%s%s%s\n", file.c_str(),
+    const std::string findings = Findings(host::activeTechResult);
+    std::printf("%s: %s sheets %d vertices %d extents %.1f..%.1f x %.1f..%.1f%s%s%s%s%s\n", file.c_str(),
                 variant, host::activeTechResult.sheets.count, vertices, drawing.minX, drawing.maxX,
                 drawing.minY, drawing.maxY, check == host::ConditionCheck::kHolds ? "" : " CONDITION FAILS",
-                finite ? "" : " NAN", ok ? "" : " FAULT");
+                finite ? "" : " NAN", ok ? "" : " FAULT", findings.empty() ? "" : " LOOK:", findings.c_str());
     return ok;
 }
 
