@@ -333,6 +333,36 @@ bool Space(const std::string& stem) {
                 for (const fw::Point3& p : {face.triangles.items[t].a, face.triangles.items[t].b, face.triangles.items[t].c})
                     if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) finite = false;
         }
+    // A body whose every triangle faces its centre is inside out.
+    std::string look;
+    for (int b = 0; b < d.bodies.count; ++b) {
+        const fw::DrawingBody& body = d.bodies.items[b];
+        double cx = 0, cy = 0, cz = 0;
+        int n = 0;
+        for (int f = 0; f < body.faces.count; ++f)
+            for (int t = 0; t < body.faces.items[f].triangles.count; ++t) {
+                const fw::DrawingTriangle& tr = body.faces.items[f].triangles.items[t];
+                cx += tr.a.x + tr.b.x + tr.c.x, cy += tr.a.y + tr.b.y + tr.c.y, cz += tr.a.z + tr.b.z + tr.c.z;
+                n += 3;
+            }
+        if (n == 0) {
+            look += " body " + std::to_string(b) + " has no triangles;";
+            continue;
+        }
+        cx /= n, cy /= n, cz /= n;
+        int outward = 0;
+        for (int f = 0; f < body.faces.count; ++f)
+            for (int t = 0; t < body.faces.items[f].triangles.count; ++t) {
+                const fw::DrawingTriangle& tr = body.faces.items[f].triangles.items[t];
+                const double ux = tr.b.x - tr.a.x, uy = tr.b.y - tr.a.y, uz = tr.b.z - tr.a.z;
+                const double vx = tr.c.x - tr.a.x, vy = tr.c.y - tr.a.y, vz = tr.c.z - tr.a.z;
+                const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+                const double mx = (tr.a.x + tr.b.x + tr.c.x) / 3 - cx, my = (tr.a.y + tr.b.y + tr.c.y) / 3 - cy,
+                             mz = (tr.a.z + tr.b.z + tr.c.z) / 3 - cz;
+                if (nx * mx + ny * my + nz * mz > 1e-9) ++outward;
+            }
+        if (outward == 0) look += " body " + std::to_string(b) + " is inside out;";
+    }
     const struct { double x, y, z; const char* name; } sides[] = {{20, 30, 10, "a"}, {-60, 150, 0, "b"}};
     for (const auto& side : sides) {
         view.angleX = side.x;
@@ -344,8 +374,8 @@ bool Space(const std::string& stem) {
         Keep(std::string("3D ") + side.name, image);
     }
     const bool ok = finite && triangles > 0;
-    std::printf("%s-3d: bodies %d triangles %d%s%s\n", stem.c_str(), d.bodies.count, triangles,
-                finite ? "" : " NAN", ok ? "" : " FAULT");
+    std::printf("%s-3d: bodies %d triangles %d%s%s%s%s\n", stem.c_str(), d.bodies.count, triangles,
+                finite ? "" : " NAN", ok ? "" : " FAULT", look.empty() ? "" : " LOOK:", look.c_str());
     return ok;
 }
 
