@@ -131,9 +131,10 @@ def dished_head():
         C("The depth of the dished part must be greater than the inner knuckle radius plus twice the "
           "wall thickness.",
           "Die Tiefe der Wölbung muss größer als der innere Krempenradius plus die doppelte Wandstärke sein."),
-        C("The outer diameter must be greater than twice the sum of inner knuckle radius and wall thickness.",
-          "Der Außendurchmesser muss größer als die doppelte Summe aus innerem Krempenradius und Wandstärke "
-          "sein."),
+        C("The outer diameter must be greater than twice the sum of inner knuckle radius and twice the "
+          "wall thickness.",
+          "Der Außendurchmesser muss größer als die doppelte Summe aus innerem Krempenradius und doppelter "
+          "Wandstärke sein."),
         C("The total height must be greater than the depth of the dished part.",
           "Die Gesamthöhe muss größer als die Tiefe der Wölbung sein."),
         C("The head must have at least 3 gores.", "Der Boden muss mindestens 3 Segmente haben."),

@@ -242,16 +242,10 @@ int CheckRoundEndConditions(const RoundEndFigure& f, fw::CalcInput* in) {
             case Cond::kSecondEndAbove: return v.H > std::fabs(std::sin(v.i1 * kDegree)) * v.x2 / 2;
             case Cond::kTurnBelow: return v.r <= 45;
             case Cond::kTurnAbove: return v.r >= -45;
-            case Cond::kContourTest: {
-                // The outlines as the drivers build them: 4n steps round a
-                // circle or ellipse, 2n divisions of each semicircle (n
-                // would miss the semicircles' tips for an odd n).
-                const OutlineForm form = FormOf(f);
-                return EndsApartAt(BuilderCount(form, DivisionValue(in)), form,
-                                   [&](int side, fw::Point3* p, fw::Point3* q, int b) {
-                                       BuildRoundEndContours(f, in, side, p, q, b);
-                                   });
-            }
+            case Cond::kContourTest:
+                return EndsApart(in, FormOf(f), [&](int side, fw::Point3* p, fw::Point3* q, int b) {
+                    BuildRoundEndContours(f, in, side, p, q, b);
+                });
             case Cond::kCut1Above: return v.f1 > -90;
             case Cond::kCut2Above: return v.f2 > -90;
             case Cond::kCut1Below: return v.f1 < 90;

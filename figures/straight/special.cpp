@@ -125,7 +125,10 @@ int CheckDishedHead(fw::CalcInput* in) {
         // The crown's radius has the divisor e - r - 2t on every face: the
         // depth must exceed the knuckle radius plus twice the thickness.
         {6, e > r + 2 * t},
-        {7, D > 2 * (t + r)},
+        // Below twice the knuckle radius plus four thicknesses the knuckle's
+        // centre lies across the axis on some face and the gore folds back
+        // over it.
+        {7, D > 2 * (r + 2 * t)},
         {8, H > e},
         // Fewer than three gores have no width (one) or an unbounded one (two).
         {9, n >= 3},

@@ -45,10 +45,10 @@ constexpr int PointCount(OutlineForm form, int b) {
            : form == OutlineForm::kRectangle ? 4 * b + 9
                                              : 2 * b + 5;
 }
-// Builder count of the end-crossing contour test (the outer outlines).
-constexpr int ContourTestCount(OutlineForm form, int n) {
-    return form == OutlineForm::kRound ? 4 * n : n;
-}
+// Builder count of the end-crossing contour test (the outer outlines): the
+// drivers' count, so that every generator of the development is tested.
+// (n divisions per semicircle would miss the oblong's tips for an odd n.)
+constexpr int ContourTestCount(OutlineForm form, int n) { return BuilderCount(form, n); }
 
 // Fills `first` and `second` with the figure's outline pair for `side`;
 // the caller sizes both arrays to PointCount(form, b).  For the development
@@ -73,19 +73,14 @@ int MeshFigure(const fw::CalcInput* input, fw::SpaceResult* space, OutlineForm f
 // End-crossing contour test: true when on the outer surface the first end
 // lies below the second end (strictly smaller z) at every outline index.
 // `build(side, first, second, b)` fills the outline pair.
-// `b` is the builder count the outlines are built with.
 template <typename Build>
-bool EndsApartAt(int b, OutlineForm form, Build&& build) {
+bool EndsApart(const fw::CalcInput* input, OutlineForm form, Build&& build) {
+    const int b = ContourTestCount(form, DivisionValue(input));
     std::vector<fw::Point3> first(static_cast<size_t>(PointCount(form, b))), second(first.size());
     build(int(kOuterSurface), first.data(), second.data(), b);
     for (size_t i = 0; i < first.size(); ++i)
         if (!(first[i].z < second[i].z)) return false;
     return true;
-}
-// The same with the builder count ContourTestCount gives for the form.
-template <typename Build>
-bool EndsApart(const fw::CalcInput* input, OutlineForm form, Build&& build) {
-    return EndsApartAt(ContourTestCount(form, DivisionValue(input)), form, build);
 }
 
 // The bend-line callback the technology pass calls with two arrays it

@@ -9,8 +9,9 @@
 // With --drive it also works the window as a user would, on the X display it
 // is given (the main job runs it under a virtual one): the scheme, the 3D
 // figure and the development through the "Ansicht" menu, each photographed;
-// "Speichern in Taldrin Datenbank" from the "Datei" menu, whose dialog is
-// confirmed; the toolbar's hand-over button; then it ends Plenix.
+// "Speichern in Taldrin Datenbank" from the "Datei" menu, its dialog
+// confirmed when the figure offers one; the toolbar's hand-over button; then
+// it ends Plenix.  --set edits values in the lists before that.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -111,6 +112,7 @@ public:
     }
     void Reply() { [[maybe_unused]] ssize_t n = write(ours_, "0\n", 2); }
     void Terminate() { if (pid_ > 0) kill(pid_, SIGTERM); }
+    void Kill() { if (pid_ > 0) kill(pid_, SIGKILL); }
     // Plenix's exit code; -1 when it did not end normally.
     int Wait() {
         int status = 0;
@@ -468,14 +470,14 @@ int main(int argc, char** argv) {
         else if (a == "--figure") o.figure = value();
         else if (a == "--set") {
             const std::string e = value();
-            o.edits.emplace_back(e.substr(0, e.find('=')), e.find('=') == std::string::npos ? "" : e.substr(e.find('=') + 1));
-        }
-        else if (a == "--name") o.name = value();
+            const size_t eq = e.find('=');
+            o.edits.emplace_back(e.substr(0, eq), eq == std::string::npos ? "" : e.substr(eq + 1));
+        } else if (a == "--name") o.name = value();
         else if (a == "--work") o.work = value();
         else if (a == "--output-folder") o.outputFolder = value();
         else {
-            std::fprintf(stderr,
-                         "usage: plenix-caller [--figure CODE] [--name TEXT] [--work FOLDER] [--output-folder FOLDER] [--drive [--set NAME=VALUE]...]\n");
+            std::fprintf(stderr, "usage: plenix-caller [--figure CODE] [--name TEXT] [--work FOLDER] "
+                                 "[--output-folder FOLDER] [--drive [--set NAME=VALUE]...]\n");
             return 2;
         }
     }
@@ -494,9 +496,14 @@ int main(int argc, char** argv) {
         result = Drive(argc, argv, o, plenix, handOvers);
         plenix.Terminate();
     }
+    // Serve Plenix until it has gone; after the driven session it gets
+    // twenty seconds to end.
     std::string line;
-    for (int r; (r = plenix.Receive(-1, line)) >= 0;)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int r; (r = plenix.Receive(o.drive ? 200 : -1, line)) >= 0;) {
         if (r > 0) handOvers.Serve(plenix, line);
+        if (o.drive && std::chrono::steady_clock::now() > until) plenix.Kill();
+    }
     const int exitCode = plenix.Wait();
     std::ofstream(o.work + "report.txt") << "messages " << handOvers.messages << "\nother " << handOvers.others
                                          << "\nexit " << exitCode << "\n";

@@ -128,6 +128,17 @@ TEST(PipeConditions, ContourTestSamplesTheOuterOutline) {
     Check({&kPipe001210, ends, "111111111", "coarse outline", 1, 45});
     Check({&kPipe001210, ends, "111111110", "fine outline", 8, 45});
     Check({&kPipe001210, ends, "111111110", "seam on the crossing side", 1, 0});
+    // An oblong of A = 400 between 45 degree ends 300 apart: they meet at
+    // x = -150, short of the tip at x = -200, which the development has as
+    // a generator (two divisions per semicircle with one division).
+    auto oblong = [](PipeValues& v) {
+        v.b1 = v.b2 = 45;
+        v.g1 = v.g2 = 0;
+        v.X = 400;
+        v.Y = 200;
+        v.L = 300;
+    };
+    Check({&kPipe005210, oblong, "111111111110", "tip of the semicircle", 1});
 }
 
 TEST(PipeConditions, ShortConditionListGetsOnlyItsOwnFlags) {
