@@ -116,12 +116,18 @@ int CFileGeometryTechnology::ReadParameterValues() {
 std::string LastUsedParametersPath(std::u16string_view descriptionPath) {
     const std::string folder = platform::TempFolder();
     if (folder.size() > kMaxTempFolderChars) return {};
-    // A folder in the description path (a "/", or a "\" of a Windows path)
-    // would place the file outside the temporary folder.
-    if (descriptionPath.find_first_of(u"/\\") != std::u16string_view::npos) return {};
-    std::u16string_view stem = descriptionPath;
+    // The extension is the last "." of the file name itself (not its first
+    // character).  A folder in the description path ("/", or "\" and ":" of
+    // a Windows path) becomes "_", so the file stays inside the temporary
+    // folder and figures named with folders still keep their values (the
+    // unit option reaches the first calculation through this file).
+    const std::size_t sep = descriptionPath.find_last_of(u"/\\:");
+    const std::size_t nameStart = sep == std::u16string_view::npos ? 0 : sep + 1;
+    std::u16string stem(descriptionPath);
     const std::size_t dot = stem.rfind(u'.');
-    if (dot != std::u16string_view::npos && dot >= 1) stem = stem.substr(0, dot);
+    if (dot != std::u16string::npos && dot > nameStart) stem.resize(dot);
+    for (char16_t& c : stem)
+        if (c == u'/' || c == u'\\' || c == u':') c = u'_';
     return folder + "Plenix_Last_Used_Parameters_" + platform::ToUtf8(stem) + ".QMtmp";
 }
 

@@ -52,9 +52,9 @@ private:
 
 // The last-used file of a figure: temporary folder +
 // "Plenix_Last_Used_Parameters_" + the description path without its
-// extension + ".QMtmp".  Empty when the temporary folder path has 221 or
-// more characters, or when the description path holds a folder: its
-// last-used file would lie outside the temporary folder.
+// extension + ".QMtmp", with every folder separator of the description path
+// turned into "_".  Empty when the temporary folder path has 221 or more
+// characters.
 std::string LastUsedParametersPath(std::u16string_view descriptionPath);
 
 }  // namespace host

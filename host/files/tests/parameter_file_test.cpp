@@ -170,7 +170,7 @@ private:
     bool hadTmp_ = false;
 };
 
-TEST_F(LastUsedTest, NameDropsTheExtensionAndRefusesFolders) {
+TEST_F(LastUsedTest, NameDropsTheExtensionAndFlattensFolders) {
     const std::string base = scratch.Path() + "Plenix_Last_Used_Parameters_";
     struct Case {
         const char16_t* description;
@@ -181,9 +181,14 @@ TEST_F(LastUsedTest, NameDropsTheExtensionAndRefusesFolders) {
         {u"a.b.inf", base + "a.b.QMtmp"},
         {u".inf", base + ".inf.QMtmp"},  // a leading "." is no extension
         {u"Röhre.inf", base + "R\xC3\xB6hre.QMtmp"},
-        {u"figures/rohr.inf", ""},
-        {u"../rohr.inf", ""},
-        {u"C:\\Plenix\\rohr.inf", ""},
+        // Folders stay inside the temporary folder; the extension is the
+        // file name's own.
+        {u"figures/rohr.inf", base + "figures_rohr.QMtmp"},
+        {u"../rohr.inf", base + ".._rohr.QMtmp"},
+        {u"../rohr", base + ".._rohr.QMtmp"},
+        {u"figures.d/rohr", base + "figures.d_rohr.QMtmp"},
+        {u"figures/.inf", base + "figures_.inf.QMtmp"},
+        {u"C:\\Plenix\\rohr.inf", base + "C__Plenix_rohr.QMtmp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LastUsedParametersPath(c.description), c.expected) << platform::ToUtf8(c.description);
@@ -220,8 +225,15 @@ TEST_F(LastUsedTest, WritesReadsAndDeletesAStaleFile) {
     {
         CFileGeometryTechnology file(changed);
         EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 1), 0);  // missing: silently 0
-        EXPECT_EQ(file.OpenLastUsedParameters(u"dir/rohr.inf", 0), 0);
     }
+    // A figure named with a folder keeps its values too, inside the
+    // temporary folder.
+    {
+        CFileGeometryTechnology file(used);
+        EXPECT_EQ(file.OpenLastUsedParameters(u"dir/rohr.inf", 0), 1);
+    }
+    EXPECT_EQ(access(LastUsedParametersPath(u"dir/rohr.inf").c_str(), F_OK), 0);
+    EXPECT_EQ(LastUsedParametersPath(u"dir/rohr.inf").rfind(scratch.Path(), 0), 0u);
     FreeCalcInput(used);
     FreeCalcInput(fresh);
     FreeCalcInput(changed);
