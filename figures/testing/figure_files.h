@@ -5,7 +5,6 @@
 // shares.  Each family keeps its own tables of positions and counts.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "calc_globals.h"
 #include "description_file.h"
 #include "plugin.h"
+#include "plugin_library.h"
 #include "prompts.h"
 #include "records.h"
 #include "text.h"
@@ -67,21 +67,6 @@ protected:
     platform::RecordingPrompts prompts;
     platform::ScopedPrompts usePrompts{prompts};
     fw::CalcInput input{};
-};
-
-// A plug-in loaded from its file, closed when it goes.
-struct Plugin {
-    void* handle;
-    explicit Plugin(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    Plugin(const Plugin&) = delete;
-    Plugin& operator=(const Plugin&) = delete;
-    ~Plugin() {
-        if (handle) dlclose(handle);
-    }
-    template <typename Fn>
-    Fn Get(const char* name) const {
-        return reinterpret_cast<Fn>(dlsym(handle, name));
-    }
 };
 
 // The exports the host calls.
