@@ -1,6 +1,8 @@
 // Owners of calculation results and extents, for the families' tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "lists.h"
@@ -21,6 +23,18 @@ struct Space {
     Space(const Space&) = delete;
     ~Space() { fw::FreeSpaceResult(&result); }
 };
+
+// The surfaces of two bodies consist of the same triangles, compared by
+// one coordinate of each: coordinate(triangle) of the one equals the other's.
+template <typename Coordinate>
+void ExpectSameTriangles(const fw::SpaceBody& a, const fw::SpaceBody& b, Coordinate coordinate) {
+    for (int s = 0; s < 4; ++s) {
+        const auto& t0 = a.surfaces.items[s].triangles;
+        const auto& t1 = b.surfaces.items[s].triangles;
+        ASSERT_EQ(t0.count, t1.count);
+        for (int i = 0; i < t0.count; ++i) EXPECT_EQ(coordinate(t0.items[i]), coordinate(t1.items[i]));
+    }
+}
 
 // Extents of points.
 struct Box {

@@ -52,15 +52,6 @@ const Exports& ExportsOf(const RoundEndFigure& f) {
     return std::find_if(std::begin(kBound), std::end(kBound), [&](auto& e) { return e.first == &f; })->second;
 }
 
-struct Plane {
-    fw::PlaneResult result{};
-    ~Plane() { fw::FreePlaneResult(&result); }
-};
-struct Space {
-    fw::SpaceResult result{};
-    ~Space() { fw::FreeSpaceResult(&result); }
-};
-
 struct Outline {
     std::vector<fw::Point3> first, second;
 };
@@ -445,12 +436,8 @@ TEST(RoundEndSpace, FourSurfacesOnTheirOwnSides) {
         input.OuterSurface(1);
         Space other;
         ex.space(&input.in, &other.result);
-        for (int s = 0; s < 4; ++s) {
-            const auto& t0 = body.surfaces.items[s].triangles;
-            const auto& t1 = other.result.bodies.items[0].surfaces.items[s].triangles;
-            ASSERT_EQ(t0.count, t1.count);
-            for (int i = 0; i < t0.count; ++i) EXPECT_EQ(t0.items[i].c.z, t1.items[i].c.z);
-        }
+        ExpectSameTriangles(body, other.result.bodies.items[0],
+                            [](const fw::Triangle& t) { return t.c.z; });
     }
 }
 
