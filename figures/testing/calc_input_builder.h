@@ -2,7 +2,11 @@
 // families' tests of their plug-ins' drivers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,5 +64,30 @@ struct Input {
         return s;
     }
 };
+
+// A parameter layout written as its names in order ("L Y X t r": L at 0,
+// Y at 1 and so on): the position of each name and the number of names.
+struct Layout {
+    std::map<std::string, int> at;
+    int count = 0;
+};
+inline Layout ParseLayout(const std::string& names) {
+    Layout layout;
+    std::istringstream words(names);
+    for (std::string w; words >> w; ++layout.count) layout.at[w] = layout.count;
+    return layout;
+}
+
+// Runs a condition check on `input` with every ok flag set before (the
+// check clears each first): the figure's `count` conditions give `flags`,
+// the records after them 0, and the check gives 1 only when every flag is 1.
+template <typename Check>
+void ExpectConditionFlags(Input& input, Check check, int count, const std::string& flags) {
+    for (auto& r : input.conditions) r.ok = 1;
+    const int result = check(&input.in);
+    ASSERT_EQ(int(flags.size()), count);
+    EXPECT_EQ(input.Flags(), flags + std::string(input.conditions.size() - flags.size(), '0'));
+    EXPECT_EQ(result, flags.find('0') == std::string::npos ? 1 : 0);
+}
 
 }  // namespace fig::test

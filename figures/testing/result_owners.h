@@ -24,6 +24,18 @@ struct Space {
     ~Space() { fw::FreeSpaceResult(&result); }
 };
 
+// A plane and a technology result.
+struct Results {
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    Results() = default;
+    Results(const Results&) = delete;
+    ~Results() {
+        fw::FreePlaneResult(&plane);
+        fw::FreeTechResult(&tech);
+    }
+};
+
 // The surfaces of two bodies consist of the same triangles, compared by
 // one coordinate of each: coordinate(triangle) of the one equals the other's.
 template <typename Coordinate>

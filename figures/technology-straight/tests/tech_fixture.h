@@ -57,17 +57,7 @@ inline void AddRectangleSheet(fw::PlaneResult& plane, int k, double step, double
     fw::AppendPoint2XY(sheet->outline, x0, yA);
 }
 
-// Owns a plane and a technology result.
-struct Results {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    Results() = default;
-    Results(const Results&) = delete;
-    ~Results() {
-        fw::FreePlaneResult(&plane);
-        fw::FreeTechResult(&tech);
-    }
-};
+using fig::test::Results;
 
 using fig::test::Box;
 using fig::test::BoxOf;
