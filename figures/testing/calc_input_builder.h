@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "result_owners.h"
 
 namespace fig::test {
 
@@ -77,6 +78,27 @@ inline Layout ParseLayout(const std::string& names) {
     for (std::string w; words >> w; ++layout.count) layout.at[w] = layout.count;
     return layout;
 }
+
+// The plane, technology and space exports of a figure run on an input
+// without records, as from a description file that gives fewer records than
+// the figure reads: each succeeds; the results stay for the family's checks.
+struct NoRecordsRun {
+    Input input{0, 0, 0};
+    Plane plane;
+    Space space;
+    fw::TechResult tech{};
+
+    NoRecordsRun() = default;
+    NoRecordsRun(const NoRecordsRun&) = delete;
+    ~NoRecordsRun() { fw::FreeTechResult(&tech); }
+
+    template <typename Exports>
+    void Run(const Exports& ex) {
+        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
+        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
+        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
+    }
+};
 
 // Runs a condition check on `input` with every ok flag set before (the
 // check clears each first): the figure's `count` conditions give `flags`,

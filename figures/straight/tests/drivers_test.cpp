@@ -290,16 +290,10 @@ TEST(PipeBendLines, CallbacksLeaveTheGeneratorsOfTheBendLines) {
 TEST(PipeExports, MissingRecordsReadAsZero) {
     for (const auto& [f, ex] : kBound) {
         SCOPED_TRACE(f->code);
-        Input input(0, 0, 0);
-        Plane plane;
-        Space space;
-        fw::TechResult tech{};
-        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
-        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
-        EXPECT_EQ(plane.result.sheets.count, 1);
-        EXPECT_EQ(CheckPipeConditions(*f, &input.in), 0);
-        fw::FreeTechResult(&tech);
+        NoRecordsRun run;
+        run.Run(ex);
+        EXPECT_EQ(run.plane.result.sheets.count, 1);
+        EXPECT_EQ(CheckPipeConditions(*f, &run.input.in), 0);
     }
 }
 

@@ -477,18 +477,12 @@ TEST(RoundEndBendLines, CallbacksLeaveTheGeneratorsOfTheBendLines) {
 TEST(RoundEndExports, MissingRecordsReadAsZero) {
     for (const auto& [f, ex] : kBound) {
         SCOPED_TRACE(f->code);
-        Input input(0, 0, 0);
-        Plane plane;
-        Space space;
-        fw::TechResult tech{};
-        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
-        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
-        ASSERT_EQ(plane.result.sheets.count, 1);
-        const auto& out = plane.result.sheets.items[0].outline;
+        NoRecordsRun run;
+        run.Run(ex);
+        ASSERT_EQ(run.plane.result.sheets.count, 1);
+        const auto& out = run.plane.result.sheets.items[0].outline;
         for (int i = 0; i < out.count; ++i) EXPECT_FALSE(std::isnan(out.items[i].x) || std::isnan(out.items[i].y));
-        EXPECT_EQ(CheckRoundEndConditions(*f, &input.in), 0);
-        fw::FreeTechResult(&tech);
+        EXPECT_EQ(CheckRoundEndConditions(*f, &run.input.in), 0);
     }
 }
 
