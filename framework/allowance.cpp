@@ -14,11 +14,15 @@ using tech::Vec;
 namespace {
 
 // Hands a finished chain to the output and cuts the loops that tight concave
-// turns make.
+// turns make.  When that runs out of memory the output is left empty and the
+// result is -1, as for any other failed allocation of the allowance.
 int FinishOffsetChain(ContourVertex* chain, int32_t n, ContourVertex** out, int32_t* outCount) {
     *out = chain;
     *outCount = n;
-    RemoveSelfIntersections(out, outCount, 0, tech::kZero);
+    if (RemoveSelfIntersections(out, outCount, 0, tech::kZero) < 0) {
+        tech::ClearOutput(out, outCount);
+        return -1;
+    }
     return 1;
 }
 

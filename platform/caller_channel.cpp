@@ -1,6 +1,7 @@
 #include "caller_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,19 @@
 
 namespace platform {
 namespace {
+
+// Waits until fd is ready for `events`; a socket the caller made
+// non-blocking would otherwise end the wait for the reply at once.
+bool WaitFor(int fd, short events) {
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, -1);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 class NoCaller final : public CallerChannel {
 public:
@@ -32,6 +46,7 @@ public:
             // MSG_NOSIGNAL: a caller that went away must not end this program.
             const ssize_t n = ::send(fd_, line.data() + done, line.size() - done, MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && WouldBlock() && WaitFor(fd_, POLLOUT)) continue;
             if (n <= 0) return false;
             done += size_t(n);
         }
@@ -41,6 +56,7 @@ public:
             char c;
             const ssize_t n = ::read(fd_, &c, 1);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && WouldBlock() && WaitFor(fd_, POLLIN)) continue;
             if (n < 0) return false;
             if (n == 0 || c == '\n') return true;
         }
@@ -73,8 +89,12 @@ std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle) {
     if (handle <= STDERR_FILENO || handle > INT_MAX) return std::make_unique<NoCaller>();
     const int fd = int(handle);
     if (!IsUnixStreamSocket(fd)) return std::make_unique<NoCaller>();
+    // An inherited descriptor survived the exec, so it is not close-on-exec;
+    // one that is was opened by this program itself (the display
+    // connection, a bus socket) and is never taken for the caller.
     const int flags = fcntl(fd, F_GETFD);
-    if (flags < 0 || fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != 0) return std::make_unique<NoCaller>();
+    if (flags < 0 || (flags & FD_CLOEXEC)) return std::make_unique<NoCaller>();
+    if (fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != 0) return std::make_unique<NoCaller>();
     return std::make_unique<SocketCaller>(fd);
 }
 

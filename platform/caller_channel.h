@@ -23,7 +23,8 @@ public:
 
 // The channel for the command line's caller number: a channel on that socket
 // (marked close-on-exec, so programs we start do not inherit it), or one
-// without a caller when the number is not an open AF_UNIX stream socket.
+// without a caller when the number is not an open AF_UNIX stream socket
+// inherited from the caller (one already close-on-exec is our own).
 std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle);
 
 // The channel in use (one without a caller until another is installed).

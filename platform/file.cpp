@@ -12,7 +12,9 @@ File::~File() { Close(); }
 
 bool File::Open(const std::string& path, Mode mode, unsigned flags) {
     Close();
-    int oflags = O_CLOEXEC;
+    // O_NONBLOCK: a named pipe or device at the path would otherwise keep
+    // the open waiting (for its other end); it is refused below instead.
+    int oflags = O_CLOEXEC | O_NONBLOCK;
     if (flags & kNoFollow) oflags |= O_NOFOLLOW;
     oflags |= mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
     const mode_t perms = (flags & kNoFollow) ? 0600 : 0666;
@@ -23,6 +25,11 @@ bool File::Open(const std::string& path, Mode mode, unsigned flags) {
     // Only regular files: a folder or a device never passes for a file.
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
+    }
+    const int status = ::fcntl(fd_, F_GETFL);
+    if (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) {
         Close();
         return false;
     }

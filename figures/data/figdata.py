@@ -169,7 +169,8 @@ class View:
 
 def place_labels(figure, view):
     """Label positions of the parameters from their dimension lines, kept
-    inside the bitmap and moved down past labels placed before them."""
+    inside the bitmap; a label that would cover one placed before it takes
+    the nearest free place around its line's anchor."""
     by_key = {p.key: p for p in figure.params}
     lines = []
     taken = []
@@ -177,16 +178,24 @@ def place_labels(figure, view):
     def free(x, y):
         return all(abs(x - a) >= LABEL_WIDTH or abs(y - b) >= LABEL_HEIGHT + 2 for a, b in taken)
 
+    def inside(x, y):
+        return 4 <= x <= view.width - LABEL_WIDTH and LABEL_HEIGHT + 2 <= y <= view.height - 4
+
+    # Shifts in half label heights and quarter label widths, nearest first.
+    step_x, step_y = LABEL_WIDTH // 4, (LABEL_HEIGHT + 2) // 2
+    shifts = sorted(((i * step_x, j * step_y) for i in range(-8, 9) for j in range(-12, 13)),
+                    key=lambda s: (math.hypot(*s), abs(s[0]), s[1]))
+
     for d in figure.dimensions:
         a, b = view.pixel(d.a), view.pixel(d.b)
         lines.append((a, b, d.leader))
         x, y = b if d.leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
         x = min(max(int(round(x)) + 4, 4), view.width - LABEL_WIDTH)
         y = min(max(int(round(y)) - 4, LABEL_HEIGHT + 2), view.height - 4)
-        for step in range(12):
-            if free(x, y):
+        for dx, dy in shifts:
+            if inside(x + dx, y + dy) and free(x + dx, y + dy):
+                x, y = x + dx, y + dy
                 break
-            y = y + LABEL_HEIGHT + 2 if y + LABEL_HEIGHT + 2 <= view.height - 4 else LABEL_HEIGHT + 2
         taken.append((x, y))
         by_key[d.key].label = (x, y)
     return lines

@@ -12,6 +12,7 @@
 #include "tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
+#include "value_rules.h"
 #include "figure_view.h"
 #include "folded_view.h"
 #include "scheme_view.h"
@@ -122,8 +123,14 @@ void CSplittedFrameTwo::ConnectViews(CZephPlenixApp& app) {
         return ConversionFactor(UnitSystem(app.Input()), r.fieldType, FromRecord(r.unit));
     });
     // A double-click on a value label edits that parameter as the list does.
+    // Only decimal and integer values are edited from their label; a hidden
+    // parameter list is brought to the front first.
     connect(scheme, &views::CShemesViewCtrl::EditParameterRequested, this, [&app](int index) {
-        if (app.paramsList && app.paramsList->SelectRecord(index)) app.paramsList->EditSelected();
+        if (!app.paramsList || index < 0 || index >= app.Input().parameterCount) return;
+        const int type = app.Input().parameters[index].fieldType;
+        if (!IsDecimalType(type) && !IsIntegerType(type)) return;
+        if (app.listHeader && !app.paramsList->isVisible()) app.listHeader->setCurrentIndex(0);
+        if (app.paramsList->SelectRecord(index)) app.paramsList->EditSelected();
     });
     connect(scheme, &views::CShemesViewCtrl::SchemeLoaded, this, [this] { LayoutViews(); });
 

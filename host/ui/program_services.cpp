@@ -5,6 +5,7 @@
 #include "calc_globals.h"
 #include "description_file.h"
 #include "dxf_files.h"
+#include "folded_view.h"
 #include "frame.h"
 #include "handover.h"
 #include "parameter_file.h"
@@ -58,18 +59,17 @@ int ProgramServices::CheckConditions() {
 
 void ProgramServices::FreeResults() { host::FreeActiveResults(); }
 
-namespace {
-
 host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
     host::DxfSettings s;
     s.inch = app.settings.inchFlag != 0;
     s.punchMethod = UsableMarkingMethod(app.settings.punchMarkingMethod);
     s.powderMethod = UsableMarkingMethod(app.settings.powderMarkingMethod);
-    s.lineDetailMode = app.settings.detailFlag ? 3 : 1;
+    // The angle texts follow what the development view shows now: the
+    // drawing settings dialog changes it after start-up.
+    s.lineDetailMode = app.foldedView ? app.foldedView->Drawing().lineDetailMode
+                                      : (app.settings.detailFlag ? 3 : 1);
     return s;
 }
-
-}  // namespace
 
 void InstallProgramCommands(CZephPlenixApp& app) {
     if (!app.frame) return;

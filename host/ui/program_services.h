@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc_input.h"
+#include "dxf_writer.h"
 #include "host_services.h"
 
 namespace ui {
@@ -27,5 +28,9 @@ fw::CalcInput& ProgramCalcInput();
 
 // Gives the frame the handlers of the commands the rest of the host serves.
 void InstallProgramCommands(CZephPlenixApp& app);
+
+// What the DXF export and the hand-over write: the command line's units and
+// marking methods, and the angle texts as the development view shows them.
+host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app);
 
 }  // namespace ui

@@ -166,14 +166,19 @@ void CValueListCtrl::EditRecord(int row, int k, EditorKind kind) {
 }
 
 bool CValueListCtrl::SelectRecord(int record) {
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        if (RecordOfRow(row) != record) continue;
-        clearSelection();
-        setCurrentItem(topLevelItem(row));
-        topLevelItem(row)->setSelected(true);
-        return true;
-    }
-    return false;
+    // A record's own row, or else the one row its linked records share.
+    fw::CalcInput& in = TheApp()->Input();
+    const int id = record >= 0 && record < RecordCount(in, kind_) ? Record(in, kind_, record).id : 0;
+    int found = -1;
+    for (int row = 0; row < topLevelItemCount() && found < 0; ++row)
+        if (RecordOfRow(row) == record) found = row;
+    for (int row = 0; row < topLevelItemCount() && found < 0 && id != 0; ++row)
+        if (Record(in, kind_, RecordOfRow(row)).id == id) found = row;
+    if (found < 0) return false;
+    clearSelection();
+    setCurrentItem(topLevelItem(found));
+    topLevelItem(found)->setSelected(true);
+    return true;
 }
 
 void CValueListCtrl::SelectFirstRowWithId(int id) {

@@ -28,8 +28,9 @@ public:
     explicit BitmapReader(const std::u16string& path) {
         const std::string name = platform::ToUtf8(path);
         std::error_code ec;
-        // A folder opens as a stream on Linux, but is no file to read.
-        if (name.empty() || std::filesystem::is_directory(name, ec)) return;
+        // A folder opens as a stream on Linux, and a named pipe or device
+        // would keep the open waiting: only a regular file is read.
+        if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return;
         in_.open(name, std::ios::binary);
         if (in_) {
             in_.seekg(0, std::ios::end);

@@ -286,5 +286,34 @@ TEST(MarkAllocationFailure, KeepsTheFlagsAndTheList) {
     }
 }
 
+// An edge allowance whose allocation fails anywhere, the cutting of its
+// loops included, gives -1 and no output.
+TEST(AllowanceAllocationFailure, GivesNoOutput) {
+    // A concave corner makes a loop for the allowance to cut out.
+    ContourVertex edge[4] = {};
+    const double xy[4][2] = {{0, 0}, {10, 0}, {10, -1}, {20, -1}};
+    for (int i = 0; i < 4; ++i) {
+        edge[i].x = xy[i][0];
+        edge[i].y = xy[i][1];
+    }
+    for (int64_t k = 1;; ++k) {
+        ContourVertex* out = nullptr;
+        int32_t n = 0;
+        ResetProbe(k);
+        const int result = BuildEdgeAllowance(edge, 4, 0, &out, &n, 2);
+        const int64_t calls = Probe().calls;
+        ResetProbe();
+        if (k > calls) {
+            EXPECT_EQ(result, 1);
+            ReleaseArray(out);
+            break;
+        }
+        EXPECT_EQ(result, -1) << "failing allocation " << k;
+        EXPECT_EQ(out, nullptr) << "failing allocation " << k;
+        EXPECT_EQ(n, 0) << "failing allocation " << k;
+        ReleaseArray(out);
+    }
+}
+
 }  // namespace
 }  // namespace fw

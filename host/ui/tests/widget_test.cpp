@@ -11,6 +11,7 @@
 #include "shell.h"
 #include "another_program_dlg.h"
 #include "possibility_dlg.h"
+#include "program_services.h"
 #include "frame.h"
 #include "panes.h"
 #include "support.h"
@@ -403,6 +404,17 @@ TEST_F(Frame, ToolbarButtonsSwitchTheViews) {
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
 }
 
+TEST_F(Frame, DxfAngleTextsFollowTheDevelopmentViewsSetting) {
+    // Started without the detail flag; the drawing settings then switch the
+    // angle labels on and off again, and the DXF output follows.
+    Start();
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 1);
+    app->foldedView->Drawing().lineDetailMode = 3;
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 3);
+    app->foldedView->Drawing().lineDetailMode = 1;
+    EXPECT_EQ(DxfSettingsOf(*app).lineDetailMode, 1);
+}
+
 TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
     QTemporaryDir dir;
     const QString program = dir.filePath("tool.sh");
@@ -601,6 +613,33 @@ TEST_F(Frame, EditStartedElsewhereUsesTheListsEditor) {
     EXPECT_EQ(in.parameters[kDiameter].value, 88);
     EXPECT_EQ(list->ValueText(RowOf(list, kDiameter)), "88.000");
     EXPECT_EQ(services.checks, checks + 1);
+}
+
+TEST_F(Frame, SchemeLabelsEditThroughTheParameterList) {
+    // Angle is linked with Length: they share Length's row.
+    services.figures["rohr.inf"].params[kLength].id = 0x30;
+    services.figures["rohr.inf"].params[kAngle].id = 0x30;
+    Start();
+    CParamsListCtrl* list = app->paramsList;
+    ASSERT_EQ(RowOf(list, kAngle), -1);
+    // With the option list in front, the label brings the parameter list back.
+    app->listHeader->setCurrentIndex(1);
+    ASSERT_FALSE(list->isVisible());
+    bool opened = false;
+    WhenModal([&opened](QDialog* d) {
+        opened = d != nullptr;
+        Type(d, "300");
+    });
+    emit app->schemeView->EditParameterRequested(kAngle);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app->listHeader->currentIndex(), 0);
+    EXPECT_EQ(in.parameters[kLength].value, 300);
+    EXPECT_EQ(in.parameters[kAngle].value, 300);
+    // A listing's label starts no editor.
+    const int checks = services.checks;
+    emit app->schemeView->EditParameterRequested(kForm);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(services.checks, checks);
 }
 
 TEST_F(Frame, IntegerEditorReadsWholeNumbers) {

@@ -2,6 +2,13 @@
 // of a missing file and the refusal of damaged files.
 #include "bitmap_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "bmp_fixture.h"
@@ -12,7 +19,7 @@
 namespace views {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::MakeBmp;
 
 class BitmapFileTest : public ::testing::Test {
@@ -44,6 +51,31 @@ TEST_F(BitmapFileTest, AMissingFileShowsTheBitmapMessageAndThenThePaletteMessage
     EXPECT_EQ(prompts_.messages.size(), 3u);
 }
 
+// A named pipe where the sketch should be is no file: it is refused with the
+// messages of a missing file instead of waiting for a writer.
+TEST_F(BitmapFileTest, ANamedPipeIsRefusedWithoutWaiting) {
+    const std::string fifo = folder_.Path() + "pipe.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [&] {
+        CBitmapFile bitmap;
+        CPaletteFile palette;
+        return bitmap.Load(platform::FromUtf8(fifo)) || palette.Load(platform::FromUtf8(fifo));
+    });
+    if (loaded.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        // Release the waiting reader by writing nothing and closing.
+        for (int k = 0; k < 2 && loaded.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++k) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        loaded.wait();
+        ADD_FAILURE() << "loading a named pipe waited for a writer";
+    } else {
+        EXPECT_FALSE(loaded.get());
+        EXPECT_EQ(prompts_.TextIds(), (std::vector<int>{10102, 10112}));
+    }
+    unlink(fifo.c_str());
+}
+
 TEST_F(BitmapFileTest, PixelsOfEachDepthComeOutTopRowFirstWithTheTableColours) {
     struct Case {
         int bits;
@@ -51,18 +83,18 @@ TEST_F(BitmapFileTest, PixelsOfEachDepthComeOutTopRowFirstWithTheTableColours) {
     };
     for (const Case c : {Case{8, 5}, Case{4, 5}, Case{1, 9}, Case{24, 3}}) {
         SCOPED_TRACE(c.bits);
-        BmpSpec spec;
-        spec.bitsPerPixel = c.bits;
-        spec.width = c.width;
-        spec.height = 2;
-        spec.tableEntries = c.bits == 24 ? 0 : 1 << c.bits;
+        BmpLayout layout;
+        layout.bitsPerPixel = c.bits;
+        layout.width = c.width;
+        layout.height = 2;
+        layout.tableEntries = c.bits == 24 ? 0 : 1 << c.bits;
         const auto index = [&](int x, int y) { return (x + 3 * y) % (1 << (c.bits == 24 ? 8 : c.bits)); };
         CBitmapFile bitmap;
-        ASSERT_TRUE(bitmap.Load(Write(MakeBmp(spec, index))));
+        ASSERT_TRUE(bitmap.Load(Write(MakeBmp(layout, index))));
         const QImage& image = bitmap.Image();
         ASSERT_EQ(image.width(), c.width);
         ASSERT_EQ(image.height(), 2);
-        EXPECT_EQ(bitmap.ColourCount(), spec.tableEntries);
+        EXPECT_EQ(bitmap.ColourCount(), layout.tableEntries);
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 const int k = index(x, y);
@@ -75,11 +107,11 @@ TEST_F(BitmapFileTest, PixelsOfEachDepthComeOutTopRowFirstWithTheTableColours) {
 }
 
 TEST_F(BitmapFileTest, TheInfoBlockHoldsTheHeaderAndTheColoursUsed) {
-    BmpSpec spec;
-    spec.coloursUsed = 16;
-    spec.tableEntries = 16;
+    BmpLayout layout;
+    layout.coloursUsed = 16;
+    layout.tableEntries = 16;
     CBitmapFile bitmap;
-    ASSERT_TRUE(bitmap.Load(Write(MakeBmp(spec))));
+    ASSERT_TRUE(bitmap.Load(Write(MakeBmp(layout))));
     EXPECT_EQ(bitmap.ColourCount(), 16);
     EXPECT_EQ(bitmap.InfoBlock().size(), 40u + 4 * 16);
     EXPECT_EQ(bitmap.Pixels().size(), 8u);  // two rows of four bytes
@@ -88,34 +120,34 @@ TEST_F(BitmapFileTest, TheInfoBlockHoldsTheHeaderAndTheColoursUsed) {
 TEST_F(BitmapFileTest, FilesThatAreNoShowableBitmapAreRefusedWithoutAMessage) {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         std::size_t truncateTo;  // 0: whole file
     };
     std::vector<Case> cases;
     const auto add = [&](const char* what, auto change, std::size_t truncate = 0) {
-        BmpSpec s;
+        BmpLayout s;
         change(s);
         cases.push_back({what, s, truncate});
     };
-    add("not BM", [](BmpSpec& s) { s.type = 0x4D43; });
-    add("core header", [](BmpSpec& s) { s.infoSize = 12; });
-    add("short header", [](BmpSpec&) {}, 30);
-    add("short colour table", [](BmpSpec&) {}, 14 + 40 + 100);
-    add("short pixel data", [](BmpSpec&) {}, 14 + 40 + 1024 + 3);
-    add("pixels beyond the end", [](BmpSpec& s) { s.pixelOffsetShift = 100000; });
-    add("compressed", [](BmpSpec& s) { s.compression = 1; });
-    add("16 bits", [](BmpSpec& s) { s.bitsPerPixel = 16; s.tableEntries = 0; });
-    add("top-down", [](BmpSpec& s) { s.height = -2; });
-    add("zero width", [](BmpSpec& s) { s.width = 0; });
+    add("not BM", [](BmpLayout& s) { s.type = 0x4D43; });
+    add("core header", [](BmpLayout& s) { s.infoSize = 12; });
+    add("short header", [](BmpLayout&) {}, 30);
+    add("short colour table", [](BmpLayout&) {}, 14 + 40 + 100);
+    add("short pixel data", [](BmpLayout&) {}, 14 + 40 + 1024 + 3);
+    add("pixels beyond the end", [](BmpLayout& s) { s.pixelOffsetShift = 100000; });
+    add("compressed", [](BmpLayout& s) { s.compression = 1; });
+    add("16 bits", [](BmpLayout& s) { s.bitsPerPixel = 16; s.tableEntries = 0; });
+    add("top-down", [](BmpLayout& s) { s.height = -2; });
+    add("zero width", [](BmpLayout& s) { s.width = 0; });
     // A stated size smaller than the rows would let the drawing read past
     // the pixel data.
-    add("image size too small", [](BmpSpec& s) { s.imageSize = 4; });
+    add("image size too small", [](BmpLayout& s) { s.imageSize = 4; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BmpSpec spec = c.spec;
-        const int height = spec.height;
-        if (height < 0) spec.height = 2;  // write real rows, then state the height
-        std::vector<uint8_t> bytes = MakeBmp(spec);
+        BmpLayout layout = c.layout;
+        const int height = layout.height;
+        if (height < 0) layout.height = 2;  // write real rows, then state the height
+        std::vector<uint8_t> bytes = MakeBmp(layout);
         if (height < 0) testing::Put32(bytes, 22, uint32_t(height));
         if (c.truncateTo) bytes.resize(c.truncateTo);
         CBitmapFile bitmap;
@@ -127,16 +159,16 @@ TEST_F(BitmapFileTest, FilesThatAreNoShowableBitmapAreRefusedWithoutAMessage) {
 
 TEST_F(BitmapFileTest, HugeSizesInTheHeaderAreRefusedBeforeAnythingIsAllocated) {
     for (const auto& [w, h] : {std::pair{0x7FFFFFFF, 0x7FFFFFFF}, std::pair{100000, 100000}, std::pair{1, 0x7FFFFFFF}}) {
-        BmpSpec spec;
-        std::vector<uint8_t> bytes = MakeBmp(spec);
+        BmpLayout layout;
+        std::vector<uint8_t> bytes = MakeBmp(layout);
         testing::Put32(bytes, 18, uint32_t(w));
         testing::Put32(bytes, 22, uint32_t(h));
         CBitmapFile bitmap;
         EXPECT_FALSE(bitmap.Load(Write(bytes))) << w << " x " << h;
     }
     // A colour count far beyond the file.
-    BmpSpec spec;
-    std::vector<uint8_t> bytes = MakeBmp(spec);
+    BmpLayout layout;
+    std::vector<uint8_t> bytes = MakeBmp(layout);
     testing::Put32(bytes, 46, 0xFFFFFFF0u);
     CBitmapFile bitmap;
     EXPECT_FALSE(bitmap.Load(Write(bytes)));
@@ -145,11 +177,11 @@ TEST_F(BitmapFileTest, HugeSizesInTheHeaderAreRefusedBeforeAnythingIsAllocated) 
 }
 
 TEST_F(BitmapFileTest, AnIndexBeyondAShortColourTableDrawsBlack) {
-    BmpSpec spec;
-    spec.coloursUsed = 2;
-    spec.tableEntries = 2;
+    BmpLayout layout;
+    layout.coloursUsed = 2;
+    layout.tableEntries = 2;
     CBitmapFile bitmap;
-    ASSERT_TRUE(bitmap.Load(Write(MakeBmp(spec, [](int x, int) { return x == 0 ? 1 : 200; }))));
+    ASSERT_TRUE(bitmap.Load(Write(MakeBmp(layout, [](int x, int) { return x == 0 ? 1 : 200; }))));
     EXPECT_EQ(bitmap.Image().pixel(0, 0), qRgb(1, 254, 0));
     EXPECT_EQ(bitmap.Image().pixel(1, 0), qRgb(0, 0, 0));
 }
@@ -157,21 +189,21 @@ TEST_F(BitmapFileTest, AnIndexBeyondAShortColourTableDrawsBlack) {
 TEST_F(BitmapFileTest, ThePaletteTakesTheColoursUsedOrTheDefaultPalette) {
     CPaletteFile palette;
     // No colour count: the default palette, although the bitmap has a table.
-    ASSERT_TRUE(palette.Load(Write(MakeBmp(BmpSpec{}))));
+    ASSERT_TRUE(palette.Load(Write(MakeBmp(BmpLayout{}))));
     EXPECT_TRUE(palette.IsDefault());
     EXPECT_TRUE(palette.Colours().isEmpty());
 
-    BmpSpec spec;
-    spec.coloursUsed = 3;
-    ASSERT_TRUE(palette.Load(Write(MakeBmp(spec))));
+    BmpLayout layout;
+    layout.coloursUsed = 3;
+    ASSERT_TRUE(palette.Load(Write(MakeBmp(layout))));
     EXPECT_FALSE(palette.IsDefault());
     ASSERT_EQ(palette.Colours().size(), 3);
     EXPECT_EQ(palette.Colours()[2], qRgb(2, 253, 1));
 
     // The palette checks only the type and the core header.
-    spec.infoSize = 12;
-    EXPECT_FALSE(palette.Load(Write(MakeBmp(spec))));
-    BmpSpec compressed;
+    layout.infoSize = 12;
+    EXPECT_FALSE(palette.Load(Write(MakeBmp(layout))));
+    BmpLayout compressed;
     compressed.compression = 1;
     EXPECT_TRUE(palette.Load(Write(MakeBmp(compressed))));
 }

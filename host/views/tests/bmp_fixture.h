@@ -8,7 +8,7 @@
 
 namespace views::testing {
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 4;
     int height = 2;
     int bitsPerPixel = 8;
@@ -33,7 +33,7 @@ inline void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
 // from the top has index `pixel(x, y)` (8 and fewer bits) or the colour
 // (x * 40, y * 80, 7) at 24 bits.
 template <typename PixelFn>
-std::vector<uint8_t> MakeBmp(const BmpSpec& s, PixelFn pixel) {
+std::vector<uint8_t> MakeBmp(const BmpLayout& s, PixelFn pixel) {
     const int rowBytes = ((s.bitsPerPixel * s.width + 31) / 32) * 4;
     const std::size_t headers = 14 + s.infoSize;
     const std::size_t table = 4 * std::size_t(s.tableEntries);
@@ -73,7 +73,7 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s, PixelFn pixel) {
     return b;
 }
 
-inline std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
     return MakeBmp(s, [](int x, int y) { return x + 4 * y; });
 }
 

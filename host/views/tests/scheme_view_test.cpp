@@ -52,11 +52,11 @@ class SchemeViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A 100 x 50 sketch of one colour.
-        testing::BmpSpec spec;
-        spec.width = 100;
-        spec.height = 50;
+        testing::BmpLayout layout;
+        layout.width = 100;
+        layout.height = 50;
         const std::string path = folder_.Path() + "scheme.bmp";
-        testing::WriteFile(path, testing::MakeBmp(spec, [](int, int) { return 5; }));
+        testing::WriteFile(path, testing::MakeBmp(layout, [](int, int) { return 5; }));
         fixture_.SetBitmap(path);
         fixture_.input.colour1 = {255, 255, 0};
         fixture_.input.colour2 = {0, 0, 255};
@@ -209,11 +209,11 @@ TEST_F(SchemeViewTest, AnEmptyFontFaceTakesTheDefaultFaceByName) {
 
 TEST_F(SchemeViewTest, Screenshot) {
     // A sketch with a few labels as the figure shows them.
-    testing::BmpSpec spec;
-    spec.width = 240;
-    spec.height = 160;
+    testing::BmpLayout layout;
+    layout.width = 240;
+    layout.height = 160;
     const std::string path = folder_.Path() + "sketch.bmp";
-    testing::WriteFile(path, testing::MakeBmp(spec, [](int x, int y) {
+    testing::WriteFile(path, testing::MakeBmp(layout, [](int x, int y) {
         const bool frame = x == 20 || x == 220 || y == 20 || y == 140 || x == y + 60;
         return frame ? 250 : 0;  // dark lines on a green ground
     }));
