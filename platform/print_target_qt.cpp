@@ -66,7 +66,8 @@ public:
         QPrintDialog dialog(&printer_, nullptr);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        // Printing to a file stays on: Qt offers PDF output only through it,
+        // and on a machine without a printer it is the only choice there is.
         return dialog.exec() == QDialog::Accepted;
     }
     PrintableArea Area() const override { return AreaOf(printer_); }

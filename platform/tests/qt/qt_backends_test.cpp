@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QTimer>
 
 #include <unistd.h>
@@ -157,6 +160,44 @@ TEST(QtBackendsTest, PdfTargetPrintsPagesOfTheGivenSize) {
     // The document name is the title, in UTF-16BE.
     const QByteArray title("\xFE\xFF\0Z\0e\0p\0h\0P\0l\0e\0n\0i\0x", 22);
     EXPECT_TRUE(bytes.contains(title));
+}
+
+// The print dialog offers printing into a PDF file: on a machine without a
+// printer that is the only way to print at all.
+TEST(QtBackendsTest, PrintDialogCanPrintIntoAPdfFile) {
+    testing::ScratchFolder scratch;
+    const QString pdf = QString::fromStdString(scratch.Path() + "dialog.pdf");
+    auto target = CreateQtPrintTarget();
+    QStringList choices;
+    bool pageRange = true, selection = true;
+    WhenModal<QPrintDialog>([&](QPrintDialog* d) {
+        pageRange = d->testOption(QAbstractPrintDialog::PrintPageRange);
+        selection = d->testOption(QAbstractPrintDialog::PrintSelection);
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (printers) {
+            for (int i = 0; i < printers->count(); ++i) choices << printers->itemText(i);
+            printers->setCurrentIndex(printers->count() - 1);
+        }
+        if (fileName) fileName->setText(pdf);
+        d->accept();
+    });
+    ASSERT_TRUE(target->ChoosePrinter());
+    EXPECT_FALSE(pageRange);
+    EXPECT_FALSE(selection);
+    ASSERT_FALSE(choices.isEmpty());
+    EXPECT_TRUE(choices.last().contains(QStringLiteral("PDF"))) << choices.join(u',').toStdString();
+    EXPECT_GT(target->Area().widthMm, 100);
+    auto job = target->StartDocument(u"ZephPlenix");
+    ASSERT_NE(job, nullptr);
+    QPainter* p = job->StartPage();
+    ASSERT_NE(p, nullptr);
+    p->drawLine(0, 0, 1000, 1000);
+    job->EndPage();
+    EXPECT_TRUE(job->EndDocument());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
 }
 
 TEST(QtBackendsTest, ImageTargetKeepsEveryPage) {
