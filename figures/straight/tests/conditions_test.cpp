@@ -26,11 +26,9 @@ void Check(const Case& c) {
     if (c.change) c.change(v);
     Input input = MakeInput(*c.figure, v);
     input.Divisions(c.divisions).SeamAngle(c.seam);
-    for (auto& r : input.conditions) r.ok = 1;  // the check clears every flag first
-    const int result = CheckPipeConditions(*c.figure, &input.in);
-    ASSERT_EQ(int(c.flags.size()), PipeConditionCount(*c.figure));
-    EXPECT_EQ(input.Flags(), c.flags + std::string(12 - c.flags.size(), '0'));
-    EXPECT_EQ(result, c.flags.find('0') == std::string::npos ? 1 : 0);
+    ExpectConditionFlags(
+        input, [&](fw::CalcInput* in) { return CheckPipeConditions(*c.figure, in); }, PipeConditionCount(*c.figure),
+        c.flags);
 }
 
 TEST(PipeConditions, EveryFigureHoldsForSoundValues) {

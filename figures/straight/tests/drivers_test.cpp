@@ -42,15 +42,6 @@ const std::pair<const PipeFigure*, Exports> kBound[] = {
     {&kPipe005200, Bind<kPipe005200>()}, {&kPipe005210, Bind<kPipe005210>()},
 };
 
-struct Plane {
-    fw::PlaneResult result{};
-    ~Plane() { fw::FreePlaneResult(&result); }
-};
-struct Space {
-    fw::SpaceResult result{};
-    ~Space() { fw::FreeSpaceResult(&result); }
-};
-
 double Length2(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // The development of a pipe whose generators are all parallel (every
@@ -226,12 +217,8 @@ TEST(PipeSpace, FourSurfacesOnTheirOwnSides) {
         input.OuterSurface(1);
         Space other;
         ex.space(&input.in, &other.result);
-        for (int s = 0; s < 4; ++s) {
-            const auto& t0 = body.surfaces.items[s].triangles;
-            const auto& t1 = other.result.bodies.items[0].surfaces.items[s].triangles;
-            ASSERT_EQ(t0.count, t1.count);
-            for (int i = 0; i < t0.count; ++i) EXPECT_EQ(t0.items[i].b.x, t1.items[i].b.x);
-        }
+        ExpectSameTriangles(body, other.result.bodies.items[0],
+                            [](const fw::Triangle& t) { return t.b.x; });
     }
 }
 
@@ -303,16 +290,10 @@ TEST(PipeBendLines, CallbacksLeaveTheGeneratorsOfTheBendLines) {
 TEST(PipeExports, MissingRecordsReadAsZero) {
     for (const auto& [f, ex] : kBound) {
         SCOPED_TRACE(f->code);
-        Input input(0, 0, 0);
-        Plane plane;
-        Space space;
-        fw::TechResult tech{};
-        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
-        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
-        EXPECT_EQ(plane.result.sheets.count, 1);
-        EXPECT_EQ(CheckPipeConditions(*f, &input.in), 0);
-        fw::FreeTechResult(&tech);
+        NoRecordsRun run;
+        run.Run(ex);
+        EXPECT_EQ(run.plane.result.sheets.count, 1);
+        EXPECT_EQ(CheckPipeConditions(*f, &run.input.in), 0);
     }
 }
 

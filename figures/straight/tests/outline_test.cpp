@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,9 @@ TEST(PipeTables, PositionsFollowTheParameterLayouts) {
     ASSERT_EQ(std::size(kAllPipes), kLayouts.size());
     for (const PipeFigure* f : kAllPipes) {
         SCOPED_TRACE(f->code);
-        std::istringstream words(kLayouts.at(f->code));
-        std::map<std::string, int> at;
-        std::string w;
-        int k = 0;
-        for (; words >> w; ++k) at[w] = k;
+        const Layout layout = ParseLayout(kLayouts.at(f->code));
+        std::map<std::string, int> at = layout.at;
+        const int k = layout.count;
         auto pos = [&](std::initializer_list<const char*> names) {
             for (const char* n : names)
                 if (at.count(n)) return at[n];

@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
-#include "calc_input.h"
+#include "calc_input_builder.h"
+#include "result_owners.h"
 #include "pipes.h"
 
 namespace fig::test {
@@ -17,56 +17,6 @@ struct PipeValues {
     double L = 400, X = 200, Y = 120, t = 2, r = 10;
     double ex = 30, ey = 20, b2 = 20, b1 = -10, g2 = 30, g1 = 60;
     int fibre = 1;
-};
-
-struct Input {
-    std::vector<fw::ParameterRecord> params;
-    std::vector<fw::OptionRecord> options;
-    std::vector<fw::ConditionRecord> conditions;
-    fw::CalcInput in{};
-
-    Input(int parameterCount, int optionCount, int conditionCount)
-        : params(size_t(parameterCount)), options(size_t(optionCount)),
-          conditions(size_t(conditionCount)) {
-        Sync();
-    }
-    Input(const Input& o) : params(o.params), options(o.options), conditions(o.conditions) { Sync(); }
-    Input& operator=(const Input&) = delete;
-
-    void Sync() {
-        in.parameterCount = int32_t(params.size());
-        in.parameters = params.empty() ? nullptr : params.data();
-        in.optionCount = int32_t(options.size());
-        in.options = options.empty() ? nullptr : options.data();
-        in.conditionCount = int32_t(conditions.size());
-        in.conditions = conditions.empty() ? nullptr : conditions.data();
-    }
-    Input& Param(int at, double v) {
-        if (at >= 0 && at < int(params.size())) params[size_t(at)].value = v;
-        return *this;
-    }
-    Input& Choice(int at, int c) {
-        if (at >= 0 && at < int(params.size())) params[size_t(at)].choiceIndex = c;
-        return *this;
-    }
-    Input& Divisions(int n) {
-        options[17].intValue = n;
-        return *this;
-    }
-    Input& OuterSurface(int c) {
-        options[7].choiceIndex = c;
-        return *this;
-    }
-    Input& SeamAngle(double degrees) {
-        options[19].value = degrees;
-        return *this;
-    }
-    // Ok flags as a string of 0 and 1, one per record.
-    std::string Flags() const {
-        std::string s;
-        for (const auto& c : conditions) s += c.ok ? '1' : '0';
-        return s;
-    }
 };
 
 inline Input MakeInput(const PipeFigure& f, const PipeValues& v = {}) {

@@ -5,57 +5,35 @@ development's.
 
 Usage: read_roundend_dxf.py FILE MINX MINY MAXX MAXY
 Exit 0 when the file holds, 1 when not, 77 when ezdxf is not installed.
-
-Before reading, the two subclass-marker pairs of the APPID table record are
-dropped: the reader rejects them in an R12 file; the writer keeps them.
 """
-import io
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 try:
-    import ezdxf
+    import dxfcheck  # noqa: E402
 except ImportError:
     sys.exit(77)
 
-DROPPED = {("100", "AcDbSymbolTableRecord"), ("100", "AcDbRegAppTableRecord")}
 TOLERANCE = 1e-5
-
-
-def pairs_without_markers(data):
-    lines = data.decode("ascii").replace("\r\n", "\n").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    out = []
-    for i in range(0, len(lines) - 1, 2):
-        if (lines[i].strip(), lines[i + 1]) in DROPPED:
-            continue
-        out += [lines[i], lines[i + 1]]
-    return "\n".join(out) + "\n"
 
 
 def main():
     path = sys.argv[1]
     want = [float(v) for v in sys.argv[2:6]]
-    with open(path, "rb") as f:
-        doc = ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
-    cuts = [e for e in doc.modelspace().query("LINE") if e.dxf.layer == "0"]
+    cuts = [e for e in dxfcheck.read(path).modelspace().query("LINE") if e.dxf.layer == "0"]
     failures = []
     if len(cuts) < 3:
         failures.append("only %d cut lines" % len(cuts))
     else:
         # One closed chain, line after line.
-        for a, b in zip(cuts, cuts[1:] + cuts[:1]):
-            if (a.dxf.end - b.dxf.start).magnitude > TOLERANCE:
-                failures.append("gap between %s and %s" % (a.dxf.end, b.dxf.start))
-                break
-        xs = [p.x for e in cuts for p in (e.dxf.start, e.dxf.end)]
-        ys = [p.y for e in cuts for p in (e.dxf.start, e.dxf.end)]
-        got = [min(xs), min(ys), max(xs), max(ys)]
+        gap = dxfcheck.chain_gap(cuts, lambda end, start: (end - start).magnitude <= TOLERANCE)
+        if gap:
+            failures.append("gap between %s and %s" % (gap[0].dxf.end, gap[1].dxf.start))
+        got = dxfcheck.line_extents(cuts)
         if any(abs(g - w) > TOLERANCE for g, w in zip(got, want)):
-            failures.append("extents %s, development %s" % (got, want))
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+            failures.append("extents %s, development %s" % (list(got), want))
+    return dxfcheck.report(failures, summary=False)
 
 
 if __name__ == "__main__":

@@ -5,24 +5,17 @@ are the development's.
 
 Usage: read_special_dxf.py FILE MINX MINY MAXX MAXY
 """
-import io
 import os
 import sys
 
-import ezdxf
-from ezdxf import bbox
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "host", "calc",
-                                "tests"))
-from read_dxf import pairs_without_markers  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import dxfcheck  # noqa: E402
 
 
 def main():
     path = sys.argv[1]
     want = [float(v) for v in sys.argv[2:6]]
-    with open(path, "rb") as f:
-        doc = ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
-    lines = doc.modelspace().query('LINE[layer=="0"]')
+    lines = dxfcheck.read(path).modelspace().query('LINE[layer=="0"]')
     ends = {}
     for line in lines:
         for p in (line.dxf.start, line.dxf.end):
@@ -34,13 +27,10 @@ def main():
     open_ends = [k for k, n in ends.items() if n % 2]
     if open_ends:
         failures.append(f"{len(open_ends)} open ends, first {open_ends[0]}")
-    box = bbox.extents(lines)
-    got = (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
+    got = dxfcheck.line_extents(lines)
     if any(abs(a - b) > 1e-5 for a, b in zip(got, want)):
         failures.append(f"extents {got}, development {tuple(want)}")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return dxfcheck.report(failures, summary=False)
 
 
 if __name__ == "__main__":

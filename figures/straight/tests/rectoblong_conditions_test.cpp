@@ -24,11 +24,9 @@ void Check(const Case& c) {
     RectOblongValues v;
     if (c.change) c.change(v);
     Input input = MakeInput(*c.figure, v);
-    for (auto& r : input.conditions) r.ok = 1;  // the check clears every flag first
-    const int result = CheckRectOblongConditions(*c.figure, &input.in);
-    ASSERT_EQ(int(c.flags.size()), RectOblongConditionCount(*c.figure));
-    EXPECT_EQ(input.Flags(), c.flags + std::string(17 - c.flags.size(), '0'));
-    EXPECT_EQ(result, c.flags.find('0') == std::string::npos ? 1 : 0);
+    ExpectConditionFlags(
+        input, [&](fw::CalcInput* in) { return CheckRectOblongConditions(*c.figure, in); },
+        RectOblongConditionCount(*c.figure), c.flags);
 }
 
 TEST(RectOblongConditions, CountsOfEachVariant) {

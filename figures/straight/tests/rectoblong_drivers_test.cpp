@@ -36,15 +36,6 @@ const std::pair<const RectOblongFigure*, Exports> kBound[] = {
     Bind<kRectOblong018210>(), Bind<kRectOblong018211>(), Bind<kRectOblong018212>(),
 };
 
-struct Plane {
-    fw::PlaneResult result{};
-    ~Plane() { fw::FreePlaneResult(&result); }
-};
-struct Space {
-    fw::SpaceResult result{};
-    ~Space() { fw::FreeSpaceResult(&result); }
-};
-
 double Distance(const fw::Point3& a, const fw::Point3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
@@ -164,12 +155,8 @@ TEST(RectOblongSpace, FourSurfacesWithoutDegenerateTriangles) {
         input.OuterSurface(1);
         Space other;
         ex.space(&input.in, &other.result);
-        for (int s = 0; s < 4; ++s) {
-            const auto& t0 = body.surfaces.items[s].triangles;
-            const auto& t1 = other.result.bodies.items[0].surfaces.items[s].triangles;
-            ASSERT_EQ(t0.count, t1.count);
-            for (int i = 0; i < t0.count; ++i) EXPECT_EQ(t0.items[i].b.x, t1.items[i].b.x);
-        }
+        ExpectSameTriangles(body, other.result.bodies.items[0],
+                            [](const fw::Triangle& t) { return t.b.x; });
     }
 }
 

@@ -6,8 +6,6 @@
 // figure: code, the development's extents (min x, min y, max x, max y), its
 // area and perimeter, the contour tolerance and the number of bend lines, for
 // the reader that checks the files.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "description_file.h"
 #include "dxf_writer.h"
 #include "plugin.h"
+#include "plugin_library.h"
 #include "prompts.h"
 #include "rectoblong.h"
 #include "text.h"
@@ -34,13 +33,13 @@ bool Export(const std::string& out, const std::string& folder, const char* code,
         std::fprintf(stderr, "%s: not read\n", path.c_str());
         return false;
     }
-    void* plugin = dlopen((out + "/" + Utf8(input.pluginPath)).c_str(), RTLD_NOW | RTLD_LOCAL);
-    bool ok = plugin != nullptr;
-    if (ok) {
-        auto plane = reinterpret_cast<fw::PlaneGeometryFn>(dlsym(plugin, fw::kExportPlaneGeometry));
-        auto tech = reinterpret_cast<fw::PlaneTechnologyFn>(dlsym(plugin, fw::kExportPlaneTechnology));
-        auto release = reinterpret_cast<fw::FreeAllocationFn>(dlsym(plugin, fw::kExportFreeAllocation));
-        ok = plane && tech && release && input.optionCount > 55;
+    bool ok = false;
+    {
+        const fig::test::Plugin plugin(out + "/" + Utf8(input.pluginPath));
+        auto plane = plugin.Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
+        auto tech = plugin.Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
+        auto release = plugin.Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
+        ok = plugin.handle && plane && tech && release && input.optionCount > 55;
         if (ok) {
             input.options[48].choiceIndex = 1;  // bend lines, punch-marked
             fw::PlaneResult planeResult{};
@@ -65,7 +64,6 @@ bool Export(const std::string& out, const std::string& folder, const char* code,
             expected << line;
             release(nullptr, nullptr, &planeResult, &techResult);
         }
-        dlclose(plugin);
     }
     host::FreeCalcInput(input);
     if (!ok) std::fprintf(stderr, "%s: the plug-in did not run\n", code);

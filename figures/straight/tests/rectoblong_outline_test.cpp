@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "rectoblong_fixture.h"
@@ -34,11 +33,9 @@ TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
     ASSERT_EQ(std::size(kAllRectOblongs), kLayouts.size());
     for (const RectOblongFigure* f : kAllRectOblongs) {
         SCOPED_TRACE(f->code);
-        std::istringstream words(kLayouts.at(f->code));
-        std::map<std::string, int> at;
-        std::string w;
-        int k = 0;
-        for (; words >> w; ++k) at[w] = k;
+        const Layout layout = ParseLayout(kLayouts.at(f->code));
+        std::map<std::string, int> at = layout.at;
+        const int k = layout.count;
         auto pos = [&](const char* a, const char* b = nullptr) {
             return at.count(a) ? at[a] : b && at.count(b) ? at[b] : -1;
         };

@@ -7,30 +7,14 @@ cut a fine corner arc by up to that much), and the punch-marked bend lines
 (layer "1") are all there.
 
 Usage: rectoblong_read_dxf.py FOLDER
-
-Before reading, the two subclass-marker pairs of the APPID table record are
-dropped: the reader rejects them in an R12 file; the writer keeps them.
 """
-import io
 import os
 import sys
 
-import ezdxf
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import dxfcheck  # noqa: E402
 
-DROPPED = {("100", "AcDbSymbolTableRecord"), ("100", "AcDbRegAppTableRecord")}
 TOLERANCE = 1e-5
-
-
-def pairs_without_markers(data):
-    lines = data.decode("ascii").replace("\r\n", "\n").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    out = []
-    for i in range(0, len(lines) - 1, 2):
-        if (lines[i].strip(), lines[i + 1]) in DROPPED:
-            continue
-        out += [lines[i], lines[i + 1]]
-    return "\n".join(out) + "\n"
 
 
 def loops(segments):
@@ -66,9 +50,7 @@ def loops(segments):
 
 def check(folder, code, expected):
     min_x, min_y, max_x, max_y, area, perimeter, tolerance, bend_lines = expected
-    with open(os.path.join(folder, code + ".dxf"), "rb") as f:
-        doc = ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
-    msp = doc.modelspace()
+    msp = dxfcheck.read(os.path.join(folder, code + ".dxf")).modelspace()
     cut = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
            for e in msp.query('LINE[layer=="0"]')]
     failures = []

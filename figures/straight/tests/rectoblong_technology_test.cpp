@@ -7,13 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "develop.h"
-#include "dxf_test_util.h"
+#include "dxf_drawing.h"
 #include "dxf_writer.h"
 #include "extents.h"
 #include "mesh.h"
@@ -51,40 +49,6 @@ enum : int {
     kBendSwitch = 48, kBendOutput = 49, kBendStyle = 53, kBendCount = 55, kBendGapA = 56, kBendGapB = 58,
     kBlankSwitch = 63, kBlankLine = 64, kBlankSide = 65, kBlankA = 66, kBlankB = 67,
     kAllowanceSwitch = 83, kAllowanceLine = 86, kAllowanceA = 88, kAllowanceB = 90,
-};
-
-struct Line {
-    std::string layer;
-    double x1, y1, x2, y2;
-};
-struct Point {
-    std::string layer;
-    double x, y;
-};
-
-// The LINE and POINT entities of a DXF text.
-struct Drawing {
-    std::vector<Line> lines;
-    std::vector<Point> points;
-
-    explicit Drawing(const std::string& dxf) {
-        for (const std::string& e : host::testing::DxfEntities(dxf)) {
-            std::istringstream words(e);
-            std::string type, pair;
-            words >> type;
-            std::map<std::string, std::string> v;
-            while (words >> pair) v[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
-            auto d = [&](const char* code) { return std::stod(v[code]); };
-            if (type == "LINE") lines.push_back({v["8"], d("10"), d("20"), d("11"), d("21")});
-            if (type == "POINT") points.push_back({v["8"], d("10"), d("20")});
-        }
-    }
-    std::vector<Line> OnLayer(const std::string& layer) const {
-        std::vector<Line> out;
-        for (const Line& l : lines)
-            if (l.layer == layer) out.push_back(l);
-        return out;
-    }
 };
 
 // A development and its technology result at the given options.
@@ -128,12 +92,12 @@ TEST(RectOblongTechnology, ClosedCutOutlineWithTheDevelopmentsExtents) {
             Input input = MakeInput(*f);
             input.Divisions(n);
             const PassRun run(ex, input);
-            const Drawing drawing(run.dxf);
-            const std::vector<Line> cut = drawing.OnLayer("0");
+            const DxfDrawing drawing(run.dxf);
+            const std::vector<DxfLine> cut = drawing.OnLayer("0");
             ASSERT_GE(cut.size(), 3u);
             double area = 0, minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
             for (size_t i = 0; i < cut.size(); ++i) {
-                const Line &a = cut[i], &b = cut[(i + 1) % cut.size()];
+                const DxfLine &a = cut[i], &b = cut[(i + 1) % cut.size()];
                 EXPECT_NEAR(a.x2, b.x1, 1e-5) << i;
                 EXPECT_NEAR(a.y2, b.y1, 1e-5) << i;
                 area += a.x1 * a.y2 - a.x2 * a.y1;
@@ -225,7 +189,7 @@ TEST(RectOblongTechnology, BendLinesEndOnTheDevelopedEdges) {
                     EXPECT_LT(l.value, 180.0) << i;
                 }
                 for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(perCorner[corner], m + 2) << corner;
-                const Drawing drawing(run.dxf);
+                const DxfDrawing drawing(run.dxf);
                 EXPECT_EQ(drawing.OnLayer("1").size(), size_t(4 * m + 8));  // punch marking, method 1
             }
         }
@@ -275,16 +239,16 @@ TEST(RectOblongTechnology, BendPointsOfTheCornerFans) {
         input.options[kBlankLine].choiceIndex = 1;
         for (int k : {kBlankSide, kBlankA, kBlankB}) input.options[k].value = 20;
         const PassRun run(ExportsOf(c.figure), input);
-        const Drawing drawing(run.dxf);
-        std::vector<Point> stops;
-        for (const Point& p : drawing.points)
+        const DxfDrawing drawing(run.dxf);
+        std::vector<DxfPoint> stops;
+        for (const DxfPoint& p : drawing.points)
             if (p.layer == "0") stops.push_back(p);
         EXPECT_EQ(stops.size(), c.points);
         if (c.outer) continue;
         const fw::List<fw::Point2>& o = run.Developed();
         auto stopAt = [&](double x, double y) {
             return std::any_of(stops.begin(), stops.end(),
-                               [&](const Point& p) { return std::hypot(p.x - x, p.y - y) < 1e-5; });
+                               [&](const DxfPoint& p) { return std::hypot(p.x - x, p.y - y) < 1e-5; });
         };
         for (int corner = 0; corner < 4; ++corner) {
             // The rectangle's arc of the corner is developed points
@@ -321,19 +285,19 @@ TEST(RectOblongTechnology, NotchedBendPointsStayInTheClosedCut) {
             input.options[39].value = 4;  // notch width
             input.options[42].value = 3;  // notch depth
             const PassRun run(ex, input);
-            return Drawing(run.dxf);
+            return DxfDrawing(run.dxf);
         };
-        const Drawing points = cut(2), notched = cut(3);
-        std::vector<Line> lines = notched.OnLayer("0");
+        const DxfDrawing points = cut(2), notched = cut(3);
+        std::vector<DxfLine> lines = notched.OnLayer("0");
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_NEAR(lines[i].x2, lines[(i + 1) % lines.size()].x1, 1e-5) << i;
             EXPECT_NEAR(lines[i].y2, lines[(i + 1) % lines.size()].y1, 1e-5) << i;
         }
         ASSERT_FALSE(points.points.empty());
-        for (const Point& p : points.points) {
+        for (const DxfPoint& p : points.points) {
             double nearest = 1e30;
             bool tip = false;
-            for (const Line& l : lines) {
+            for (const DxfLine& l : lines) {
                 const double d = std::hypot(l.x1 - p.x, l.y1 - p.y);
                 nearest = std::min(nearest, d);
                 tip = tip || std::fabs(d - 3) < 1e-5;
@@ -360,7 +324,7 @@ TEST(RectOblongTechnology, OtherFaceHasNoBendLines) {
             ASSERT_EQ(run.tech.sheets.count, 1);
             EXPECT_EQ(run.tech.sheets.items[0].annotationGroups.count, 0);
             EXPECT_EQ(run.tech.surface, 1);
-            const Drawing drawing(run.dxf);
+            const DxfDrawing drawing(run.dxf);
             EXPECT_TRUE(drawing.points.empty());
             EXPECT_FALSE(drawing.OnLayer("0").empty());
         }

@@ -25,11 +25,9 @@ void Check(const Case& c) {
     EndValues v;
     if (c.change) c.change(v);
     Input input = MakeInput(*c.figure, v);
-    for (auto& r : input.conditions) r.ok = 1;  // the check clears every flag first
-    const int result = CheckRoundEndConditions(*c.figure, &input.in);
-    ASSERT_EQ(int(c.flags.size()), RoundEndConditionCount(*c.figure));
-    EXPECT_EQ(input.Flags(), c.flags + std::string(input.conditions.size() - c.flags.size(), '0'));
-    EXPECT_EQ(result, c.flags.find('0') == std::string::npos ? 1 : 0);
+    ExpectConditionFlags(
+        input, [&](fw::CalcInput* in) { return CheckRoundEndConditions(*c.figure, in); },
+        RoundEndConditionCount(*c.figure), c.flags);
 }
 
 TEST(RoundEndConditions, EveryFigureHoldsForSoundValues) {

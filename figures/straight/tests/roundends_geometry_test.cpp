@@ -52,15 +52,6 @@ const Exports& ExportsOf(const RoundEndFigure& f) {
     return std::find_if(std::begin(kBound), std::end(kBound), [&](auto& e) { return e.first == &f; })->second;
 }
 
-struct Plane {
-    fw::PlaneResult result{};
-    ~Plane() { fw::FreePlaneResult(&result); }
-};
-struct Space {
-    fw::SpaceResult result{};
-    ~Space() { fw::FreeSpaceResult(&result); }
-};
-
 struct Outline {
     std::vector<fw::Point3> first, second;
 };
@@ -445,12 +436,8 @@ TEST(RoundEndSpace, FourSurfacesOnTheirOwnSides) {
         input.OuterSurface(1);
         Space other;
         ex.space(&input.in, &other.result);
-        for (int s = 0; s < 4; ++s) {
-            const auto& t0 = body.surfaces.items[s].triangles;
-            const auto& t1 = other.result.bodies.items[0].surfaces.items[s].triangles;
-            ASSERT_EQ(t0.count, t1.count);
-            for (int i = 0; i < t0.count; ++i) EXPECT_EQ(t0.items[i].c.z, t1.items[i].c.z);
-        }
+        ExpectSameTriangles(body, other.result.bodies.items[0],
+                            [](const fw::Triangle& t) { return t.c.z; });
     }
 }
 
@@ -490,18 +477,12 @@ TEST(RoundEndBendLines, CallbacksLeaveTheGeneratorsOfTheBendLines) {
 TEST(RoundEndExports, MissingRecordsReadAsZero) {
     for (const auto& [f, ex] : kBound) {
         SCOPED_TRACE(f->code);
-        Input input(0, 0, 0);
-        Plane plane;
-        Space space;
-        fw::TechResult tech{};
-        EXPECT_EQ(ex.plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(ex.tech(&input.in, &plane.result, &tech), 0);
-        EXPECT_EQ(ex.space(&input.in, &space.result), 0);
-        ASSERT_EQ(plane.result.sheets.count, 1);
-        const auto& out = plane.result.sheets.items[0].outline;
+        NoRecordsRun run;
+        run.Run(ex);
+        ASSERT_EQ(run.plane.result.sheets.count, 1);
+        const auto& out = run.plane.result.sheets.items[0].outline;
         for (int i = 0; i < out.count; ++i) EXPECT_FALSE(std::isnan(out.items[i].x) || std::isnan(out.items[i].y));
-        EXPECT_EQ(CheckRoundEndConditions(*f, &input.in), 0);
-        fw::FreeTechResult(&tech);
+        EXPECT_EQ(CheckRoundEndConditions(*f, &run.input.in), 0);
     }
 }
 

@@ -43,17 +43,6 @@ const Bound& BoundOf(const RoundEndFigure& f) {
 
 using Settings = std::map<tech::Slot, double>;  // choices and counts given as numbers
 
-struct Results {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    Results() = default;
-    Results(const Results&) = delete;
-    ~Results() {
-        fw::FreePlaneResult(&plane);
-        fw::FreeTechResult(&tech);
-    }
-};
-
 void Apply(Input& in, const Settings& settings) {
     for (const auto& [slot, v] : settings) {
         fw::OptionRecord& r = in.options[size_t(tech::kOptionMapA.index[slot])];

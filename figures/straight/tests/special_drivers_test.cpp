@@ -43,11 +43,11 @@ TEST(DishedHeadPlane, OneSheetPerGoreOfTheDivisionsGiven) {
         Input input = MakeHeadInput(v);
         input.options[17].intValue = c.crown;
         input.options[18].intValue = c.knuckle;
-        PlaneOut plane;
+        Plane plane;
         EXPECT_EQ(Head::Plane(&input.in, &plane.result), 0);
         ASSERT_EQ(plane.result.sheets.count, c.sheets);
         for (int i = 0; i < c.sheets; ++i) EXPECT_EQ(plane.sheet(i).outline.count, 2 * c.edgePoints + 1);
-        SpaceOut space;
+        Space space;
         EXPECT_EQ(Head::Space(&input.in, &space.result), 0);
         EXPECT_EQ(space.result.bodies.count, c.sheets);
     }
@@ -71,7 +71,7 @@ TEST(DishedHeadPlane, GoresInClosedFormLaidOutAsARing) {
         input.options[63].choiceIndex = c.allowance;
         input.options[65].value = c.width;
         input.OuterSurface(1);  // not read by the dished head's geometry
-        PlaneOut plane;
+        Plane plane;
         Head::Plane(&input.in, &plane.result);
         ASSERT_EQ(plane.result.sheets.count, c.gores);
 
@@ -105,7 +105,7 @@ TEST(DishedHeadSpace, BodiesTurnedIntoARing) {
     HeadValues v;
     v.n = 6;
     Input input = MakeHeadInput(v);
-    SpaceOut space;
+    Space space;
     Head::Space(&input.in, &space.result);
     ASSERT_EQ(space.result.bodies.count, 6);
     const int m = 5 + 3 + 1;
@@ -163,7 +163,7 @@ TEST(ThreePartPlane, ThreeSheetsInPlace) {
             SCOPED_TRACE(std::string(b.fig->code) + " divisions " + std::to_string(divisions));
             Input input = MakeThreePartInput(*b.fig);
             input.Divisions(divisions);
-            PlaneOut plane;
+            Plane plane;
             EXPECT_EQ(b.plane(&input.in, &plane.result), 0);
             ASSERT_EQ(plane.result.sheets.count, 3);
             const int q = 4 * divisions;
@@ -192,7 +192,7 @@ TEST(ThreePartPlane, TrueShapeOfThePiecesAndTheBandUnrolled) {
         for (const ThreePartValues& v : cases) {
             SCOPED_TRACE(std::string(b.fig->code) + " W " + std::to_string(v.W));
             Input input = MakeThreePartInput(*b.fig, v);
-            PlaneOut plane;
+            Plane plane;
             b.plane(&input.in, &plane.result);
             ASSERT_EQ(plane.result.sheets.count, 3);
             const int q = 8;
@@ -246,7 +246,7 @@ TEST(ThreePartSpace, ThreeClosedBodies) {
         SCOPED_TRACE(b.fig->code);
         const ThreePartValues v;
         Input input = MakeThreePartInput(*b.fig, v);
-        SpaceOut space;
+        Space space;
         EXPECT_EQ(b.space(&input.in, &space.result), 0);
         ASSERT_EQ(space.result.bodies.count, 3);
         const int q = 8;
@@ -296,7 +296,7 @@ TEST(FlightPlane, DevelopsIntoTheTextbookRing) {
         v.P = c.P, v.Da = c.Da, v.Di0 = c.Di;
         Input input = MakeFlightInput(kFlight092000, v);
         input.Divisions(c.divisions).OuterSurface(1);
-        PlaneOut plane;
+        Plane plane;
         EXPECT_EQ(Flight092000::Plane(&input.in, &plane.result), 0);
         ASSERT_EQ(plane.result.sheets.count, 1);
         const int m = 4 * c.divisions;
@@ -338,7 +338,7 @@ TEST(FlightSpace, OneClosedBodyThroughTheThickness) {
         const FlightValues v;
         Input input = MakeFlightInput(*fig, v);
         input.Divisions(1);
-        SpaceOut out;
+        Space out;
         EXPECT_EQ(space(&input.in, &out.result), 0);
         ASSERT_EQ(out.result.bodies.count, 1);
         const fw::SpaceBody& body = out.result.bodies.items[0];

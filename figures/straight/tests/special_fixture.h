@@ -53,16 +53,6 @@ inline Input MakeFlightInput(const FlightFigure& fig, const FlightValues& v = {}
     return input;
 }
 
-struct PlaneOut {
-    fw::PlaneResult result{};
-    ~PlaneOut() { fw::FreePlaneResult(&result); }
-    const fw::PlaneSheet& sheet(int i) const { return result.sheets.items[i]; }
-};
-struct SpaceOut {
-    fw::SpaceResult result{};
-    ~SpaceOut() { fw::FreeSpaceResult(&result); }
-};
-
 inline double Dist(const fw::Point3& a, const fw::Point3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }

@@ -10,31 +10,15 @@ Usage: check_pipe_dxf.py FILE box=X0,Y0,X1,Y1 [tol=T] [marks=LAYER:N] [points=N]
   marks   N bend lines on marking layer LAYER, each with its angle text at
           its middle, turned along it
   points  N bend points (POINTs on layer "0")
-
-Before reading, the two subclass-marker pairs of the APPID table record are
-dropped: the reader rejects them in an R12 file; the writer keeps them.
 """
-import io
 import math
+import os
 import sys
 
-import ezdxf
-from ezdxf import bbox
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import dxfcheck  # noqa: E402
 
-DROPPED = {("100", "AcDbSymbolTableRecord"), ("100", "AcDbRegAppTableRecord")}
 TOL = 1e-4
-
-
-def pairs_without_markers(data):
-    lines = data.decode("ascii").replace("\r\n", "\n").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    out = []
-    for i in range(0, len(lines) - 1, 2):
-        if (lines[i].strip(), lines[i + 1]) in DROPPED:
-            continue
-        out += [lines[i], lines[i + 1]]
-    return "\n".join(out) + "\n"
 
 
 def near(a, b):
@@ -42,25 +26,18 @@ def near(a, b):
 
 
 def check(path, args):
-    with open(path, "rb") as f:
-        doc = ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
-    msp = doc.modelspace()
+    layers = dxfcheck.per_layer(dxfcheck.read(path).modelspace())
     failures = []
-    layers = {}
-    for e in msp:
-        layers.setdefault((e.dxf.layer, e.dxftype()), []).append(e)
 
     # The cut outline: one closed chain of lines, in writing order.
     cut = layers.get(("0", "LINE"), [])
     if len(cut) < 3:
         failures.append(f"{len(cut)} cut lines")
-    for a, b in zip(cut, cut[1:] + cut[:1]):
-        if not near(a.dxf.end, b.dxf.start):
-            failures.append(f"cut outline open between {tuple(a.dxf.end)} and {tuple(b.dxf.start)}")
-            break
+    gap = dxfcheck.chain_gap(cut, near)
+    if gap:
+        failures.append(f"cut outline open between {tuple(gap[0].dxf.end)} and {tuple(gap[1].dxf.start)}")
     want = [float(v) for v in args["box"].split(",")]
-    box = bbox.extents(cut)
-    got = [box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y]
+    got = list(dxfcheck.line_extents(cut))
     tol = float(args.get("tol", 1e-3))
     if any(abs(g - w) > tol for g, w in zip(got, want)):
         failures.append(f"cut extents {got}, developed {want}")
@@ -109,11 +86,7 @@ def check(path, args):
 def main():
     path = sys.argv[1]
     args = dict(a.split("=", 1) for a in sys.argv[2:])
-    failures = check(path, args)
-    for f in failures:
-        print("FAIL:", f)
-    print("ok" if not failures else f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+    return dxfcheck.report(check(path, args))
 
 
 if __name__ == "__main__":

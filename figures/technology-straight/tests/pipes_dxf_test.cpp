@@ -65,7 +65,7 @@ TEST_P(PipeDxf, ReadsBackWithARealReader) {
     ASSERT_TRUE(host::WriteHandOverDxf(path, calc.input, calc.tech, settings));
 
     const Box box = calc.DevelopedBox();
-    std::string args = " box=" + Number(box.x0) + "," + Number(box.y0) + "," + Number(box.x1) + "," + Number(box.y1) +
+    std::string args = " box=" + Number(box.minX) + "," + Number(box.minY) + "," + Number(box.maxX) + "," + Number(box.maxY) +
                        " tol=" + Number(std::max(calc.Option(kTolerance).value, 1e-4) + 1e-6);
     const int lines = BendLineTotal(VariantOf(f), kBendLines);
     if (c.bendOutput == 0) args += " marks=" + std::to_string(settings.punchMethod) + ":" + std::to_string(lines);

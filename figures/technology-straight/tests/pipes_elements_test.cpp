@@ -118,17 +118,11 @@ bool Closed(const fw::List<fw::ContourVertex>& chain) {
     return std::hypot(a.x - b.x, a.y - b.y) < kTol;
 }
 
-Box BoxOf(const fw::List<fw::ContourVertex>& chain) {
-    Box box;
-    for (int i = 0; i < chain.count; ++i) box.Add(chain.items[i].x, chain.items[i].y);
-    return box;
-}
-
 void ExpectBox(const Box& got, const Box& want, double tol) {
-    EXPECT_NEAR(got.x0, want.x0, tol);
-    EXPECT_NEAR(got.y0, want.y0, tol);
-    EXPECT_NEAR(got.x1, want.x1, tol);
-    EXPECT_NEAR(got.y1, want.y1, tol);
+    EXPECT_NEAR(got.minX, want.minX, tol);
+    EXPECT_NEAR(got.minY, want.minY, tol);
+    EXPECT_NEAR(got.maxX, want.maxX, tol);
+    EXPECT_NEAR(got.maxY, want.maxY, tol);
 }
 
 class PipeTechnology : public ::testing::TestWithParam<std::tuple<const PipeFigure*, TechCase>> {};
@@ -184,7 +178,7 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
     case Expect::kBlank: {
         // The blank is aligned with the seams, which run along x: edge B
         // (the first end) lies at the small x.
-        ExpectBox(outline, {developed.x0 - 20, developed.y0 - 5, developed.x1 + 10, developed.y1 + 5}, t);
+        ExpectBox(outline, {developed.minX - 20, developed.minY - 5, developed.maxX + 10, developed.maxY + 5}, t);
         // The development's own outline is marked inside it.
         Box marked;
         int markedContours = 0;
@@ -202,9 +196,9 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
     }
     case Expect::kFlanges: {
         // One flange on each seam, across the seams' direction.
-        EXPECT_NEAR(outline.x0, developed.x0, t);
-        EXPECT_NEAR(outline.x1, developed.x1, t);
-        EXPECT_NEAR(outline.y1 - outline.y0, developed.y1 - developed.y0 + 25, 2 * t);
+        EXPECT_NEAR(outline.minX, developed.minX, t);
+        EXPECT_NEAR(outline.maxX, developed.maxX, t);
+        EXPECT_NEAR(outline.maxY - outline.minY, developed.maxY - developed.minY + 25, 2 * t);
         ASSERT_EQ(sheet.annotationGroups.count, 2);
         for (int i = 0; i < 2; ++i) {
             const fw::AnnotationGroup& g = sheet.annotationGroups.items[i];
@@ -219,10 +213,10 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
         // Square ends: the allowances widen the development across its
         // edges only, edge B (the first end) lying at the small x.
         if (f.ends == Ends::kSquare) {
-            ExpectBox(outline, {developed.x0 - 20, developed.y0, developed.x1 + 10, developed.y1}, t);
+            ExpectBox(outline, {developed.minX - 20, developed.minY, developed.maxX + 10, developed.maxY}, t);
         } else {
-            EXPECT_LE(outline.x0, developed.x0 - 20 + t);
-            EXPECT_GE(outline.x1, developed.x1 + 10 - t);
+            EXPECT_LE(outline.minX, developed.minX - 20 + t);
+            EXPECT_GE(outline.maxX, developed.maxX + 10 - t);
         }
         // Both developed edges are marked inside the allowances.
         ASSERT_EQ(sheet.contours.count, 2);
@@ -239,10 +233,10 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
     }
     case Expect::kNotches:
         // The notches cut into the outline, also at its extremes.
-        EXPECT_GE(outline.x0, developed.x0 - t);
-        EXPECT_GE(outline.y0, developed.y0 - t);
-        EXPECT_LE(outline.x1, developed.x1 + t);
-        EXPECT_LE(outline.y1, developed.y1 + t);
+        EXPECT_GE(outline.minX, developed.minX - t);
+        EXPECT_GE(outline.minY, developed.minY - t);
+        EXPECT_LE(outline.maxX, developed.maxX + t);
+        EXPECT_LE(outline.maxY, developed.maxY + t);
         EXPECT_EQ(sheet.contours.count, 0);
         EXPECT_EQ(sheet.annotationGroups.count, 0);
         break;
@@ -266,10 +260,10 @@ TEST_P(PipeTechnology, YieldsTheElementsOfItsVariant) {
         const fw::LineRecord& r = group.lines.items[i];
         values.push_back(r.value);
         for (const fw::ContourVertex* e : {&r.start, &r.end}) {
-            EXPECT_GE(e->x, developed.x0 - kTol);
-            EXPECT_LE(e->x, developed.x1 + kTol);
-            EXPECT_GE(e->y, developed.y0 - kTol);
-            EXPECT_LE(e->y, developed.y1 + kTol);
+            EXPECT_GE(e->x, developed.minX - kTol);
+            EXPECT_LE(e->x, developed.maxX + kTol);
+            EXPECT_GE(e->y, developed.minY - kTol);
+            EXPECT_LE(e->y, developed.maxY + kTol);
         }
     }
     std::sort(values.begin(), values.end());

@@ -3,24 +3,17 @@
 // development calculated with the host's de-spiking in between.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <memory>
 #include <string>
 
-#include "calc_globals.h"
 #include "calc_steps.h"
-#include "description_file.h"
+#include "figure_files.h"
 #include "pipes.h"
-#include "plugin.h"
-#include "prompts.h"
-#include "records.h"
-#include "text.h"
+#include "result_owners.h"
 
 namespace fig::test {
-
-inline const std::string kOutputDir = PLENIX_OUTPUT_DIR;
 
 // Option positions of the technology pass (its option map A).
 enum TechOption : int {
@@ -70,19 +63,11 @@ inline int BendLineTotal(PipeVariant v, int m) {
     return 0;
 }
 
-struct Box {
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    void Add(double x, double y) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
-};
-
 class PipeCalculation {
 public:
     explicit PipeCalculation(const PipeFigure& figure) : figure_(figure) {}
     ~PipeCalculation() {
         Release();
-        if (handle_) dlclose(handle_);
         host::FreeCalcInput(input);
     }
     PipeCalculation(const PipeCalculation&) = delete;
@@ -90,20 +75,8 @@ public:
 
     // Reads the description file and loads the plug-in it names.
     void Load() {
-        const std::string path = kOutputDir + "/Figures/" + figure_.code + ".txt";
-        host::CFileCaseInformation file(input);
-        ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(path)), 1) << path;
-        ASSERT_EQ(file.ReadDescriptionFile(), 1) << path;
-        ASSERT_TRUE(prompts_.messages.empty());
-        const std::string plugin =
-            kOutputDir + "/" + platform::ToUtf8(platform::TextView(input.pluginPath));
-        handle_ = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-        check_ = Get<fw::ErrorCheckingFn>(fw::kExportErrorChecking);
-        plane_ = Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
-        technology_ = Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
-        release_ = Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
-        ASSERT_TRUE(check_ && plane_ && technology_ && release_);
+        ASSERT_NO_FATAL_FAILURE(ReadDescription(input, prompts_, DescriptionPath(figure_.code)));
+        ASSERT_NO_FATAL_FAILURE(LoadPlugin(input, plugin_, ex_));
     }
 
     fw::OptionRecord& Option(int k) { return input.options[k]; }
@@ -111,42 +84,29 @@ public:
     // Condition check, plane geometry, de-spiking and technology pass.
     void Calculate() {
         Release();
-        ASSERT_EQ(check_(&input), 1);
-        EXPECT_EQ(plane_(&input, &plane), 0);
+        ASSERT_EQ(ex_.check(&input), 1);
+        EXPECT_EQ(ex_.plane(&input, &plane), 0);
         host::RemoveSpikesFromGroups(plane);
-        EXPECT_EQ(technology_(&input, &plane, &tech), 0);
+        EXPECT_EQ(ex_.tech(&input, &plane, &tech), 0);
     }
 
     // Extents of the developed outline of plane sheet 0.
-    Box DevelopedBox() const {
-        Box box;
-        if (plane.sheets.count < 1) return box;
-        const fw::PlaneSheet& s = plane.sheets.items[0];
-        for (int i = 0; i < s.outline.count; ++i) box.Add(s.outline.items[i].x, s.outline.items[i].y);
-        return box;
-    }
+    Box DevelopedBox() const { return plane.sheets.count < 1 ? Box{} : BoxOf(plane.sheets.items[0].outline); }
 
     fw::CalcInput input{};
     fw::PlaneResult plane{};
     fw::TechResult tech{};
 
 private:
-    template <typename Fn>
-    Fn Get(const char* name) const {
-        return reinterpret_cast<Fn>(dlsym(handle_, name));
-    }
     void Release() {
-        if (release_) release_(nullptr, nullptr, &plane, &tech);
+        if (ex_.release) ex_.release(nullptr, nullptr, &plane, &tech);
     }
 
     const PipeFigure& figure_;
     platform::RecordingPrompts prompts_;
     platform::ScopedPrompts usePrompts_{prompts_};
-    void* handle_ = nullptr;
-    fw::ErrorCheckingFn check_ = nullptr;
-    fw::PlaneGeometryFn plane_ = nullptr;
-    fw::PlaneTechnologyFn technology_ = nullptr;
-    fw::FreeAllocationFn release_ = nullptr;
+    std::unique_ptr<Plugin> plugin_;
+    PluginExports ex_;
 };
 
 inline std::string PipeName(const ::testing::TestParamInfo<const PipeFigure*>& info) {

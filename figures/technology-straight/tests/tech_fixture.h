@@ -11,6 +11,7 @@
 #include "calc_input.h"
 #include "lists.h"
 #include "records.h"
+#include "result_owners.h"
 #include "results.h"
 #include "technology_pass.h"
 
@@ -56,32 +57,10 @@ inline void AddRectangleSheet(fw::PlaneResult& plane, int k, double step, double
     fw::AppendPoint2XY(sheet->outline, x0, yA);
 }
 
-// Owns a plane and a technology result.
-struct Results {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    Results() = default;
-    Results(const Results&) = delete;
-    ~Results() {
-        fw::FreePlaneResult(&plane);
-        fw::FreeTechResult(&tech);
-    }
-};
+using fig::test::Results;
 
-struct Box {
-    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-    void Add(double x, double y) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-};
-inline Box BoxOf(const fw::List<fw::ContourVertex>& l) {
-    Box b;
-    for (int i = 0; i < l.count; ++i) b.Add(l.items[i].x, l.items[i].y);
-    return b;
-}
+using fig::test::Box;
+using fig::test::BoxOf;
 
 inline int CountFlagged(const fw::List<fw::ContourVertex>& l, int32_t mask) {
     int c = 0;

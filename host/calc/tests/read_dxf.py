@@ -3,42 +3,20 @@
 and checks its entities per layer and its extents.
 
 Usage: read_dxf.py FILE mm|inch
-
-Before reading, the two subclass-marker pairs of the APPID table record are
-dropped: the reader rejects them in an R12 file; the writer keeps them.
 """
-import io
+import os
 import sys
 
-import ezdxf
-from ezdxf import bbox
-
-DROPPED = {("100", "AcDbSymbolTableRecord"), ("100", "AcDbRegAppTableRecord")}
-
-
-def pairs_without_markers(data):
-    lines = data.decode("ascii").replace("\r\n", "\n").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    out = []
-    for i in range(0, len(lines) - 1, 2):
-        if (lines[i].strip(), lines[i + 1]) in DROPPED:
-            continue
-        out += [lines[i], lines[i + 1]]
-    return "\n".join(out) + "\n"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import dxfcheck  # noqa: E402
 
 
 def main():
     path, unit = sys.argv[1], sys.argv[2]
     scale = 25.4 if unit == "inch" else 1.0
-    with open(path, "rb") as f:
-        doc = ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
-    msp = doc.modelspace()
+    msp = dxfcheck.read(path).modelspace()
 
-    per_layer = {}
-    for e in msp:
-        key = (e.dxf.layer, e.dxftype())
-        per_layer[key] = per_layer.get(key, 0) + 1
+    per_layer = {key: len(entities) for key, entities in dxfcheck.per_layer(msp).items()}
     expected = {
         ("0", "LINE"): 10,    # six outline lines, four of the hole
         ("0", "POINT"): 2,    # the two bend stops of the outline
@@ -59,16 +37,11 @@ def main():
     if texts["9"].dxf.text != want:
         failures.append(f"thickness text {texts['9'].dxf.text!r}")
 
-    box = bbox.extents(msp.query("LINE"))
-    lo, hi = box.extmin, box.extmax
-    got = (lo.x * scale, lo.y * scale, hi.x * scale, hi.y * scale)
+    got = tuple(v * scale for v in dxfcheck.line_extents(msp.query("LINE")))
     if any(abs(a - b) > 1e-3 for a, b in zip(got, (0, 0, 200, 100))):
         failures.append(f"extents {got}")
 
-    for f in failures:
-        print("FAIL:", f)
-    print("ok" if not failures else f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+    return dxfcheck.report(failures)
 
 
 if __name__ == "__main__":
