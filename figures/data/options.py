@@ -33,7 +33,9 @@ def technology_options(seam_angle=False, bend_line_count=True):
         48: Field("bend", "Bend lines", "Biegelinien", LISTING, 0, NO_YES),
         49: Field("bendout", "Output of the bend lines", "Ausgabe der Biegelinien", LISTING, 0,
                   [("Punch Marking", "Körnermarkierung"), ("Powder Marking", "Pulvermarkierung"),
-                   ("Bend points", "Biegepunkte"), ("Bend points with notches", "Biegepunkte mit Kerben")],
+                   # Bend points: the cut stops at each for the marking,
+                   # or gets a notch there (the host's own listing terms).
+                   ("with pause", "mit Pause"), ("with notch", "mit Kerbe")],
                   visible=on("bend")),
         53: Field("bendstyle", "Style of the bend lines", "Art der Biegelinien", LISTING, 0, LINE_STYLE,
                   visible=on("bend")),
