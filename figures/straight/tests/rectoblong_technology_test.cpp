@@ -218,6 +218,12 @@ TEST(RectOblongTechnology, BendPointsOfTheCornerFans) {
         {&kRectOblong018211, 1, 2, 1, 0, 0, 30, "one division"},
         {&kRectOblong018000, 2, 2, 1, 1, 0, 32, "on the blank"},
         {&kRectOblong018000, 2, 2, 1, 0, 1, 0, "the other face"},
+        // No two ends coincide here either: the end line of one corner's
+        // fan runs from the rectangle's arc to the oblong's tip so slanted
+        // that, lengthened, it leaves the blank through its side (the cut
+        // segment joining the blank's edge A to its edge B) and never
+        // reaches edge A's replacement, so that end gets no bend point: 32 - 1.
+        {&kRectOblong018212, 2, 2, 1, 1, 0, 31, "tilted, offset oblong: one end leaves the blank through its side"},
         {&kRectOblong017000, 2, 2, 1, 0, 0, 18, "n even: the apex is the arc's middle vertex"},
         {&kRectOblong017100, 1, 2, 1, 0, 0, 18, "n odd: the apex is inserted halfway"},
         {&kRectOblong017210, 3, 0, 2, 0, 0, 10, "end lines only, outer fibre"},
