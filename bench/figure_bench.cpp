@@ -12,7 +12,6 @@
 // Usage: plenix_figure_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='calc003210/720/'
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,10 +23,10 @@
 #include <vector>
 
 #include "calc_globals.h"
-#include "calc_steps.h"
+#include "calc_sequence.h"
 #include "description_file.h"
 #include "dxf_writer.h"
-#include "plugin.h"
+#include "plugin_exports.h"
 #include "results.h"
 #include "text.h"
 
@@ -37,7 +36,8 @@ namespace fs = std::filesystem;
 
 constexpr int kOptionDivisions = 17;
 
-// One plug-in with the calculation input of its description file.
+// One plug-in with the calculation input of its description file, loaded
+// for as long as it is measured.
 class Figure {
 public:
     Figure(const fs::path& plugin, const fs::path& description, int divisions) {
@@ -49,21 +49,17 @@ public:
         }
         if (divisions > 0 && input_.optionCount > kOptionDivisions)
             input_.options[kOptionDivisions].intValue = divisions;
-        handle_ = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) {
-            error_ = dlerror();
+        library_ = std::make_unique<host::PluginLibrary>(plugin.string());
+        if (!library_->Loaded()) {
+            error_ = library_->Error();
             return;
         }
-        check = Get<fw::ErrorCheckingFn>(fw::kExportErrorChecking);
-        plane = Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
-        technology = Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
-        space = Get<fw::SpaceGeometryFn>(fw::kExportSpaceGeometry);
-        release = Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
-        if (!check || !plane || !technology || !space || !release)
+        const host::PluginExports& ex = library_->Exports();
+        if (!ex.check || !ex.plane || !ex.tech || !ex.space || !ex.release)
             error_ = "an export is missing in " + plugin.string();
     }
     ~Figure() {
-        if (handle_) dlclose(handle_);
+        library_.reset();
         host::FreeCalcInput(input_);
     }
     Figure(const Figure&) = delete;
@@ -71,42 +67,19 @@ public:
 
     const std::string& Error() const { return error_; }
     fw::CalcInput* Input() { return &input_; }
-
-    fw::ErrorCheckingFn check = nullptr;
-    fw::PlaneGeometryFn plane = nullptr;
-    fw::PlaneTechnologyFn technology = nullptr;
-    fw::SpaceGeometryFn space = nullptr;
-    fw::FreeAllocationFn release = nullptr;
+    const host::PluginExports& Ex() const { return library_->Exports(); }
 
 private:
-    template <typename Fn>
-    Fn Get(const char* name) const {
-        return reinterpret_cast<Fn>(dlsym(handle_, name));
-    }
-
     fw::CalcInput input_{};
-    void* handle_ = nullptr;
+    std::unique_ptr<host::PluginLibrary> library_;
     std::string error_;
 };
 
 // The host's technology sequence: plane geometry, de-spiking, the pass and
 // the host's deep copy; the plug-in's results are freed.
-void Technology(Figure& f, fw::TechResult* copy) {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    f.plane(f.Input(), &plane);
-    host::RemoveSpikesFromGroups(plane);
-    f.technology(f.Input(), &plane, &tech);
-    fw::CopyTechResult(copy, &tech);
-    f.release(nullptr, nullptr, &plane, &tech);
-}
+void Technology(Figure& f, fw::TechResult* copy) { host::Develop(f.Ex(), *f.Input(), true, *copy); }
 
-void Space(Figure& f, fw::SpaceDrawing* drawing) {
-    fw::SpaceResult space{};
-    f.space(f.Input(), &space);
-    fw::SpaceResultToDrawing(drawing, &space);
-    f.release(&space, nullptr, nullptr, nullptr);
-}
+void Space(Figure& f, fw::SpaceDrawing* drawing) { host::DrawSpace(f.Ex(), *f.Input(), *drawing); }
 
 std::string HandOverDxf(Figure& f, const fw::TechResult& tech) {
     host::DxfSettings settings;
@@ -115,35 +88,34 @@ std::string HandOverDxf(Figure& f, const fw::TechResult& tech) {
 }
 
 void Check(benchmark::State& state, Figure* f) {
-    for (auto _ : state) benchmark::DoNotOptimize(f->check(f->Input()));
+    for (auto _ : state) benchmark::DoNotOptimize(f->Ex().check(f->Input()));
 }
 
 void Plane(benchmark::State& state, Figure* f) {
     for (auto _ : state) {
         fw::PlaneResult plane{};
-        f->plane(f->Input(), &plane);
-        host::RemoveSpikesFromGroups(plane);
+        host::PlaneGeometry(f->Ex(), *f->Input(), plane);
         benchmark::DoNotOptimize(plane.sheets.items);
-        f->release(nullptr, nullptr, &plane, nullptr);
+        f->Ex().release(nullptr, nullptr, &plane, nullptr);
     }
 }
 
 // The pass alone, on one plane result made beforehand.
 void Pass(benchmark::State& state, Figure* f) {
+    const host::PluginExports& ex = f->Ex();
     fw::PlaneResult plane{};
-    f->plane(f->Input(), &plane);
-    host::RemoveSpikesFromGroups(plane);
+    host::PlaneGeometry(ex, *f->Input(), plane);
     int sheets = 0, vertices = 0;
     for (auto _ : state) {
         fw::TechResult tech{};
-        f->technology(f->Input(), &plane, &tech);
+        ex.tech(f->Input(), &plane, &tech);
         benchmark::DoNotOptimize(tech.sheets.items);
         sheets = tech.sheets.count;
         vertices = 0;
         for (int i = 0; i < tech.sheets.count; ++i) vertices += tech.sheets.items[i].outline.count;
-        f->release(nullptr, nullptr, nullptr, &tech);
+        ex.release(nullptr, nullptr, nullptr, &tech);
     }
-    f->release(nullptr, nullptr, &plane, nullptr);
+    ex.release(nullptr, nullptr, &plane, nullptr);
     state.counters["sheets"] = sheets;
     state.counters["outline"] = vertices;
 }
@@ -173,7 +145,7 @@ void Dxf(benchmark::State& state, Figure* f) {
 // Everything one edit costs when both views and the hand-over are wanted.
 void Whole(benchmark::State& state, Figure* f) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f->check(f->Input()));
+        benchmark::DoNotOptimize(f->Ex().check(f->Input()));
         fw::TechResult tech{};
         Technology(*f, &tech);
         fw::SpaceDrawing drawing{};

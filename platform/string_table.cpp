@@ -1,35 +1,27 @@
 #include "string_table.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace platform {
 namespace {
 
-struct Entry {
-    int id;
-    const char16_t* text;
-};
-
-constexpr Entry kStrings[] = {
-#include "strings.inc"
-};
-
-constexpr bool SortedById() {
-    for (std::size_t i = 1; i < std::size(kStrings); ++i)
-        if (kStrings[i - 1].id >= kStrings[i].id) return false;
-    return true;
-}
-static_assert(SortedById(), "strings.inc must hold each id once, sorted by id");
+const StringTable* current = nullptr;
 
 }  // namespace
 
+const char16_t* StringTable::Find(int id) const {
+    const StringEntry* it =
+        std::lower_bound(begin_, end_, id, [](const StringEntry& e, int v) { return e.id < v; });
+    return it == end_ || it->id != id ? nullptr : it->text;
+}
+
+void SetStringTable(const StringTable* table) { current = table; }
+const StringTable* CurrentStringTable() { return current; }
+
 bool LoadString(int id, std::u16string& text) {
-    const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                      [](const Entry& e, int v) { return e.id < v; });
-    if (it == end || it->id != id) return false;
-    text = it->text;
+    const char16_t* found = current ? current->Find(id) : nullptr;
+    if (!found) return false;
+    text = found;
     return true;
 }
 

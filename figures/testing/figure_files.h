@@ -69,24 +69,10 @@ protected:
     fw::CalcInput input{};
 };
 
-// The exports the host calls.
-struct PluginExports {
-    fw::IdentifyFn identify = nullptr;
-    fw::ErrorCheckingFn check = nullptr;
-    fw::PlaneGeometryFn plane = nullptr;
-    fw::PlaneTechnologyFn tech = nullptr;
-    fw::SpaceGeometryFn space = nullptr;
-    fw::FreeAllocationFn release = nullptr;
-};
-
+// The loaded plug-in's exports, every one of them there.
 inline void GetExports(const Plugin& plugin, PluginExports& out) {
-    out.identify = plugin.Get<fw::IdentifyFn>(fw::kExportIdentify);
-    out.check = plugin.Get<fw::ErrorCheckingFn>(fw::kExportErrorChecking);
-    out.plane = plugin.Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
-    out.tech = plugin.Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
-    out.space = plugin.Get<fw::SpaceGeometryFn>(fw::kExportSpaceGeometry);
-    out.release = plugin.Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
-    ASSERT_TRUE(out.identify && out.check && out.plane && out.tech && out.space && out.release);
+    out = plugin.Exports();
+    ASSERT_TRUE(out.Complete());
 }
 
 // One calculation of a file's defaults by the plug-in the file names: it
@@ -111,7 +97,7 @@ struct DefaultsRun {
 
 inline void LoadPlugin(const fw::CalcInput& input, std::unique_ptr<Plugin>& plugin, PluginExports& ex) {
     plugin = std::make_unique<Plugin>(kOutputDir + "/" + Utf8(input.pluginPath));
-    ASSERT_NE(plugin->handle, nullptr) << dlerror();
+    ASSERT_TRUE(plugin->Loaded()) << plugin->Error();
     ASSERT_NO_FATAL_FAILURE(GetExports(*plugin, ex));
 }
 

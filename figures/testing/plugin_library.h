@@ -1,25 +1,14 @@
-// A plug-in library opened the way the host opens it.
+// A plug-in library opened the way the host opens it: through the current
+// library loader, its six exports found by name (host/calc/plugin_exports.h).
 #pragma once
 
-#include <dlfcn.h>
-
-#include <string>
+#include "plugin_exports.h"
 
 namespace fig::test {
 
-// A plug-in loaded from its file, closed when it goes.
-struct Plugin {
-    void* handle;
-    explicit Plugin(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    Plugin(const Plugin&) = delete;
-    Plugin& operator=(const Plugin&) = delete;
-    ~Plugin() {
-        if (handle) dlclose(handle);
-    }
-    template <typename Fn>
-    Fn Get(const char* name) const {
-        return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
-    }
-};
+// A plug-in loaded from its file, released when it goes.
+using Plugin = host::PluginLibrary;
+// The exports the host calls.
+using PluginExports = host::PluginExports;
 
 }  // namespace fig::test

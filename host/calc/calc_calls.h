@@ -1,15 +1,18 @@
-// The calculation calls into the figure's plug-in.
+// The calculation calls into the figure's plug-in, on the host's own
+// results.
 //
-// Every sequence loads the plug-in named by the calculation input, finds the
-// exports it needs by name, calls them, copies what the host keeps into its
-// own results, hands the plug-in's results back to the plug-in's free export
-// and releases the library again: nothing of a plug-in stays loaded between
-// two sequences.  A plug-in that cannot be loaded, or lacks an export the
-// sequence needs, stops the sequence before any call: the recalculation
-// flags stay set and the host results stay as they were.
+// Every sequence (see calc_sequence.h) loads the plug-in named by the
+// calculation input, finds the exports it needs by name, calls them, copies
+// what the host keeps into its own results, hands the plug-in's results back
+// to the plug-in's free export and releases the library again: nothing of a
+// plug-in stays loaded between two sequences.  A plug-in that cannot be
+// loaded, or lacks an export the sequence needs, stops the sequence before
+// any call: the recalculation flags stay set and the host results stay as
+// they were.
 #pragma once
 
 #include "calc_input.h"
+#include "calc_sequence.h"
 #include "records.h"
 #include "wait_dialog.h"
 
@@ -21,12 +24,6 @@ extern fw::TechResult activeTechResult;
 extern fw::SpaceDrawing activeSpaceDrawing;
 // Frees both (at exit).
 void FreeActiveResults();
-
-enum class ConditionCheck {
-    kNotRun,   // no plug-in path, or the plug-in could not be used
-    kFailed,   // some error condition does not hold
-    kHolds,    // every error condition holds
-};
 
 // The condition check: sets the ok flag of every condition record.
 ConditionCheck CheckConditions(fw::CalcInput& input);

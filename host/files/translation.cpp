@@ -1,12 +1,12 @@
 #include "translation.h"
 
-#include <QFile>
-#include <QString>
-#include <QXmlStreamReader>
+#include <expat.h>
 
 #include <iterator>
+#include <string_view>
 
 #include "calc_globals.h"
+#include "file.h"
 #include "string_table.h"
 #include "text.h"
 
@@ -67,9 +67,117 @@ std::u16string Kept(std::u16string text, std::size_t chars) {
     return text;
 }
 
-std::u16string Trimmed(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size())).trimmed().toStdU16String();
+// White space as the translation files have always been trimmed: the ASCII
+// blanks and the Unicode separators.
+bool IsBlank(char16_t c) {
+    if (c == u' ' || (c >= u'\t' && c <= u'\r')) return true;
+    if (c < 0x80) return false;
+    return c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
+
+std::u16string Trimmed(std::u16string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return std::u16string(text.substr(begin, end - begin));
+}
+
+// Reads the "data" children of a translation file's document element while
+// the parser goes through the document.
+class ResxReader {
+public:
+    struct Entry {
+        std::u16string name;
+        bool hasValue = false;
+        std::u16string value;
+    };
+
+    // Parses the whole document; false when it is not well-formed anywhere.
+    bool Parse(platform::File& file, std::vector<Entry>& entries) {
+        // Namespace-aware, so that an undeclared prefix is an error; names
+        // come back as "uri\x01local\x01prefix".
+        XML_Parser parser = XML_ParserCreateNS(nullptr, '\x01');
+        if (!parser) return false;
+        XML_SetReturnNSTriplet(parser, 1);
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &ResxReader::Start, &ResxReader::End);
+        XML_SetCharacterDataHandler(parser, &ResxReader::Text);
+        bool ok = true;
+        for (;;) {
+            char buffer[8192];
+            const std::int64_t got = file.Read(buffer, sizeof buffer);
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (XML_Parse(parser, buffer, int(got), got == 0) == XML_STATUS_ERROR) {
+                ok = false;
+                break;
+            }
+            if (got == 0) break;
+        }
+        XML_ParserFree(parser);
+        if (ok) entries = std::move(entries_);
+        return ok;
+    }
+
+private:
+    // The name as written in the document: prefix:local, or local.
+    static std::string QualifiedName(const XML_Char* expanded) {
+        const std::string_view name(expanded);
+        const std::size_t first = name.find('\x01');
+        if (first == std::string_view::npos) return std::string(name);
+        const std::string_view rest = name.substr(first + 1);
+        const std::size_t second = rest.find('\x01');
+        if (second == std::string_view::npos) return std::string(rest);
+        return std::string(rest.substr(second + 1)) + ":" + std::string(rest.substr(0, second));
+    }
+
+    static void Start(void* user, const XML_Char* name, const XML_Char** attributes) {
+        auto& r = *static_cast<ResxReader*>(user);
+        ++r.depth_;
+        if (r.depth_ == 2 && QualifiedName(name) == "data") {
+            r.inData_ = true;
+            r.entry_ = Entry{};
+            for (const XML_Char** a = attributes; a[0]; a += 2) {
+                if (QualifiedName(a[0]) == "name") {
+                    r.entry_.name = Trimmed(platform::FromUtf8(a[1]));
+                    break;
+                }
+            }
+        } else if (r.depth_ == 3 && r.inData_ && !r.entry_.hasValue && QualifiedName(name) == "value") {
+            r.entry_.hasValue = true;
+            r.inValue_ = true;
+            r.text_.clear();
+        }
+    }
+
+    static void End(void* user, const XML_Char*) {
+        auto& r = *static_cast<ResxReader*>(user);
+        if (r.depth_ == 3 && r.inValue_) {
+            r.entry_.value = Kept(platform::FromUtf8(r.text_), kMaxValueChars);
+            r.inValue_ = false;
+        } else if (r.depth_ == 2 && r.inData_) {
+            r.entries_.push_back(std::move(r.entry_));
+            r.inData_ = false;
+        }
+        --r.depth_;
+    }
+
+    // The text of a value includes that of the elements inside it.
+    static void Text(void* user, const XML_Char* text, int length) {
+        auto& r = *static_cast<ResxReader*>(user);
+        if (r.inValue_) r.text_.append(text, std::size_t(length));
+    }
+
+    int depth_ = 0;
+    bool inData_ = false;
+    bool inValue_ = false;
+    Entry entry_;
+    std::string text_;
+    std::vector<Entry> entries_;
+};
 
 // Replaces a record's text in its own buffer, when it has one and a text.
 void Translate(const TranslationDocument& doc, char16_t* text, std::size_t capacity) {
@@ -89,38 +197,12 @@ std::u16string MarkingMethodTerm(int number) {
 
 bool TranslationDocument::Load(const std::u16string& fileName) {
     entries_.clear();
-    QFile file(QString::fromStdU16String(fileName));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QXmlStreamReader xml(&file);
-    std::vector<Entry> entries;
-    if (xml.readNextStartElement()) {
-        // The "data" children of the document element; everything else is
-        // skipped.
-        while (xml.readNextStartElement()) {
-            if (xml.qualifiedName() != u"data") {
-                xml.skipCurrentElement();
-                continue;
-            }
-            Entry e;
-            e.name = xml.attributes().value(QStringLiteral("name")).toString().trimmed().toStdU16String();
-            while (xml.readNextStartElement()) {
-                if (!e.hasValue && xml.qualifiedName() == u"value") {
-                    e.hasValue = true;
-                    e.value = Kept(xml.readElementText(QXmlStreamReader::IncludeChildElements)
-                                       .toStdU16String(),
-                                   kMaxValueChars);
-                } else {
-                    xml.skipCurrentElement();
-                }
-            }
-            entries.push_back(std::move(e));
-        }
-    }
-    // Read to the end: a document that is not well-formed anywhere
-    // translates nothing.
-    while (!xml.atEnd()) xml.readNext();
-    if (xml.hasError()) return false;
-    entries_ = std::move(entries);
+    platform::File file;
+    if (!file.Open(platform::ToUtf8(fileName), platform::File::Mode::Read)) return false;
+    // A document that is not well-formed anywhere translates nothing.
+    std::vector<ResxReader::Entry> read;
+    if (!ResxReader().Parse(file, read)) return false;
+    for (ResxReader::Entry& e : read) entries_.push_back({std::move(e.name), e.hasValue, std::move(e.value)});
     return true;
 }
 

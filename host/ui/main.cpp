@@ -5,6 +5,7 @@
 #include "caller_channel.h"
 #include "file_chooser.h"
 #include "help_popup.h"
+#include "host_strings.h"
 #include "print_target.h"
 #include "prompts.h"
 #include "shell.h"
@@ -49,6 +50,7 @@ void QuitOnTerminate() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::UseHostStrings();
     QApplication application(argc, argv);
     // Numbers are read and written with "." whatever the user's locale
     // (the toolkit set the locale from the environment above).

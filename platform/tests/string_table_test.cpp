@@ -6,20 +6,42 @@
 namespace platform {
 namespace {
 
-TEST(StringsTest, LooksUpTextsByIdAndFailsForUnknownIds) {
+constexpr StringEntry kTexts[] = {
+    {10061, u"Error"},
+    {10062, u"Die Datei mit der Information über das gewählte Makro wird nicht gefunden."},
+    {10077, u"Die gewählte Makro-Datei ist nicht geschlossen."},
+};
+static_assert(StringTable::SortedById(kTexts));
+constexpr StringEntry kUnsorted[] = {{2, u"b"}, {1, u"a"}};
+static_assert(!StringTable::SortedById(kUnsorted));
+constexpr StringEntry kTwice[] = {{1, u"a"}, {1, u"b"}};
+static_assert(!StringTable::SortedById(kTwice));
+
+TEST(StringsTest, LooksUpTextsByIdInTheInstalledTable) {
+    const StringTable table(kTexts);
     std::u16string text = u"kept";
-    EXPECT_TRUE(LoadString(10062, text));
-    EXPECT_EQ(text, u"Die Datei mit der Information über das gewählte Makro wird nicht gefunden.");
-    text = u"kept";
-    EXPECT_FALSE(LoadString(2003, text));  // a toolbar command without a text
+    EXPECT_FALSE(LoadString(10062, text));  // no table installed
     EXPECT_EQ(text, u"kept");
-    EXPECT_FALSE(LoadString(-1, text));
-    EXPECT_FALSE(LoadString(99999999, text));
-    EXPECT_EQ(StringText(10061), u"Error");
-    EXPECT_EQ(StringText(1), u"");
+    {
+        ScopedStringTable use(table);
+        EXPECT_TRUE(LoadString(10062, text));
+        EXPECT_EQ(text, u"Die Datei mit der Information über das gewählte Makro wird nicht gefunden.");
+        text = u"kept";
+        for (int unknown : {10063, 2003, -1, 99999999, 0}) {
+            EXPECT_FALSE(LoadString(unknown, text)) << unknown;
+            EXPECT_EQ(text, u"kept");
+        }
+        EXPECT_EQ(StringText(10061), u"Error");
+        EXPECT_EQ(StringText(10077), u"Die gewählte Makro-Datei ist nicht geschlossen.");
+        EXPECT_EQ(StringText(1), u"");
+    }
+    EXPECT_EQ(CurrentStringTable(), nullptr);
+    EXPECT_EQ(StringText(10061), u"");
 }
 
 TEST(PromptsTest, RecordingBackendRecordsAndScopeRestores) {
+    const StringTable table(kTexts);
+    ScopedStringTable use(table);
     RecordingPrompts outer;
     ScopedPrompts useOuter(outer);
     {

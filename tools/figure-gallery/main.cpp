@@ -27,6 +27,7 @@
 #include "description_file.h"
 #include "development_drawing.h"
 #include "figure_view.h"
+#include "host_strings.h"
 #include "scheme_view.h"
 #include "text.h"
 
@@ -382,6 +383,7 @@ bool Space(const std::string& stem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::UseHostStrings();
     QApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     bool space = true;

@@ -5,7 +5,6 @@
 // reads it: the very bytes the host's DXF writer makes of the figure's
 // technology result, whose cut outline has the extents of the development.
 #include <QImage>
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@
 #include "dxf_summary.h"
 #include "dxf_writer.h"
 #include "library.h"
-#include "plugin.h"
+#include "plugin_exports.h"
 #include "prompts.h"
 #include "records.h"
 #include "text.h"
@@ -93,29 +92,24 @@ protected:
     // export: the extents of its sheets' outlines.
     Box DevelopmentExtents() {
         Box box;
-        void* lib = dlopen((kOut + "/" + platform::ToUtf8(platform::TextView(input_.pluginPath))).c_str(),
-                           RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            ADD_FAILURE() << dlerror();
+        const host::PluginLibrary plugin(input_);
+        const host::PluginExports& ex = plugin.Exports();
+        if (!ex.plane || !ex.release) {
+            ADD_FAILURE() << "no plane export: " << plugin.Error();
             return box;
         }
-        auto plane = reinterpret_cast<fw::PlaneGeometryFn>(dlsym(lib, fw::kExportPlaneGeometry));
-        auto release = reinterpret_cast<fw::FreeAllocationFn>(dlsym(lib, fw::kExportFreeAllocation));
         fw::PlaneResult result{};
-        if (plane && release) {
-            plane(&input_, &result);
-            for (int s = 0; s < result.sheets.count; ++s) {
-                const fw::List<fw::Point2>& outline = result.sheets.items[s].outline;
-                for (int i = 0; i < outline.count; ++i) {
-                    box.minX = std::min(box.minX, outline.items[i].x);
-                    box.minY = std::min(box.minY, outline.items[i].y);
-                    box.maxX = std::max(box.maxX, outline.items[i].x);
-                    box.maxY = std::max(box.maxY, outline.items[i].y);
-                }
+        ex.plane(&input_, &result);
+        for (int s = 0; s < result.sheets.count; ++s) {
+            const fw::List<fw::Point2>& outline = result.sheets.items[s].outline;
+            for (int i = 0; i < outline.count; ++i) {
+                box.minX = std::min(box.minX, outline.items[i].x);
+                box.minY = std::min(box.minY, outline.items[i].y);
+                box.maxX = std::max(box.maxX, outline.items[i].x);
+                box.maxY = std::max(box.maxY, outline.items[i].y);
             }
-            release(nullptr, nullptr, &result, nullptr);
         }
-        dlclose(lib);
+        ex.release(nullptr, nullptr, &result, nullptr);
         return box;
     }
 

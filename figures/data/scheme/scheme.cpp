@@ -9,8 +9,6 @@
 // asks it for the space geometry of those values, shades the triangles with
 // a depth buffer, outlines every surface, draws the dimension lines and
 // writes an 8-bit Windows bitmap with its colour table.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,7 +21,7 @@
 #include <vector>
 
 #include "calc_input.h"
-#include "plugin.h"
+#include "plugin_exports.h"
 #include "records.h"
 
 namespace {
@@ -214,16 +212,14 @@ int Run(const char* requestPath, const char* pluginPath, const char* bitmapPath)
         std::cerr << "plenix_scheme: cannot read " << requestPath << "\n";
         return 1;
     }
-    void* library = dlopen(pluginPath, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::cerr << "plenix_scheme: " << dlerror() << "\n";
+    const host::PluginLibrary library(pluginPath);
+    if (!library.Loaded()) {
+        std::cerr << "plenix_scheme: " << library.Error() << "\n";
         return 1;
     }
-    auto space = reinterpret_cast<fw::SpaceGeometryFn>(dlsym(library, fw::kExportSpaceGeometry));
-    auto release = reinterpret_cast<fw::FreeAllocationFn>(dlsym(library, fw::kExportFreeAllocation));
-    if (!space || !release) {
+    const host::PluginExports& ex = library.Exports();
+    if (!ex.space || !ex.release) {
         std::cerr << "plenix_scheme: " << pluginPath << " lacks its exports\n";
-        dlclose(library);
         return 1;
     }
     fw::CalcInput input{};
@@ -232,7 +228,7 @@ int Run(const char* requestPath, const char* pluginPath, const char* bitmapPath)
     input.optionCount = int32_t(q.options.size());
     input.options = q.options.empty() ? nullptr : q.options.data();
     fw::SpaceResult result{};
-    space(&input, &result);
+    ex.space(&input, &result);
 
     Image img(q.width, q.height);
     const Vec light = [] {
@@ -265,8 +261,7 @@ int Run(const char* requestPath, const char* pluginPath, const char* bitmapPath)
             }
         }
     }
-    release(&result, nullptr, nullptr, nullptr);
-    dlclose(library);
+    ex.release(&result, nullptr, nullptr, nullptr);
 
     // Outline every surface where the surface under a pixel changes.
     std::vector<uint8_t> shaded = img.pixels;

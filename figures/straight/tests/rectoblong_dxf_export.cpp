@@ -15,8 +15,7 @@
 #include "calc_globals.h"
 #include "description_file.h"
 #include "dxf_writer.h"
-#include "plugin.h"
-#include "plugin_library.h"
+#include "plugin_exports.h"
 #include "prompts.h"
 #include "rectoblong.h"
 #include "text.h"
@@ -35,16 +34,14 @@ bool Export(const std::string& out, const std::string& folder, const char* code,
     }
     bool ok = false;
     {
-        const fig::test::Plugin plugin(out + "/" + Utf8(input.pluginPath));
-        auto plane = plugin.Get<fw::PlaneGeometryFn>(fw::kExportPlaneGeometry);
-        auto tech = plugin.Get<fw::PlaneTechnologyFn>(fw::kExportPlaneTechnology);
-        auto release = plugin.Get<fw::FreeAllocationFn>(fw::kExportFreeAllocation);
-        ok = plugin.handle && plane && tech && release && input.optionCount > 55;
+        const host::PluginLibrary plugin(out + "/" + Utf8(input.pluginPath));
+        const host::PluginExports& ex = plugin.Exports();
+        ok = ex.plane && ex.tech && ex.release && input.optionCount > 55;
         if (ok) {
             input.options[48].choiceIndex = 1;  // bend lines, punch-marked
             fw::PlaneResult planeResult{};
             fw::TechResult techResult{};
-            plane(&input, &planeResult);
+            ex.plane(&input, &planeResult);
             const fw::List<fw::Point2>& o = planeResult.sheets.items[0].outline;
             double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30, area = 0, perimeter = 0;
             for (int i = 0; i < o.count; ++i) {
@@ -54,7 +51,7 @@ bool Export(const std::string& out, const std::string& folder, const char* code,
                 area += o.items[i].x * o.items[i + 1].y - o.items[i + 1].x * o.items[i].y;
                 perimeter += std::hypot(o.items[i + 1].x - o.items[i].x, o.items[i + 1].y - o.items[i].y);
             }
-            tech(&input, &planeResult, &techResult);
+            ex.tech(&input, &planeResult, &techResult);
             std::ofstream(folder + "/" + code + ".dxf", std::ios::binary)
                 << host::TechnologyDxf(techResult, host::DxfSettings{}, &input);
             char line[320];
@@ -62,7 +59,7 @@ bool Export(const std::string& out, const std::string& folder, const char* code,
                           maxY, std::fabs(area) / 2, perimeter, std::max(input.options[18].value, 1e-4),
                           4 * input.options[55].intValue + 8);
             expected << line;
-            release(nullptr, nullptr, &planeResult, &techResult);
+            ex.release(nullptr, nullptr, &planeResult, &techResult);
         }
     }
     host::FreeCalcInput(input);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library.h"
+#include "results.h"
 #include "scratch_folder.h"
 
 namespace host {
@@ -17,11 +18,13 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Loads libraries with the system loader and notes each load and release
-// in the call log, next to the lines the recording plug-in writes.
+// in the call log, next to the lines the recording plug-in writes.  An
+// export can be hidden, as if the plug-in lacked it.
 class RecordingLoader final : public platform::LibraryLoader {
 public:
     explicit RecordingLoader(std::string log) : log_(std::move(log)) {}
     void Note(const std::string& line) const { std::ofstream(log_, std::ios::app) << line << "\n"; }
+    void Hide(std::string name) { hidden_ = std::move(name); }
 
     std::unique_ptr<platform::Library> Load(const std::string& path, std::string* error) override {
         Note("load");
@@ -39,13 +42,16 @@ private:
             lib_.reset();
             owner_.Note("unload");
         }
-        void* Find(const char* name) const override { return lib_->Find(name); }
+        void* Find(const char* name) const override {
+            return name && owner_.hidden_ == name ? nullptr : lib_->Find(name);
+        }
 
     private:
         std::unique_ptr<platform::Library> lib_;
         const RecordingLoader& owner_;
     };
     std::string log_;
+    std::string hidden_;
 };
 
 class NotedWaitDialog final : public WaitDialog {
@@ -212,6 +218,82 @@ TEST_F(CalcCallsTest, AnUnusablePluginKeepsFlagsAndResults) {
     Calls();
     EXPECT_TRUE(RecalculateDevelopment(input_, geometry, technology));
     EXPECT_EQ(Calls().front(), "load");
+}
+
+TEST_F(CalcCallsTest, AMissingExportStopsTheSequenceBeforeAnyCall) {
+    // Each sequence with each export it needs hidden in turn.
+    struct Case {
+        const char* hidden;
+        bool check, space, development;
+    };
+    const Case cases[] = {
+        {fw::kExportErrorChecking, true, false, false},
+        {fw::kExportSpaceGeometry, false, true, false},
+        {fw::kExportPlaneGeometry, false, false, true},
+        {fw::kExportPlaneTechnology, false, false, true},
+        {fw::kExportFreeAllocation, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        loader_.Hide(c.hidden);
+        Calls();
+        if (c.check) {
+            EXPECT_EQ(CheckConditions(input_), ConditionCheck::kNotRun);
+        }
+        int space = 1;
+        double scale = 7;
+        EXPECT_EQ(RecalculateSpace(input_, space, scale), !c.space);
+        EXPECT_EQ(space, c.space ? 1 : 0);
+        int geometry = 1, technology = 0;
+        EXPECT_EQ(RecalculateDevelopment(input_, geometry, technology), !c.development);
+        EXPECT_EQ(geometry, c.development ? 1 : 0);
+        // Only the loadings (and the other sequences' calls) in the log.
+        for (const std::string& line : Calls()) {
+            if (c.check) {
+                EXPECT_NE(line, "check");
+            }
+            if (c.space) {
+                EXPECT_NE(line, "space");
+            }
+            if (c.development) {
+                EXPECT_NE(line, "plane");
+                EXPECT_NE(line.rfind("technology", 0), 0u) << line;
+            }
+        }
+        FreeActiveResults();
+    }
+}
+
+TEST_F(CalcCallsTest, SequencesWithoutTheGlobalsFillOnlyTheResultsTheyAreGiven) {
+    fw::TechResult inner{}, outer{};
+    const std::u16string job = u"AUFTRAG7";
+    outer.jobName = static_cast<char16_t*>(fw::AllocArray(int64_t(job.size()) + 1, sizeof(char16_t)));
+    std::copy(job.begin(), job.end(), outer.jobName);
+    options_[7].choiceIndex = 0;
+    ASSERT_TRUE(CalculateDevelopment(input_, true, inner));
+    options_[7].choiceIndex = 1;
+    ASSERT_TRUE(CalculateDevelopment(input_, true, outer));
+    EXPECT_EQ(Calls(), (Log{"load", "plane", "technology 3", "free plane", "free technology", "unload",
+                            "load", "plane", "technology 3", "free plane", "free technology", "unload"}));
+    EXPECT_EQ(inner.surface, 0);
+    EXPECT_EQ(outer.surface, 1);
+    EXPECT_EQ(std::u16string(outer.jobName), job);
+    EXPECT_EQ(inner.jobName, nullptr);
+    ASSERT_EQ(inner.sheets.count, 1);
+    ASSERT_NE(inner.sheets.items, outer.sheets.items);
+    fw::FreeTechResult(&outer);
+    EXPECT_EQ(inner.sheets.items[0].outline.count, 3);  // a copy of its own
+
+    fw::SpaceDrawing drawing{};
+    ASSERT_TRUE(CalculateSpace(input_, drawing));
+    ASSERT_EQ(drawing.bodies.count, 1);
+    // As the plug-in made it: not centred, unlike the host's drawing.
+    EXPECT_DOUBLE_EQ(drawing.bodies.items[0].faces.items[0].triangles.items[0].c.y, 4);
+    // Nothing of the host's own results was touched.
+    EXPECT_EQ(activeTechResult.sheets.count, 0);
+    EXPECT_EQ(activeSpaceDrawing.bodies.count, 0);
+    fw::FreeTechResult(&inner);
+    fw::FreeSpaceDrawing(&drawing);
 }
 
 }  // namespace

@@ -132,6 +132,9 @@ TEST_F(TranslationTest, MissingOrBrokenFileLeavesTheEnglishTerms) {
         Resx(Data("Geometry", "Kaputt") + "<data name=\"x\"><value>a</data>"),  // mismatched tag
         "",
         "not xml at all",
+        Resx("<q:data name=\"Geometry\"><value>Kaputt</value></q:data>"),  // undeclared prefix
+        Resx(Data("Geometry", "&nbsp;")),                                     // undeclared entity
+        Resx(Data("Geometry", "\xff\xfe")),                                   // not UTF-8
     };
     for (const std::string& bytes : broken) {
         SCOPED_TRACE(bytes);
@@ -142,6 +145,36 @@ TEST_F(TranslationTest, MissingOrBrokenFileLeavesTheEnglishTerms) {
     }
     EXPECT_EQ(ReadTranslationFile(platform::FromUtf8(scratch.Path() + "missing.resx"), &input), 0);
     EXPECT_EQ(Term(1001), u"Taldrin Plenix Macro");
+}
+
+TEST_F(TranslationTest, NamesAndValuesAreReadAsXmlText) {
+    TranslationDocument doc;
+    ASSERT_TRUE(doc.Load(File("xml.resx", Resx(
+        "<data name=\"A &amp; B\"><value>x &lt; y</value></data>"
+        "<data name=\"C\"><value><![CDATA[<frei>]]></value></data>"
+        "<data name=\"D\"><value>vor<b>fett</b>nach</value><value>zweite</value></data>"
+        "<data name=\"E\"><comment><value>tief</value></comment></data>"
+        "<p:data xmlns:p=\"urn:x\" name=\"F\"><value>f</value></p:data>"
+        "<other><data name=\"G\"><value>g</value></data></other>"
+        "<data name=\" &#x2003;H&#9;\"><value> h&#xE4; </value></data>"))));
+    const struct {
+        const char16_t* term;
+        const char16_t* translation;  // null: not translated
+    } cases[] = {
+        {u"A & B", u"x < y"},
+        {u"C", u"<frei>"},
+        {u"D", u"vorfettnach"},  // the first value, with the text inside it
+        {u"E", nullptr},         // a value only below another child
+        {u"F", nullptr},         // a prefixed element is no "data"
+        {u"G", nullptr},         // not a child of the document element
+        {u"H", u" h\u00e4 "},    // the name trimmed of Unicode blanks too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.term));
+        auto [found, text] = doc.LookupTranslation(c.term);
+        EXPECT_EQ(found, c.translation != nullptr);
+        EXPECT_EQ(text, c.translation ? c.translation : c.term);
+    }
 }
 
 TEST_F(TranslationTest, LongTranslationsAreCutToTheirBuffers) {

@@ -25,6 +25,7 @@
 #include "prompts.h"
 #include "scratch_folder.h"
 #include "shell.h"
+#include "string_table.h"
 
 namespace platform {
 namespace {
@@ -62,6 +63,10 @@ void WhenModal(F inspect) {
 }
 
 TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
+    static constexpr StringEntry kTexts[] = {{10061, u"Error"},
+                                             {10077, u"Die gewählte Makro-Datei ist nicht geschlossen."}};
+    const StringTable table(kTexts);
+    ScopedStringTable useTexts(table);
     auto prompts = CreateQtPrompts();
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
