@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "lists.h"
 #include "mesh.h"
+#include "meshcut_internal.h"
 #include "plane.h"
 
 namespace fw {
@@ -188,11 +192,81 @@ int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int3
 namespace {
 
 // The strip with its developed points, for the transfer of curve points.
+// The strip triangle nearest to a point (DistanceToTriangle3D), as index
+// 2j for (P[j], Q[j], P[j+1]) or 2j + 1 for (Q[j], P[j+1], Q[j+1]); the
+// earlier one wins ties, as in a scan of all of them.  The scan is kept to
+// the triangles whose boxes lie no farther than the triangle found for the
+// previous point, since the points of a curve come in order; the box of a
+// triangle encloses every point its distance can be measured to.
+class NearestStripTriangle {
+public:
+    NearestStripTriangle(const Point3* p, const Point3* q, int32_t n) : p_(p), q_(q), n_(n) {
+        try {
+            std::vector<detail::Box3> boxes;
+            boxes.reserve(2 * size_t(n));
+            for (int32_t k = 0; k < 2 * n; ++k) boxes.push_back(detail::TriangleReach(At(k)));
+            tree_.emplace(std::move(boxes));
+        } catch (const std::bad_alloc&) {
+            tree_.reset();
+        }
+    }
+
+    int32_t Find(const Point3& x) {
+        if (tree_) {
+            const double bound = DistanceToTriangle3D(&x, &AtRef(last_));
+            const double m = std::max({std::fabs(x.x), std::fabs(x.y), std::fabs(x.z)});
+            const double h = bound * (1 + 1e-9) + 1e-9 * (1 + m);
+            if (h < 1e300) {
+                try {
+                    tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, near_);
+                    return last_ = Best(x, near_.data(), int32_t(near_.size()), false);
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        return last_ = Best(x, nullptr, 2 * n_, true);
+    }
+
+    Triangle At(int32_t k) const {
+        const int32_t j = k / 2;
+        return k % 2 == 0 ? Triangle{p_[j], q_[j], p_[j + 1]} : Triangle{q_[j], p_[j + 1], q_[j + 1]};
+    }
+
+private:
+    const Triangle& AtRef(int32_t k) {
+        scratch_ = At(k);
+        return scratch_;
+    }
+    // The first nearest of the listed triangles (or of all when `all`).
+    int32_t Best(const Point3& x, const int32_t* list, int32_t count, bool all) {
+        int32_t best = 0;
+        double nearest = 1e30;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t k = all ? i : list[i];
+            const double d = DistanceToTriangle3D(&x, &AtRef(k));
+            if (d < nearest) {
+                nearest = d;
+                best = k;
+            }
+        }
+        return best;
+    }
+
+    const Point3* p_;
+    const Point3* q_;
+    int32_t n_;
+    std::optional<detail::BoxTree> tree_;
+    std::vector<int32_t> near_;
+    Triangle scratch_{};
+    int32_t last_ = 0;
+};
+
 struct DevelopedStrip {
     const Point3* p;
     const Point3* q;
     int32_t n;
     const Point2* outline;
+    NearestStripTriangle* nearest;
     const Point2& P2(int32_t j) const { return outline[j]; }
     const Point2& Q2(int32_t j) const { return outline[2 * n + 1 - j]; }
 };
@@ -247,25 +321,9 @@ bool CircleCrossing(const Point2& a, double ra, const Point2& b, double rb, cons
 Point2 TransferPoint(const DevelopedStrip& s, const Point3& x) {
     // Nearest strip triangle, across the mesh diagonal Q[j]-P[j+1]; the
     // earlier one wins ties.
-    int32_t bestJ = 0;
-    bool second = false;
-    double best = 1e30;
-    for (int32_t j = 0; j < s.n; ++j) {
-        const Triangle t1{s.p[j], s.q[j], s.p[j + 1]};
-        const Triangle t2{s.q[j], s.p[j + 1], s.q[j + 1]};
-        const double d1 = DistanceToTriangle3D(&x, &t1);
-        if (d1 < best) {
-            best = d1;
-            bestJ = j;
-            second = false;
-        }
-        const double d2 = DistanceToTriangle3D(&x, &t2);
-        if (d2 < best) {
-            best = d2;
-            bestJ = j;
-            second = true;
-        }
-    }
+    const int32_t nearest = s.nearest->Find(x);
+    const int32_t bestJ = nearest / 2;
+    const bool second = nearest % 2 != 0;
     const int32_t j = bestJ;
     const Point3 corners[3] = {second ? s.q[j] : s.p[j], second ? s.p[j + 1] : s.q[j],
                                second ? s.q[j + 1] : s.p[j + 1]};
@@ -331,9 +389,11 @@ int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const 
                           PlaneSheet* sheet) {
     if (DevelopStrip(p, nP, reservedP, q, nQ, reservedQ, sheet) != 1) return -1;
     if (!curve || m <= 0) return 1;
-    const DevelopedStrip strip{p, q, std::min(nP, nQ), sheet->outline.items};
+    const int32_t n = std::min(nP, nQ);
     // A strip of no segments has no triangles to carry a curve.
-    if (strip.n <= 0) return 1;
+    if (n <= 0) return 1;
+    NearestStripTriangle nearest(p, q, n);
+    const DevelopedStrip strip{p, q, n, sheet->outline.items, &nearest};
 
     // Seam test: the curve runs around the seam when it meets both quarter
     // planes through the first generator.  Their corner indices need a

@@ -1,0 +1,149 @@
+#include "branch_on_body.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "develop.h"
+#include "extents.h"
+#include "lists.h"
+#include "orient.h"
+#include "plugin_input.h"
+#include "results.h"
+
+namespace fig::roundbodies {
+
+namespace {
+
+using Ring = std::vector<fw::Point3>;
+
+int CountOf(const fw::CalcInput* input, int option) {
+    return 4 * std::min(fw::ClampLoopCount(fw::OptionInt(input, option)), kMaxQuarterDivisions);
+}
+
+// A working mesh, released at the end of its scope unless handed on.
+struct WorkMesh {
+    WorkMesh() = default;
+    WorkMesh(const WorkMesh&) = delete;
+    WorkMesh& operator=(const WorkMesh&) = delete;
+    ~WorkMesh() { fw::FreeSpaceSurface(&surface); }
+    fw::SpaceSurface surface{};
+};
+
+void PlaceSheet(fw::PlaneSheet* sheet) {
+    fw::OrientSheet(sheet);
+    fw::MoveToMinX(sheet, 0.0);
+    fw::MoveToMinY(sheet, 0.0);
+}
+
+void AppendStrip(fw::SpaceBody* body, const Ring& p, const Ring& q, int n) {
+    if (fw::SpaceSurface* surface = fw::AppendSpaceSurface(body))
+        fw::BuildStripMesh(p.data(), n, 0, q.data(), n, 0, surface);
+}
+
+// The rings and curves of one wall of the model.
+struct Wall {
+    explicit Wall(size_t size) : bodyA(size), bodyB(size), branchA(size), branchB(size), curve(size) {}
+    Ring bodyA, bodyB, branchA, branchB, curve;
+};
+
+// Builds the rings of one wall, finds its curve on the uncut body mesh, cuts
+// the hole and hands the cut body mesh to the body as its next surface.
+void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
+             Wall& wall, fw::SpaceBody* body) {
+    figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
+    figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
+    WorkMesh bodyMesh, branchMesh;
+    fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &bodyMesh.surface);
+    fw::BuildStripMesh(wall.branchA.data(), nR, 0, wall.branchB.data(), nR, 0,
+                       &branchMesh.surface);
+    fw::IntersectGeneratorsWithMesh(&bodyMesh.surface, wall.branchA.data(), wall.branchB.data(),
+                                    nR, wall.curve.data());
+    fw::CutMeshByMesh(&bodyMesh.surface, &branchMesh.surface);
+    fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
+                                  figure.isOnBranchSide);
+    // The body's surface takes over the triangles.
+    if (fw::AppendSpaceSurfaceCopy(body, &bodyMesh.surface)) bodyMesh.surface = {};
+}
+
+}  // namespace
+
+int BodyCount(const fw::CalcInput* input) { return CountOf(input, kOptionBodyDivisions); }
+int BranchCount(const fw::CalcInput* input) { return CountOf(input, kOptionBranchDivisions); }
+
+void ApplyOuterSurfaceRule(const fw::CalcInput* input, int side, fw::Point3* ringA,
+                           fw::Point3* ringB, int count) {
+    if (side != kDevelopmentSurface || fw::OptionChoice(input, kOptionOuterSurface) != 1) return;
+    fw::ReversePoints(ringA, count + 1);
+    fw::ReversePoints(ringB, count + 1);
+}
+
+int IsOnRoundBodyBranchSide(const fw::CalcInput*, const fw::Point3* point) {
+    return point && point->x > 0 ? 1 : -1;
+}
+
+int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
+                        const BranchOnBody& figure) {
+    if (!plane || !figure.buildBodyRings || !figure.buildBranchRings) return 0;
+    try {
+        const int nB = BodyCount(input);
+        const int nR = BranchCount(input);
+        Wall wall(size_t(std::max(nB, nR)) + 1);
+        figure.buildBodyRings(input, kDevelopmentSurface, wall.bodyA.data(), wall.bodyB.data(),
+                              nB);
+        figure.buildBranchRings(input, kDevelopmentSurface, wall.branchA.data(),
+                                wall.branchB.data(), nR);
+        {
+            WorkMesh mesh;
+            fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &mesh.surface);
+            fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(),
+                                            wall.branchB.data(), nR, wall.curve.data());
+        }
+        // The body carries the curve as its hole; the branch runs from the
+        // curve to its far end.  Each sheet is finished before the next is
+        // appended, which may move the list.
+        fw::PlaneSheet* body = fw::AppendPlaneSheet(plane);
+        if (!body) return 0;
+        fw::DevelopStripWithLines(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0,
+                                  wall.curve.data(), nR, body);
+        PlaceSheet(body);
+        fw::PlaneSheet* branch = fw::AppendPlaneSheet(plane);
+        if (!branch) return 0;
+        fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
+        PlaceSheet(branch);
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
+}
+
+int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
+                     const BranchOnBody& figure) {
+    if (!space || !figure.buildBodyRings || !figure.buildBranchRings || !figure.isOnBranchSide)
+        return 0;
+    try {
+        const int nB = BodyCount(input);
+        const int nR = BranchCount(input);
+        const size_t size = size_t(std::max(nB, nR)) + 1;
+        Wall outer(size), inner(size);
+        fw::SpaceBody* body = fw::AppendSpaceBody(space);
+        if (!body) return 0;
+        CutWall(input, figure, kOuterSurface, nB, nR, outer, body);
+        CutWall(input, figure, kInnerSurface, nB, nR, inner, body);
+        // The rims face out of the material at both ends with rings that
+        // keep the ring rules.
+        AppendStrip(body, inner.bodyA, outer.bodyA, nB);
+        AppendStrip(body, outer.bodyB, inner.bodyB, nB);
+        AppendStrip(body, outer.curve, inner.curve, nR);
+        // Appending the branch may move the body list.
+        fw::SpaceBody* branch = fw::AppendSpaceBody(space);
+        if (!branch) return 0;
+        AppendStrip(branch, outer.curve, outer.branchB, nR);
+        AppendStrip(branch, inner.curve, inner.branchB, nR);
+        AppendStrip(branch, inner.curve, outer.curve, nR);
+        AppendStrip(branch, outer.branchB, inner.branchB, nR);
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
+}
+
+}  // namespace fig::roundbodies

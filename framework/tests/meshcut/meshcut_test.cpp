@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "mesh.h"
+#include "meshcut.h"
+#include "space.h"
+#include "tee.h"
+
+namespace fw {
+namespace {
+
+using teefixture::BodyRings;
+using teefixture::BranchRings;
+using teefixture::kPi;
+using teefixture::Mesh;
+using teefixture::Rings;
+
+constexpr double kOnSurface = 1e-6;  // the hit tolerance of the crossing tests
+
+Point3 Centroid(const Triangle& t) {
+    return {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
+}
+
+void SetTriangles(SpaceSurface& s, const std::vector<Triangle>& triangles) {
+    FreeSpaceSurface(&s);
+    s.triangles.count = int32_t(triangles.size());
+    s.triangles.items = static_cast<Triangle*>(AllocArray(s.triangles.count, sizeof(Triangle)));
+    std::copy(triangles.begin(), triangles.end(), s.triangles.items);
+}
+
+bool Same(const Point3& p, const Point3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+bool Same(const Triangle& s, const Triangle& t) {
+    return Same(s.a, t.a) && Same(s.b, t.b) && Same(s.c, t.c);
+}
+
+// The generator rule tested against every triangle in list order.
+Point3 EveryTriangleHit(const SpaceSurface& mesh, const Point3& a, const Point3& b) {
+    const Segment3 g{a, b};
+    bool touched = false;
+    Point3 touch{};
+    for (int32_t k = 0; k < mesh.triangles.count; ++k) {
+        Point3 p;
+        const int r = IntersectSegmentWithTriangle(&g, &mesh.triangles.items[k], &p);
+        if (r == 1) return p;
+        if (r == 0) {
+            touch = p;
+            touched = true;
+        }
+    }
+    return touched ? touch : a;
+}
+
+// Body radius R, branch radius r, their divisions; the tee of the tests is
+// a body from z = -300 to 300 and a branch 250 long whose axis lies at z = 20.
+struct Tee {
+    double bodyRadius;
+    double branchRadius;
+    int nB;
+    int nR;
+};
+constexpr double kBranchZ = 20;
+
+Rings TeeBody(const Tee& c) { return BodyRings(c.bodyRadius, -300, 300, c.nB); }
+Rings TeeBranch(const Tee& c) { return BranchRings(c.branchRadius, kBranchZ, 250, c.nR); }
+
+class TeeCurve : public testing::TestWithParam<Tee> {};
+
+// Every curve point lies on generator i, on the body mesh, and on the body's
+// side of the branch within the facets' depth of the round pipe.
+TEST_P(TeeCurve, LiesOnBothSurfaces) {
+    const Tee c = GetParam();
+    const Rings branch = TeeBranch(c);
+    const Mesh body(TeeBody(c));
+    const Mesh branchMesh(branch);
+    std::vector<Point3> curve(size_t(c.nR) + 1);
+    IntersectGeneratorsWithMesh(&body.surface, branch.a.data(), branch.b.data(), c.nR,
+                                curve.data());
+    const double sagitta = c.bodyRadius * (1 - std::cos(kPi / c.nB));
+    for (int i = 0; i <= c.nR; ++i) {
+        const Point3& p = curve[size_t(i)];
+        const Segment3 generator{branch.a[size_t(i)], branch.b[size_t(i)]};
+        EXPECT_LT(DistanceToLine3D(&p, &generator), kOnSurface) << i;
+        EXPECT_LT(DistanceToSurface3D(&p, &body.surface), kOnSurface) << i;
+        EXPECT_LT(DistanceToSurface3D(&p, &branchMesh.surface), kOnSurface) << i;
+        // The textbook point x = sqrt(R^2 - y^2) of the round pipe.
+        const double radial = std::hypot(p.x, p.y);
+        EXPECT_GE(radial, c.bodyRadius - sagitta - 1e-9) << i;
+        EXPECT_LE(radial, c.bodyRadius + 1e-9) << i;
+        EXPECT_GE(p.x, 0) << i;
+        if (c.branchRadius < c.bodyRadius) {
+            EXPECT_GT(p.x, 1) << "generator " << i << " missed the body";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tees, TeeCurve,
+    testing::Values(Tee{100, 50, 16, 16},    // coarse
+                    Tee{100, 50, 64, 48},    // body and branch counts differ
+                    Tee{100, 100, 36, 36},   // equal diameters: the sides touch at x = 0
+                    Tee{100, 60, 720, 720},  // the finest divisions
+                    Tee{100, 30, 4, 720}));  // a branch on a square body
+
+TEST(IntersectGeneratorsWithMesh, AMissLeavesTheRingPointAndTouchingGivesTheEnd) {
+    const Mesh empty;
+    const std::vector<Point3> a{{1, 2, 3}, {4, 5, 6}}, b{{7, 8, 9}, {1, 1, 1}};
+    std::vector<Point3> curve(2);
+    IntersectGeneratorsWithMesh(&empty.surface, a.data(), b.data(), 1, curve.data());
+    EXPECT_TRUE(Same(curve[0], a[0]) && Same(curve[1], a[1]));
+    IntersectGeneratorsWithMesh(nullptr, a.data(), b.data(), 1, curve.data());
+    EXPECT_TRUE(Same(curve[0], a[0]) && Same(curve[1], a[1]));
+
+    // Two parallel triangles at z = 0 and z = 5 under one generator: the
+    // first in list order gives the point, whatever lies nearer.
+    Mesh two;
+    const Triangle low{{-10, -10, 0}, {10, -10, 0}, {0, 10, 0}};
+    const Triangle high{{-10, -10, 5}, {10, -10, 5}, {0, 10, 5}};
+    const std::vector<Point3> from{{0, 0, -5}, {0, 0, 1}}, to{{0, 0, 10}, {0, 0, 5}};
+    SetTriangles(two.surface, {high, low});
+    IntersectGeneratorsWithMesh(&two.surface, from.data(), to.data(), 1, curve.data());
+    EXPECT_DOUBLE_EQ(curve[0].z, 5);
+    SetTriangles(two.surface, {low, high});
+    IntersectGeneratorsWithMesh(&two.surface, from.data(), to.data(), 1, curve.data());
+    EXPECT_DOUBLE_EQ(curve[0].z, 0);
+    // The second generator ends on the high triangle and crosses nothing else.
+    EXPECT_TRUE(Same(curve[1], (Point3{0, 0, 5})));
+}
+
+// The search tree must not change what testing every triangle gives, also
+// for generators that end on a triangle, run along the mesh or miss it.
+TEST(IntersectGeneratorsWithMesh, GivesWhatTestingEveryTriangleGives) {
+    const Tee c{100, 50, 48, 40};
+    Mesh body(TeeBody(c));
+    std::vector<Triangle> triangles(body.surface.triangles.items,
+                                    body.surface.triangles.items + body.surface.triangles.count);
+    // A sliver whose acceptance reaches far beyond its corners.
+    triangles.push_back({{0, 0, 0}, {200, 0, 0}, {100, 1e-5, 0}});
+    SetTriangles(body.surface, triangles);
+
+    std::mt19937 random(27);
+    std::uniform_real_distribution<double> coordinate(-150, 150);
+    std::vector<Point3> a, b;
+    for (int i = 0; i < 3000; ++i) {
+        a.push_back({coordinate(random), coordinate(random), coordinate(random)});
+        b.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    }
+    for (size_t k = 0; k < triangles.size(); k += 7) {  // ending on triangles
+        a.push_back({0, 0, 0});
+        b.push_back(Centroid(triangles[k]));
+        a.push_back(triangles[k].a);  // along an edge
+        b.push_back(triangles[k].b);
+    }
+    const Rings branch = TeeBranch(c);
+    a.insert(a.end(), branch.a.begin(), branch.a.end());
+    b.insert(b.end(), branch.b.begin(), branch.b.end());
+    std::vector<Point3> curve(a.size());
+    IntersectGeneratorsWithMesh(&body.surface, a.data(), b.data(), int32_t(a.size()) - 1,
+                                curve.data());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Point3 expected = EveryTriangleHit(body.surface, a[i], b[i]);
+        ASSERT_TRUE(Same(curve[i], expected)) << "generator " << i;
+    }
+}
+
+// The plane x = 3 as one large triangle.
+const Triangle kCutterAtX3{{3, -100, -100}, {3, 100, -100}, {3, 0, 100}};
+const Triangle kFaceTriangle{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+
+TEST(CutMeshByMesh, KeepsUncutTrianglesInTheirPlaceAndDropsEmptyPieces) {
+    const Triangle farBefore{{20, 0, 0}, {30, 0, 0}, {20, 10, 0}};
+    const Triangle farAfter{{-20, 0, 0}, {-10, 0, 0}, {-20, 10, 0}};
+    Mesh body, cutter;
+    SetTriangles(body.surface, {farBefore, kFaceTriangle, farAfter});
+    SetTriangles(cutter.surface, {kCutterAtX3});
+    ASSERT_EQ(CutMeshByMesh(&body.surface, &cutter.surface), 1);
+    ASSERT_EQ(body.surface.triangles.count, 5);
+    EXPECT_TRUE(Same(body.surface.triangles.items[0], farBefore));
+    EXPECT_TRUE(Same(body.surface.triangles.items[4], farAfter));
+    EXPECT_NEAR(SurfaceArea(&body.surface), 150, 1e-9);
+
+    // A cut through the corner A and the middle of BC leaves a piece of no
+    // area, which is dropped: two pieces remain.
+    SetTriangles(body.surface, {kFaceTriangle});
+    SetTriangles(cutter.surface, {{{-100, -100, -100}, {100, 100, -100}, {0, 0, 100}}});
+    ASSERT_EQ(CutMeshByMesh(&body.surface, &cutter.surface), 1);
+    EXPECT_EQ(body.surface.triangles.count, 2);
+    EXPECT_NEAR(SurfaceArea(&body.surface), 50, 1e-9);
+
+    Mesh empty;
+    EXPECT_EQ(CutMeshByMesh(&empty.surface, &cutter.surface), 1);
+    EXPECT_EQ(empty.surface.triangles.count, 0);
+    EXPECT_EQ(CutMeshByMesh(nullptr, &cutter.surface), -1);
+    EXPECT_EQ(CutMeshByMesh(&body.surface, nullptr), -1);
+    EXPECT_EQ(body.surface.triangles.count, 2);
+}
+
+// How far a point lies outside the branch's prism (negative inside): the
+// largest distance in front of the planes of its triangles.
+double PrismDepth(const Point3& p, const SpaceSurface& branch) {
+    double depth = -1e30;
+    for (int32_t k = 0; k < branch.triangles.count; ++k) {
+        const Triangle& t = branch.triangles.items[k];
+        const Point3 n = TriangleNormal(t);
+        depth = std::max(depth, Dot3(Sub3(p, Centroid(t)), n) / std::sqrt(Dot3(n, n)));
+    }
+    return depth;
+}
+
+// The hole of a branch of radius r through the axis of a pipe of radius R,
+// at right angles, measured on the pipe.
+double HoleArea(double R, double r) {
+    const int steps = 4000;
+    const double h = kPi / steps;
+    double sum = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double u = -kPi / 2 + i * h;
+        const double s = std::sin(u), co = std::cos(u);
+        const double f = 2 * r * r * co * co * R / std::sqrt(R * R - r * r * s * s);
+        sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
+    }
+    return sum * h / 3;
+}
+
+int OnBranchSide(const CalcInput*, const Point3* p) { return p->x > 0 ? 1 : -1; }
+
+class TeeCut : public testing::TestWithParam<Tee> {};
+
+// Cutting keeps the area and the sense of rotation, and leaves no piece
+// across the branch surface; removing the pieces inside opens the hole of
+// the round pipe.
+TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
+    const Tee c = GetParam();
+    Mesh body(TeeBody(c));
+    const Mesh branch(TeeBranch(c));
+    const double before = SurfaceArea(&body.surface);
+    const int32_t countBefore = body.surface.triangles.count;
+    ASSERT_EQ(CutMeshByMesh(&body.surface, &branch.surface), 1);
+    EXPECT_GT(body.surface.triangles.count, countBefore);
+    EXPECT_NEAR(SurfaceArea(&body.surface) / before, 1, 1e-9);
+
+    for (int32_t k = 0; k < body.surface.triangles.count; ++k) {
+        const Triangle& t = body.surface.triangles.items[k];
+        const Point3 n = TriangleNormal(t);
+        const Point3 g = Centroid(t);
+        EXPECT_GT(n.x * g.x + n.y * g.y, 0) << "piece " << k << " turned over";
+        if (g.x <= 0 || std::fabs(g.y) > c.branchRadius + 1) continue;
+        const double depths[3] = {PrismDepth(t.a, branch.surface), PrismDepth(t.b, branch.surface),
+                                  PrismDepth(t.c, branch.surface)};
+        const double lo = std::min({depths[0], depths[1], depths[2]});
+        const double hi = std::max({depths[0], depths[1], depths[2]});
+        EXPECT_FALSE(lo < -1e-5 && hi > 1e-5) << "piece " << k << " crosses the branch";
+    }
+
+    // The removal keeps what the single-point inside test keeps.
+    std::vector<Triangle> expected;
+    for (int32_t k = 0; k < body.surface.triangles.count; ++k) {
+        const Triangle& t = body.surface.triangles.items[k];
+        const Point3 g = Centroid(t);
+        if (!(g.x > 0 && IsPointInsideConvexSurface(&g, &branch.surface) == 1))
+            expected.push_back(t);
+    }
+    const double cut = SurfaceArea(&body.surface);
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &body.surface, &branch.surface, OnBranchSide),
+              1);
+    ASSERT_EQ(body.surface.triangles.count, int32_t(expected.size()));
+    for (size_t k = 0; k < expected.size(); ++k)
+        ASSERT_TRUE(Same(body.surface.triangles.items[k], expected[k])) << "triangle " << k;
+    const double hole = HoleArea(c.bodyRadius, c.branchRadius);
+    EXPECT_NEAR((cut - SurfaceArea(&body.surface)) / hole, 1, 100.0 / (c.nB * c.nR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
+                         testing::Values(Tee{100, 50, 16, 16}, Tee{100, 50, 64, 48},
+                                         Tee{100, 80, 90, 130}, Tee{100, 60, 720, 720}));
+
+// A square tube about the x axis (|y|, |z| <= 1, 0 <= x <= 5), normals out.
+void BuildSquareTube(Mesh& tube) {
+    const std::vector<Point3> a{{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}, {0, -1, -1}};
+    std::vector<Point3> b = a;
+    for (Point3& p : b) p.x = 5;
+    BuildStripMesh(a.data(), 4, 0, b.data(), 4, 0, &tube.surface);
+}
+
+Triangle SmallTriangleAt(double x, double y, double z) {
+    return {{x - .1, y - .1, z}, {x + .1, y - .1, z}, {x, y + .1, z}};
+}
+
+TEST(RemoveTrianglesInsideMesh, RemovesOnlyInsideOnTheBranchSide) {
+    Mesh tube;
+    BuildSquareTube(tube);
+    const Triangle inside = SmallTriangleAt(2, 0, 0);
+    const Triangle farWall = SmallTriangleAt(-2, 0, 0);  // in the prism, other side
+    const Triangle atZero = SmallTriangleAt(0, 0, 0);    // x = 0 is not the branch side
+    const Triangle outside = SmallTriangleAt(2, 3, 0);
+    Mesh body;
+    SetTriangles(body.surface, {farWall, inside, outside, atZero, inside});
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, -1, &body.surface, &tube.surface, OnBranchSide),
+              1);
+    ASSERT_EQ(body.surface.triangles.count, 3);
+    EXPECT_TRUE(Same(body.surface.triangles.items[0], farWall));
+    EXPECT_TRUE(Same(body.surface.triangles.items[1], outside));
+    EXPECT_TRUE(Same(body.surface.triangles.items[2], atZero));
+
+    EXPECT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, nullptr, &tube.surface, OnBranchSide), -1);
+    EXPECT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &body.surface, nullptr, OnBranchSide), -1);
+    EXPECT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &body.surface, &tube.surface, nullptr), -1);
+    EXPECT_EQ(body.surface.triangles.count, 3);
+}
+
+}  // namespace
+}  // namespace fw
