@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rectround_fixture.h"
 
@@ -44,18 +46,12 @@ TEST(RectRoundTables, PositionsFollowTheParameterLayouts) {
         const fig::test::Layout layout = fig::test::ParseLayout(kLayouts.at(f->code));
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
         const RectRoundPositions& at = f->at;
-        EXPECT_EQ(at.D, pos("D"));
-        EXPECT_EQ(at.H, pos("H"));
-        EXPECT_EQ(at.B, pos("B"));
-        EXPECT_EQ(at.A, pos("A"));
-        EXPECT_EQ(at.t, pos("t"));
-        EXPECT_EQ(at.yc, pos("yc"));
-        EXPECT_EQ(at.xc, pos("xc"));
-        EXPECT_EQ(at.alpha, pos("al"));
-        EXPECT_EQ(at.beta, pos("be"));
-        EXPECT_EQ(at.seam, pos("Seam"));
-        EXPECT_EQ(at.fibreRect, pos("Fr"));
-        EXPECT_EQ(at.fibreRound, pos("Fo"));
+        const std::pair<int, const char*> fields[] = {
+            {at.D, "D"},   {at.H, "H"},       {at.B, "B"},     {at.A, "A"},
+            {at.t, "t"},   {at.yc, "yc"},     {at.xc, "xc"},   {at.alpha, "al"},
+            {at.beta, "be"}, {at.seam, "Seam"}, {at.fibreRect, "Fr"}, {at.fibreRound, "Fo"},
+        };
+        for (const auto& [position, symbol] : fields) EXPECT_EQ(position, pos(symbol)) << symbol;
         EXPECT_EQ(ParameterCount(*f), layout.count);
     }
 }
@@ -198,45 +194,53 @@ TEST(RectRoundPieces, SeamsInTheArcsHalvesAndQuarters) {
 
 // ---- placement of the round end -------------------------------------------------------
 
-TEST(RectRoundPlacement, ShiftedAndTiltedRoundEnd) {
-    Values v = Example();
-    v.xc = 50, v.yc = -30, v.alpha = 30;
-    const Outlines o = BuildWhole(k014210, MakeInput(k014210, v), kOuterSurface, 2);
-    for (int i : {0, 1, 15, 16}) EXPECT_AT(o.round[size_t(i)], -79.9038, -30, 575);
-    EXPECT_AT(o.round[2], -41.8559, -136.0660, 553.0330);
-    for (int i : {3, 4, 5}) EXPECT_AT(o.round[size_t(i)], 50, -180, 500);
-    EXPECT_AT(o.round[6], 141.8559, -136.0660, 446.9670);
-    for (int i : {7, 8, 9}) EXPECT_AT(o.round[size_t(i)], 179.9038, -30, 425);
-    for (int i : {11, 12, 13}) EXPECT_AT(o.round[size_t(i)], 50, 120, 500);
-    EXPECT_AT(o.rect[1], -300, -198, 0);
-    EXPECT_AT(o.rect[4], 0, -200, 0);
-}
+// Round points of the outer surface, n = 2, SeamPosition 4, to four decimals.
+struct PlacementExample {
+    const RectRoundFigure* figure;
+    double xc, yc, alpha, beta;
+    struct Points {
+        std::vector<int> indexes;
+        double x, y, z;
+    };
+    std::vector<Points> round;
+};
 
-TEST(RectRoundPlacement, TurnedTilt) {
-    Values v = Example();
-    v.xc = 50, v.yc = -30, v.alpha = 30, v.beta = 60;
-    const Outlines o = BuildWhole(k014211, MakeInput(k014211, v), kOuterSurface, 2);
-    for (int i : {0, 1, 15, 16}) EXPECT_AT(o.round[size_t(i)], -94.1153, -30, 541.6025);
-    EXPECT_AT(o.round[2], -39.1668, -125.6066, 573.5436);
-    for (int i : {3, 4, 5}) EXPECT_AT(o.round[size_t(i)], 68.0144, -165.2082, 562.4038);
-    for (int i : {7, 8, 9}) EXPECT_AT(o.round[size_t(i)], 194.1153, -30, 458.3975);
-    for (int i : {11, 12, 13}) EXPECT_AT(o.round[size_t(i)], 31.9856, 105.2082, 437.5962);
-    EXPECT_AT(o.rect[4], 0, -200, 0);
-}
-
-TEST(RectRoundPlacement, TiltedAboutTwoAxes) {
-    Values v = Example();
-    v.xc = 50, v.yc = -30, v.alpha = 30, v.beta = 20;
-    const Outlines o = BuildWhole(k014212, MakeInput(k014212, v), kOuterSurface, 2);
-    for (int i : {0, 1, 15, 16}) EXPECT_AT(o.round[size_t(i)], -79.9038, -30, 575);
-    EXPECT_AT(o.round[2], -59.9942, -129.6695, 521.6165);
-    for (int i : {3, 4, 5}) EXPECT_AT(o.round[size_t(i)], 24.3485, -170.9539, 455.5703);
-    EXPECT_AT(o.round[6], 123.7175, -129.6695, 415.5504);
-    for (int i : {7, 8, 9}) EXPECT_AT(o.round[size_t(i)], 179.9038, -30, 425);
-    EXPECT_AT(o.round[10], 159.9942, 69.6695, 478.3835);
-    for (int i : {11, 12, 13}) EXPECT_AT(o.round[size_t(i)], 75.6515, 110.9539, 544.4297);
-    EXPECT_AT(o.round[14], -23.7175, 69.6695, 584.4496);
-    EXPECT_AT(o.rect[1], -300, -198, 0);
+TEST(RectRoundPlacement, WorkedExamples) {
+    const PlacementExample examples[] = {
+        {&k014210, 50, -30, 30, 0,
+         {{{0, 1, 15, 16}, -79.9038, -30, 575},
+          {{2}, -41.8559, -136.0660, 553.0330},
+          {{3, 4, 5}, 50, -180, 500},
+          {{6}, 141.8559, -136.0660, 446.9670},
+          {{7, 8, 9}, 179.9038, -30, 425},
+          {{11, 12, 13}, 50, 120, 500}}},
+        {&k014211, 50, -30, 30, 60,  // the ring angles shifted by atan(1.5)
+         {{{0, 1, 15, 16}, -94.1153, -30, 541.6025},
+          {{2}, -39.1668, -125.6066, 573.5436},
+          {{3, 4, 5}, 68.0144, -165.2082, 562.4038},
+          {{7, 8, 9}, 194.1153, -30, 458.3975},
+          {{11, 12, 13}, 31.9856, 105.2082, 437.5962}}},
+        {&k014212, 50, -30, 30, 20,
+         {{{0, 1, 15, 16}, -79.9038, -30, 575},
+          {{2}, -59.9942, -129.6695, 521.6165},
+          {{3, 4, 5}, 24.3485, -170.9539, 455.5703},
+          {{6}, 123.7175, -129.6695, 415.5504},
+          {{7, 8, 9}, 179.9038, -30, 425},
+          {{10}, 159.9942, 69.6695, 478.3835},
+          {{11, 12, 13}, 75.6515, 110.9539, 544.4297},
+          {{14}, -23.7175, 69.6695, 584.4496}}},
+    };
+    for (const PlacementExample& e : examples) {
+        SCOPED_TRACE(e.figure->code);
+        Values v = Example();
+        v.xc = e.xc, v.yc = e.yc, v.alpha = e.alpha, v.beta = e.beta;
+        const Outlines o = BuildWhole(*e.figure, MakeInput(*e.figure, v), kOuterSurface, 2);
+        for (const auto& points : e.round)
+            for (int i : points.indexes) EXPECT_AT(o.round[size_t(i)], points.x, points.y, points.z) << i;
+        // The rectangle is that of the concentric figure.
+        EXPECT_AT(o.rect[1], -300, -198, 0);
+        EXPECT_AT(o.rect[4], 0, -200, 0);
+    }
 }
 
 // Figure `a` with values `va` gives the outlines of figure `b` with values
