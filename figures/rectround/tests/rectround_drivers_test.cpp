@@ -16,17 +16,28 @@ using fig::test::Plane;
 using fig::test::Space;
 using recttrans::kDevelopmentSurface;
 
-// The exports of each figure.
+// The exports and bend-line callbacks of each figure.
+using Callback = void (*)(int32_t, const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
 struct FigureExports {
     const RectRoundFigure* figure;
     const recttrans::RectTransitionBinding* binding;
     int (*plane)(fw::CalcInput*, fw::PlaneResult*);
     int (*space)(fw::CalcInput*, fw::SpaceResult*);
+    Callback callbacks[recttrans::kLayoutCount];
 };
 template <const RectRoundFigure& F>
 FigureExports ExportsOf() {
-    using P = RectRoundPlugin<F>;
-    return {&F, &P::kBinding, &P::Exports::Plane, &P::Exports::Space};
+    using E = typename RectRoundPlugin<F>::Exports;
+    return {&F,
+            &RectRoundPlugin<F>::kBinding,
+            &E::Plane,
+            &E::Space,
+            {&E::template BendLineContours<SeamLayout::kWhole>,
+             &E::template BendLineContours<SeamLayout::kCornerSeam>,
+             &E::template BendLineContours<SeamLayout::kHalves>,
+             &E::template BendLineContours<SeamLayout::kDiagonalHalves>,
+             &E::template BendLineContours<SeamLayout::kCornerQuarters>,
+             &E::template BendLineContours<SeamLayout::kSideQuarters>}};
 }
 const FigureExports kFigures[] = {ExportsOf<k014000>(), ExportsOf<k014100>(), ExportsOf<k014200>(),
                                   ExportsOf<k014210>(), ExportsOf<k014211>(), ExportsOf<k014212>()};
@@ -150,6 +161,35 @@ TEST(RectRoundDrivers, ValuesOutsideTheTableBuildNothing) {
         EXPECT_EQ(plane.result.sheets.count, 0);
         EXPECT_EQ(space.result.bodies.count, 0);
     }
+}
+
+TEST(RectRoundDrivers, CallbacksLeaveNoSideMiddleBetweenTheSeams) {
+    // Option 55 of 1: k = 3, four divisions per arc; the developed fibre has
+    // corner radius 0.5, so every arc point lies off the side middles.
+    const int k = 3;
+    for (const FigureExports& e : kFigures)
+        for (int seam = 0; seam < 14; ++seam) {
+            SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
+            Input input = MakeInput(*e.figure, Moved(seam));
+            const SeamLayout layout = *recttrans::LayoutOf(*e.binding, &input.in);
+            const EndSizes s = SizesFor(ReadParams(*e.figure, &input.in), kDevelopmentSurface);
+            auto middle = [&](const fw::Point3& p) {
+                return (std::fabs(p.x) == s.a / 2 && p.y == 0) || (p.x == 0 && std::fabs(p.y) == s.b / 2);
+            };
+            for (int piece = 0; piece < recttrans::PieceCount(layout); ++piece) {
+                auto* first = static_cast<fw::Point3*>(fw::AllocArray(4 * k + 13, sizeof(fw::Point3)));
+                auto* second = static_cast<fw::Point3*>(fw::AllocArray(4 * k + 13, sizeof(fw::Point3)));
+                e.callbacks[int(layout)](piece, &input.in, &first, &second, k);
+                const int left = recttrans::BendLineGenerators(layout, k);
+                const bool middleSeams = layout == SeamLayout::kWhole || layout == SeamLayout::kHalves ||
+                                         layout == SeamLayout::kCornerQuarters;
+                EXPECT_EQ(middle(first[0]), middleSeams);
+                EXPECT_EQ(middle(first[left - 1]), middleSeams);
+                for (int i = 1; i + 1 < left; ++i) EXPECT_FALSE(middle(first[i])) << "piece " << piece << " at " << i;
+                fw::ReleaseArray(first);
+                fw::ReleaseArray(second);
+            }
+        }
 }
 
 }  // namespace
