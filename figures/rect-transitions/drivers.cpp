@@ -1,0 +1,139 @@
+#include "drivers.h"
+
+#include <vector>
+
+#include "develop.h"
+#include "extents.h"
+#include "lists.h"
+#include "orient.h"
+#include "plugin_input.h"
+#include "remove.h"
+
+namespace recttrans {
+
+int DriverDivisions(DriverSet set, const fw::CalcInput* input) {
+    const int q = fw::ClampLoopCount(fw::OptionInt(input, kOptionDivisions));
+    return set == DriverSet::kS1 ? 2 * q : q;
+}
+
+std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input) {
+    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
+    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
+    return choice->layout;
+}
+
+int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
+                  fw::PlaneResult* plane) {
+    const ContourBuilder build = b.builders[int(layout)];
+    if (!build || !plane) return 0;
+    const int n = DriverDivisions(b.drivers, input);
+    const int g = PiecePoints(layout, n) - 1;
+    // Room for the whole ring: the builders build it before they cut.
+    std::vector<fw::Point3> first(size_t(RingCount(n))), second(first.size());
+    for (int piece = 0; piece < PieceCount(layout); ++piece) {
+        build(piece, input, kDevelopmentSurface, first.data(), second.data(), n);
+        fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
+        if (!sheet) return 0;
+        fw::DevelopStrip(first.data(), g, 0, second.data(), g, 0, sheet);
+        fw::OrientSheet(sheet);
+        fw::MoveToMinX(sheet, 0.0);
+        fw::MoveToMinY(sheet, 0.0);
+    }
+    return 0;
+}
+
+int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
+                       const fw::CalcInput* input, fw::SpaceResult* space) {
+    const ContourBuilder build = b.builders[int(layout)];
+    if (!build || !space) return 0;
+    const int n = DriverDivisions(b.drivers, input);
+    const int g = PiecePoints(layout, n) - 1;
+    const size_t ring = size_t(RingCount(n));
+    std::vector<fw::Point3> i1(ring), i2(ring), o1(ring), o2(ring);
+    // Inner wall, outer wall, rim of the first end, rim of the second end.
+    const std::vector<fw::Point3>* strips[4][2] = {{&i1, &i2}, {&o1, &o2}, {&i1, &o1}, {&o2, &i2}};
+    for (int piece = 0; piece < PieceCount(layout); ++piece) {
+        fw::SpaceBody* body = fw::AppendSpaceBody(space);
+        if (!body) return 0;
+        build(piece, input, kOuterSurface, o1.data(), o2.data(), n);
+        build(piece, input, kInnerSurface, i1.data(), i2.data(), n);
+        for (auto& strip : strips) {
+            fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);
+            if (!surface) return 0;
+            fw::BuildStripMesh(strip[0]->data(), g, 0, strip[1]->data(), g, 0, surface);
+        }
+    }
+    return 0;
+}
+
+int BendLineGenerators(SeamLayout layout, int k) {
+    switch (layout) {
+        case SeamLayout::kWhole: return 4 * k + 10;
+        case SeamLayout::kCornerSeam: return 4 * k + 9;
+        case SeamLayout::kHalves: return 2 * k + 6;
+        case SeamLayout::kDiagonalHalves: return 2 * k + 5;
+        case SeamLayout::kCornerQuarters: return k + 4;
+        case SeamLayout::kSideQuarters: return k + 3;
+    }
+    return 0;
+}
+
+int BuildBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k) {
+    if (!build || !first || !second || !*first || !*second || k < 0) return 0;
+    // One more division than interior lines, on the development surface.
+    const int n = k + 1;
+    build(piece, input, kDevelopmentSurface, *first, *second, n);
+    // The side middles inside the piece, counted from its start, and the
+    // count the removal starts from (the ring or the piece; either way only
+    // the first points are read afterwards).
+    std::vector<int> middles;
+    int count = RingCount(n);
+    switch (layout) {
+        case SeamLayout::kWhole:
+            middles = {SideMiddle(1, n), SideMiddle(2, n), SideMiddle(3, n)};
+            break;
+        case SeamLayout::kCornerSeam:
+            middles = {n / 2 + 1, 3 * n / 2 + 3, 5 * n / 2 + 5, 7 * n / 2 + 7};
+            break;
+        case SeamLayout::kHalves:
+            middles = {SideMiddle(1, n)};
+            break;
+        case SeamLayout::kDiagonalHalves:
+            middles = {n / 2 + 1, 3 * n / 2 + 3};
+            count = PiecePoints(layout, n);
+            break;
+        case SeamLayout::kCornerQuarters:
+            break;
+        case SeamLayout::kSideQuarters:
+            middles = {n / 2 + 1};
+            count = PiecePoints(layout, n);
+            break;
+    }
+    int32_t countFirst = count, countSecond = count;
+    for (auto at = middles.rbegin(); at != middles.rend(); ++at) {
+        fw::RemovePoint3(first, &countFirst, *at);
+        fw::RemovePoint3(second, &countSecond, *at);
+    }
+    return BendLineGenerators(layout, k);
+}
+
+int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
+    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
+    return 0;
+}
+
+int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space) {
+    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
+    return 0;
+}
+
+int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
+                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+    if (const auto layout = LayoutOf(b, input))
+        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
+    return 0;
+}
+
+}  // namespace recttrans

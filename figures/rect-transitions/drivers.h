@@ -1,0 +1,115 @@
+// The exports of a rectangle-transition plug-in over its own contour
+// builders: the seam dispatch, the part drivers that develop and mesh the
+// pieces of a layout, and the bend-line callbacks the technology pass calls.
+//
+// A family binds its figure by a RectTransitionBinding: which SeamPosition
+// table it reads and where, which driver set it uses, and one contour
+// builder per layout it accepts.  The drivers and callbacks see the figure
+// only through its builders, the division count and option 7.
+#pragma once
+
+#include <cstdint>
+
+#include "calc_input.h"
+#include "records.h"
+#include "seams.h"
+
+namespace recttrans {
+
+// Which surface an outline builder describes.
+enum SurfaceSide : int {
+    kInnerSurface = -1,
+    kDevelopmentSurface = 0,
+    kOuterSurface = 1,
+};
+
+inline constexpr int kOptionOuterSurface = 7;  // choice 1: reverse the development outlines
+inline constexpr int kOptionDivisions = 17;    // divisions per corner arc
+inline constexpr int kOptionBendLineCount = 55;  // bend lines per corner fan
+
+// A layout's contour builder: fills first (the first end) and second (the
+// second end) with the whole ring of 4n + 9 points for `side` and leaves
+// piece `piece` of the layout at their start (PiecePoints of the layout).
+// Both arrays have room for the whole ring whatever the layout.
+using ContourBuilder = void (*)(int piece, const fw::CalcInput* input, int side,
+                                fw::Point3* first, fw::Point3* second, int n);
+
+// The division count handed to the builders: option 17 (clamped to at
+// least 1) as entered in set S2, doubled in set S1 so that every corner arc
+// has a middle point for the layouts that cut there.
+enum class DriverSet { kS1, kS2 };
+int DriverDivisions(DriverSet set, const fw::CalcInput* input);
+
+struct RectTransitionBinding {
+    SeamTable table;
+    int seamPosition;  // parameter holding the SeamPosition choice
+    DriverSet drivers;
+    // By SeamLayout; null for a layout the table does not accept.
+    ContourBuilder builders[kLayoutCount];
+};
+
+// The layout of the input's SeamPosition value with a builder, or null.
+std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input);
+
+// ---- part drivers ------------------------------------------------------------------
+
+// Develops every piece of the layout into a new sheet of its own, in piece
+// order, each oriented and moved so that its smallest x and y are 0 (the
+// pieces overlap; the technology pass lays them out).  Returns 0.
+int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
+                  fw::PlaneResult* plane);
+
+// One body per piece, each of four surfaces: inner wall, outer wall, rim of
+// the first end (inner to outer), rim of the second end (outer to inner).
+// Returns 0.
+int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
+                       const fw::CalcInput* input, fw::SpaceResult* space);
+
+// ---- bend-line callbacks -----------------------------------------------------------
+
+// Rebuilds piece `piece` of the layout on the development surface with
+// k + 1 divisions per arc into the two arrays (4k + 13 points each, made by
+// fw::AllocArray), then removes the side middles inside the piece, highest
+// index first, so that every generator between the first and the last lies
+// on a bend line and its index neighbours span the facets beside it.  The
+// arrays are replaced by exactly sized blocks.  Returns the generators that
+// matter (4k + 10, 4k + 9, 2k + 6, 2k + 5, k + 4, k + 3 by layout), or 0 and
+// nothing built for k < 0 or missing arrays.
+int BuildBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k);
+
+// The generators a layout's callback leaves for k.
+int BendLineGenerators(SeamLayout layout, int k);
+
+// ---- the exports -------------------------------------------------------------------
+
+// Plane and space geometry: the part driver of the selected layout; nothing
+// for a value outside the table.  Both return 0.
+int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane);
+int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space);
+
+// Plane technology: the pass of the selected layout (by SeamLayout; null
+// for none), run with the plane result; 0 in every case.
+using TechnologyPass = int (*)(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
+                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+
+// The exports and callbacks of one plug-in, bound to its binding B.
+template <const RectTransitionBinding& B>
+struct RectTransitionExports {
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
+        return PlaneGeometry(B, input, plane);
+    }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
+        return SpaceGeometry(B, input, space);
+    }
+    // The bend-line callback of layout L, in the pass's sheet-callback form.
+    template <SeamLayout L>
+    static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
+                                 fw::Point3** second, int k) {
+        BuildBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
+    }
+};
+
+}  // namespace recttrans

@@ -1,0 +1,173 @@
+#include "rectround.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <tuple>
+#include <utility>
+
+#include "plugin_input.h"
+
+namespace rectround {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kHalfPi = std::numbers::pi / 2;
+
+double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
+int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
+double Radians(double degrees) { return degrees * kPi / 180; }
+
+bool Tilted(const RectRoundFigure& f) {
+    return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
+}
+
+}  // namespace
+
+int ParameterCount(const RectRoundFigure& f) {
+    const RectRoundPositions& at = f.at;
+    int n = 0;
+    for (int8_t k : {at.D, at.H, at.B, at.A, at.t, at.yc, at.xc, at.alpha, at.beta, at.seam,
+                     at.fibreRect, at.fibreRound})
+        n = std::max(n, k + 1);
+    return n;
+}
+
+RectRoundParams ReadParams(const RectRoundFigure& f, const fw::CalcInput* in) {
+    const RectRoundPositions& at = f.at;
+    RectRoundParams p{};
+    p.D = Param(in, at.D), p.H = Param(in, at.H), p.B = Param(in, at.B), p.A = Param(in, at.A);
+    p.t = Param(in, at.t), p.xc = Param(in, at.xc), p.yc = Param(in, at.yc);
+    p.alpha = Param(in, at.alpha), p.beta = Param(in, at.beta);
+    p.seam = Choice(in, at.seam);
+    p.fibreRect = Choice(in, at.fibreRect), p.fibreRound = Choice(in, at.fibreRound);
+    p.reverse = fw::OptionChoice(in, recttrans::kOptionOuterSurface) == 1;
+    p.divisions = fw::OptionInt(in, recttrans::kOptionDivisions);
+    return p;
+}
+
+EndSizes SizesFor(const RectRoundParams& p, int side) {
+    const double A = p.A, B = p.B, D = p.D, t = p.t;
+    switch (side) {
+        case recttrans::kInnerSurface: return {A - 2 * t, B - 2 * t, 0.0, (D - 2 * t) / 2};
+        case recttrans::kOuterSurface: return {A, B, t, D / 2};
+        case recttrans::kDevelopmentSurface: break;
+        default: return {A, B, 0.0, D / 2};
+    }
+    EndSizes s{};
+    switch (p.fibreRect) {
+        case 0: s.a = A - 2 * t, s.b = B - 2 * t, s.r = 0.0; break;
+        case 1: s.a = A - t, s.b = B - t, s.r = t / 2; break;
+        case 2: s.a = A, s.b = B, s.r = t; break;
+        default: s.a = A, s.b = B, s.r = 0.0; break;
+    }
+    s.R = p.fibreRound == 0 ? (D - 2 * t) / 2 : p.fibreRound == 1 ? (D - t) / 2 : D / 2;
+    return s;
+}
+
+void BuildRing(const RectRoundFigure& f, const RectRoundParams& p, int side, fw::Point3* rect,
+               fw::Point3* round, int n) {
+    if (!rect || !round || n < 1) return;
+    const EndSizes s = SizesFor(p, side);
+    const double ha = s.a / 2, hb = s.b / 2, r = s.r, R = s.R;
+    const EndPose pose{p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta)};
+    // The turned tilt shifts every ring angle by gamma, so that the round
+    // points of the -x and +x side middles stay on the line through the
+    // centre parallel to x.
+    double cg = 1.0, sg = 0.0;
+    if (f.placement == Placement::kTurned) {
+        const double g = std::atan2(std::fabs(std::cos(pose.alpha)) * std::sin(pose.beta),
+                                    std::cos(pose.beta));
+        cg = std::cos(g), sg = std::sin(g);
+    }
+    // Point i: the rectangle point (x, y) and the plan direction (dx, dy) of
+    // its ring angle, the direction of its round point from the centre.
+    auto put = [&](int i, double x, double y, double dx, double dy) {
+        rect[i] = {x, y, 0.0};
+        round[i] = PlaceEnd(f.placement, pose, R * (dx * cg + dy * sg), R * (dy * cg - dx * sg));
+    };
+    // Side middles M0 .. M3 and the corner centres of arcs C0 .. C3.
+    const double middle[4][2] = {{-ha, 0.0}, {0.0, -hb}, {ha, 0.0}, {0.0, hb}};
+    const double centre[4][2] = {{-ha + r, -hb + r}, {ha - r, -hb + r}, {ha - r, hb - r}, {-ha + r, hb - r}};
+    int i = 0;
+    for (int k = 0; k < 4; ++k) {
+        // Direction of Mk: 180 degrees turned k quarters.
+        double mx = -1.0, my = 0.0;
+        for (int q = 0; q < k; ++q) std::tie(mx, my) = std::pair(-my, mx);
+        put(i++, middle[k][0], middle[k][1], mx, my);
+        for (int j = 0; j <= n; ++j) {
+            // Sine and cosine of the arc angle, the cosine as the sine of the
+            // complement, so that the arc's ends meet the sides exactly.
+            const double sn = std::sin((j * kHalfPi) / n), cs = std::sin(((n - j) * kHalfPi) / n);
+            double dx = -cs, dy = -sn;  // arc C0 starts at 180 degrees
+            for (int q = 0; q < k; ++q) std::tie(dx, dy) = std::pair(-dy, dx);
+            put(i++, centre[k][0] + r * dx, centre[k][1] + r * dy, dx, dy);
+        }
+    }
+    rect[i] = rect[0];
+    round[i] = round[0];
+}
+
+int BuildContours(const RectRoundFigure& f, const RectRoundParams& p, SeamLayout layout, int piece,
+                  int side, fw::Point3* rect, fw::Point3* round, int n) {
+    if (n < 1) return 0;
+    BuildRing(f, p, side, rect, round, n);
+    const int start = recttrans::SeamStart(recttrans::SeamTable::kAllSeams, layout, p.seam, n);
+    return recttrans::CutPiece(layout, start, piece, rect, round, n,
+                               side == recttrans::kDevelopmentSurface && p.reverse);
+}
+
+void BuildCheckContours(const RectRoundFigure& f, const RectRoundParams& p, int side,
+                        fw::Point3* rect, fw::Point3* round, int n) {
+    if (n < 1) return;
+    BuildRing(f, p, side, rect, round, n);
+    recttrans::CutPiece(SeamLayout::kWhole, 0, 0, rect, round, n,
+                        side == recttrans::kDevelopmentSurface && p.reverse);
+}
+
+std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectRoundParams& p) {
+    std::vector<NamedCheck> c = {
+        {"height", p.H > 0},
+        {"thickness", p.t > 0},
+        {"side along x", p.A > 0},
+        {"side along y", p.B > 0},
+        {"diameter", p.D > 0},
+        {"side along x and thickness", p.A > 2 * p.t},
+        {"side along y and thickness", p.B > 2 * p.t},
+        {"diameter and thickness", p.D > 2 * p.t},
+    };
+    if (!Tilted(f)) return c;
+    c.push_back({"tilt below 90", p.alpha < 90});
+    c.push_back({"tilt above -90", p.alpha > -90});
+    if (f.placement != Placement::kTwoTilts) {
+        // The lowest point of the tilted outer round end above the rectangle.
+        c.push_back({"round end above the rectangle",
+                     p.H > std::fabs(std::sin(p.alpha * kPi / 180)) * (p.D * 0.5)});
+        return c;
+    }
+    c.push_back({"second tilt below 90", p.beta < 90});
+    c.push_back({"second tilt above -90", p.beta > -90});
+    // Every point of the outer round outline above the rectangle plane, at
+    // the drivers' doubled division count; no simple formula gives the
+    // lowest point of a circle tilted about two axes.
+    const int n = 2 * fw::ClampLoopCount(p.divisions);
+    std::vector<fw::Point3> rect(size_t(recttrans::RingCount(n))), round(rect.size());
+    BuildCheckContours(f, p, recttrans::kOuterSurface, rect.data(), round.data(), n);
+    bool above = true;
+    for (size_t i = 0; i < rect.size(); ++i) above = above && rect[i].z < round[i].z;
+    c.push_back({"outer round end above the rectangle plane", above});
+    return c;
+}
+
+int ConditionCount(const RectRoundFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+
+int CheckConditions(const RectRoundFigure& f, fw::CalcInput* input) {
+    fw::ClearConditions(input);
+    bool all = true;
+    int k = 0;
+    for (const NamedCheck& c : EvaluateConditions(f, ReadParams(f, input)))
+        all = fw::SetCondition(input, k++, c.holds) && all;
+    return all ? 1 : 0;
+}
+
+}  // namespace rectround
