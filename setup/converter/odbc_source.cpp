@@ -165,15 +165,27 @@ bool OdbcLegacySource::ReadPieces(SQLUSMALLINT column, SQLSMALLINT cType, std::s
     }
 }
 
+void OdbcLegacySource::EndCatalogRows(SQLRETURN fetched, const std::string& message) {
+    // A catalogue that breaks off part-way would drop tables or columns
+    // without a word.
+    if (fetched != SQL_NO_DATA) {
+        std::string detail = DiagnosticOf(SQL_HANDLE_STMT, stmt_);
+        api_.FreeStmt(stmt_, SQL_CLOSE);
+        throw std::runtime_error(message + (detail.empty() ? "" : ": " + detail));
+    }
+}
+
 std::vector<std::string> OdbcLegacySource::Tables() {
     std::vector<std::string> names;
     if (SQL_SUCCEEDED(api_.Tables(stmt_))) {
         std::string name;
-        while (SQL_SUCCEEDED(api_.Fetch(stmt_))) {
+        SQLRETURN fetched;
+        while (SQL_SUCCEEDED(fetched = api_.Fetch(stmt_))) {
             if (ReadPieces(3, SQL_C_CHAR, 1, name)) {
                 names.push_back(name);
             }
         }
+        EndCatalogRows(fetched, "Failed to read the table list");
     }
     api_.FreeStmt(stmt_, SQL_CLOSE);
     return names;
@@ -195,7 +207,8 @@ std::vector<SourceColumn> OdbcLegacySource::Columns(const std::string& table) {
     if (SQL_SUCCEEDED(listed)) {
         std::string tableName;
         std::string name;
-        while (SQL_SUCCEEDED(api_.Fetch(stmt_))) {
+        SQLRETURN fetched;
+        while (SQL_SUCCEEDED(fetched = api_.Fetch(stmt_))) {
             SQLSMALLINT type = 0;
             SQLLEN indicator = 0;
             if (!ReadPieces(3, SQL_C_CHAR, 1, tableName) || tableName != table ||
@@ -205,6 +218,7 @@ std::vector<SourceColumn> OdbcLegacySource::Columns(const std::string& table) {
             }
             columns.push_back({name, type});
         }
+        EndCatalogRows(fetched, "Failed to read the columns of " + table);
     }
     api_.FreeStmt(stmt_, SQL_CLOSE);
     if (identifier) {

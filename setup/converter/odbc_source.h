@@ -44,6 +44,8 @@ private:
     void Release();
     // Reads a character or binary value whole, piece by piece; false for NULL.
     bool ReadPieces(SQLUSMALLINT column, SQLSMALLINT cType, std::size_t terminator, std::string& bytes);
+    // Throws unless the catalogue's rows ended with SQL_NO_DATA.
+    void EndCatalogRows(SQLRETURN fetched, const std::string& message);
     std::string DiagnosticOf(SQLSMALLINT type, SQLHANDLE handle);
 
     IOdbcApi& api_;
