@@ -103,10 +103,14 @@ std::vector<std::string> CapturedOutput::Starting(const std::string& prefix) con
     return found;
 }
 
-void UsePrivateOdbcInstIni(const TempDir& dir) {
+void UseEmptyOdbcInstIni(const TempDir& dir) {
     setenv("ODBCSYSINI", dir.path().c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     std::ofstream(dir.Path("odbcinst.ini")).flush();
+}
+
+void UsePrivateOdbcInstIni(const TempDir& dir) {
+    UseEmptyOdbcInstIni(dir);
     RegisterOdbcDriver(kSqliteDriver, SQLITE_ODBC_DRIVER_PATH);
 }
 

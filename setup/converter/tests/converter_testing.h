@@ -45,6 +45,7 @@ struct CapturedOutput {
 
 // Points unixODBC at an odbcinst.ini of this process's own with the SQLite
 // ODBC driver registered as kSqliteDriver.
+void UseEmptyOdbcInstIni(const TempDir& dir);
 inline constexpr const char* kSqliteDriver = "SQLite3 ODBC (tests)";
 void UsePrivateOdbcInstIni(const TempDir& dir);
 
