@@ -44,14 +44,6 @@ std::string BevelScript(bool newTools, const std::vector<std::string>& values) {
     return script;
 }
 
-std::string Restructured(const TempDir& dir, const std::string& script, CapturedOutput& captured) {
-    const std::string db = dir.Path("bevel.db");
-    testing::RunSql(db, script);
-    PostProcessDatabase(db, captured.out);
-    EXPECT_EQ(QueryOne(db, "PRAGMA integrity_check"), "ok");
-    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").empty());
-    return db;
-}
 
 std::set<std::string> Split(const std::string& text) {
     std::set<std::string> parts;
@@ -65,7 +57,7 @@ std::set<std::string> Split(const std::string& text) {
 TEST(BevelRestructuring, NewerDatabaseGetsTheNewLayout) {
     TempDir dir;
     CapturedOutput captured;
-    std::string db = Restructured(dir, BevelScript(true, kAllValues), captured);
+    std::string db = testing::Restructured(dir, BevelScript(true, kAllValues), captured);
     EXPECT_EQ(testing::TableNames(db),
               (std::vector<std::string>{"CompensationBevels", "CompensationPlates", "Compensations", "Config",
                                         "MacroBevels", "MacroBunches", "MacroPlates", "Macros", "MaterialGroups",
@@ -103,7 +95,7 @@ TEST(BevelRestructuring, NewerDatabaseGetsTheNewLayout) {
 TEST(BevelRestructuring, OlderToolDeclarationsGetNewIdsAndStandardTools) {
     TempDir dir;
     CapturedOutput captured;
-    std::string db = Restructured(dir, BevelScript(false, {"Voltage"}), captured);
+    std::string db = testing::Restructured(dir, BevelScript(false, {"Voltage"}), captured);
     EXPECT_EQ(Query(db, "SELECT * FROM ToolTypes ORDER BY ID"),
               (Rows{{"1", "Plasma", "21", "NULL"}, {"2", "Oxy", "23", "1"}, {"3", "Fine", "25", "1"}}));
     EXPECT_EQ(Query(db, "SELECT ID, ToolID FROM MacroBunches ORDER BY ID"), (Rows{{"1", "1"}, {"2", "2"}}));
@@ -126,7 +118,7 @@ TEST(BevelRestructuring, ConfigRecordsWhichOptionalValuesTheOldDatabaseHad) {
     for (const Case& c : cases) {
         TempDir dir;
         CapturedOutput captured;
-        std::string db = Restructured(dir, BevelScript(true, c.columns), captured);
+        std::string db = testing::Restructured(dir, BevelScript(true, c.columns), captured);
         std::string expected = std::string("11") + c.flags;  // average speed and contour size are in the fixture
         EXPECT_EQ(QueryOne(db, "SELECT group_concat(Value, '') FROM (SELECT Value FROM Config ORDER BY CASE ConfigKey "
                                "WHEN 'UseAverageCuttingSpeed' THEN 1 WHEN 'UseCompContourSize' THEN 2 WHEN "

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "odbc_driver.h"
+#include "postprocess.h"
 
 namespace setup::converter::testing {
 
@@ -101,6 +102,15 @@ std::vector<std::string> CapturedOutput::Starting(const std::string& prefix) con
         }
     }
     return found;
+}
+
+std::string Restructured(const TempDir& dir, const std::string& script, CapturedOutput& captured) {
+    const std::string db = dir.Path("db.sqlite");
+    RunSql(db, script);
+    PostProcessDatabase(db, captured.out);
+    EXPECT_EQ(QueryOne(db, "PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").empty());
+    return db;
 }
 
 void UseEmptyOdbcInstIni(const TempDir& dir) {

@@ -43,6 +43,10 @@ struct CapturedOutput {
     std::vector<std::string> Starting(const std::string& prefix) const;
 };
 
+// Builds a converted file from the script, post-processes it and checks
+// its integrity and keys; the file's path.
+std::string Restructured(const TempDir& dir, const std::string& script, CapturedOutput& captured);
+
 // Points unixODBC at an odbcinst.ini of this process's own with the SQLite
 // ODBC driver registered as kSqliteDriver.
 void UseEmptyOdbcInstIni(const TempDir& dir);

@@ -14,19 +14,11 @@ using testing::QueryOne;
 using testing::TempDir;
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string Restructured(const TempDir& dir, const std::string& script, CapturedOutput& captured) {
-    const std::string db = dir.Path("db.sqlite");
-    testing::RunSql(db, script);
-    PostProcessDatabase(db, captured.out);
-    EXPECT_EQ(QueryOne(db, "PRAGMA integrity_check"), "ok");
-    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").empty());
-    return db;
-}
 
 TEST(DrillRestructuring, LookupTablesGetKeysAndUnmatchedRowsAreCountedOut) {
     TempDir dir;
     CapturedOutput captured;
-    std::string db = Restructured(dir, testing::ReadFixture("converted_drill.sql"), captured);
+    std::string db = testing::Restructured(dir, testing::ReadFixture("converted_drill.sql"), captured);
     EXPECT_TRUE(captured.Has("Drill database detected."));
     EXPECT_EQ(testing::TableNames(db), (std::vector<std::string>{"DrillData", "DrillUnitTypes", "Materials", "ThreadTypes"}));
     EXPECT_EQ(Query(db, "SELECT * FROM DrillUnitTypes ORDER BY ID"), (Rows{{"1", "Spindle"}, {"2", "Head  "}}));
@@ -53,7 +45,7 @@ TEST(MillingRestructuring, UnitsBecomeNumbersAndNullsTakeTheDefaults) {
             script += "ALTER TABLE \"Process Data - Milling\" ADD COLUMN \"ToolLocationStrategy\" TEXT;"
                       "UPDATE \"Process Data - Milling\" SET ToolLocationStrategy = 'Nearest' WHERE ID = 1;";
         }
-        std::string db = Restructured(dir, script, captured);
+        std::string db = testing::Restructured(dir, script, captured);
         EXPECT_EQ(testing::TableNames(db), (std::vector<std::string>{"ProcessData"}));
         EXPECT_EQ(Query(db, "SELECT ID, Units, ToolLocationStrategy, ToolDefaultLocation, ToolSpeed, ToolDirection, "
                             "FinishSpeed FROM ProcessData ORDER BY ID"),
@@ -67,7 +59,7 @@ TEST(MillingRestructuring, UnitsBecomeNumbersAndNullsTakeTheDefaults) {
 TEST(KprRestructuring, BothTablesGetEnglishNamesAndZeroForNull) {
     TempDir dir;
     CapturedOutput captured;
-    std::string db = Restructured(dir, testing::ReadFixture("converted_kpr.sql"), captured);
+    std::string db = testing::Restructured(dir, testing::ReadFixture("converted_kpr.sql"), captured);
     EXPECT_EQ(testing::TableNames(db), (std::vector<std::string>{"ProcessDataImperial", "ProcessDataMetric"}));
     EXPECT_EQ(Query(db, "SELECT Material, Thickness, Process, CircleKerf, PierceTime, Point1C0, Point2C1, Point7C3 "
                         "FROM ProcessDataMetric"),
