@@ -14,10 +14,10 @@
 namespace platform::sys {
 
 struct ProcessRequest {
-    std::string program;  // a path, or a name looked up in PATH
-    std::vector<std::string> arguments;
-    std::string workingFolder;  // empty: setup's own
-    std::string outputFile;     // empty: setup's output; else standard output and error are appended there
+    std::string program = {};  // a path, or a name looked up in PATH
+    std::vector<std::string> arguments = {};
+    std::string workingFolder = {};  // empty: setup's own
+    std::string outputFile = {};     // empty: setup's output; else standard output and error are appended there
 };
 
 struct ProcessExit {

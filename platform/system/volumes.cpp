@@ -171,6 +171,7 @@ bool SameRoot(VolumeInfo& volumes, const std::string& a, const std::string& b) {
 }
 
 bool IsFixedDrive(VolumeInfo& volumes, const std::string& path) {
+    if (path.rfind("//", 0) == 0) return false;
     const std::optional<MountEntry> m = volumes.MountOf(path);
     return m && m->source.rfind("/dev/", 0) == 0 && !IsNetworkFileSystem(m->fsType) && m->fsType != "tmpfs" &&
            !volumes.IsRemovable(*m);
