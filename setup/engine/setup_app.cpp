@@ -1,7 +1,6 @@
 #include "setup_app.h"
 
 #include <cstdarg>
-#include <ctime>
 
 #include "firewall_rules.h"
 #include "profile.h"
@@ -23,15 +22,6 @@ constexpr const char* kOptionsSection = "OPTIONS";
 bool IsPlainFolderName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
-}
-
-std::string LocalRunName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
-    return text;
 }
 
 // The names of a ";" list, empty pieces skipped.
@@ -149,7 +139,7 @@ void SetupOptions::SetMigrationSource(std::string_view text) {
 
 // ---- Application ----
 
-CSetupApp::CSetupApp() : programFilesFolder_("/opt") { SetRunName(LocalRunName()); }
+CSetupApp::CSetupApp() : programFilesFolder_("/opt") { SetRunName(FormatLocalTime("%Y%m%d_%H%M%S")); }
 
 void CSetupApp::SetRunName(std::string runName) {
     runName_ = std::move(runName);
@@ -164,15 +154,16 @@ void CSetupApp::ReadEnvironment(sys::Environment& environment) {
 
 int CSetupApp::ApplyCommandLine(const CSetupCommandLineInfo& commandLine) {
     commandLine_ = commandLine;
-    if (commandLine.resume) {
-        if (!IsPlainFolderName(commandLine.resumeRun)) {
-            configError_ = "the run name \"" + commandLine.resumeRun + "\" is not a folder name";
-            LogFormat("Error resuming setup: %s.", configError_.c_str());
-            SetError(1610);
-            return 1610;
-        }
+    if (commandLine.resume && IsPlainFolderName(commandLine.resumeRun)) {
         resuming_ = true;
         SetRunName(commandLine.resumeRun);
+    }
+    LogLine(resuming_ ? "=== Resuming setup ===" : "=== Started setup ===");
+    if (commandLine.resume && !resuming_) {
+        configError_ = "the run name \"" + commandLine.resumeRun + "\" is not a folder name";
+        LogFormat("Error resuming setup: %s.", configError_.c_str());
+        SetError(1610);
+        return 1610;
     }
     const std::string answerFile = resuming_ ? GetLogFolder() + "/config.ini" : commandLine.configFile;
     if (!answerFile.empty() && !ReadConfigFile(answerFile)) {

@@ -123,7 +123,8 @@ public:
     const CSetupCommandLineInfo& CommandLine() const { return commandLine_; }
 
     // Takes over what setup applies of the command line: resume and its run
-    // name, the answer file (of the run folder when resuming, else of the
+    // name (then the log's first line, "=== Started setup ===" or "===
+    // Resuming setup ==="), the answer file (of the run folder when resuming, else of the
     // "config" switch) and the "language" switch, which overrides LANGUAGE.
     // 0, or 1610 (also set as the error) when the answer file cannot be
     // read or its run name is not a plain folder name.

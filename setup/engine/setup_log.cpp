@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 #include "text_file.h"
+#include "utilities.h"
 
 namespace setup {
 namespace {
@@ -23,15 +23,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
         size -= std::size_t(n);
     }
     return true;
-}
-
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ bool SetupLog::OpenLocked() {
 }
 
 bool SetupLog::LogLine(std::string_view text) {
-    const std::string line = LocalTimeStamp() + " " + std::string(text) + "\r\n";
+    const std::string line = FormatLocalTime("%Y-%m-%d %H-%M-%S") + " " + std::string(text) + "\r\n";
     const std::u16string wide = platform::sys::Utf8ToUtf16(line);
     std::string bytes;
     bytes.reserve(wide.size() * 2);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -47,6 +48,14 @@ std::string FormatResourceString(int id, ...) {
     std::string text = FormatStringV(format.c_str(), args);
     va_end(args);
     return text;
+}
+
+std::string FormatLocalTime(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, format, &local) ? text : "";
 }
 
 std::string WithOneTrailingSlash(std::string_view folder) {

@@ -14,6 +14,8 @@ namespace setup {
 // printf-style formatting into a text (UTF-8).
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatStringV(const char* format, va_list args);
+// The local time now, formatted by strftime.
+std::string FormatLocalTime(const char* format);
 // A string-table text formatted printf-style with the arguments.
 std::string FormatResourceString(int id, ...);
 

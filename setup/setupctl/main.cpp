@@ -69,7 +69,6 @@ int RunCommand(const Arguments& args) {
     app.ReadEnvironment(sys::Current<sys::Environment>());
     const setup::CSetupCommandLineInfo commandLine = setup::CSetupCommandLineInfo::Parse(args);
     int result = app.ApplyCommandLine(commandLine);
-    app.LogLine(app.IsResuming() ? "=== Resuming setup ===" : "=== Started setup ===");
     app.LogFormat("Command line: %s", setup::JoinCommandLine(args).c_str());
     if (result != 0) {
         std::fprintf(stderr, "setupctl: %s\n", app.GetConfigError().c_str());
