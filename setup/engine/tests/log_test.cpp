@@ -1,6 +1,5 @@
 // The setup log: bytes, a shared file for runs of the same second, non-Latin
 // text, and lines from several threads.
-#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,14 @@ namespace {
 
 class LogTest : public testing::EngineTest {};
 
+// Whether a text has a pattern's shape: "#" stands for any digit.
+bool HasShape(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == '#' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+    return true;
+}
+
 std::u16string Utf16Bytes(const std::string& bytes) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -22,7 +29,7 @@ std::u16string Utf16Bytes(const std::string& bytes) {
 
 TEST_F(LogTest, LinesAreUtf16WithOneByteOrderMarkAndCrLf) {
     EXPECT_EQ(app->GetLogFolder(), Root() + "var/log/Kelvaran/Setup Log/" + app->GetRunName());
-    EXPECT_TRUE(std::regex_match(app->GetRunName(), std::regex(R"(\d{8}_\d{6})")));
+    EXPECT_TRUE(HasShape(app->GetRunName(), "########_######")) << app->GetRunName();
     ASSERT_TRUE(app->LogLine("=== Started setup ==="));
     ASSERT_TRUE(app->LogFormat("Exit code: %i", 1603));
     const std::string path = app->GetLogFolder() + "/setup.log";
@@ -31,8 +38,8 @@ TEST_F(LogTest, LinesAreUtf16WithOneByteOrderMarkAndCrLf) {
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     const std::u16string text = Utf16Bytes(bytes.substr(2));
     const std::string narrow(text.begin(), text.end());
-    EXPECT_TRUE(std::regex_match(narrow, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d === Started setup ===\r\n"
-                                                    "\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d Exit code: 1603\r\n")))
+    EXPECT_TRUE(HasShape(narrow, "####-##-## ##-##-## === Started setup ===\r\n"
+                                 "####-##-## ##-##-## Exit code: 1603\r\n"))
         << narrow;
 
     // The file type program agrees.
