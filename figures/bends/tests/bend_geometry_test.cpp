@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+#include "bend_figures.h"
+#include "offset_figures.h"
+TEST(Bends, Builds) { SUCCEED(); }
