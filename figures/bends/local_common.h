@@ -4,6 +4,7 @@
 // frame.  Kept small and apart so that the shared header can replace it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
@@ -51,6 +52,15 @@ struct Check {
     bool (*holds)(const V&);
     bool gated = false;
 };
+
+// Two lists of checks as one, the first one's first.
+template <typename V, size_t A, size_t B>
+constexpr std::array<Check<V>, A + B> Join(const std::array<Check<V>, A>& a, const std::array<Check<V>, B>& b) {
+    std::array<Check<V>, A + B> out{};
+    for (size_t i = 0; i < A; ++i) out[i] = a[i];
+    for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
+    return out;
+}
 
 // The result of every check in order: 1 holds, 0 fails or not tested.
 template <typename V>

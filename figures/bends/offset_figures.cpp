@@ -74,8 +74,8 @@ int MeshOffset(const OffsetFigure& f, const fw::CalcInput* in, fw::SpaceResult* 
                       RimOrder::kOffset);
 }
 
-namespace checks {
+namespace offset_checks {
 double HalfIncline(const OffsetView& v) { return std::tan(ShapeOf(GeometryOf(v)).incline / 2); }
-}  // namespace checks
+}  // namespace offset_checks
 
 }  // namespace fig::bends

@@ -60,64 +60,55 @@ int CheckOffset(const OffsetFigure& figure, fw::CalcInput* input);
 int DevelopOffset(const OffsetFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
 int MeshOffset(const OffsetFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
 
-namespace checks {
+namespace offset_checks {
 
 // tan of half the middle piece's inclination, with both offset components.
 double HalfIncline(const OffsetView& v);
 
 using O = Check<OffsetView>;
-inline constexpr O kL0Positive{"L > 0", [](const OffsetView& v) { return v.L0 > 0; }};
-inline constexpr O kSPositive{"S > 0", [](const OffsetView& v) { return v.S > 0; }};
-inline constexpr O kEPositive{"E > 0", [](const OffsetView& v) { return v.E > 0; }};
-inline constexpr O kE1Positive{"H > 0", [](const OffsetView& v) { return v.e1 > 0; }};
-inline constexpr O kDPositive{"D > 0", [](const OffsetView& v) { return v.D > 0; }};
-inline constexpr O kTPositive{"t > 0", [](const OffsetView& v) { return v.t > 0; }};
-inline constexpr O kLongEnough{"L > S + E", [](const OffsetView& v) { return v.L0 > v.S + v.E; }};
-inline constexpr O kWall{"D > 2t", [](const OffsetView& v) { return v.D > 2 * v.t; }};
-
-inline constexpr std::array kPlainOffset{
-    kL0Positive, kSPositive, kEPositive, kE1Positive, kDPositive, kTPositive, kLongEnough, kWall,
-    O{"S > tan beta D/2", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, true},
-    O{"E > tan beta D/2", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, true}};
-
-inline constexpr std::array<O, 6> kTiltedOffsetSimple{
-    kL0Positive, kSPositive, kEPositive, kE1Positive, kDPositive, kTPositive};
-inline constexpr std::array<O, 6> kTiltBounds{
+inline constexpr std::array<O, 6> kSizes{
+    O{"L > 0", [](const OffsetView& v) { return v.L0 > 0; }}, O{"S > 0", [](const OffsetView& v) { return v.S > 0; }},
+    O{"E > 0", [](const OffsetView& v) { return v.E > 0; }}, O{"H > 0", [](const OffsetView& v) { return v.e1 > 0; }},
+    O{"D > 0", [](const OffsetView& v) { return v.D > 0; }}, O{"t > 0", [](const OffsetView& v) { return v.t > 0; }}};
+inline constexpr std::array<O, 2> kLengthAndWall{
+    O{"L > S + E", [](const OffsetView& v) { return v.L0 > v.S + v.E; }},
+    O{"D > 2t", [](const OffsetView& v) { return v.D > 2 * v.t; }}};
+inline constexpr std::array<O, 4> kTiltBounds{
     O{"tau_s > -90", [](const OffsetView& v) { return v.startTilt > -90; }},
     O{"tau_s < 90", [](const OffsetView& v) { return v.startTilt < 90; }},
     O{"tau_e > -90", [](const OffsetView& v) { return v.endTilt > -90; }},
-    O{"tau_e < 90", [](const OffsetView& v) { return v.endTilt < 90; }},
-    kLongEnough,
-    kWall};
+    O{"tau_e < 90", [](const OffsetView& v) { return v.endTilt < 90; }}};
+
+inline constexpr std::array kPlainOffset = Join(
+    Join(kSizes, kLengthAndWall),
+    std::array<O, 2>{O{"S > tan beta D/2", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, true},
+                     O{"E > tan beta D/2", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, true}});
 
 // The tilted ends clear of their mitres on both sides of the pipe.
-inline constexpr std::array k080110{
-    kTiltedOffsetSimple[0], kTiltedOffsetSimple[1], kTiltedOffsetSimple[2], kTiltedOffsetSimple[3],
-    kTiltedOffsetSimple[4], kTiltedOffsetSimple[5], kTiltBounds[0],         kTiltBounds[1],
-    kTiltBounds[2],         kTiltBounds[3],         kTiltBounds[4],         kTiltBounds[5],
-    O{"S > |tan beta - tan tau_s| D/2",
-      [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
-      true},
-    O{"E > |tan beta - tan tau_e| D/2",
-      [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
-      true}};
-inline constexpr std::array k080111{
-    kTiltedOffsetSimple[0], kTiltedOffsetSimple[1], kTiltedOffsetSimple[2], kTiltedOffsetSimple[3],
-    kTiltedOffsetSimple[4], kTiltedOffsetSimple[5], kTiltBounds[0],         kTiltBounds[1],
-    kTiltBounds[2],         kTiltBounds[3],         kTiltBounds[4],         kTiltBounds[5],
-    O{"start end clear of the first mitre",
-      [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, true},
-    O{"far end clear of the second mitre",
-      [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, true}};
+inline constexpr std::array k080110 = Join(
+    Join(Join(kSizes, kTiltBounds), kLengthAndWall),
+    std::array<O, 2>{
+        O{"S > |tan beta - tan tau_s| D/2",
+          [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
+          true},
+        O{"E > |tan beta - tan tau_e| D/2",
+          [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
+          true}});
+inline constexpr std::array k080111 = Join(
+    Join(Join(kSizes, kTiltBounds), kLengthAndWall),
+    std::array<O, 2>{O{"start end clear of the first mitre",
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, true},
+                     O{"far end clear of the second mitre",
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, true}});
 
-}  // namespace checks
+}  // namespace offset_checks
 
 // ---- the figures ----------------------------------------------------------------------
 //                                     L0  S  E  D e1  t e2 ts te ps pe lay gap
-inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, checks::kPlainOffset};
-inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, checks::kPlainOffset};
-inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, checks::k080110};
-inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, checks::k080111};
+inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, offset_checks::kPlainOffset};
+inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset};
+inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110};
+inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111};
 
 inline constexpr const OffsetFigure* kAllOffsets[] = {&k080000, &k080100, &k080110, &k080111};
 
