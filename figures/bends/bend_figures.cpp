@@ -9,16 +9,14 @@
 namespace fig::bends {
 namespace {
 
-// Option 15: the gap between the pieces of the one-sheet layout.
-constexpr int kOptionSheetGap = 15;
-
 // The segment count as loops use it: 0 .. the shared bound.
 int LoopSegments(int n) { return n <= 0 ? 0 : fw::ClampLoopCount(n); }
 
 }  // namespace
 
-BendView ReadBend(const BendFigure& f, const fw::CalcInput* in) {
+BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     BendView v{};
+    static_cast<CurveOptions&>(v) = ReadCurveOptions(in);
     v.form = f.form;
     v.R = Param(in, f.at.radius);
     v.D = Param(in, f.at.diameter);
@@ -33,9 +31,6 @@ BendView ReadBend(const BendFigure& f, const fw::CalcInput* in) {
     v.startTurn = Param(in, f.at.startTurn);
     v.endTurn = Param(in, f.at.endTurn);
     v.allowance = Param(in, f.at.allowance);
-    v.k = 4 * DivisionValue(in);
-    v.seam = fw::OptionValue(in, kOptionSeamAngle);
-    v.reverse = fw::OptionChoice(in, kOptionOuterSurface) == 1;
     return v;
 }
 
@@ -118,27 +113,26 @@ bool OneSheetLayout(const BendFigure& f, const fw::CalcInput* in) {
 }
 
 int JointCount(const BendFigure& f, const fw::CalcInput* in) {
-    return PieceCount(GeometryOf(ReadBend(f, in))) - 1;
+    return PieceCount(GeometryOf(ReadView(f, in))) - 1;
 }
 
-std::vector<int8_t> BendConditionResults(const BendFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadBend(f, in), f.checks);
+std::vector<int8_t> ConditionResults(const BendFigure& f, const fw::CalcInput* in) {
+    return EvaluateChecks(ReadView(f, in), f.checks);
 }
 
-int CheckBend(const BendFigure& f, fw::CalcInput* in) { return WriteConditions(in, BendConditionResults(f, in)); }
+int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
 
-int DevelopBend(const BendFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
-    const BendView v = ReadBend(f, in);
+int Develop(const BendFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
+    const BendView v = ReadView(f, in);
     const std::vector<int> order = LayoutOrder(v);
     const std::vector<PieceCurves> pieces = BendPieces(GeometryOf(v), order, kDevelopmentSurface, v.k);
     if (v.form == BendForm::kReducing) return DevelopNestedPieces(plane, pieces);
     if (f.at.allowance >= 0) return DevelopWithJointAllowance(plane, pieces, checks::Allowance(v), v.allowance);
-    if (OneSheetLayout(f, in)) return DevelopPiecesOneSheet(plane, pieces, fw::OptionValue(in, kOptionSheetGap));
-    return DevelopSinglePieces(plane, pieces, Param(in, f.at.gap));
+    return DevelopChosenLayout(plane, pieces, in, OneSheetLayout(f, in), f.at.gap);
 }
 
-int MeshBend(const BendFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
-    const BendView v = ReadBend(f, in);
+int Mesh(const BendFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
+    const BendView v = ReadView(f, in);
     const BendGeometry g = GeometryOf(v);
     const std::vector<int> order = BodyOrder(v);
     return MeshPieces(space, BendPieces(g, order, kOuterSurface, v.k), BendPieces(g, order, kInnerSurface, v.k),
@@ -148,7 +142,7 @@ int MeshBend(const BendFigure& f, const fw::CalcInput* in, fw::SpaceResult* spac
 void ReducingBendLineContours(const BendFigure& f, int32_t sheet, const fw::CalcInput* in, fw::Point3** first,
                               fw::Point3** second, int m) {
     if (!first || !second || !*first || !*second || m < 0) return;
-    const BendGeometry g = GeometryOf(ReadBend(f, in));
+    const BendGeometry g = GeometryOf(ReadView(f, in));
     BendPieceCurves(g, g.segments + 1 - sheet, kDevelopmentSurface, *first, *second, m + 1);
 }
 

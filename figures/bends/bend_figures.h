@@ -47,15 +47,12 @@ struct BendPositions {
 
 // The values of a bend figure as entered (lengths in millimetres, angles in
 // degrees) and the options the figure code reads.
-struct BendView {
+struct BendView : CurveOptions {
     BendForm form;
     double R, D, startD, t, angle;
     int n;
     double S, E, startTilt, endTilt, startTurn, endTurn;
     double allowance;
-    int k;           // divisions round the circumference: 4 times the Divisions value
-    double seam;     // option 19, degrees
-    bool reverse;    // option 7's choice is 1
 };
 
 struct BendFigure {
@@ -65,7 +62,7 @@ struct BendFigure {
     std::span<const Check<BendView>> checks;
 };
 
-BendView ReadBend(const BendFigure& figure, const fw::CalcInput* input);
+BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D
@@ -82,10 +79,10 @@ bool OneSheetLayout(const BendFigure& figure, const fw::CalcInput* input);
 int JointCount(const BendFigure& figure, const fw::CalcInput* input);
 
 // The exports' work.
-std::vector<int8_t> BendConditionResults(const BendFigure& figure, const fw::CalcInput* input);
-int CheckBend(const BendFigure& figure, fw::CalcInput* input);
-int DevelopBend(const BendFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
-int MeshBend(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
+std::vector<int8_t> ConditionResults(const BendFigure& figure, const fw::CalcInput* input);
+int CheckConditions(const BendFigure& figure, fw::CalcInput* input);
+int Develop(const BendFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
+int Mesh(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
 
 // The reducing bend's bend-line callback: sheet i holds piece n + 1 - i;
 // both arrays (at least m + 2 points) get that piece's development curves

@@ -5,6 +5,7 @@
 #include "develop.h"
 #include "extents.h"
 #include "lists.h"
+#include "local_common.h"
 #include "orient.h"
 #include "remove.h"
 
@@ -83,6 +84,10 @@ int CommonSteps(std::span<const PieceCurves> pieces) { return pieces.empty() ? 0
 
 }  // namespace
 
+CurveOptions ReadCurveOptions(const fw::CalcInput* in) {
+    return {4 * DivisionValue(in), fw::OptionValue(in, kOptionSeamAngle), fw::OptionChoice(in, kOptionOuterSurface) == 1};
+}
+
 int MeshPieces(fw::SpaceResult* space, std::span<const PieceCurves> outer, std::span<const PieceCurves> inner,
                RimOrder order) {
     const size_t count = std::min(outer.size(), inner.size());
@@ -117,6 +122,12 @@ int DevelopPiecesOneSheet(fw::PlaneResult* plane, std::span<const PieceCurves> p
     PlaceSideBySide(plane, base, int(pieces.size()), k, gap / 2, gap);
     Merge(plane, base, int(pieces.size()), k);
     return 0;
+}
+
+int DevelopChosenLayout(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, const fw::CalcInput* in,
+                        bool oneSheet, int8_t gapAt) {
+    if (oneSheet) return DevelopPiecesOneSheet(plane, pieces, fw::OptionValue(in, kOptionSheetGap));
+    return DevelopSinglePieces(plane, pieces, Param(in, gapAt));
 }
 
 int DevelopWithJointAllowance(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, double allowance,

@@ -17,12 +17,25 @@
 // Sheets are appended behind those the plane result already holds.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
+#include "calc_input.h"
 #include "records.h"
 
 namespace fig::bends {
+
+// The options every bend and offset curve reads.
+struct CurveOptions {
+    int k;         // divisions round the circumference: 4 times the Divisions value
+    double seam;   // option 19, degrees
+    bool reverse;  // option 7's choice is 1: development curves reversed
+};
+CurveOptions ReadCurveOptions(const fw::CalcInput* input);
+
+// Option 15: the gap between the pieces of the one-sheet layout.
+inline constexpr int kOptionSheetGap = 15;
 
 // The two cut curves of one piece, k + 1 points each.
 struct PieceCurves {
@@ -43,6 +56,11 @@ enum class RimOrder {
 // One body of four surfaces per piece, from its outer and its inner curves.
 int MeshPieces(fw::SpaceResult* space, std::span<const PieceCurves> outer, std::span<const PieceCurves> inner,
                RimOrder order);
+
+// One merged sheet at option 15's gap when `oneSheet`, else single pieces
+// at the gap parameter `gapAt`.
+int DevelopChosenLayout(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, const fw::CalcInput* input,
+                        bool oneSheet, int8_t gapAt);
 
 int DevelopSinglePieces(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, double gap);
 int DevelopPiecesOneSheet(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, double gap);

@@ -3,12 +3,9 @@
 #include "plugin_input.h"
 
 namespace fig::bends {
-namespace {
-constexpr int kOptionSheetGap = 15;
-}  // namespace
-
-OffsetView ReadOffset(const OffsetFigure& f, const fw::CalcInput* in) {
+OffsetView ReadView(const OffsetFigure& f, const fw::CalcInput* in) {
     OffsetView v{};
+    static_cast<CurveOptions&>(v) = ReadCurveOptions(in);
     v.L0 = Param(in, f.at.overall);
     v.S = Param(in, f.at.startLength);
     v.E = Param(in, f.at.endLength);
@@ -20,9 +17,6 @@ OffsetView ReadOffset(const OffsetFigure& f, const fw::CalcInput* in) {
     v.endTilt = Param(in, f.at.endTilt);
     v.startTurn = Param(in, f.at.startTurn);
     v.endTurn = Param(in, f.at.endTurn);
-    v.k = 4 * DivisionValue(in);
-    v.seam = fw::OptionValue(in, kOptionSeamAngle);
-    v.reverse = fw::OptionChoice(in, kOptionOuterSurface) == 1;
     return v;
 }
 
@@ -54,21 +48,20 @@ std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k) 
 
 bool OneSheetLayout(const OffsetFigure& f, const fw::CalcInput* in) { return ParamChoice(in, f.at.layout) != 0; }
 
-std::vector<int8_t> OffsetConditionResults(const OffsetFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadOffset(f, in), f.checks);
+std::vector<int8_t> ConditionResults(const OffsetFigure& f, const fw::CalcInput* in) {
+    return EvaluateChecks(ReadView(f, in), f.checks);
 }
 
-int CheckOffset(const OffsetFigure& f, fw::CalcInput* in) { return WriteConditions(in, OffsetConditionResults(f, in)); }
+int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
 
-int DevelopOffset(const OffsetFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
-    const OffsetView v = ReadOffset(f, in);
+int Develop(const OffsetFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
+    const OffsetView v = ReadView(f, in);
     const std::vector<PieceCurves> pieces = OffsetPieces(GeometryOf(v), kDevelopmentSurface, v.k);
-    if (OneSheetLayout(f, in)) return DevelopPiecesOneSheet(plane, pieces, fw::OptionValue(in, kOptionSheetGap));
-    return DevelopSinglePieces(plane, pieces, Param(in, f.at.gap));
+    return DevelopChosenLayout(plane, pieces, in, OneSheetLayout(f, in), f.at.gap);
 }
 
-int MeshOffset(const OffsetFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
-    const OffsetView v = ReadOffset(f, in);
+int Mesh(const OffsetFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
+    const OffsetView v = ReadView(f, in);
     const OffsetGeometry g = GeometryOf(v);
     return MeshPieces(space, OffsetPieces(g, kOuterSurface, v.k), OffsetPieces(g, kInnerSurface, v.k),
                       RimOrder::kOffset);

@@ -36,11 +36,8 @@ struct OffsetPositions {
 };
 
 // The values as entered (millimetres, degrees) and the options read.
-struct OffsetView {
+struct OffsetView : CurveOptions {
     double L0, S, E, D, e1, t, e2, startTilt, endTilt, startTurn, endTurn;
-    int k;
-    double seam;   // degrees
-    bool reverse;
 };
 
 struct OffsetFigure {
@@ -49,16 +46,16 @@ struct OffsetFigure {
     std::span<const Check<OffsetView>> checks;
 };
 
-OffsetView ReadOffset(const OffsetFigure& figure, const fw::CalcInput* input);
+OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
 OffsetGeometry GeometryOf(const OffsetView& v);
 std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 
 bool OneSheetLayout(const OffsetFigure& figure, const fw::CalcInput* input);
 
-std::vector<int8_t> OffsetConditionResults(const OffsetFigure& figure, const fw::CalcInput* input);
-int CheckOffset(const OffsetFigure& figure, fw::CalcInput* input);
-int DevelopOffset(const OffsetFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
-int MeshOffset(const OffsetFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
+std::vector<int8_t> ConditionResults(const OffsetFigure& figure, const fw::CalcInput* input);
+int CheckConditions(const OffsetFigure& figure, fw::CalcInput* input);
+int Develop(const OffsetFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
+int Mesh(const OffsetFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
 
 namespace offset_checks {
 

@@ -12,20 +12,26 @@ namespace {
 
 using fig::test::ExpectConditionFlags;
 
-struct BendCase {
+template <typename Values>
+struct Case {
     const char* why;
-    std::function<void(BendValues&)> change;
+    std::function<void(Values&)> change;
     std::string flags;
 };
+using BendCase = Case<BendValues>;
+using OffsetCase = Case<OffsetValues>;
 
-void RunBendCases(const BendFigure& f, BendValues base, int divisions, std::initializer_list<BendCase> cases) {
-    for (const BendCase& c : cases) {
+// Each case changes the base values and gives the figure's flags.
+template <typename Figure, typename Values>
+void RunCases(const Figure& f, Values base, int divisions, std::initializer_list<Case<Values>> cases) {
+    for (const Case<Values>& c : cases) {
         SCOPED_TRACE(Name(f.code) + ": " + c.why);
-        BendValues v = base;
+        Values v = base;
         if (c.change) c.change(v);
         Input input = MakeInput(f, v);
         input.Divisions(divisions);
-        ExpectConditionFlags(input, [&f](fw::CalcInput* in) { return CheckBend(f, in); }, int(f.checks.size()), c.flags);
+        ExpectConditionFlags(input, [&f](fw::CalcInput* in) { return CheckConditions(f, in); }, int(f.checks.size()),
+                             c.flags);
     }
 }
 
@@ -34,7 +40,7 @@ TEST(BendConditions, SegmentedBendWithTiltedEnds) {
     // E > |tan tau + tan 15| 50 - 300 tan 15 = |tan tau + 0.268| 50 - 80.4.
     BendValues v;
     v.startTilt = 20, v.endTilt = 30;
-    RunBendCases(k072110, v, 1,
+    RunCases(k072110, v, 1,
                  {{"sound", nullptr, "11111111111111"},
                   {"no radius: the clearances are not tested", [](BendValues& v) { v.R = 0; }, "01111110111100"},
                   {"wall too thick", [](BendValues& v) { v.t = 50; }, "11111101111100"},
@@ -56,13 +62,13 @@ TEST(BendConditions, SegmentedBendWithTiltedEnds) {
 
 TEST(BendConditions, SegmentedBendWithSquareEnds) {
     // (D/2 - R) tan beta is negative once R > D/2: any end length holds.
-    RunBendCases(k072100, {}, 1,
+    RunCases(k072100, BendValues{}, 1,
                  {{"sound", nullptr, "1111111111"},
                   {"zero lengths", [](BendValues& v) { v.E = v.S = 0; }, "1111111111"},
                   {"radius inside the pipe", [](BendValues& v) { v.R = 50; }, "1111111000"},
                   {"no angle", [](BendValues& v) { v.angle = 0; }, "1110111100"},
                   {"lengths below the throat", [](BendValues& v) { v.R = 60, v.E = -3, v.S = -2; }, "1111111101"}});
-    RunBendCases(k072000, {}, 1,
+    RunCases(k072000, BendValues{}, 1,
                  {{"sound", nullptr, "11111111"},
                   {"every check runs", [](BendValues& v) { v.R = 0, v.t = 0; }, "01011110"},
                   {"radius at D/2", [](BendValues& v) { v.R = 50; }, "11111110"}});
@@ -70,7 +76,7 @@ TEST(BendConditions, SegmentedBendWithSquareEnds) {
 
 TEST(BendConditions, SegmentedBendWithJointAllowance) {
     // g = tan 30 min(g0, 8); beta 15 degrees, (R - D/2) tan beta = 66.99.
-    RunBendCases(k073000, {}, 1,
+    RunCases(k073000, BendValues{}, 1,
                  {{"sound", nullptr, "11111111111"},
                   {"no allowance", [](BendValues& v) { v.g0 = 0; }, "11101111000"},
                   {"the allowance capped at 8", [](BendValues& v) { v.g0 = 500, v.R = 68; }, "11111111111"},
@@ -83,7 +89,7 @@ TEST(BendConditions, SegmentedBendWithJointAllowance) {
 TEST(BendConditions, SegmentedBendWithTurnedEnds) {
     BendValues v;
     v.startTilt = 20, v.endTilt = 30, v.startTurn = 45, v.endTurn = 90;
-    RunBendCases(k072111, v, 3,
+    RunCases(k072111, v, 3,
                  {{"sound", nullptr, "11111111111111"},
                   {"a start tilt of 90 stops the check", [](BendValues& v) { v.startTilt = 90; }, "11111111111000"},
                   {"an earlier failure also skips the end tests", [](BendValues& v) { v.R = 0; }, "01111110111100"},
@@ -94,7 +100,7 @@ TEST(BendConditions, SegmentedBendWithTurnedEnds) {
 TEST(BendConditions, ReducingBend) {
     BendValues v;
     v.R = 500, v.D = 200, v.D2 = 300;
-    RunBendCases(k074000, v, 1,
+    RunCases(k074000, v, 1,
                  {{"sound", nullptr, "11111111111"},
                   {"no taper", [](BendValues& v) { v.D = 300; }, "11111111101"},
                   {"widening", [](BendValues& v) { v.D = 320; }, "11111111101"},
@@ -105,13 +111,13 @@ TEST(BendConditions, ReducingBend) {
 TEST(BendConditions, RightElbows) {
     BendValues v;
     v.E = 300, v.S = 250;  // L1, L2
-    RunBendCases(k070000, v, 1,
+    RunCases(k070000, v, 1,
                  {{"sound", nullptr, "11111"},
                   {"legs inside the pipe", [](BendValues& v) { v.E = 50, v.S = 40; }, "11100"},
                   {"no pipe", [](BendValues& v) { v.D = 0; }, "01011"}});
     // L1 clear while L1 > |1 - tan tau1| 50, L2 while L2 > |1 + tan tau2| 50.
     v.endTilt = 20, v.startTilt = 10;
-    RunBendCases(k070100, v, 1,
+    RunCases(k070100, v, 1,
                  {{"sound", nullptr, "11111111111"},
                   {"tilt of 90", [](BendValues& v) { v.endTilt = 90; }, "11110111100"},
                   {"short legs", [](BendValues& v) { v.E = 31, v.S = 58; }, "11111111100"},
@@ -123,7 +129,7 @@ TEST(BendConditions, RightElbows) {
                   {"steep tilt against, short leg", [](BendValues& v) { v.startTilt = -60, v.S = 36; },
                    "11111111110"}});
     v.endTurn = 30, v.startTurn = 60;
-    RunBendCases(k070110, v, 4,
+    RunCases(k070110, v, 4,
                  {{"sound", nullptr, "11111111111"},
                   {"no leg", [](BendValues& v) { v.E = 0; }, "11111110100"},
                   {"end cut across the joint", [](BendValues& v) { v.E = 20; }, "11111111101"},
@@ -133,7 +139,7 @@ TEST(BendConditions, RightElbows) {
 TEST(BendConditions, InclinedElbow) {
     BendValues v;
     v.R = 400;
-    RunBendCases(k071000, v, 1,
+    RunCases(k071000, v, 1,
                  {{"sound", nullptr, "1111111"},
                   {"phi of 90 is allowed", [](BendValues& v) { v.angle = 90; }, "1111111"},
                   {"phi above 90", [](BendValues& v) { v.angle = 90.001; }, "1111011"},
@@ -141,29 +147,11 @@ TEST(BendConditions, InclinedElbow) {
                   {"radius at D/2", [](BendValues& v) { v.R = 50; }, "1111110"}});
 }
 
-struct OffsetCase {
-    const char* why;
-    std::function<void(OffsetValues&)> change;
-    std::string flags;
-};
-
-void RunOffsetCases(const OffsetFigure& f, OffsetValues base, int divisions, std::initializer_list<OffsetCase> cases) {
-    for (const OffsetCase& c : cases) {
-        SCOPED_TRACE(Name(f.code) + ": " + c.why);
-        OffsetValues v = base;
-        if (c.change) c.change(v);
-        Input input = MakeInput(f, v);
-        input.Divisions(divisions);
-        ExpectConditionFlags(input, [&f](fw::CalcInput* in) { return CheckOffset(f, in); }, int(f.checks.size()),
-                             c.flags);
-    }
-}
-
 TEST(OffsetConditions, PlainOffset) {
     // T = tan(atan2(300, L - S - E) / 2): with E = 200, S = 9 gives
     // T = 0.1833 and a bound of 9.17, S = 9.5 a bound of 9.18.
     for (const OffsetFigure* f : {&k080000, &k080100})
-        RunOffsetCases(*f, {}, 1,
+        RunCases(*f, OffsetValues{}, 1,
                        {{"sound", nullptr, "1111111111"},
                         {"too long ends", [](OffsetValues& v) { v.S = 600, v.E = 400; }, "1111110100"},
                         {"wall too thick stops the check", [](OffsetValues& v) { v.t = 50; }, "1111111000"},
@@ -176,7 +164,7 @@ TEST(OffsetConditions, PlainOffset) {
     // atan2(300, 788) / 2 would give 9.2).
     OffsetValues v;
     v.e2 = 400, v.S = 12;
-    RunOffsetCases(k080100, v, 1, {{"second component in beta", nullptr, "1111111101"}});
+    RunCases(k080100, v, 1, {{"second component in beta", nullptr, "1111111101"}});
 }
 
 TEST(OffsetConditions, TiltedEnds) {
@@ -184,7 +172,7 @@ TEST(OffsetConditions, TiltedEnds) {
     OffsetValues v;
     v.startTilt = 10, v.endTilt = -10;
     for (const OffsetFigure* f : {&k080110, &k080111})
-        RunOffsetCases(*f, v, 45,
+        RunCases(*f, v, 45,
                        {{"sound", nullptr, "11111111111111"},
                         {"tilt of -90", [](OffsetValues& v) { v.startTilt = -90; }, "11111101111100"},
                         {"wall too thick stops the check", [](OffsetValues& v) { v.t = 60; }, "11111111111000"},
@@ -204,14 +192,14 @@ TEST(Conditions, ShortTablesAreNotWrittenPast) {
     Input input = MakeInput(k072110);
     input.conditions.resize(3);
     input.Sync();
-    EXPECT_EQ(CheckBend(k072110, &input.in), 1);
+    EXPECT_EQ(CheckConditions(k072110, &input.in), 1);
     EXPECT_EQ(input.Flags(), "111");
     OffsetValues o;
     o.t = 60;
     Input offset = MakeInput(k080110, o);
     offset.conditions.clear();
     offset.Sync();
-    EXPECT_EQ(CheckOffset(k080110, &offset.in), 0);
+    EXPECT_EQ(CheckConditions(k080110, &offset.in), 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(BendCurves, ReducingBendExample) {
     v.D = 200;
     v.D2 = 300;
     Input input = MakeInput(k074000, v);
-    const BendGeometry g = GeometryOf(ReadBend(k074000, &input.in));
+    const BendGeometry g = GeometryOf(ReadView(k074000, &input.in));
     std::vector<PieceCurves> pieces(4);
     for (int a = 0; a < 4; ++a) {
         pieces[size_t(a)].first.resize(5);
@@ -115,7 +115,7 @@ TEST(OffsetCurves, SecondComponentFollowsTheFormula) {
     ExpectPoint(centre(pieces[1].first), 200, 0, 0, 1e-9);
     ExpectPoint(centre(pieces[1].last), hx - 200, y * std::cos(psi), y * std::sin(psi), 1e-9);
     ExpectPoint(centre(pieces[2].last), hx, y * std::cos(psi), y * std::sin(psi), 1e-9);
-    EXPECT_NEAR(ShapeOf(GeometryOf(ReadOffset(k080100, &input.in))).incline, std::atan2(y, lm), 1e-15);
+    EXPECT_NEAR(ShapeOf(GeometryOf(ReadView(k080100, &input.in))).incline, std::atan2(y, lm), 1e-15);
 }
 
 // The right elbows as their own table gives them: piece 1 (the bend's end
@@ -208,7 +208,7 @@ TEST(BendCurves, ReducingJointsLieInTheirPlanes) {
     v.R = 500, v.D = 200, v.D2 = 300, v.n = 3;
     Input input = MakeInput(k074000, v);
     input.Divisions(2);
-    const BendGeometry g = GeometryOf(ReadBend(k074000, &input.in));
+    const BendGeometry g = GeometryOf(ReadView(k074000, &input.in));
     const int k = 8;
     const double beta = kPi / 2 / 8;
     std::vector<fw::Point3> f0(k + 1), l0(k + 1), f1(k + 1), l1(k + 1);
@@ -254,7 +254,7 @@ TEST(BendCurves, OuterSurfaceOptionReversesOnlyTheDevelopmentCurves) {
 
 TEST(BendCurves, PieceOutsideTheBendLeavesTheArrays) {
     Input input = MakeInput(k072100);
-    const BendGeometry g = GeometryOf(ReadBend(k072100, &input.in));
+    const BendGeometry g = GeometryOf(ReadView(k072100, &input.in));
     for (int a : {-1, 4}) {
         std::vector<fw::Point3> first(5, {7, 7, 7}), last(5, {7, 7, 7});
         BendPieceCurves(g, a, kOuterSurface, first.data(), last.data(), 4);
@@ -287,13 +287,7 @@ TEST(BendCurves, SpecialCasesBuildTheSameCurves) {
         SCOPED_TRACE(c.why);
         Input a = MakeInput(*c.general, c.values), b = MakeInput(*c.special, c.values);
         a.Divisions(2).SeamAngle(33), b.Divisions(2).SeamAngle(33);
-        const auto pa = PiecesOf(*c.general, a, kDevelopmentSurface), pb = PiecesOf(*c.special, b, kDevelopmentSurface);
-        ASSERT_EQ(pa.size(), pb.size());
-        for (size_t p = 0; p < pa.size(); ++p)
-            for (size_t i = 0; i < pa[p].first.size(); ++i) {
-                EXPECT_EQ(Distance(pa[p].first[i], pb[p].first[i]), 0);
-                EXPECT_EQ(Distance(pa[p].last[i], pb[p].last[i]), 0);
-            }
+        ExpectSamePieces(PiecesOf(*c.general, a, kDevelopmentSurface), PiecesOf(*c.special, b, kDevelopmentSurface));
     }
 }
 
@@ -302,14 +296,7 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
     v.e2 = 120, v.startTilt = 15, v.endTilt = -25;
     Input a = MakeInput(k080111, v), b = MakeInput(k080110, v);
     a.Divisions(3).SeamAngle(40), b.Divisions(3).SeamAngle(40);
-    for (int side : {-1, 0, 1}) {
-        const auto pa = PiecesOf(k080111, a, side), pb = PiecesOf(k080110, b, side);
-        for (size_t p = 0; p < pa.size(); ++p)
-            for (size_t i = 0; i < pa[p].first.size(); ++i) {
-                EXPECT_EQ(Distance(pa[p].first[i], pb[p].first[i]), 0);
-                EXPECT_EQ(Distance(pa[p].last[i], pb[p].last[i]), 0);
-            }
-    }
+    for (int side : {-1, 0, 1}) ExpectSamePieces(PiecesOf(k080111, a, side), PiecesOf(k080110, b, side));
     // So are the conditions, over cases near the mitres.
     for (double s : {5.0, 30.0, 60.0, 200.0})
         for (double tilt : {-40.0, 0.0, 40.0}) {
@@ -317,7 +304,7 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
             w.S = w.E = s, w.startTilt = tilt, w.endTilt = -tilt;
             Input x = MakeInput(k080111, w), y = MakeInput(k080110, w);
             x.Divisions(45), y.Divisions(45);
-            EXPECT_EQ(OffsetConditionResults(k080111, &x.in), OffsetConditionResults(k080110, &y.in))
+            EXPECT_EQ(ConditionResults(k080111, &x.in), ConditionResults(k080110, &y.in))
                 << "S " << s << " tilt " << tilt;
         }
 }

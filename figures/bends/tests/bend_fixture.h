@@ -73,11 +73,11 @@ inline std::string Name(const char* code) { return std::string("calc") + code; }
 
 // The pieces of a figure for one side in layout order, at the input's k.
 inline std::vector<PieceCurves> PiecesOf(const BendFigure& f, const Input& input, int side) {
-    const BendView v = ReadBend(f, &input.in);
+    const BendView v = ReadView(f, &input.in);
     return BendPieces(GeometryOf(v), LayoutOrder(v), side, v.k);
 }
 inline std::vector<PieceCurves> PiecesOf(const OffsetFigure& f, const Input& input, int side) {
-    const OffsetView v = ReadOffset(f, &input.in);
+    const OffsetView v = ReadView(f, &input.in);
     return OffsetPieces(GeometryOf(v), side, v.k);
 }
 
@@ -90,6 +90,16 @@ inline void ExpectPoint(const fw::Point3& p, double x, double y, double z, doubl
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
     EXPECT_NEAR(p.z, z, tol);
+}
+
+// Two sets of pieces hold the same points.
+inline void ExpectSamePieces(const std::vector<PieceCurves>& a, const std::vector<PieceCurves>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t p = 0; p < a.size(); ++p)
+        for (size_t i = 0; i < a[p].first.size(); ++i) {
+            EXPECT_EQ(Distance(a[p].first[i], b[p].first[i]), 0);
+            EXPECT_EQ(Distance(a[p].last[i], b[p].last[i]), 0);
+        }
 }
 
 }  // namespace fig::bends::test

@@ -22,29 +22,21 @@ struct Figure {
     std::function<Input(int layout, double gap)> make;
     std::function<int(const Input&, fw::PlaneResult*)> plane;
     std::function<std::vector<PieceCurves>(const Input&, int side)> pieces;
-    bool hasLayoutFlag;
 };
 
-Figure Of(const BendFigure& f, BendValues v = {}) {
+template <typename F, typename Values>
+Figure Of(const F& f, Values v) {
     return {f.code,
             [&f, v](int layout, double gap) {
-                BendValues w = v;
+                Values w = v;
                 w.layout = layout, w.gap = gap;
                 return MakeInput(f, w);
             },
-            [&f](const Input& in, fw::PlaneResult* p) { return DevelopBend(f, &in.in, p); },
-            [&f](const Input& in, int side) { return PiecesOf(f, in, side); }, f.at.layout >= 0};
+            [&f](const Input& in, fw::PlaneResult* p) { return Develop(f, &in.in, p); },
+            [&f](const Input& in, int side) { return PiecesOf(f, in, side); }};
 }
-Figure Of(const OffsetFigure& f, OffsetValues v = {}) {
-    return {f.code,
-            [&f, v](int layout, double gap) {
-                OffsetValues w = v;
-                w.layout = layout, w.gap = gap;
-                return MakeInput(f, w);
-            },
-            [&f](const Input& in, fw::PlaneResult* p) { return DevelopOffset(f, &in.in, p); },
-            [&f](const Input& in, int side) { return PiecesOf(f, in, side); }, true};
-}
+Figure Of(const BendFigure& f) { return Of(f, BendValues{}); }
+Figure Of(const OffsetFigure& f) { return Of(f, OffsetValues{}); }
 
 std::vector<Figure> CylinderFigures() {
     BendValues tilted;
@@ -117,7 +109,7 @@ TEST(BendLayouts, ElbowOfEqualLegsInOneSheetIsThePipesRectangle) {
         input.Divisions(3).SeamAngle(15);
         SheetGap(input, gap);
         Plane plane;
-        EXPECT_EQ(DevelopBend(k070000, &input.in, &plane.result), 0);
+        EXPECT_EQ(Develop(k070000, &input.in, &plane.result), 0);
         ASSERT_EQ(plane.result.sheets.count, 1);
         const fw::PlaneSheet& s = plane.sheet(0);
         const int k = 12;
@@ -205,7 +197,7 @@ TEST(BendLayouts, JointAllowanceLengthensTheInnerEdges) {
             Input input = MakeInput(k073000, v);
             input.Divisions(2);
             Plane plane;
-            EXPECT_EQ(DevelopBend(k073000, &input.in, &plane.result), 0);
+            EXPECT_EQ(Develop(k073000, &input.in, &plane.result), 0);
             const auto pieces = PiecesOf(k073000, input, kDevelopmentSurface);
             ASSERT_EQ(plane.result.sheets.count, n + 2);
             const double g = std::tan(kPi / 6) * std::min(g0, 8.0);
@@ -243,7 +235,7 @@ TEST(BendLayouts, ReducingBendSheetsNestWithoutOverlap) {
             Input input = MakeInput(k074000, v);
             input.Divisions(divisions);
             Plane plane;
-            EXPECT_EQ(DevelopBend(k074000, &input.in, &plane.result), 0);
+            EXPECT_EQ(Develop(k074000, &input.in, &plane.result), 0);
             ASSERT_EQ(plane.result.sheets.count, n + 2);
             const int k = 4 * divisions;
             double width = 0;
@@ -283,14 +275,14 @@ TEST(BendBodies, SurfacesJoinTheirCurves) {
         bool offsetOrder;
     };
     auto bend = [](const BendFigure& f, std::vector<int> bodies) {
-        return Case{f.code, [&f](const Input& in, fw::SpaceResult* s) { return MeshBend(f, &in.in, s); },
+        return Case{f.code, [&f](const Input& in, fw::SpaceResult* s) { return Mesh(f, &in.in, s); },
                     [&f](const Input& in, int side) { return PiecesOf(f, in, side); }, MakeInput(f), bodies, false};
     };
     std::vector<Case> cases;
     cases.push_back(bend(k070100, {1, 0}));
     cases.push_back(bend(k071000, {1, 0}));
     cases.push_back(bend(k072110, {0, 1, 2, 3}));
-    cases.push_back(Case{"080110", [](const Input& in, fw::SpaceResult* s) { return MeshOffset(k080110, &in.in, s); },
+    cases.push_back(Case{"080110", [](const Input& in, fw::SpaceResult* s) { return Mesh(k080110, &in.in, s); },
                          [](const Input& in, int side) { return PiecesOf(k080110, in, side); }, MakeInput(k080110),
                          {0, 1, 2}, true});
     for (Case& c : cases) {

@@ -24,7 +24,7 @@ TEST(ReducingBendLines, SheetAsksForItsPieceWithOneDivisionMore) {
     v.R = 500, v.D = 200, v.D2 = 300, v.n = 3;
     Input input = MakeInput(k074000, v);
     input.OuterSurface(1);
-    const BendGeometry g = GeometryOf(ReadBend(k074000, &input.in));
+    const BendGeometry g = GeometryOf(ReadView(k074000, &input.in));
     const int m = 6;
     for (int sheet = 0; sheet < 5; ++sheet) {
         SCOPED_TRACE("sheet " + std::to_string(sheet));
