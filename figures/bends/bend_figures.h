@@ -1,0 +1,213 @@
+// The bend figures: the two-piece elbows (070000, 070100, 070110, 071000),
+// the segmented bends (072000, 072100, 072110, 072111, 073000) and the
+// reducing bend (074000).  A figure is its table row: its form, the
+// positions of its parameters and its conditions.  The bend builder, the
+// layout drivers and the space export are shared (bend.h, layouts.h).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bend.h"
+#include "calc_input.h"
+#include "layouts.h"
+#include "local_common.h"
+#include "records.h"
+
+namespace fig::bends {
+
+enum class BendForm {
+    kRightElbow,     // two pieces whose axes meet at a right angle, a 45 degree mitre
+    kInclinedElbow,  // two inclined pieces, each free end itself a mitre to a connecting pipe
+    kSegmented,      // n middle segments and two half segments with straight lengths
+    kReducing,       // segmented, the diameter falling steadily from start to end
+};
+
+// Parameter positions of a bend figure; -1 where the figure has none.
+struct BendPositions {
+    int8_t radius;         // R (the inclined elbow: the radius its end planes follow)
+    int8_t diameter;       // D (the reducing bend: D1 at the end)
+    int8_t startDiameter;  // the reducing bend: D2 at the start
+    int8_t thickness;
+    int8_t angle;          // bend angle (the inclined elbow: phi)
+    int8_t segments;       // n (int value)
+    int8_t startLength;    // S (the right elbow: L2 of piece 2)
+    int8_t endLength;      // E (the right elbow: L1 of piece 1)
+    int8_t startTilt;      // (right elbow: tau2)
+    int8_t endTilt;        // (right elbow: tau1)
+    int8_t startTurn;      // (right elbow: psi2)
+    int8_t endTurn;        // (right elbow: psi1)
+    int8_t allowance;      // joint allowance g0
+    int8_t layout;         // layout flag (choice index; not 0: one sheet)
+    int8_t gap;            // gap between single pieces
+};
+
+// The values of a bend figure as entered (lengths in millimetres, angles in
+// degrees) and the options the figure code reads.
+struct BendView : CurveOptions {
+    BendForm form;
+    double R, D, startD, t, angle;
+    int n;
+    double S, E, startTilt, endTilt, startTurn, endTurn;
+    double allowance;
+};
+
+struct BendFigure {
+    const char* code;
+    BendForm form;
+    BendPositions at;
+    std::span<const Check<BendView>> checks;
+};
+
+BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
+BendGeometry GeometryOf(const BendView& v);
+
+// The pieces in the order of the flat layout, and in the order of the 3D
+// bodies (the elbows model piece 1, the end piece, first).
+std::vector<int> LayoutOrder(const BendView& v);
+std::vector<int> BodyOrder(const BendView& v);
+
+// Every piece's curves for one side, in the given order.
+std::vector<PieceCurves> BendPieces(const BendGeometry& g, std::span<const int> order, int side, int k);
+
+// The layout flag: one merged sheet.  False for the figures without one.
+bool OneSheetLayout(const BendFigure& figure, const fw::CalcInput* input);
+// Joints drawn inside the one-sheet layout (the cut curves of its pass).
+int JointCount(const BendFigure& figure, const fw::CalcInput* input);
+
+// The exports' work.
+std::vector<int8_t> ConditionResults(const BendFigure& figure, const fw::CalcInput* input);
+int CheckConditions(const BendFigure& figure, fw::CalcInput* input);
+int Develop(const BendFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
+int Mesh(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
+
+// The reducing bend's bend-line callback: sheet i holds piece n + 1 - i;
+// both arrays (at least m + 2 points) get that piece's development curves
+// with m + 1 divisions.
+void ReducingBendLineContours(const BendFigure& figure, int32_t sheet, const fw::CalcInput* input,
+                              fw::Point3** first, fw::Point3** second, int m);
+
+// The bend value of every line of a fan of L lines round a whole pipe: the
+// L + 1 facets turn by 360 / (L + 1) degrees each.
+double BendValueByFormula(int32_t line, int32_t lineCount);
+
+// ---- the conditions ------------------------------------------------------------
+
+namespace checks {
+
+double HalfSegment(const BendView& v);  // beta, radians
+// A free end of length l, tilted by tilt degrees, clear of its joint on
+// both sides of the pipe.
+bool EndClear(const BendView& v, double l, double tilt);
+double Allowance(const BendView& v);    // tan 30 min(g0, 8)
+
+using C = Check<BendView>;
+inline constexpr C kRPositive{"R > 0", [](const BendView& v) { return v.R > 0; }};
+inline constexpr C kDPositive{"D > 0", [](const BendView& v) { return v.D > 0; }};
+inline constexpr C kTPositive{"t > 0", [](const BendView& v) { return v.t > 0; }};
+inline constexpr C kAnglePositive{"alpha > 0", [](const BendView& v) { return v.angle > 0; }};
+inline constexpr C kAngleBelow180{"alpha < 180", [](const BendView& v) { return v.angle < 180; }};
+inline constexpr C kSegmentsNotNegative{"n >= 0", [](const BendView& v) { return v.n >= 0; }};
+inline constexpr C kWall{"D > 2t", [](const BendView& v) { return v.D > 2 * v.t; }};
+inline constexpr C kRadiusOverHalfD{"R > D/2", [](const BendView& v) { return v.R > v.D / 2; }};
+inline constexpr C kEndTiltAbove{"tau_e > -90", [](const BendView& v) { return v.endTilt > -90; }};
+inline constexpr C kEndTiltBelow{"tau_e < 90", [](const BendView& v) { return v.endTilt < 90; }};
+inline constexpr C kStartTiltAbove{"tau_s > -90", [](const BendView& v) { return v.startTilt > -90; }};
+inline constexpr C kStartTiltBelow{"tau_s < 90", [](const BendView& v) { return v.startTilt < 90; }};
+inline constexpr C kEndClear{"E clear of the last joint",
+                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, true};
+inline constexpr C kStartClear{"S clear of the first joint",
+                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, true};
+inline constexpr C kEndPieceClear{"end cut clear of the last joint",
+                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, true};
+inline constexpr C kStartPieceClear{"start cut clear of the first joint",
+                                    [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
+                                    true};
+
+inline constexpr std::array k072110{kRPositive,     kDPositive,       kTPositive,      kAnglePositive, kAngleBelow180,
+                                    kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove,  kEndTiltBelow,
+                                    kStartTiltAbove, kStartTiltBelow, kEndClear,       kStartClear};
+inline constexpr std::array k072100{kRPositive, kDPositive, kTPositive,       kAnglePositive, kAngleBelow180,
+                                    kSegmentsNotNegative, kWall, kRadiusOverHalfD, kEndClear, kStartClear};
+inline constexpr std::array k072000{kRPositive,           kDPositive, kTPositive,      kAnglePositive,
+                                    kAngleBelow180, kSegmentsNotNegative, kWall, kRadiusOverHalfD};
+inline constexpr std::array k072111{kRPositive,     kDPositive,       kTPositive,    kAnglePositive, kAngleBelow180,
+                                    kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove, kEndTiltBelow,
+                                    kStartTiltAbove, kStartTiltBelow, kEndPieceClear, kStartPieceClear};
+inline constexpr std::array k073000{
+    kRPositive,
+    kDPositive,
+    kTPositive,
+    C{"g0 > 0", [](const BendView& v) { return v.allowance > 0; }},
+    kAnglePositive,
+    kAngleBelow180,
+    kSegmentsNotNegative,
+    kWall,
+    C{"g < (R - D/2) tan beta",
+      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, true},
+    C{"E > (D/2 - R) tan beta + g",
+      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, true},
+    C{"S > g + (D/2 - R) tan beta",
+      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, true},
+};
+inline constexpr std::array k074000{
+    kRPositive,
+    C{"D2 > 0", [](const BendView& v) { return v.startD > 0; }},
+    C{"D1 > 0", [](const BendView& v) { return v.D > 0; }},
+    kTPositive,
+    kAnglePositive,
+    kAngleBelow180,
+    kSegmentsNotNegative,
+    C{"D2 > 2t", [](const BendView& v) { return v.startD > 2 * v.t; }},
+    C{"D1 > 2t", [](const BendView& v) { return v.D > 2 * v.t; }},
+    C{"D1 < D2", [](const BendView& v) { return v.D < v.startD; }},
+    C{"R > D2/2", [](const BendView& v) { return v.R > v.startD / 2; }},
+};
+
+// The right elbows: L1 is the end length E, L2 the start length S, tau1
+// and psi1 belong to the end, tau2 and psi2 to the start.
+inline constexpr C kL1Positive{"L1 > 0", [](const BendView& v) { return v.E > 0; }};
+inline constexpr C kL2Positive{"L2 > 0", [](const BendView& v) { return v.S > 0; }};
+inline constexpr std::array k070000{
+    kDPositive, kTPositive, kWall, C{"L1 > D/2", [](const BendView& v) { return v.E > v.D / 2; }},
+    C{"L2 > D/2", [](const BendView& v) { return v.S > v.D / 2; }}};
+inline constexpr C kTau1Above{"tau1 > -90", [](const BendView& v) { return v.endTilt > -90; }};
+inline constexpr C kTau1Below{"tau1 < 90", [](const BendView& v) { return v.endTilt < 90; }};
+inline constexpr C kTau2Above{"tau2 > -90", [](const BendView& v) { return v.startTilt > -90; }};
+inline constexpr C kTau2Below{"tau2 < 90", [](const BendView& v) { return v.startTilt < 90; }};
+inline constexpr std::array k070100{
+    kDPositive, kTPositive, kWall, kTau1Above, kTau1Below, kTau2Above, kTau2Below, kL1Positive, kL2Positive,
+    C{"L1 > |1 - tan tau1| D/2",
+      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, true},
+    C{"L2 > |1 + tan tau2| D/2",
+      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, true}};
+inline constexpr std::array k070110{kDPositive, kTPositive, kWall,       kTau1Above,    kTau1Below,      kTau2Above,
+                                    kTau2Below, kL1Positive, kL2Positive, kEndPieceClear, kStartPieceClear};
+inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
+                                    C{"phi > 0", [](const BendView& v) { return v.angle > 0; }},
+                                    C{"phi <= 90", [](const BendView& v) { return v.angle <= 90; }},
+                                    kWall,      kRadiusOverHalfD};
+
+}  // namespace checks
+
+// ---- the figures -------------------------------------------------------------------
+//                                            R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
+using F = BendForm;
+inline constexpr BendFigure k070000{"070000", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000};
+inline constexpr BendFigure k070100{"070100", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100};
+inline constexpr BendFigure k070110{"070110", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110};
+inline constexpr BendFigure k071000{"071000", F::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000};
+inline constexpr BendFigure k072000{"072000", F::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000};
+inline constexpr BendFigure k072100{"072100", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100};
+inline constexpr BendFigure k072110{"072110", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110};
+inline constexpr BendFigure k072111{"072111", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111};
+inline constexpr BendFigure k073000{"073000", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000};
+inline constexpr BendFigure k074000{"074000", F::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000};
+
+inline constexpr const BendFigure* kAllBends[] = {&k070000, &k070100, &k070110, &k071000, &k072000,
+                                                  &k072100, &k072110, &k072111, &k073000, &k074000};
+
+}  // namespace fig::bends
