@@ -15,7 +15,7 @@ Figures/<code>.bmp:
 
 import argparse
 import glob
-import importlib
+import importlib.util
 import os
 import sys
 
@@ -26,10 +26,20 @@ from figdata import (FILLER_NAME, LISTING, View, assign_ids, description_file,  
                      place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
-# Every family_*.py beside this script is one family table with a
+# Every figures/<family>/<family>_data.py is one family's data table with a
 # figures() function.
-FAMILIES = [importlib.import_module(os.path.basename(p)[:-3])
-            for p in sorted(glob.glob(os.path.join(HERE, "family_*.py")))]
+FAMILY_TABLES = sorted(glob.glob(os.path.join(os.path.dirname(HERE), "*", "*_data.py")))
+
+
+def load(path):
+    name = os.path.basename(path)[:-3]
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+FAMILIES = [load(p) for p in FAMILY_TABLES]
 
 # The direction towards the viewer of every scheme: from the side of the
 # first end, slightly from above, the axis running to the right.
