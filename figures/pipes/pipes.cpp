@@ -117,18 +117,18 @@ void BuildPipeContours(const PipeFigure& f, const fw::CalcInput* in, int side, f
 
 // The end planes meet at x = -L / (tan b1 + tan b2): outside the outer
 // section when L > |tan b2 + tan b1| times half its x extent.
-bool EndsApartClosed(const PipeValues& v) {
+bool EndsApartClosed(const PipeConditionValues& v) {
     return v.L > std::fabs(std::tan(v.b2 * kDegree) + std::tan(v.b1 * kDegree)) * v.x / 2;
 }
 
-bool EndsApartContour(const PipeValues& v) {
+bool EndsApartContour(const PipeConditionValues& v) {
     return EndsApart(v.input, FormOf(v.figure->section), [&](int side, fw::Point3* a, fw::Point3* c, int b) {
         BuildPipeContours(*v.figure, v.input, side, a, c, b);
     });
 }
 
 int CheckPipeConditions(const PipeFigure& f, fw::CalcInput* in) {
-    const PipeValues v{&f,
+    const PipeConditionValues v{&f,
                        in,
                        Param(in, f.at.length),
                        Param(in, f.at.sizeX),

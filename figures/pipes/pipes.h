@@ -53,12 +53,12 @@ struct PipeFigure;
 
 // What the conditions test: the figure's values, and the figure and input
 // for the end-crossing contour test.
-struct PipeValues {
+struct PipeConditionValues {
     const PipeFigure* figure;
     const fw::CalcInput* input;
     double L, x, y, t, r, b2, b1;
 };
-using PipeCheck = Check<PipeValues>;
+using PipeCheck = Check<PipeConditionValues>;
 
 struct PipeFigure {
     const char* code;
@@ -66,7 +66,7 @@ struct PipeFigure {
     Ends ends;
     bool seamAngle;  // the round and elliptic outlines turned by option 19
     PipePositions at;
-    Checks<PipeValues> conditions;
+    Checks<PipeConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 
@@ -92,56 +92,56 @@ void BuildPipeContours(const PipeFigure& figure, const fw::CalcInput* input, int
 int CheckPipeConditions(const PipeFigure& figure, fw::CalcInput* input);
 
 // ---- condition lists ----------------------------------------------------------------
-bool EndsApartClosed(const PipeValues& v);
-bool EndsApartContour(const PipeValues& v);
+bool EndsApartClosed(const PipeConditionValues& v);
+bool EndsApartContour(const PipeConditionValues& v);
 
 inline constexpr std::array<PipeCheck, 4> kRoundChecks{{
-    {"length", [](const PipeValues& v) { return v.L > 0; }},
-    {"sizex", [](const PipeValues& v) { return v.x > 0; }},
-    {"thickness", [](const PipeValues& v) { return v.t > 0; }},
-    {"sizexwall", [](const PipeValues& v) { return v.x > 2 * v.t; }},
+    {"length", [](const PipeConditionValues& v) { return v.L > 0; }},
+    {"sizex", [](const PipeConditionValues& v) { return v.x > 0; }},
+    {"thickness", [](const PipeConditionValues& v) { return v.t > 0; }},
+    {"sizexwall", [](const PipeConditionValues& v) { return v.x > 2 * v.t; }},
 }};
 inline constexpr std::array<PipeCheck, 6> kEllipticChecks{{
-    {"length", [](const PipeValues& v) { return v.L > 0; }},
-    {"sizex", [](const PipeValues& v) { return v.x > 0; }},
-    {"sizey", [](const PipeValues& v) { return v.y > 0; }},
-    {"thickness", [](const PipeValues& v) { return v.t > 0; }},
-    {"sizexwall", [](const PipeValues& v) { return v.x > 2 * v.t; }},
-    {"sizeywall", [](const PipeValues& v) { return v.y > 2 * v.t; }},
+    {"length", [](const PipeConditionValues& v) { return v.L > 0; }},
+    {"sizex", [](const PipeConditionValues& v) { return v.x > 0; }},
+    {"sizey", [](const PipeConditionValues& v) { return v.y > 0; }},
+    {"thickness", [](const PipeConditionValues& v) { return v.t > 0; }},
+    {"sizexwall", [](const PipeConditionValues& v) { return v.x > 2 * v.t; }},
+    {"sizeywall", [](const PipeConditionValues& v) { return v.y > 2 * v.t; }},
 }};
 inline constexpr std::array<PipeCheck, 6> kFoldedChecks{{
-    {"length", [](const PipeValues& v) { return v.L > 0; }},
-    {"thickness", [](const PipeValues& v) { return v.t > 0; }},
-    {"sizey", [](const PipeValues& v) { return v.y > 0; }},
-    {"sizex", [](const PipeValues& v) { return v.x > 0; }},
-    {"sizeywall", [](const PipeValues& v) { return v.y > 2 * v.t; }},
-    {"sizexwall", [](const PipeValues& v) { return v.x > 2 * v.t; }},
+    {"length", [](const PipeConditionValues& v) { return v.L > 0; }},
+    {"thickness", [](const PipeConditionValues& v) { return v.t > 0; }},
+    {"sizey", [](const PipeConditionValues& v) { return v.y > 0; }},
+    {"sizex", [](const PipeConditionValues& v) { return v.x > 0; }},
+    {"sizeywall", [](const PipeConditionValues& v) { return v.y > 2 * v.t; }},
+    {"sizexwall", [](const PipeConditionValues& v) { return v.x > 2 * v.t; }},
 }};
 inline constexpr std::array<PipeCheck, 7> kRadiusChecks{{
-    {"length", [](const PipeValues& v) { return v.L > 0; }},
-    {"radius", [](const PipeValues& v) { return v.r >= 0; }},
-    {"thickness", [](const PipeValues& v) { return v.t > 0; }},
-    {"sizey", [](const PipeValues& v) { return v.y > 0; }},
-    {"sizex", [](const PipeValues& v) { return v.x > 0; }},
-    {"sizeycorner", [](const PipeValues& v) { return v.y > 2 * (v.r + v.t); }},
-    {"sizexcorner", [](const PipeValues& v) { return v.x > 2 * (v.r + v.t); }},
+    {"length", [](const PipeConditionValues& v) { return v.L > 0; }},
+    {"radius", [](const PipeConditionValues& v) { return v.r >= 0; }},
+    {"thickness", [](const PipeConditionValues& v) { return v.t > 0; }},
+    {"sizey", [](const PipeConditionValues& v) { return v.y > 0; }},
+    {"sizex", [](const PipeConditionValues& v) { return v.x > 0; }},
+    {"sizeycorner", [](const PipeConditionValues& v) { return v.y > 2 * (v.r + v.t); }},
+    {"sizexcorner", [](const PipeConditionValues& v) { return v.x > 2 * (v.r + v.t); }},
 }};
 inline constexpr std::array<PipeCheck, 7> kOblongChecks{{
-    {"length", [](const PipeValues& v) { return v.L > 0; }},
-    {"thickness", [](const PipeValues& v) { return v.t > 0; }},
-    {"sizex", [](const PipeValues& v) { return v.x > 0; }},
-    {"sizey", [](const PipeValues& v) { return v.y > 0; }},
-    {"sizexwall", [](const PipeValues& v) { return v.x > 2 * v.t; }},
-    {"sizeywall", [](const PipeValues& v) { return v.y > 2 * v.t; }},
-    {"longer", [](const PipeValues& v) { return v.x > v.y; }},
+    {"length", [](const PipeConditionValues& v) { return v.L > 0; }},
+    {"thickness", [](const PipeConditionValues& v) { return v.t > 0; }},
+    {"sizex", [](const PipeConditionValues& v) { return v.x > 0; }},
+    {"sizey", [](const PipeConditionValues& v) { return v.y > 0; }},
+    {"sizexwall", [](const PipeConditionValues& v) { return v.x > 2 * v.t; }},
+    {"sizeywall", [](const PipeConditionValues& v) { return v.y > 2 * v.t; }},
+    {"longer", [](const PipeConditionValues& v) { return v.x > v.y; }},
 }};
 // The inclined ends: both inclinations within +-90 degrees, then, when
 // everything else holds, the ends must not cross.
 inline constexpr std::array<PipeCheck, 4> kInclineChecks{{
-    {"incline2above", [](const PipeValues& v) { return v.b2 > -90; }},
-    {"incline2below", [](const PipeValues& v) { return v.b2 < 90; }},
-    {"incline1above", [](const PipeValues& v) { return v.b1 > -90; }},
-    {"incline1below", [](const PipeValues& v) { return v.b1 < 90; }},
+    {"incline2above", [](const PipeConditionValues& v) { return v.b2 > -90; }},
+    {"incline2below", [](const PipeConditionValues& v) { return v.b2 < 90; }},
+    {"incline1above", [](const PipeConditionValues& v) { return v.b1 > -90; }},
+    {"incline1below", [](const PipeConditionValues& v) { return v.b1 < 90; }},
 }};
 inline constexpr std::array<PipeCheck, 1> kClosedApart{{{"endsapart", &EndsApartClosed, true}}};
 inline constexpr std::array<PipeCheck, 1> kContourApart{{{"endscontour", &EndsApartContour, true}}};

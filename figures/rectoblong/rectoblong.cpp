@@ -89,7 +89,7 @@ bool checks::EndAbove(const V& v) {
 }
 
 int CheckRectOblongConditions(const RectOblongFigure& f, fw::CalcInput* in) {
-    RectOblongValues v{&f,
+    RectOblongConditionValues v{&f,
                        in,
                        Param(in, f.at.a),
                        Param(in, f.at.b),

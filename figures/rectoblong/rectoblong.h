@@ -53,14 +53,14 @@ struct RectOblongFigure;
 // What the conditions test: the figure's values (angles in degrees), the
 // largest inner corner radius R, and the figure and input for the
 // end-crossing contour test.
-struct RectOblongValues {
+struct RectOblongConditionValues {
     const RectOblongFigure* figure;
     const fw::CalcInput* input;
     double a, b, L, W, H, t, alpha, beta;
     double R;
     bool radiiNotNegative;  // every inner corner radius at least 0
 };
-using RectOblongCheck = Check<RectOblongValues>;
+using RectOblongCheck = Check<RectOblongConditionValues>;
 
 // The oblong end's placement: concentric (000) or shifted by dx, dy (100)
 // are kOffset; tilted by alpha about the y axis (200, 210 shifted) kTilted;
@@ -71,7 +71,7 @@ struct RectOblongFigure {
     RectCorners corners;
     Placement placement;
     RectOblongPositions at;
-    Checks<RectOblongValues> conditions;
+    Checks<RectOblongConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 
@@ -88,7 +88,7 @@ int CheckRectOblongConditions(const RectOblongFigure& figure, fw::CalcInput* inp
 
 // ---- condition lists ---------------------------------------------------------
 namespace checks {
-using V = RectOblongValues;
+using V = RectOblongConditionValues;
 bool EndAbove(const V& v);
 inline constexpr RectOblongCheck kHeight{"height", [](const V& v) { return v.H > 0; }};
 inline constexpr RectOblongCheck kRadius{"radius", [](const V& v) { return v.R >= 0; }};

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-using Values = RoundEndValues;
+using Values = RoundEndConditionValues;
 
 Values Read(const RoundEndFigure& f, const fw::CalcInput* in) {
     const RoundEndPositions& at = f.at;

@@ -69,7 +69,7 @@ struct RoundEndFigure;
 // What the conditions test: the figure's parameters by meaning (angles in
 // degrees, absent ones 0), the quantities several conditions share, and the
 // figure and input for the end-crossing contour test.
-struct RoundEndValues {
+struct RoundEndConditionValues {
     const RoundEndFigure* figure;
     const fw::CalcInput* input;
     double H, x1, y1, x2, y2, t, ex, ey, i1, i2, r, f1, f2;
@@ -77,7 +77,7 @@ struct RoundEndValues {
     double halfAngle;   // of the concentric cone, radians
     double tan1, tan2;  // of the cut planes
 };
-using RoundEndCheck = Check<RoundEndValues>;
+using RoundEndCheck = Check<RoundEndConditionValues>;
 
 struct RoundEndFigure {
     const char* code;
@@ -87,7 +87,7 @@ struct RoundEndFigure {
     Wall wall;
     bool seamAngle;  // option 19 turns the seam generator
     RoundEndPositions at;
-    Checks<RoundEndValues> conditions;
+    Checks<RoundEndConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 
@@ -118,7 +118,7 @@ double CorrectedConeAngle(double height, double d1, double d2, double t);
 // "Wall" conditions compare a size with twice the wall thickness times the
 // figure's wall factor (cos b, 1 / cos a, cos a or 1).
 namespace checks {
-using V = RoundEndValues;
+using V = RoundEndConditionValues;
 bool ContourTest(const V& v);
 bool CutsSteeperThanCone(const V& v);
 bool CutsApartAt0(const V& v);

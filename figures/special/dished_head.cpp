@@ -83,7 +83,7 @@ void GoreBendLineContours(const fw::CalcInput* input, fw::Point3* first, fw::Poi
 
 int CheckDishedHead(const DishedHeadFigure& f, fw::CalcInput* in) {
     const DishedHeadPositions& at = f.at;
-    const DishedHeadValues v{fw::ParamValue(in, at.height), fw::ParamValue(in, at.depth),
+    const DishedHeadConditionValues v{fw::ParamValue(in, at.height), fw::ParamValue(in, at.depth),
                              fw::ParamValue(in, at.knuckle), fw::ParamValue(in, at.thickness),
                              fw::ParamValue(in, at.diameter), fw::ParamInt(in, at.gores)};
     return RunChecks(in, v, f.conditions);

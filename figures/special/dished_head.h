@@ -33,35 +33,35 @@ inline constexpr int kOptionKnuckleDivisions = 18;
 inline constexpr int kOptionGoreAllowanceSwitch = 63;
 inline constexpr int kOptionGoreAllowanceWidth = 65;
 
-struct DishedHeadValues {
+struct DishedHeadConditionValues {
     double H, e, r, t, D;
     int n;
 };
-using DishedHeadCheck = Check<DishedHeadValues>;
+using DishedHeadCheck = Check<DishedHeadConditionValues>;
 
 inline constexpr std::array<DishedHeadCheck, 10> kDishedHeadChecks{{
-    {"height", [](const DishedHeadValues& v) { return v.H > 0; }},
-    {"depth", [](const DishedHeadValues& v) { return v.e > 0; }},
-    {"diameter", [](const DishedHeadValues& v) { return v.D > 0; }},
-    {"knuckle", [](const DishedHeadValues& v) { return v.r > 0; }},
-    {"thickness", [](const DishedHeadValues& v) { return v.t > 0; }},
-    {"diameterwall", [](const DishedHeadValues& v) { return v.D > 2 * v.t; }},
+    {"height", [](const DishedHeadConditionValues& v) { return v.H > 0; }},
+    {"depth", [](const DishedHeadConditionValues& v) { return v.e > 0; }},
+    {"diameter", [](const DishedHeadConditionValues& v) { return v.D > 0; }},
+    {"knuckle", [](const DishedHeadConditionValues& v) { return v.r > 0; }},
+    {"thickness", [](const DishedHeadConditionValues& v) { return v.t > 0; }},
+    {"diameterwall", [](const DishedHeadConditionValues& v) { return v.D > 2 * v.t; }},
     // The crown's radius has the divisor e - r - 2t on every face: the
     // depth must exceed the knuckle radius plus twice the thickness.
-    {"depthknuckle", [](const DishedHeadValues& v) { return v.e > v.r + 2 * v.t; }},
+    {"depthknuckle", [](const DishedHeadConditionValues& v) { return v.e > v.r + 2 * v.t; }},
     // Below twice the knuckle radius plus four thicknesses the knuckle's
     // centre lies across the axis on some face and the gore folds back
     // over it.
-    {"diameterknuckle", [](const DishedHeadValues& v) { return v.D > 2 * (v.r + 2 * v.t); }},
-    {"heightdepth", [](const DishedHeadValues& v) { return v.H > v.e; }},
+    {"diameterknuckle", [](const DishedHeadConditionValues& v) { return v.D > 2 * (v.r + 2 * v.t); }},
+    {"heightdepth", [](const DishedHeadConditionValues& v) { return v.H > v.e; }},
     // Fewer than three gores have no width (one) or an unbounded one (two).
-    {"gores", [](const DishedHeadValues& v) { return v.n >= 3; }},
+    {"gores", [](const DishedHeadConditionValues& v) { return v.n >= 3; }},
 }};
 
 struct DishedHeadFigure {
     const char* code;
     DishedHeadPositions at;
-    Checks<DishedHeadValues> conditions;
+    Checks<DishedHeadConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 

@@ -32,7 +32,7 @@ void BuildFlightContours(const FlightFigure& fig, const fw::CalcInput* in, int s
 
 int CheckFlight(const FlightFigure& fig, fw::CalcInput* in) {
     const FlightPositions& at = fig.at;
-    const FlightValues v{fw::ParamValue(in, at.pitch), fw::ParamValue(in, at.outer), fw::ParamValue(in, at.innerStart),
+    const FlightConditionValues v{fw::ParamValue(in, at.pitch), fw::ParamValue(in, at.outer), fw::ParamValue(in, at.innerStart),
                          fw::ParamValue(in, at.innerEnd), fw::ParamValue(in, at.thickness)};
     return RunChecks(in, v, fig.conditions);
 }

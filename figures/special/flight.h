@@ -24,33 +24,33 @@ struct FlightPositions {
     int8_t thickness;   // t, along the axis
 };
 
-struct FlightValues {
+struct FlightConditionValues {
     double P, da, di0, di1, t;
 };
-using FlightCheck = Check<FlightValues>;
+using FlightCheck = Check<FlightConditionValues>;
 
 inline constexpr std::array<FlightCheck, 5> kFlightChecks{{
-    {"pitch", [](const FlightValues& v) { return v.P > 0; }},
-    {"outer", [](const FlightValues& v) { return v.da > 0; }},
-    {"inner", [](const FlightValues& v) { return v.di0 > 0; }},
-    {"thickness", [](const FlightValues& v) { return v.t > 0; }},
-    {"outerinner", [](const FlightValues& v) { return v.da > v.di0; }},
+    {"pitch", [](const FlightConditionValues& v) { return v.P > 0; }},
+    {"outer", [](const FlightConditionValues& v) { return v.da > 0; }},
+    {"inner", [](const FlightConditionValues& v) { return v.di0 > 0; }},
+    {"thickness", [](const FlightConditionValues& v) { return v.t > 0; }},
+    {"outerinner", [](const FlightConditionValues& v) { return v.da > v.di0; }},
 }};
 inline constexpr std::array<FlightCheck, 7> kTaperedFlightChecks{{
-    {"pitch", [](const FlightValues& v) { return v.P > 0; }},
-    {"outer", [](const FlightValues& v) { return v.da > 0; }},
-    {"innerstart", [](const FlightValues& v) { return v.di0 > 0; }},
-    {"innerend", [](const FlightValues& v) { return v.di1 > 0; }},
-    {"thickness", [](const FlightValues& v) { return v.t > 0; }},
-    {"innerstartouter", [](const FlightValues& v) { return v.di0 < v.da; }},
-    {"innerendouter", [](const FlightValues& v) { return v.di1 < v.da; }},
+    {"pitch", [](const FlightConditionValues& v) { return v.P > 0; }},
+    {"outer", [](const FlightConditionValues& v) { return v.da > 0; }},
+    {"innerstart", [](const FlightConditionValues& v) { return v.di0 > 0; }},
+    {"innerend", [](const FlightConditionValues& v) { return v.di1 > 0; }},
+    {"thickness", [](const FlightConditionValues& v) { return v.t > 0; }},
+    {"innerstartouter", [](const FlightConditionValues& v) { return v.di0 < v.da; }},
+    {"innerendouter", [](const FlightConditionValues& v) { return v.di1 < v.da; }},
 }};
 
 struct FlightFigure {
     const char* code;
     bool taperedInner;  // the inner diameter changes linearly over the turn (092100)
     FlightPositions at;
-    Checks<FlightValues> conditions;
+    Checks<FlightConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 

@@ -101,7 +101,7 @@ void BuildSidePieceContours(const ThreePartFigure& fig, const fw::CalcInput* in,
 
 int CheckThreePart(const ThreePartFigure& fig, fw::CalcInput* in) {
     const ThreePartPositions& at = fig.at;
-    const ThreePartValues v{fw::ParamValue(in, at.height),
+    const ThreePartConditionValues v{fw::ParamValue(in, at.height),
                             fw::ParamValue(in, at.width),
                             fw::ParamValue(in, at.diameter),
                             fw::ParamValue(in, at.thickness),

@@ -28,34 +28,34 @@ struct ThreePartPositions {
 };
 inline constexpr ThreePartPositions kThreePart{};
 
-struct ThreePartValues {
+struct ThreePartConditionValues {
     double H, W, D, t, L, f, g;
 };
-using ThreePartCheck = Check<ThreePartValues>;
+using ThreePartCheck = Check<ThreePartConditionValues>;
 
 inline constexpr std::array<ThreePartCheck, 11> kThreePartChecks{{
-    {"height", [](const ThreePartValues& v) { return v.H > 0; }},
-    {"length", [](const ThreePartValues& v) { return v.L > 0; }},
-    {"width", [](const ThreePartValues& v) { return v.W > 0; }},
-    {"diameter", [](const ThreePartValues& v) { return v.D > 0; }},
-    {"thickness", [](const ThreePartValues& v) { return v.t > 0; }},
-    {"heightwall", [](const ThreePartValues& v) { return v.H > v.t; }},
-    {"lengthwall", [](const ThreePartValues& v) { return v.L > 2 * v.t; }},
-    {"widthwall", [](const ThreePartValues& v) { return v.W > 2 * v.t; }},
-    {"heightdiameter", [](const ThreePartValues& v) { return v.H > v.D; }},
+    {"height", [](const ThreePartConditionValues& v) { return v.H > 0; }},
+    {"length", [](const ThreePartConditionValues& v) { return v.L > 0; }},
+    {"width", [](const ThreePartConditionValues& v) { return v.W > 0; }},
+    {"diameter", [](const ThreePartConditionValues& v) { return v.D > 0; }},
+    {"thickness", [](const ThreePartConditionValues& v) { return v.t > 0; }},
+    {"heightwall", [](const ThreePartConditionValues& v) { return v.H > v.t; }},
+    {"lengthwall", [](const ThreePartConditionValues& v) { return v.L > 2 * v.t; }},
+    {"widthwall", [](const ThreePartConditionValues& v) { return v.W > 2 * v.t; }},
+    {"heightdiameter", [](const ThreePartConditionValues& v) { return v.H > v.D; }},
     // The faces must not meet above the circle's lowest point (untested at
     // H = 0, which the first condition excludes).
-    {"faces", [](const ThreePartValues& v) { return v.H != 0 && v.f + v.g < v.L - v.L * (v.D / 2) / v.H; }},
+    {"faces", [](const ThreePartConditionValues& v) { return v.H != 0 && v.f + v.g < v.L - v.L * (v.D / 2) / v.H; }},
     // The side pieces' circle and the band's inner one have the diameter
     // D - 2t: it must be positive.
-    {"diameterwall", [](const ThreePartValues& v) { return v.D > 2 * v.t; }},
+    {"diameterwall", [](const ThreePartConditionValues& v) { return v.D > 2 * v.t; }},
 }};
 
 struct ThreePartFigure {
     const char* code;
     bool backInclined;  // the back face leans inwards by g (091100), else vertical
     ThreePartPositions at;
-    Checks<ThreePartValues> conditions;
+    Checks<ThreePartConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
 inline constexpr int ThreePartParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "results.h"
 
 namespace fig::test {
+
+using namespace fig::pipes;
 namespace {
 
 // Calls a figure's exports through its binding.
@@ -25,21 +28,21 @@ struct Exports {
 
 template <const PipeFigure& F>
 Exports Bind() {
-    using P = PipePlugin<F>;
+    using P = pipes::Plugin<F>;
     return {&P::Build, &P::Plane, &P::Space, &P::Technology, &P::BendLineContours};
 }
 
 const std::pair<const PipeFigure*, Exports> kBound[] = {
-    {&kPipe001000, Bind<kPipe001000>()}, {&kPipe001100, Bind<kPipe001100>()},
-    {&kPipe001200, Bind<kPipe001200>()}, {&kPipe001210, Bind<kPipe001210>()},
-    {&kPipe002000, Bind<kPipe002000>()}, {&kPipe002100, Bind<kPipe002100>()},
-    {&kPipe002200, Bind<kPipe002200>()}, {&kPipe002210, Bind<kPipe002210>()},
-    {&kPipe003000, Bind<kPipe003000>()}, {&kPipe003100, Bind<kPipe003100>()},
-    {&kPipe003200, Bind<kPipe003200>()}, {&kPipe003210, Bind<kPipe003210>()},
-    {&kPipe004000, Bind<kPipe004000>()}, {&kPipe004100, Bind<kPipe004100>()},
-    {&kPipe004200, Bind<kPipe004200>()}, {&kPipe004210, Bind<kPipe004210>()},
-    {&kPipe005000, Bind<kPipe005000>()}, {&kPipe005100, Bind<kPipe005100>()},
-    {&kPipe005200, Bind<kPipe005200>()}, {&kPipe005210, Bind<kPipe005210>()},
+    {&pipes::k001000, Bind<pipes::k001000>()}, {&pipes::k001100, Bind<pipes::k001100>()},
+    {&pipes::k001200, Bind<pipes::k001200>()}, {&pipes::k001210, Bind<pipes::k001210>()},
+    {&pipes::k002000, Bind<pipes::k002000>()}, {&pipes::k002100, Bind<pipes::k002100>()},
+    {&pipes::k002200, Bind<pipes::k002200>()}, {&pipes::k002210, Bind<pipes::k002210>()},
+    {&pipes::k003000, Bind<pipes::k003000>()}, {&pipes::k003100, Bind<pipes::k003100>()},
+    {&pipes::k003200, Bind<pipes::k003200>()}, {&pipes::k003210, Bind<pipes::k003210>()},
+    {&pipes::k004000, Bind<pipes::k004000>()}, {&pipes::k004100, Bind<pipes::k004100>()},
+    {&pipes::k004200, Bind<pipes::k004200>()}, {&pipes::k004210, Bind<pipes::k004210>()},
+    {&pipes::k005000, Bind<pipes::k005000>()}, {&pipes::k005100, Bind<pipes::k005100>()},
+    {&pipes::k005200, Bind<pipes::k005200>()}, {&pipes::k005210, Bind<pipes::k005210>()},
 };
 
 double Length2(double x, double y) { return std::sqrt(x * x + y * y); }
@@ -97,18 +100,18 @@ TEST(PipeDevelopment, MatchesTheClosedFormOfTheFacetedSection) {
 // perimeter of each faceted section and, for a round pipe with inclined
 // ends, the cosine edge.
 TEST(PipeDevelopment, PerimeterAndCosineEdgeInClosedForm) {
-    const double pi = kPi;
+    const double pi = std::numbers::pi;
     struct Case {
         const PipeFigure* figure;
         double perimeter;  // development surface, Divisions 3
         const char* why;
     } cases[] = {
-        {&kPipe001000, 12 * 198 * std::sin(pi / 12), "regular 12-gon of D - t"},
-        {&kPipe002000, 2 * (198 - 2) + 2 * (118 - 2) + 4 * 3 * 2 * 1 * std::sin(pi / 12),
+        {&pipes::k001000, 12 * 198 * std::sin(pi / 12), "regular 12-gon of D - t"},
+        {&pipes::k002000, 2 * (198 - 2) + 2 * (118 - 2) + 4 * 3 * 2 * 1 * std::sin(pi / 12),
          "folded corners on the middle fibre, R = t/2"},
-        {&kPipe003000, 2 * (198 - 22) + 2 * (118 - 22) + 4 * 3 * 2 * 11 * std::sin(pi / 12),
+        {&pipes::k003000, 2 * (198 - 22) + 2 * (118 - 22) + 4 * 3 * 2 * 11 * std::sin(pi / 12),
          "corner radius r + t/2"},
-        {&kPipe005000, 4 * 40 + 2 * 6 * 2 * 59 * std::sin(pi / 12), "oblong, 2n chords per semicircle"},
+        {&pipes::k005000, 4 * 40 + 2 * 6 * 2 * 59 * std::sin(pi / 12), "oblong, 2n chords per semicircle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -134,10 +137,10 @@ TEST(PipeDevelopment, PerimeterAndCosineEdgeInClosedForm) {
     // Round pipe, first end inclined by b1 = -10 degrees: generator j at
     // y = j c (c the chord of the 4n-gon) starts at x = -tan(b1) r cos(phi_j)
     // less its smallest value.
-    Input input = MakeInput(kPipe001200);
+    Input input = MakeInput(pipes::k001200);
     input.Divisions(3);
     Plane plane;
-    PipePlugin<kPipe001200>::Plane(&input.in, &plane.result);
+    pipes::Plugin<pipes::k001200>::Plane(&input.in, &plane.result);
     const fw::List<fw::Point2>& out = plane.result.sheets.items[0].outline;
     const double r = 99, chord = 2 * r * std::sin(pi / 12), k = -std::tan(-10 * pi / 180);
     for (int j = 0; j <= 12; ++j) {
@@ -148,7 +151,7 @@ TEST(PipeDevelopment, PerimeterAndCosineEdgeInClosedForm) {
 }
 
 TEST(PipeDevelopment, OffsetPipeKeepsItsGeneratorsAndTouchesBothAxes) {
-    for (const PipeFigure* f : {&kPipe001100, &kPipe002100, &kPipe003100, &kPipe004100, &kPipe005100}) {
+    for (const PipeFigure* f : {&pipes::k001100, &pipes::k002100, &pipes::k003100, &pipes::k004100, &pipes::k005100}) {
         SCOPED_TRACE(f->code);
         const Exports& ex = std::find_if(std::begin(kBound), std::end(kBound),
                                          [&](auto& e) { return e.first == f; })->second;
@@ -302,13 +305,13 @@ TEST(PipeExports, MissingRecordsReadAsZero) {
 // of 2 interior lines and both end lines) carry the values of the figure's
 // own bend-line callback.
 TEST(PipeTechnology, RunsTheSectionsPass) {
-    Input input = MakeInput(kPipe003210);
+    Input input = MakeInput(pipes::k003210);
     input.options[48].choiceIndex = 1;  // bend lines, punch-marked
     input.options[55].intValue = 2;
     Plane plane;
-    PipePlugin<kPipe003210>::Plane(&input.in, &plane.result);
+    pipes::Plugin<pipes::k003210>::Plane(&input.in, &plane.result);
     fw::TechResult tech{};
-    EXPECT_EQ(PipePlugin<kPipe003210>::Technology(&input.in, &plane.result, &tech), 0);
+    EXPECT_EQ(pipes::Plugin<pipes::k003210>::Technology(&input.in, &plane.result, &tech), 0);
     ASSERT_EQ(tech.sheets.count, 1);
     const fw::TechSheet& sheet = tech.sheets.items[0];
     EXPECT_EQ(sheet.elementClass, 1);

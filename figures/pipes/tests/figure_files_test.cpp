@@ -13,6 +13,8 @@
 #include "pipes.h"
 
 namespace fig::test {
+
+using namespace fig::pipes;
 namespace {
 
 class FigureFiles : public FigureFileTest<const PipeFigure*> {};

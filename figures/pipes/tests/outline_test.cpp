@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 #include "pipes.h"
 
 namespace fig::test {
+
+using namespace fig::pipes;
 namespace {
 
 // The parameter layout of every figure, spelled out: one symbol per
@@ -84,7 +87,7 @@ TEST(PipeOutlines, PointCountsFollowDivisions) {
         int divisions, round, rectangle, oblong;
     } cases[] = {{-3, 5, 13, 9}, {0, 5, 13, 9}, {1, 5, 13, 9}, {2, 9, 17, 13}, {5, 21, 29, 25}};
     for (const Case& c : cases) {
-        Input input = MakeInput(kPipe001000);
+        Input input = MakeInput(pipes::k001000);
         input.Divisions(c.divisions);
         const int n = DivisionValue(&input.in);
         EXPECT_EQ(PointCount(OutlineForm::kRound, BuilderCount(OutlineForm::kRound, n)), c.round);
@@ -114,7 +117,7 @@ TEST(PipeOutlines, ClosedOnTheSeam) {
             switch (f->section) {
                 case Section::kRound:
                 case Section::kElliptic: {
-                    const double s = (f->seamAngle ? seam : 0.0) * kPi / 180 - kPi;
+                    const double s = (f->seamAngle ? seam : 0.0) * std::numbers::pi / 180 - std::numbers::pi;
                     const double ay = f->section == Section::kRound ? v.X / 2 : v.Y / 2;
                     x = v.X / 2 * std::cos(s);
                     y = ay * std::sin(s);
@@ -131,12 +134,12 @@ TEST(PipeOutlines, ClosedOnTheSeam) {
 }
 
 TEST(PipeOutlines, OneDivisionGivesFiveRoundPointsAtQuarterTurns) {
-    Input input = MakeInput(kPipe001100);
+    Input input = MakeInput(pipes::k001100);
     input.SeamAngle(10);
-    const Outline o = Build(kPipe001100, input, kOuterSurface, 4);
+    const Outline o = Build(pipes::k001100, input, kOuterSurface, 4);
     ASSERT_EQ(o.first.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        const double a = (-180.0 + 90.0 * i + 10.0) * kPi / 180;
+        const double a = (-180.0 + 90.0 * i + 10.0) * std::numbers::pi / 180;
         EXPECT_NEAR(o.first[size_t(i)].x, 100 * std::cos(a), 1e-12) << i;
         EXPECT_NEAR(o.first[size_t(i)].y, 100 * std::sin(a), 1e-12) << i;
     }
@@ -183,25 +186,25 @@ TEST(PipeOutlines, SectionSizesPerSurface) {
         Measured expected;
         const char* why;
     } cases[] = {
-        {&kPipe001000, 1, 0, {200, 200, 0}, "round outer: D"},
-        {&kPipe001000, 0, 0, {198, 198, 0}, "round development: D - t"},
-        {&kPipe001000, -1, 0, {196, 196, 0}, "round inner: D - 2t"},
-        {&kPipe004000, 0, 0, {198, 118, 0}, "ellipse development: both axes less t, not a parallel curve"},
-        {&kPipe004000, -1, 0, {196, 116, 0}, "ellipse inner"},
-        {&kPipe002000, 1, 0, {200, 120, 2}, "folded outer: corner radius t"},
-        {&kPipe002000, -1, 0, {196, 116, 0}, "folded inner: sharp corners"},
-        {&kPipe002000, 0, 0, {196, 116, 0}, "folded development, fibre inner"},
-        {&kPipe002000, 0, 1, {198, 118, 1}, "folded development, middle fibre"},
-        {&kPipe002000, 0, 2, {200, 120, 2}, "folded development, fibre outer"},
-        {&kPipe002000, 0, 7, {200, 120, 0}, "folded development, unknown fibre"},
-        {&kPipe002000, 5, 1, {200, 120, 0}, "folded, unknown side"},
-        {&kPipe003000, 1, 0, {200, 120, 12}, "radius outer: r + t"},
-        {&kPipe003000, 0, 0, {198, 118, 11}, "radius development: r + t/2"},
-        {&kPipe003000, -1, 0, {196, 116, 10}, "radius inner: r"},
-        {&kPipe003000, 3, 0, {200, 120, 0}, "radius, unknown side"},
-        {&kPipe005000, 1, 0, {200, 120, 60}, "oblong outer"},
-        {&kPipe005000, 0, 0, {198, 118, 59}, "oblong development: straight sides keep A - B"},
-        {&kPipe005000, -1, 0, {196, 116, 58}, "oblong inner"},
+        {&pipes::k001000, 1, 0, {200, 200, 0}, "round outer: D"},
+        {&pipes::k001000, 0, 0, {198, 198, 0}, "round development: D - t"},
+        {&pipes::k001000, -1, 0, {196, 196, 0}, "round inner: D - 2t"},
+        {&pipes::k004000, 0, 0, {198, 118, 0}, "ellipse development: both axes less t, not a parallel curve"},
+        {&pipes::k004000, -1, 0, {196, 116, 0}, "ellipse inner"},
+        {&pipes::k002000, 1, 0, {200, 120, 2}, "folded outer: corner radius t"},
+        {&pipes::k002000, -1, 0, {196, 116, 0}, "folded inner: sharp corners"},
+        {&pipes::k002000, 0, 0, {196, 116, 0}, "folded development, fibre inner"},
+        {&pipes::k002000, 0, 1, {198, 118, 1}, "folded development, middle fibre"},
+        {&pipes::k002000, 0, 2, {200, 120, 2}, "folded development, fibre outer"},
+        {&pipes::k002000, 0, 7, {200, 120, 0}, "folded development, unknown fibre"},
+        {&pipes::k002000, 5, 1, {200, 120, 0}, "folded, unknown side"},
+        {&pipes::k003000, 1, 0, {200, 120, 12}, "radius outer: r + t"},
+        {&pipes::k003000, 0, 0, {198, 118, 11}, "radius development: r + t/2"},
+        {&pipes::k003000, -1, 0, {196, 116, 10}, "radius inner: r"},
+        {&pipes::k003000, 3, 0, {200, 120, 0}, "radius, unknown side"},
+        {&pipes::k005000, 1, 0, {200, 120, 60}, "oblong outer"},
+        {&pipes::k005000, 0, 0, {198, 118, 59}, "oblong development: straight sides keep A - B"},
+        {&pipes::k005000, -1, 0, {196, 116, 58}, "oblong inner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -225,7 +228,7 @@ TEST(PipeOutlines, SharpCornersKeepTheirCoincidentPoints) {
     PipeValues v;
     v.fibre = 0;
     v.r = 0;
-    for (auto [figure, side] : {std::pair{&kPipe002000, 0}, std::pair{&kPipe003000, -1}}) {
+    for (auto [figure, side] : {std::pair{&pipes::k002000, 0}, std::pair{&pipes::k003000, -1}}) {
         Input input = MakeInput(*figure, v);
         const int b = 4;
         const Outline o = Build(*figure, input, side, b);
@@ -242,7 +245,7 @@ TEST(PipeOutlines, SharpCornersKeepTheirCoincidentPoints) {
 // the second in z = L + tan(b2)(x cos g2 + y sin g2), moved by (ex, ey).
 TEST(PipeOutlines, EndPlanesAndOffsets) {
     const PipeValues v;
-    const double d = kPi / 180;
+    const double d = std::numbers::pi / 180;
     for (const PipeFigure* f : kAllPipes) {
         SCOPED_TRACE(f->code);
         Input input = MakeInput(*f, v);

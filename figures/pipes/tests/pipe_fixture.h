@@ -10,7 +10,8 @@
 
 namespace fig::test {
 
-constexpr double kPi = 3.141592653589793;
+using namespace fig::pipes;
+
 
 // Parameter values by meaning; MakeInput puts them at the figure's positions.
 struct PipeValues {

@@ -18,6 +18,8 @@
 #include "scratch_folder.h"
 
 namespace fig::test {
+
+using namespace fig::pipes;
 namespace {
 
 struct DxfCase {
@@ -66,12 +68,14 @@ TEST_P(PipeDxf, ReadsBackWithARealReader) {
 
     const Box box = calc.DevelopedBox();
     std::string args = " box=" + Number(box.minX) + "," + Number(box.minY) + "," + Number(box.maxX) + "," + Number(box.maxY) +
-                       " tol=" + Number(std::max(calc.Option(kTolerance).value, 1e-4) + 1e-6);
+                       " tol=" + Number(std::max(calc.Option(kTolerance).value, 1e-4) + 1e-6) +
+                       " chain=writing join=0.0001 thickness=1 only=1";
     const int lines = BendLineTotal(VariantOf(f), kBendLines);
-    if (c.bendOutput == 0) args += " marks=" + std::to_string(settings.punchMethod) + ":" + std::to_string(lines);
+    if (c.bendOutput == 0)
+        args += " texts=1 marks=" + std::to_string(settings.punchMethod) + ":" + std::to_string(lines);
     if (c.bendOutput == 1)
-        args += " marks=" + std::to_string(settings.powderMethod) + ":" + std::to_string(2 * lines);
-    if (c.bendOutput == 2) args += " points=" + std::to_string(2 * lines);
+        args += " texts=1 marks=" + std::to_string(settings.powderMethod) + ":" + std::to_string(2 * lines);
+    args += " points=" + std::to_string(c.bendOutput == 2 ? 2 * lines : 0);
 
     const std::string command = std::string(PLENIX_PYTHON3) + " \"" + PLENIX_CHECK_DXF + "\" \"" + path + "\"" +
                                 args + " 2>&1";

@@ -14,6 +14,8 @@
 #include "pipes_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::pipes;
 namespace {
 
 enum class Field { kChoice, kInt, kValue };

@@ -15,6 +15,8 @@
 
 namespace fig::test {
 
+using namespace fig::pipes;
+
 // Option positions of the technology pass (its option map A).
 enum TechOption : int {
     kOuterSurface = 7,

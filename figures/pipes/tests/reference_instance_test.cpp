@@ -7,16 +7,18 @@
 
 #include "pipe_fixture.h"
 #include "pipes.h"
-#include "straight_variants.h"
+#include "variants.h"
 #include "tech_fixture.h"
 
 namespace tech::test {
+
+using namespace fig::pipes;
 namespace {
 
-using Duct003000 = fig::PipePlugin<fig::kPipe003000>;
-using Duct003210 = fig::PipePlugin<fig::kPipe003210>;
-constexpr TechnologyVariant kSquareDuct = WithCallback(kPipeRectCorner, &Duct003000::BendLineContours);
-constexpr TechnologyVariant kTurnedDuct = WithCallback(kPipeRectCorner, &Duct003210::BendLineContours);
+using Duct003000 = fig::pipes::Plugin<fig::pipes::k003000>;
+using Duct003210 = fig::pipes::Plugin<fig::pipes::k003210>;
+constexpr TechnologyVariant kSquareDuct = WithCallback(tech::kRectangleCornerPass, &Duct003000::BendLineContours);
+constexpr TechnologyVariant kTurnedDuct = WithCallback(tech::kRectangleCornerPass, &Duct003210::BendLineContours);
 
 fw::OptionRecord& Slot(fig::test::Input& in, tech::Slot s) {
     return in.options[size_t(kOptionMapA.index[s])];
@@ -32,7 +34,7 @@ TEST(ReferencePass, BendValuesOfASquareDuctFollowTheCornerDivision) {
     // bend by 90 / (m + 1), the two lines at the tangent points by half that.
     for (int m : {0, 1, 3}) {
         for (int style : {0, 1}) {
-            fig::test::Input in = fig::test::MakeInput(fig::kPipe003000);
+            fig::test::Input in = fig::test::MakeInput(fig::pipes::k003000);
             in.Divisions(2);
             Slot(in, kBendLineSwitch).choiceIndex = 1;
             Slot(in, kBendLineCount).intValue = m;
@@ -62,28 +64,28 @@ TEST(ReferencePass, BendValuesOfASquareDuctFollowTheCornerDivision) {
 // The four pipe variants on their figures' developments, each with its own
 // callback: number of bend lines and their values for m = 2.
 TEST(PipeVariants, BendLinesAndValuesOfEachFamily) {
-    using Round = fig::PipePlugin<fig::kPipe001000>;
-    using Folded = fig::PipePlugin<fig::kPipe002000>;
-    using Oblong = fig::PipePlugin<fig::kPipe005000>;
-    static constexpr TechnologyVariant kRound = WithCallback(kPipeRound, &Round::BendLineContours);
-    static constexpr TechnologyVariant kFolded = WithCallback(kPipeRectFolded, &Folded::BendLineContours);
-    static constexpr TechnologyVariant kOblong = WithCallback(kPipeOblong, &Oblong::BendLineContours);
+    using Round = fig::pipes::Plugin<fig::pipes::k001000>;
+    using Folded = fig::pipes::Plugin<fig::pipes::k002000>;
+    using Oblong = fig::pipes::Plugin<fig::pipes::k005000>;
+    static constexpr TechnologyVariant kRound = WithCallback(tech::kRoundPass, &Round::BendLineContours);
+    static constexpr TechnologyVariant kFolded = WithCallback(tech::kRectangleFoldedPass, &Folded::BendLineContours);
+    static constexpr TechnologyVariant kOblong = WithCallback(tech::kOblongPass, &Oblong::BendLineContours);
     struct Case {
         const char* what;
-        const fig::PipeFigure& figure;
+        const PipeFigure& figure;
         void (*plane)(fig::test::Input&, Results&);
         const TechnologyVariant& variant;
         std::map<double, int> values;  // bend value -> number of lines
         double tolerance;
     } cases[] = {
         // m lines round the whole circumference, m + 1 equal steps.
-        {"round", fig::kPipe001000, &Develop<Round>, kRound, {{60, 2}}, 1e-6},
+        {"round", fig::pipes::k001000, &Develop<Round>, kRound, {{60, 2}}, 1e-6},
         // One line in the middle of each folded corner, whatever m says.  The
         // facets reach from corner to corner and to the seam side's middle,
         // which lies a little off the corners' fibre.
-        {"folded corners", fig::kPipe002000, &Develop<Folded>, kFolded, {{90, 4}}, 0.5},
+        {"folded corners", fig::pipes::k002000, &Develop<Folded>, kFolded, {{90, 4}}, 0.5},
         // Two half circles of m + 1 steps with their end lines.
-        {"oblong", fig::kPipe005000, &Develop<Oblong>, kOblong, {{120, 4}, {150, 4}}, 1e-6},
+        {"oblong", fig::pipes::k005000, &Develop<Oblong>, kOblong, {{120, 4}, {150, 4}}, 1e-6},
     };
     for (const Case& c : cases) {
         fig::test::Input in = fig::test::MakeInput(c.figure);
@@ -113,8 +115,8 @@ TEST(ReferencePass, TheExportFormBindsTheFamilyVariantToTheFiguresCallback) {
     // What a plug-in's technology export calls: the same result as the
     // variant bound by hand.
     int (*exportBody)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*) =
-        &RunPlaneTechnology<kPipeRectCorner, &Duct003210::BendLineContours>;
-    fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+        &RunPlaneTechnology<tech::kRectangleCornerPass, &Duct003210::BendLineContours>;
+    fig::test::Input in = fig::test::MakeInput(fig::pipes::k003210);
     Slot(in, kBendLineSwitch).choiceIndex = 1;
     Slot(in, kBendLineCount).intValue = 1;
     Results a, b;
@@ -135,7 +137,7 @@ TEST(ReferencePass, TheExportFormBindsTheFamilyVariantToTheFiguresCallback) {
 TEST(ReferencePass, BendLinesLieOnTheCornerArcsOfTheDevelopment) {
     // Every bend line is a generator of the development: both its ends lie on
     // the cut outline (no blank, no gaps).
-    fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+    fig::test::Input in = fig::test::MakeInput(fig::pipes::k003210);
     in.Divisions(3);
     Slot(in, kBendLineSwitch).choiceIndex = 1;
     Slot(in, kBendLineCount).intValue = 2;
@@ -197,7 +199,7 @@ TEST(ReferencePass, EverySwitchOnTheTurnedDuct) {
          2, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+        fig::test::Input in = fig::test::MakeInput(fig::pipes::k003210);
         in.Divisions(1);
         for (const auto& [slot, v] : c.set) {
             Slot(in, slot).choiceIndex = int(v);
@@ -228,7 +230,7 @@ TEST(ReferencePass, EverySwitchOnTheTurnedDuct) {
 
 TEST(ReferencePass, EverySwitchAtOnceOnTheTurnedDuct) {
     for (int output : {0, 3}) {
-        fig::test::Input in = fig::test::MakeInput(fig::kPipe003210);
+        fig::test::Input in = fig::test::MakeInput(fig::pipes::k003210);
         in.Divisions(2);
         const std::map<tech::Slot, double> set = {
             {kBlankSwitch, 1},         {kBlankEdgeLineKind, 2},   {kBlankSideMargin, 5},

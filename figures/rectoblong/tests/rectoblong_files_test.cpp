@@ -11,6 +11,8 @@
 #include "rectoblong.h"
 
 namespace fig::test {
+
+using namespace fig::rectoblong;
 namespace {
 
 class RectOblongFiles : public FigureFileTest<const RectOblongFigure*> {};

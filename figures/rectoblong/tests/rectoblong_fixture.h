@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "pipe_fixture.h"
+#include "calc_input_builder.h"
 #include "rectoblong.h"
 
 namespace fig::test {
+
+using namespace fig::rectoblong;
 
 // Parameter values by meaning; MakeInput puts them at the figure's positions.
 struct RectOblongValues {

@@ -3,6 +3,9 @@
 // placement of the oblong end and the reversal for the other face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,6 +13,8 @@
 #include "rectoblong_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::rectoblong;
 namespace {
 
 // The parameter layout of every figure, spelled out: one symbol per
@@ -62,7 +67,7 @@ TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
 TEST(RectOblongOutline, WorkedExampleOfTheRectangleRing) {
     // a = 400, b = 300, t = 2, r = 10 on the middle fibre with n = 2: half
     // sides 199 and 149, corner radius 11.
-    for (const RectOblongFigure* f : {&kRectOblong018000, &kRectOblong018212}) {
+    for (const RectOblongFigure* f : {&rectoblong::k018000, &rectoblong::k018212}) {
         SCOPED_TRACE(f->code);
         const Rings r = BuildRings(*f, MakeInput(*f), kDevelopmentSurface, 2);
         EXPECT_NEAR(r.rect[2].x, 195.778, 5e-4);
@@ -78,18 +83,20 @@ TEST(RectOblongOutline, WorkedExampleOfTheRectangleRing) {
 // dy = 20, alpha = 30, beta = 10; the same in both families.
 TEST(RectOblongOutline, PlacementOfTheOblongEnd) {
     struct Case {
+        const char* variant;  // the code's last three digits
         Placement placement;
         fw::Point3 tip, side;
     } cases[] = {
-        {Placement::kConcentric, {250, 0, 300}, {0, 100, 300}},
-        {Placement::kOffset, {260, 20, 300}, {10, 120, 300}},
-        {Placement::kTilted, {216.506, 0, 175}, {0, 100, 300}},
-        {Placement::kOffsetTilted, {226.506, 20, 175}, {10, 120, 300}},
-        {Placement::kTurned, {223.217, 57.596, 175}, {-7.365, 118.481, 300}},
-        {Placement::kTwoTilts, {226.506, 20, 175}, {18.682, 118.481, 315.038}},
+        {"000", Placement::kOffset, {250, 0, 300}, {0, 100, 300}},
+        {"100", Placement::kOffset, {260, 20, 300}, {10, 120, 300}},
+        {"200", Placement::kTilted, {216.506, 0, 175}, {0, 100, 300}},
+        {"210", Placement::kTilted, {226.506, 20, 175}, {10, 120, 300}},
+        {"211", Placement::kTurned, {223.217, 57.596, 175}, {-7.365, 118.481, 300}},
+        {"212", Placement::kTwoTilts, {226.506, 20, 175}, {18.682, 118.481, 315.038}},
     };
     for (const RectOblongFigure* f : kAllRectOblongs) {
-        const Case& c = cases[int(f->placement)];
+        const Case& c = *std::find_if(std::begin(cases), std::end(cases),
+                                      [&](const Case& k) { return std::string(f->code).substr(3) == k.variant; });
         ASSERT_EQ(c.placement, f->placement);
         SCOPED_TRACE(f->code);
         const int n = 2;
@@ -116,18 +123,18 @@ TEST(RectOblongOutline, SizesOfBothEndsBySideAndFibre) {
         double A, B, rho, halfL, halfW;
         const char* why;
     } cases[] = {
-        {&kRectOblong017000, -1, 1, 1, 198, 148, 0, 248, 98, "inner surface: a sharp corner"},
-        {&kRectOblong017000, +1, 0, 0, 200, 150, 2, 250, 100, "outer surface: radius t, fibres unread"},
-        {&kRectOblong017000, -1, 2, 2, 198, 148, 0, 248, 98, "inner surface whatever the fibres"},
-        {&kRectOblong017000, 0, 0, 0, 198, 148, 0, 248, 98, "both ends inner"},
-        {&kRectOblong017000, 0, 1, 1, 199, 149, 1, 249, 99, "both ends middle fibre"},
-        {&kRectOblong017000, 0, 2, 2, 200, 150, 2, 250, 100, "both ends outer"},
-        {&kRectOblong017000, 0, 0, 2, 198, 148, 0, 250, 100, "rectangle inner, oblong outer"},
-        {&kRectOblong017000, 0, 2, 0, 200, 150, 2, 248, 98, "rectangle outer, oblong inner"},
-        {&kRectOblong017000, 0, 3, 7, 200, 150, 0, 250, 100, "other choices: outer sides, sharp corner"},
-        {&kRectOblong018000, -1, 0, 0, 198, 148, 10, 248, 98, "inner surface: radius r"},
-        {&kRectOblong018000, 0, 0, 0, 199, 149, 11, 249, 99, "middle fibre: r + t/2"},
-        {&kRectOblong018000, +1, 0, 0, 200, 150, 12, 250, 100, "outer surface: r + t"},
+        {&rectoblong::k017000, -1, 1, 1, 198, 148, 0, 248, 98, "inner surface: a sharp corner"},
+        {&rectoblong::k017000, +1, 0, 0, 200, 150, 2, 250, 100, "outer surface: radius t, fibres unread"},
+        {&rectoblong::k017000, -1, 2, 2, 198, 148, 0, 248, 98, "inner surface whatever the fibres"},
+        {&rectoblong::k017000, 0, 0, 0, 198, 148, 0, 248, 98, "both ends inner"},
+        {&rectoblong::k017000, 0, 1, 1, 199, 149, 1, 249, 99, "both ends middle fibre"},
+        {&rectoblong::k017000, 0, 2, 2, 200, 150, 2, 250, 100, "both ends outer"},
+        {&rectoblong::k017000, 0, 0, 2, 198, 148, 0, 250, 100, "rectangle inner, oblong outer"},
+        {&rectoblong::k017000, 0, 2, 0, 200, 150, 2, 248, 98, "rectangle outer, oblong inner"},
+        {&rectoblong::k017000, 0, 3, 7, 200, 150, 0, 250, 100, "other choices: outer sides, sharp corner"},
+        {&rectoblong::k018000, -1, 0, 0, 198, 148, 10, 248, 98, "inner surface: radius r"},
+        {&rectoblong::k018000, 0, 0, 0, 199, 149, 11, 249, 99, "middle fibre: r + t/2"},
+        {&rectoblong::k018000, +1, 0, 0, 200, 150, 12, 250, 100, "outer surface: r + t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -214,7 +221,7 @@ TEST(RectOblongOutline, FourCornerRadiiOfTheLastVariant) {
     RectOblongValues v;
     v.r[0] = 5, v.r[1] = 10, v.r[2] = 15, v.r[3] = 20;
     const int n = 3;
-    const Rings r = BuildRings(kRectOblong018212, MakeInput(kRectOblong018212, v), kOuterSurface, n);
+    const Rings r = BuildRings(rectoblong::k018212, MakeInput(rectoblong::k018212, v), kOuterSurface, n);
     const double want[4] = {22, 7, 12, 17};
     for (int c = 0; c < 4; ++c) {
         const fw::Point3 &p0 = r.rect[size_t(1 + c * (n + 2))], &pn = r.rect[size_t(1 + c * (n + 2) + n)];
@@ -222,7 +229,7 @@ TEST(RectOblongOutline, FourCornerRadiiOfTheLastVariant) {
         EXPECT_NEAR(std::fabs(pn.y - p0.y), want[c], 1e-12) << c;
     }
     // The other variants of the family read one radius for all corners.
-    const Rings one = BuildRings(kRectOblong018211, MakeInput(kRectOblong018211, v), kOuterSurface, n);
+    const Rings one = BuildRings(rectoblong::k018211, MakeInput(rectoblong::k018211, v), kOuterSurface, n);
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(std::fabs(one.rect[size_t(1 + c * (n + 2) + n)].x - one.rect[size_t(1 + c * (n + 2))].x), 7, 1e-12);
 }

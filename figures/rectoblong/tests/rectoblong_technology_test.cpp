@@ -16,10 +16,12 @@
 #include "extents.h"
 #include "mesh.h"
 #include "rectoblong_fixture.h"
-#include "rectoblong_instances.h"
+#include "rectoblong.h"
 #include "results.h"
 
 namespace fig::test {
+
+using namespace fig::rectoblong;
 namespace {
 
 struct Exports {
@@ -30,15 +32,15 @@ struct Exports {
 
 template <const RectOblongFigure& F>
 std::pair<const RectOblongFigure*, Exports> Bind() {
-    using P = RectOblongPlugin<F>;
-    return {&F, {&P::Build, &P::Plane, &tech::RectOblongTechnology<F>::Run}};
+    using P = rectoblong::Plugin<F>;
+    return {&F, {&P::Build, &P::Plane, &P::Technology}};
 }
 
 const std::pair<const RectOblongFigure*, Exports> kBound[] = {
-    Bind<kRectOblong017000>(), Bind<kRectOblong017100>(), Bind<kRectOblong017200>(),
-    Bind<kRectOblong017210>(), Bind<kRectOblong017211>(), Bind<kRectOblong017212>(),
-    Bind<kRectOblong018000>(), Bind<kRectOblong018100>(), Bind<kRectOblong018200>(),
-    Bind<kRectOblong018210>(), Bind<kRectOblong018211>(), Bind<kRectOblong018212>(),
+    Bind<rectoblong::k017000>(), Bind<rectoblong::k017100>(), Bind<rectoblong::k017200>(),
+    Bind<rectoblong::k017210>(), Bind<rectoblong::k017211>(), Bind<rectoblong::k017212>(),
+    Bind<rectoblong::k018000>(), Bind<rectoblong::k018100>(), Bind<rectoblong::k018200>(),
+    Bind<rectoblong::k018210>(), Bind<rectoblong::k018211>(), Bind<rectoblong::k018212>(),
 };
 const Exports& ExportsOf(const RectOblongFigure* f) {
     return std::find_if(std::begin(kBound), std::end(kBound), [&](auto& b) { return b.first == f; })->second;
@@ -114,7 +116,7 @@ TEST(RectOblongTechnology, ClosedCutOutlineWithTheDevelopmentsExtents) {
             for (int i = 0; i + 1 < o.count; ++i)
                 developed += o.items[i].x * o.items[i + 1].y - o.items[i + 1].x * o.items[i].y;
             EXPECT_NEAR(std::fabs(area) / 2, std::fabs(developed) / 2, 1e-6 * std::fabs(developed));
-            if (f->placement == Placement::kConcentric || f->placement == Placement::kOffset) {
+            if (f->placement == Placement::kOffset) {
                 const Rings r = BuildRings(ex.build, input, kDevelopmentSurface, n);
                 fw::SpaceSurface mesh{};
                 fw::BuildStripMesh(r.rect.data(), int(r.rect.size()) - 1, 0, r.oblong.data(),
@@ -141,7 +143,7 @@ TEST(RectOblongTechnology, BendLinesEndOnTheDevelopedEdges) {
         {0, 1, "edge allowances replace them"},
     };
     for (const Case& c : cases) {
-        for (const RectOblongFigure* f : {&kRectOblong017000, &kRectOblong017212, &kRectOblong018100, &kRectOblong018211}) {
+        for (const RectOblongFigure* f : {&rectoblong::k017000, &rectoblong::k017212, &rectoblong::k018100, &rectoblong::k018211}) {
             for (int m : {0, 3}) {
                 SCOPED_TRACE(std::string(f->code) + " m " + std::to_string(m) + ": " + c.why);
                 Input input = MakeInput(*f);
@@ -213,23 +215,23 @@ TEST(RectOblongTechnology, BendPointsOfTheCornerFans) {
         size_t points;
         const char* why;
     } cases[] = {
-        {&kRectOblong018100, 2, 2, 1, 0, 0, 30, "fans on both edges"},
-        {&kRectOblong018100, 3, 0, 1, 0, 0, 14, "end lines only"},
-        {&kRectOblong018211, 1, 2, 1, 0, 0, 30, "one division"},
-        {&kRectOblong018000, 2, 2, 1, 1, 0, 32, "on the blank"},
-        {&kRectOblong018000, 2, 2, 1, 0, 1, 0, "the other face"},
+        {&rectoblong::k018100, 2, 2, 1, 0, 0, 30, "fans on both edges"},
+        {&rectoblong::k018100, 3, 0, 1, 0, 0, 14, "end lines only"},
+        {&rectoblong::k018211, 1, 2, 1, 0, 0, 30, "one division"},
+        {&rectoblong::k018000, 2, 2, 1, 1, 0, 32, "on the blank"},
+        {&rectoblong::k018000, 2, 2, 1, 0, 1, 0, "the other face"},
         // No two ends coincide here either: the end line of one corner's
         // fan runs from the rectangle's arc to the oblong's tip so slanted
         // that, lengthened, it leaves the blank through its side (the cut
         // segment joining the blank's edge A to its edge B) and never
         // reaches edge A's replacement, so that end gets no bend point: 32 - 1.
-        {&kRectOblong018212, 2, 2, 1, 1, 0, 31, "tilted, offset oblong: one end leaves the blank through its side"},
-        {&kRectOblong017000, 2, 2, 1, 0, 0, 18, "n even: the apex is the arc's middle vertex"},
-        {&kRectOblong017100, 1, 2, 1, 0, 0, 18, "n odd: the apex is inserted halfway"},
-        {&kRectOblong017210, 3, 0, 2, 0, 0, 10, "end lines only, outer fibre"},
-        {&kRectOblong017211, 3, 2, 0, 0, 0, 18, "inner fibre: the apex on the sharp corner"},
-        {&kRectOblong017000, 2, 2, 1, 1, 0, 20, "the oblong ends on the blank, the apexes on the rectangle end"},
-        {&kRectOblong017000, 2, 2, 1, 0, 1, 0, "the other face"},
+        {&rectoblong::k018212, 2, 2, 1, 1, 0, 31, "tilted, offset oblong: one end leaves the blank through its side"},
+        {&rectoblong::k017000, 2, 2, 1, 0, 0, 18, "n even: the apex is the arc's middle vertex"},
+        {&rectoblong::k017100, 1, 2, 1, 0, 0, 18, "n odd: the apex is inserted halfway"},
+        {&rectoblong::k017210, 3, 0, 2, 0, 0, 10, "end lines only, outer fibre"},
+        {&rectoblong::k017211, 3, 2, 0, 0, 0, 18, "inner fibre: the apex on the sharp corner"},
+        {&rectoblong::k017000, 2, 2, 1, 1, 0, 20, "the oblong ends on the blank, the apexes on the rectangle end"},
+        {&rectoblong::k017000, 2, 2, 1, 0, 1, 0, "the other face"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.figure->code) + " n " + std::to_string(c.n) + " m " + std::to_string(c.m) +

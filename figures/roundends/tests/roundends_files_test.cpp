@@ -21,6 +21,8 @@
 #include "roundends.h"
 
 namespace fig::test {
+
+using namespace fig::roundends;
 namespace {
 
 class RoundEndFiles : public FigureFileTest<const RoundEndFigure*> {};
@@ -118,7 +120,8 @@ TEST_P(RoundEndFiles, TechnologyDxfHasTheClosedCutOutlineOfTheDevelopment) {
     const std::filesystem::path file = folder / (std::string(f.code) + ".dxf");
     std::ofstream(file, std::ios::binary) << dxf;
     char command[1024];
-    std::snprintf(command, sizeof command, "/usr/bin/python3 '%s' '%s' %.9f %.9f %.9f %.9f", READ_DXF_SCRIPT,
+    std::snprintf(command, sizeof command, "/usr/bin/python3 '%s' '%s' box=%.9f,%.9f,%.9f,%.9f chain=writing",
+                  PLENIX_CHECK_DXF,
                   file.c_str(), developed.minX, developed.minY, developed.maxX, developed.maxY);
     const int status = std::system(command);
     ASSERT_NE(status, -1);

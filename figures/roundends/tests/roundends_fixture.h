@@ -3,10 +3,12 @@
 
 #include <string>
 
-#include "pipe_fixture.h"
+#include "calc_input_builder.h"
 #include "roundends.h"
 
 namespace fig::test {
+
+using namespace fig::roundends;
 
 // Parameter values by meaning; MakeInput puts them at the figure's
 // positions.  x1/y1 and x2/y2 are the two ends' sizes (D1, D2; A1, B1 and

@@ -5,19 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "results.h"
-#include "roundend_instances.h"
+#include "roundends.h"
 #include "roundends.h"
 #include "roundends_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::roundends;
 namespace {
 
-constexpr double kDeg = kPi / 180;
+constexpr double kDeg = std::numbers::pi / 180;
 
 // Calls a figure's exports through its binding.
 struct Exports {
@@ -30,22 +33,22 @@ struct Exports {
 
 template <const RoundEndFigure& F>
 Exports Bind() {
-    using P = RoundEndPlugin<F>;
-    return {&P::Build, &P::Plane, &P::Space, &tech::RoundEndTechnology<F>::Run, &P::BendLineContours};
+    using P = roundends::Plugin<F>;
+    return {&P::Build, &P::Plane, &P::Space, &roundends::Plugin<F>::Technology, &P::BendLineContours};
 }
 
 const std::pair<const RoundEndFigure*, Exports> kBound[] = {
-    {&kRoundEnd010000, Bind<kRoundEnd010000>()}, {&kRoundEnd011000, Bind<kRoundEnd011000>()},
-    {&kRoundEnd011100, Bind<kRoundEnd011100>()}, {&kRoundEnd011110, Bind<kRoundEnd011110>()},
-    {&kRoundEnd011200, Bind<kRoundEnd011200>()}, {&kRoundEnd011210, Bind<kRoundEnd011210>()},
-    {&kRoundEnd011211, Bind<kRoundEnd011211>()}, {&kRoundEnd011212, Bind<kRoundEnd011212>()},
-    {&kRoundEnd120000, Bind<kRoundEnd120000>()}, {&kRoundEnd012000, Bind<kRoundEnd012000>()},
-    {&kRoundEnd012100, Bind<kRoundEnd012100>()}, {&kRoundEnd012200, Bind<kRoundEnd012200>()},
-    {&kRoundEnd012210, Bind<kRoundEnd012210>()}, {&kRoundEnd012211, Bind<kRoundEnd012211>()},
-    {&kRoundEnd012212, Bind<kRoundEnd012212>()}, {&kRoundEnd013000, Bind<kRoundEnd013000>()},
-    {&kRoundEnd013100, Bind<kRoundEnd013100>()}, {&kRoundEnd013200, Bind<kRoundEnd013200>()},
-    {&kRoundEnd013210, Bind<kRoundEnd013210>()}, {&kRoundEnd013211, Bind<kRoundEnd013211>()},
-    {&kRoundEnd013212, Bind<kRoundEnd013212>()},
+    {&roundends::k010000, Bind<roundends::k010000>()}, {&roundends::k011000, Bind<roundends::k011000>()},
+    {&roundends::k011100, Bind<roundends::k011100>()}, {&roundends::k011110, Bind<roundends::k011110>()},
+    {&roundends::k011200, Bind<roundends::k011200>()}, {&roundends::k011210, Bind<roundends::k011210>()},
+    {&roundends::k011211, Bind<roundends::k011211>()}, {&roundends::k011212, Bind<roundends::k011212>()},
+    {&roundends::k120000, Bind<roundends::k120000>()}, {&roundends::k012000, Bind<roundends::k012000>()},
+    {&roundends::k012100, Bind<roundends::k012100>()}, {&roundends::k012200, Bind<roundends::k012200>()},
+    {&roundends::k012210, Bind<roundends::k012210>()}, {&roundends::k012211, Bind<roundends::k012211>()},
+    {&roundends::k012212, Bind<roundends::k012212>()}, {&roundends::k013000, Bind<roundends::k013000>()},
+    {&roundends::k013100, Bind<roundends::k013100>()}, {&roundends::k013200, Bind<roundends::k013200>()},
+    {&roundends::k013210, Bind<roundends::k013210>()}, {&roundends::k013211, Bind<roundends::k013211>()},
+    {&roundends::k013212, Bind<roundends::k013212>()},
 };
 
 const Exports& ExportsOf(const RoundEndFigure& f) {
@@ -81,13 +84,13 @@ Frame SecondEndFrame(const RoundEndFigure& f, const EndValues& v) {
     const double i = v.i1 * kDeg, i2 = v.i2 * kDeg, r = v.r * kDeg;
     const bool shifted = f.at.offsetX >= 0;
     V3 c{shifted ? v.ex : 0.0, f.at.offsetY >= 0 ? v.ey : 0.0, v.H};
-    if (f.placement == Placement::kEccentric) c.x = (v.x1 - v.x2) / 2;
+    if (f.cone == Cone::kEccentric) c.x = (v.x1 - v.x2) / 2;
     switch (f.placement) {
-        case Placement::kInclined: return {c, {std::cos(i), 0, -std::sin(i)}, {0, 1, 0}};
+        case Placement::kTilted: return {c, {std::cos(i), 0, -std::sin(i)}, {0, 1, 0}};
         case Placement::kTurned:
             return {c, {std::cos(r) * std::cos(i), std::sin(r) * std::cos(i), -std::sin(i)},
                     {-std::sin(r), std::cos(r), 0}};
-        case Placement::kTwoAxes:
+        case Placement::kTwoTilts:
             return {c, {std::cos(i), 0, -std::sin(i)},
                     {std::sin(i2) * std::sin(i), std::cos(i2), std::sin(i2) * std::cos(i)}};
         default: return {c, {1, 0, 0}, {0, 1, 0}};
@@ -121,7 +124,7 @@ TEST(RoundEndOutline, EndsLieOnTheirSectionsInTheirPlanes) {
                 EXPECT_NEAR(u * u / (a2 * a2) + w * w / (b2 * b2), 1, 1e-12) << i;
                 EXPECT_EQ(o.first[i].z, 0.0);
                 if (oblong) continue;
-                const double a = 2 * kPi * double(i) / b - kPi + 25 * kDeg;
+                const double a = 2 * std::numbers::pi * double(i) / b - std::numbers::pi + 25 * kDeg;
                 EXPECT_NEAR(o.first[i].x, a1 * std::cos(a), 1e-9) << i;
                 EXPECT_NEAR(o.first[i].y, b1 * std::sin(a), 1e-9) << i;
                 if (f->placement == Placement::kTurned && round) continue;  // its parameter is shifted
@@ -141,7 +144,7 @@ TEST(RoundEndOutline, TurnedEndsPairTheirPoints) {
     struct Case {
         const RoundEndFigure* figure;
         double shift;  // angle of second-end point i about its centre, less a_i
-    } cases[] = {{&kRoundEnd011211, 0}, {&kRoundEnd012211, 30 * kDeg}, {&kRoundEnd013211, 0}};
+    } cases[] = {{&roundends::k011211, 0}, {&roundends::k012211, 30 * kDeg}, {&roundends::k013211, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figure->code);
         EndValues v;
@@ -155,12 +158,12 @@ TEST(RoundEndOutline, TurnedEndsPairTheirPoints) {
             // The parameter angle a_i (oblong: the angle of its paired circle point).
             double expected;
             if (c.figure->shape == EndShape::kOblong) {
-                const Outline square = Build(kRoundEnd013100, MakeInput(kRoundEnd013100, v), 1, b);
+                const Outline square = Build(roundends::k013100, MakeInput(roundends::k013100, v), 1, b);
                 expected = std::atan2(square.second[i].y - v.ey, square.second[i].x - v.ex);
             } else {
-                expected = 2 * kPi * double(i) / b - kPi;
+                expected = 2 * std::numbers::pi * double(i) / b - std::numbers::pi;
             }
-            EXPECT_NEAR(std::remainder(at - expected - c.shift, 2 * kPi), 0, 1e-9) << i;
+            EXPECT_NEAR(std::remainder(at - expected - c.shift, 2 * std::numbers::pi), 0, 1e-9) << i;
             EXPECT_NEAR(o.second[i].z, v.H, 1e-9);
         }
     }
@@ -172,8 +175,8 @@ TEST(RoundEndOutline, TurnedEndsPairTheirPoints) {
 TEST(RoundEndOutline, OblongPairsSemicirclesWithHalvesOfTheCircle) {
     EndValues v;
     for (int side : {-1, 0, 1}) {
-        Input input = MakeInput(kRoundEnd013000, v);
-        const Outline o = Build(kRoundEnd013000, input, side, 2);
+        Input input = MakeInput(roundends::k013000, v);
+        const Outline o = Build(roundends::k013000, input, side, 2);
         ASSERT_EQ(o.first.size(), 9u);
         const double rc = v.x2 / 2 - (side == 1 ? 0 : side == 0 ? 1 : 2) * v.t / 2;
         const double angles[] = {-90, -90, 0, 90, 90, 90, 180, 270, -90};
@@ -210,22 +213,22 @@ TEST(RoundEndOutline, ConeWallsFollowTheirOwnRule) {
     EndValues cut = cone;
     cut.f1 = cut.f2 = 0;
     const Case cases[] = {
-        {&kRoundEnd010000, equal, 0, 149, 149, 0, 300, "equal ends: b = 0, radii R - t/2"},
-        {&kRoundEnd010000, cone, 1, 200, 100, 0, 300, "outer surface as given"},
-        {&kRoundEnd010000, cone, 0, 200 - t / 2 * std::cos(b), 100 - t / 2 * std::cos(b),
+        {&roundends::k010000, equal, 0, 149, 149, 0, 300, "equal ends: b = 0, radii R - t/2"},
+        {&roundends::k010000, cone, 1, 200, 100, 0, 300, "outer surface as given"},
+        {&roundends::k010000, cone, 0, 200 - t / 2 * std::cos(b), 100 - t / 2 * std::cos(b),
          t / 2 * std::cos(b) * std::tan(b), 300 - t / 2 * std::cos(b) * std::tan(b),
          "wall normal to the cone, ends moved inward"},
-        {&kRoundEnd010000, cone, -1, 200 - t * std::cos(b), 100 - t * std::cos(b),
+        {&roundends::k010000, cone, -1, 200 - t * std::cos(b), 100 - t * std::cos(b),
          t * std::cos(b) * std::tan(b), 300 - t * std::cos(b) * std::tan(b), "inner surface"},
-        {&kRoundEnd011000, cone, 0, 200 - t / 2 / std::cos(a), 100 - t / 2 / std::cos(a), 0, 300,
+        {&roundends::k011000, cone, 0, 200 - t / 2 / std::cos(a), 100 - t / 2 / std::cos(a), 0, 300,
          "diameters less t / cos a"},
-        {&kRoundEnd011000, cone, -1, 200 - t / std::cos(a), 100 - t / std::cos(a), 0, 300, "and 2t / cos a"},
-        {&kRoundEnd120000, cut, 0, 200 - t / 2 * std::cos(a), 100 - t / 2 * std::cos(a), 0, 300,
+        {&roundends::k011000, cone, -1, 200 - t / std::cos(a), 100 - t / std::cos(a), 0, 300, "and 2t / cos a"},
+        {&roundends::k120000, cut, 0, 200 - t / 2 * std::cos(a), 100 - t / 2 * std::cos(a), 0, 300,
          "diameters less t cos a"},
-        {&kRoundEnd120000, cut, 1, 200, 100, 0, 300, "uncut planes: the outer cone"},
-        {&kRoundEnd011100, flat, 0, 200, 100, 0, 0, "a flat figure keeps the outer sizes"},
-        {&kRoundEnd011100, flat, -1, 200, 100, 0, 0, "on every side"},
-        {&kRoundEnd011200, cone, 0, 199, 99, 0, 300, "the others less t"},
+        {&roundends::k120000, cut, 1, 200, 100, 0, 300, "uncut planes: the outer cone"},
+        {&roundends::k011100, flat, 0, 200, 100, 0, 0, "a flat figure keeps the outer sizes"},
+        {&roundends::k011100, flat, -1, 200, 100, 0, 0, "on every side"},
+        {&roundends::k011200, cone, 0, 199, 99, 0, 300, "the others less t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.figure->code) + ": " + c.why);
@@ -233,7 +236,7 @@ TEST(RoundEndOutline, ConeWallsFollowTheirOwnRule) {
         input.SeamAngle(0);
         const Outline o = Build(*c.figure, input, c.side, 8);
         for (size_t i = 0; i < o.first.size(); ++i) {
-            const double g = c.figure->placement == Placement::kEccentric ? (c.v.x1 - c.v.x2) / 2 : 0;
+            const double g = c.figure->cone == Cone::kEccentric ? (c.v.x1 - c.v.x2) / 2 : 0;
             EXPECT_NEAR(std::hypot(o.first[i].x, o.first[i].y), c.r1, 1e-9) << i;
             EXPECT_NEAR(std::hypot(o.second[i].x - g, o.second[i].y), c.r2, 1e-9) << i;
             EXPECT_NEAR(o.first[i].z, c.z1, 1e-9) << i;
@@ -246,10 +249,10 @@ TEST(RoundEndOutline, ConeWallsFollowTheirOwnRule) {
 // slope: its generator at angle 0 stands upright and keeps its full t.
 TEST(RoundEndOutline, EccentricConeReducesEachGeneratorByItsSlope) {
     EndValues v;
-    Input input = MakeInput(kRoundEnd011100, v);
+    Input input = MakeInput(roundends::k011100, v);
     input.SeamAngle(180);  // generator 0 at angle 0
-    const Outline outer = Build(kRoundEnd011100, input, 1, 8);
-    const Outline dev = Build(kRoundEnd011100, input, 0, 8);
+    const Outline outer = Build(roundends::k011100, input, 1, 8);
+    const Outline dev = Build(roundends::k011100, input, 0, 8);
     EXPECT_NEAR(outer.first[0].x, outer.second[0].x, 1e-9);
     EXPECT_NEAR(dev.first[0].x, 200 - v.t / 2, 1e-9);
     EXPECT_NEAR(dev.second[0].x, 200 - v.t / 2, 1e-9);
@@ -267,9 +270,9 @@ TEST(RoundEndOutline, CutConeEndsLieOnConeAndPlanes) {
     v.f2 = 35;
     for (int side : {-1, 0, 1}) {
         SCOPED_TRACE(side);
-        Input input = MakeInput(kRoundEnd120000, v);
+        Input input = MakeInput(roundends::k120000, v);
         input.SeamAngle(10);
-        const Outline o = Build(kRoundEnd120000, input, side, 12);
+        const Outline o = Build(roundends::k120000, input, side, 12);
         const double a = std::atan2(v.x1 - v.x2, 2 * v.H);
         const double inset = (side == 1 ? 0 : side == 0 ? 1 : 2) * v.t * std::cos(a);
         const double d1 = v.x1 - inset, e = v.x1 - v.x2;
@@ -279,9 +282,9 @@ TEST(RoundEndOutline, CutConeEndsLieOnConeAndPlanes) {
             EXPECT_NEAR(o.first[i].z, std::tan(v.f1 * kDeg) * o.first[i].x, 1e-9) << i;
             EXPECT_NEAR(o.second[i].z, v.H + std::tan(v.f2 * kDeg) * o.second[i].x, 1e-9) << i;
             // Paired on the cone's generator at the parameter angle.
-            const double at = 2 * kPi * double(i) / 12 - kPi + 10 * kDeg;
-            EXPECT_NEAR(std::remainder(std::atan2(o.first[i].y, o.first[i].x) - at, 2 * kPi), 0, 1e-9);
-            EXPECT_NEAR(std::remainder(std::atan2(o.second[i].y, o.second[i].x) - at, 2 * kPi), 0, 1e-9);
+            const double at = 2 * std::numbers::pi * double(i) / 12 - std::numbers::pi + 10 * kDeg;
+            EXPECT_NEAR(std::remainder(std::atan2(o.first[i].y, o.first[i].x) - at, 2 * std::numbers::pi), 0, 1e-9);
+            EXPECT_NEAR(std::remainder(std::atan2(o.second[i].y, o.second[i].x) - at, 2 * std::numbers::pi), 0, 1e-9);
         }
     }
 }
@@ -322,14 +325,14 @@ TEST(RoundEndDevelopment, ConcentricConeIsAnAnnularSector) {
     ellipse.y1 = ellipse.x1;
     ellipse.y2 = ellipse.x2;
     const Case cases[] = {
-        {&kRoundEnd010000, cone, "wall normal to the cone"},
-        {&kRoundEnd011000, cone, "diameters less t / cos a"},
-        {&kRoundEnd011000, widening, "a widening cone"},
-        {&kRoundEnd011110, cone, "no offset"},
-        {&kRoundEnd011200, cone, "no inclination"},
-        {&kRoundEnd011212, widening, "no offsets or inclinations"},
-        {&kRoundEnd120000, cone, "uncut"},
-        {&kRoundEnd012000, ellipse, "round ellipses"},
+        {&roundends::k010000, cone, "wall normal to the cone"},
+        {&roundends::k011000, cone, "diameters less t / cos a"},
+        {&roundends::k011000, widening, "a widening cone"},
+        {&roundends::k011110, cone, "no offset"},
+        {&roundends::k011200, cone, "no inclination"},
+        {&roundends::k011212, widening, "no offsets or inclinations"},
+        {&roundends::k120000, cone, "uncut"},
+        {&roundends::k012000, ellipse, "round ellipses"},
     };
     for (const Case& c : cases) {
         for (int divisions : {1, 4}) {
@@ -364,11 +367,11 @@ TEST(RoundEndDevelopment, ConcentricConeIsAnAnnularSector) {
                     EXPECT_NEAR(std::hypot(P(j).x - ox, P(j).y - oy), s1, 1e-9) << j;
                     EXPECT_NEAR(std::hypot(Q(j).x - ox, Q(j).y - oy), s2, 1e-9) << j;
                 }
-                const double facet = 2 * std::asin(r1 * std::sin(kPi / m) / s1);
+                const double facet = 2 * std::asin(r1 * std::sin(std::numbers::pi / m) / s1);
                 const double span = std::acos(((P(0).x - ox) * (P(m).x - ox) + (P(0).y - oy) * (P(m).y - oy)) /
                                               (s1 * s1));
                 const double total = m * facet;
-                EXPECT_NEAR(span, total <= kPi ? total : 2 * kPi - total, 1e-9);
+                EXPECT_NEAR(span, total <= std::numbers::pi ? total : 2 * std::numbers::pi - total, 1e-9);
                 EXPECT_EQ(out.items[2 * m + 2].x, out.items[0].x);
             }
         }

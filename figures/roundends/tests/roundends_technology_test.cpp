@@ -10,11 +10,13 @@
 #include <string>
 
 #include "results.h"
-#include "roundend_instances.h"
+#include "roundends.h"
 #include "roundends.h"
 #include "roundends_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::roundends;
 namespace {
 
 using Run = int (*)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
@@ -27,15 +29,15 @@ struct Bound {
 };
 template <const RoundEndFigure& F>
 Bound Bind() {
-    return {&F, &RoundEndPlugin<F>::Plane, &tech::RoundEndTechnology<F>::Run};
+    return {&F, &roundends::Plugin<F>::Plane, &roundends::Plugin<F>::Technology};
 }
 const Bound kBound[] = {
-    Bind<kRoundEnd010000>(), Bind<kRoundEnd011000>(), Bind<kRoundEnd011100>(), Bind<kRoundEnd011110>(),
-    Bind<kRoundEnd011200>(), Bind<kRoundEnd011210>(), Bind<kRoundEnd011211>(), Bind<kRoundEnd011212>(),
-    Bind<kRoundEnd120000>(), Bind<kRoundEnd012000>(), Bind<kRoundEnd012100>(), Bind<kRoundEnd012200>(),
-    Bind<kRoundEnd012210>(), Bind<kRoundEnd012211>(), Bind<kRoundEnd012212>(), Bind<kRoundEnd013000>(),
-    Bind<kRoundEnd013100>(), Bind<kRoundEnd013200>(), Bind<kRoundEnd013210>(), Bind<kRoundEnd013211>(),
-    Bind<kRoundEnd013212>(),
+    Bind<roundends::k010000>(), Bind<roundends::k011000>(), Bind<roundends::k011100>(), Bind<roundends::k011110>(),
+    Bind<roundends::k011200>(), Bind<roundends::k011210>(), Bind<roundends::k011211>(), Bind<roundends::k011212>(),
+    Bind<roundends::k120000>(), Bind<roundends::k012000>(), Bind<roundends::k012100>(), Bind<roundends::k012200>(),
+    Bind<roundends::k012210>(), Bind<roundends::k012211>(), Bind<roundends::k012212>(), Bind<roundends::k013000>(),
+    Bind<roundends::k013100>(), Bind<roundends::k013200>(), Bind<roundends::k013210>(), Bind<roundends::k013211>(),
+    Bind<roundends::k013212>(),
 };
 const Bound& BoundOf(const RoundEndFigure& f) {
     return *std::find_if(std::begin(kBound), std::end(kBound), [&](const Bound& b) { return b.figure == &f; });
@@ -95,19 +97,19 @@ TEST(RoundEndTechnology, BendLinesReachTheOuterEdgesOnlyWhereTheVariantSays) {
         bool reachOuter;
         const char* why;
     } cases[] = {
-        {&kRoundEnd011200, kBlank, false, "plain fans stop inside the blank"},
-        {&kRoundEnd012210, kBlank, false, "the elliptic ones too"},
-        {&kRoundEnd013200, kBlank, false, "and the oblong ones"},
-        {&kRoundEnd010000, kBlank, false, "a blank is no allowance"},
-        {&kRoundEnd120000, kBlank, false, "nor for the cut cone"},
-        {&kRoundEnd011000, Allowance(1), true, "offset allowance: the cone's lines reach it"},
-        {&kRoundEnd010000, Allowance(1), true, "the other concentric cone too"},
-        {&kRoundEnd120000, Allowance(1), false, "the cut cone only reaches a shaped allowance"},
-        {&kRoundEnd011110, Allowance(1), false, "plain fans never"},
-        {&kRoundEnd013000, Allowance(1), false, "nor the oblong's"},
-        {&kRoundEnd011000, Allowance(0), true, "shaped allowance"},
-        {&kRoundEnd120000, Allowance(0), true, "the cut cone reaches a shaped allowance"},
-        {&kRoundEnd012000, Allowance(0), false, "plain fans never"},
+        {&roundends::k011200, kBlank, false, "plain fans stop inside the blank"},
+        {&roundends::k012210, kBlank, false, "the elliptic ones too"},
+        {&roundends::k013200, kBlank, false, "and the oblong ones"},
+        {&roundends::k010000, kBlank, false, "a blank is no allowance"},
+        {&roundends::k120000, kBlank, false, "nor for the cut cone"},
+        {&roundends::k011000, Allowance(1), true, "offset allowance: the cone's lines reach it"},
+        {&roundends::k010000, Allowance(1), true, "the other concentric cone too"},
+        {&roundends::k120000, Allowance(1), false, "the cut cone only reaches a shaped allowance"},
+        {&roundends::k011110, Allowance(1), false, "plain fans never"},
+        {&roundends::k013000, Allowance(1), false, "nor the oblong's"},
+        {&roundends::k011000, Allowance(0), true, "shaped allowance"},
+        {&roundends::k120000, Allowance(0), true, "the cut cone reaches a shaped allowance"},
+        {&roundends::k012000, Allowance(0), false, "plain fans never"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.figure->code) + ": " + c.why);
@@ -144,8 +146,8 @@ TEST(RoundEndTechnology, BendLinesReachTheOuterEdgesOnlyWhereTheVariantSays) {
 // fans' lines reach: m per edge on the round ends' one fan, m + 2 per
 // half-circle fan on the oblong's.
 TEST(RoundEndTechnology, BendPointsLieOnTheAllowanceInEveryVariant) {
-    for (const RoundEndFigure* f : {&kRoundEnd011000, &kRoundEnd011212, &kRoundEnd120000, &kRoundEnd012211,
-                                    &kRoundEnd013210}) {
+    for (const RoundEndFigure* f : {&roundends::k011000, &roundends::k011212, &roundends::k120000, &roundends::k012211,
+                                    &roundends::k013210}) {
         SCOPED_TRACE(f->code);
         Results r;
         Calculate(*f, With(With(kBendLines, Allowance(1)), {{tech::kBendLineOutput, 2}}), r);
@@ -175,7 +177,7 @@ TEST(RoundEndTechnology, BendPointsLieOnTheAllowanceInEveryVariant) {
 // Without interior lines the round fans make nothing and their empty group
 // goes; the oblong's two fans keep their start and end lines.
 TEST(RoundEndTechnology, NoInteriorLines) {
-    for (const RoundEndFigure* f : {&kRoundEnd010000, &kRoundEnd012100, &kRoundEnd120000, &kRoundEnd013100}) {
+    for (const RoundEndFigure* f : {&roundends::k010000, &roundends::k012100, &roundends::k120000, &roundends::k013100}) {
         SCOPED_TRACE(f->code);
         Results r;
         Calculate(*f, {{tech::kBendLineSwitch, 1}, {tech::kBendLineCount, 0}}, r);
@@ -198,17 +200,17 @@ TEST(RoundEndTechnology, BendValuesComeFromTheFacetsOfTheCallback) {
         SCOPED_TRACE(m);
         EndValues cylinder;
         cylinder.x1 = cylinder.x2 = 300;
-        Input in = MakeInput(kRoundEnd011000, cylinder);
+        Input in = MakeInput(roundends::k011000, cylinder);
         Apply(in, {{tech::kBendLineSwitch, 1}, {tech::kBendLineCount, m}});
         Results r;
-        RoundEndPlugin<kRoundEnd011000>::Plane(&in.in, &r.plane);
-        tech::RoundEndTechnology<kRoundEnd011000>::Run(&in.in, &r.plane, &r.tech);
+        roundends::Plugin<roundends::k011000>::Plane(&in.in, &r.plane);
+        roundends::Plugin<roundends::k011000>::Technology(&in.in, &r.plane, &r.tech);
         const fw::AnnotationGroup& g = r.tech.sheets.items[0].annotationGroups.items[0];
         ASSERT_EQ(g.lines.count, m);
         for (int i = 0; i < m; ++i) EXPECT_NEAR(g.lines.items[i].value, 180 - 360.0 / (m + 1), 1e-9) << i;
 
         Results cone;
-        Calculate(kRoundEnd010000, {{tech::kBendLineSwitch, 1}, {tech::kBendLineCount, m}}, cone);
+        Calculate(roundends::k010000, {{tech::kBendLineSwitch, 1}, {tech::kBendLineCount, m}}, cone);
         const fw::AnnotationGroup& c = cone.tech.sheets.items[0].annotationGroups.items[0];
         ASSERT_EQ(c.lines.count, m);
         for (int i = 0; i < m; ++i) {
@@ -217,7 +219,7 @@ TEST(RoundEndTechnology, BendValuesComeFromTheFacetsOfTheCallback) {
         }
     }
     Results r;
-    Calculate(kRoundEnd013000, kBendLines, r);
+    Calculate(roundends::k013000, kBendLines, r);
     const fw::AnnotationGroup& g = r.tech.sheets.items[0].annotationGroups.items[0];
     ASSERT_EQ(g.lines.count, 10);
     for (int i = 0; i < g.lines.count; ++i) {
@@ -259,7 +261,7 @@ TEST(RoundEndTechnology, EverySwitchOffLeavesTheDevelopmentAsTheCut) {
 // point, rather than a spike out to the development's corner.
 TEST(RoundEndTechnology, BendPointsOfTheOblongStayOnASectorBlank) {
     Results r;
-    Calculate(kRoundEnd013210, With(With(kBendLines, kBlank), {{tech::kBendLineOutput, 2}}), r);
+    Calculate(roundends::k013210, With(With(kBendLines, kBlank), {{tech::kBendLineOutput, 2}}), r);
     ASSERT_EQ(r.tech.sheets.count, 1);
     const fw::TechSheet& s = r.tech.sheets.items[0];
     const fw::List<fw::Point2>& developed = r.plane.sheets.items[0].outline;

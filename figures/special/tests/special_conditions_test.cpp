@@ -8,6 +8,8 @@
 #include "special_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::special;
 namespace {
 
 struct Case {
@@ -63,7 +65,8 @@ TEST(DishedHeadCheck, ConditionsByRecord) {
         {"no gore", gores(0), "1111111110"},
         {"three gores", gores(3), "1111111111"},
     };
-    RunCases("090000", MakeHeadInput(), &CheckDishedHead, cases, std::size(cases));
+    RunCases("090000", MakeHeadInput(), +[](fw::CalcInput* in) { return CheckDishedHead(special::k090000, in); }, cases,
+             std::size(cases));
 }
 
 TEST(ThreePartCheck, ConditionsByRecord) {
@@ -97,9 +100,9 @@ TEST(ThreePartCheck, ConditionsByRecord) {
         {"both insets just inside", params(at.frontInset, 300, at.backInset, 33.3), "11111111111"},
         {"both insets just outside", params(at.frontInset, 300, at.backInset, 33.4), "11111111101"},
     };
-    for (const ThreePartFigure* fig : {&kThreePart091000, &kThreePart091100}) {
-        auto check = fig->backInclined ? +[](fw::CalcInput* in) { return CheckThreePart(kThreePart091100, in); }
-                                       : +[](fw::CalcInput* in) { return CheckThreePart(kThreePart091000, in); };
+    for (const ThreePartFigure* fig : {&special::k091000, &special::k091100}) {
+        auto check = fig->backInclined ? +[](fw::CalcInput* in) { return CheckThreePart(special::k091100, in); }
+                                       : +[](fw::CalcInput* in) { return CheckThreePart(special::k091000, in); };
         RunCases(fig->code, MakeThreePartInput(*fig), check, common, std::size(common));
         if (fig->backInclined)
             RunCases(fig->code, MakeThreePartInput(*fig), check, inclined, std::size(inclined));
@@ -127,9 +130,9 @@ TEST(FlightCheck, ConditionsByRecord) {
         {"start diameter at the outer", param(2, 400), "1111101"},
         {"end diameter at the outer", param(1, 400), "1111110"},
     };
-    RunCases("092000", MakeFlightInput(kFlight092000), +[](fw::CalcInput* in) { return CheckFlight(kFlight092000, in); },
+    RunCases("092000", MakeFlightInput(special::k092000), +[](fw::CalcInput* in) { return CheckFlight(special::k092000, in); },
         constant, std::size(constant));
-    RunCases("092100", MakeFlightInput(kFlight092100), +[](fw::CalcInput* in) { return CheckFlight(kFlight092100, in); },
+    RunCases("092100", MakeFlightInput(special::k092100), +[](fw::CalcInput* in) { return CheckFlight(special::k092100, in); },
         tapered, std::size(tapered));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,14 +13,16 @@
 #include "special_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::special;
 namespace {
 
 using Points = std::vector<fw::Point3>;
-using Head = DishedHeadPlugin;
-using Part091000 = ThreePartPlugin<kThreePart091000>;
-using Part091100 = ThreePartPlugin<kThreePart091100>;
-using Flight092000 = FlightPlugin<kFlight092000>;
-using Flight092100 = FlightPlugin<kFlight092100>;
+using Head = special::Plugin<special::k090000>;
+using Part091000 = special::Plugin<special::k091000>;
+using Part091100 = special::Plugin<special::k091100>;
+using Flight092000 = special::Plugin<special::k092000>;
+using Flight092100 = special::Plugin<special::k092100>;
 
 fw::Point2 Turn(fw::Point2 p, double a) {
     return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
@@ -78,13 +81,13 @@ TEST(DishedHeadPlane, GoresInClosedFormLaidOutAsARing) {
         const int nc = 5, nk = 3, k = nc + nk + 2;
         Points p(static_cast<size_t>(k)), q(p.size());
         BuildGoreContours(&input.in, kDevelopmentSurface, p.data(), q.data(), nc, nk);
-        const double w = std::tan(kPi / c.gores);
-        const double d = c.allowance ? c.width / std::sin(kPi / c.gores) : 0.0;
+        const double w = std::tan(std::numbers::pi / c.gores);
+        const double d = c.allowance ? c.width / std::sin(std::numbers::pi / c.gores) : 0.0;
         for (int g = 0; g < c.gores; ++g) {
             SCOPED_TRACE("gore " + std::to_string(g));
             const fw::List<fw::Point2>& out = plane.sheet(g).outline;
             ASSERT_EQ(out.count, 2 * k + 1);
-            auto at = [&](int i) { return Turn(out.items[i], -g * 2 * kPi / c.gores); };
+            auto at = [&](int i) { return Turn(out.items[i], -g * 2 * std::numbers::pi / c.gores); };
             // From the apex (edge index k - 1) back to the rim (index 0).
             double s = 0;
             for (int j = k - 1; j >= 0; --j) {
@@ -114,7 +117,7 @@ TEST(DishedHeadSpace, BodiesTurnedIntoARing) {
         ASSERT_EQ(body.surfaces.count, 5);
         EXPECT_EQ(body.surfaces.items[0].triangles.count, 2 * m);
         EXPECT_EQ(body.surfaces.items[4].triangles.count, 2);
-        const double a = g * 2 * kPi / 6;
+        const double a = g * 2 * std::numbers::pi / 6;
         for (int s = 0; s < 5; ++s) {
             const fw::Triangle& t0 = space.result.bodies.items[0].surfaces.items[s].triangles.items[0];
             const fw::Triangle& t = body.surfaces.items[s].triangles.items[0];
@@ -128,8 +131,8 @@ TEST(DishedHeadSpace, BodiesTurnedIntoARing) {
     const fw::Triangle& rim = space.result.bodies.items[0].surfaces.items[4].triangles.items[0];
     EXPECT_NEAR(rim.a.z, v.H - v.e, 1e-9);
     EXPECT_NEAR(rim.c.z, v.H - v.e, 1e-9);
-    EXPECT_NEAR(std::hypot(rim.a.x, rim.a.y) * std::cos(kPi / 6), v.D / 2, 1e-9);
-    EXPECT_NEAR(std::hypot(rim.c.x, rim.c.y) * std::cos(kPi / 6), v.D / 2 - v.t, 1e-9);
+    EXPECT_NEAR(std::hypot(rim.a.x, rim.a.y) * std::cos(std::numbers::pi / 6), v.D / 2, 1e-9);
+    EXPECT_NEAR(std::hypot(rim.c.x, rim.c.y) * std::cos(std::numbers::pi / 6), v.D / 2 - v.t, 1e-9);
 }
 
 // ---- three-part form ------------------------------------------------------------
@@ -150,8 +153,8 @@ struct ThreePartBinding {
     SpaceFn space;
 };
 const ThreePartBinding kThreeParts[] = {
-    {&kThreePart091000, &Part091000::Plane, &Part091000::Space},
-    {&kThreePart091100, &Part091100::Plane, &Part091100::Space},
+    {&special::k091000, &Part091000::Plane, &Part091000::Space},
+    {&special::k091100, &Part091100::Plane, &Part091100::Space},
 };
 
 // Back piece, front piece, band: the pieces left of the y axis, the back one
@@ -294,7 +297,7 @@ TEST(FlightPlane, DevelopsIntoTheTextbookRing) {
         SCOPED_TRACE("P " + std::to_string(c.P) + " divisions " + std::to_string(c.divisions));
         FlightValues v;
         v.P = c.P, v.Da = c.Da, v.Di0 = c.Di;
-        Input input = MakeFlightInput(kFlight092000, v);
+        Input input = MakeFlightInput(special::k092000, v);
         input.Divisions(c.divisions).OuterSurface(1);
         Plane plane;
         EXPECT_EQ(Flight092000::Plane(&input.in, &plane.result), 0);
@@ -304,11 +307,11 @@ TEST(FlightPlane, DevelopsIntoTheTextbookRing) {
         ASSERT_EQ(out.count, 2 * m + 3);
 
         const double ri = c.Di / 2, ra = c.Da / 2, b = ra - ri;
-        const double Li = std::hypot(2 * kPi * ri, c.P), La = std::hypot(2 * kPi * ra, c.P);
+        const double Li = std::hypot(2 * std::numbers::pi * ri, c.P), La = std::hypot(2 * std::numbers::pi * ra, c.P);
         const double Ro = b * La / (La - Li), Ri = Ro - b;
         // The facet error: how far the same construction moves when the
         // helices are replaced by the m chords the development lays flat.
-        auto chords = [&](double r) { return m * std::hypot(2 * r * std::sin(kPi / m), c.P / m); };
+        auto chords = [&](double r) { return m * std::hypot(2 * r * std::sin(std::numbers::pi / m), c.P / m); };
         const double facetError = std::fabs(b * chords(ra) / (chords(ra) - chords(ri)) - Ro);
 
         // The centre: of the circle through the first, middle and last
@@ -333,7 +336,7 @@ TEST(FlightPlane, DevelopsIntoTheTextbookRing) {
 }
 
 TEST(FlightSpace, OneClosedBodyThroughTheThickness) {
-    for (auto [fig, space] : {std::pair{&kFlight092000, &Flight092000::Space}, std::pair{&kFlight092100, &Flight092100::Space}}) {
+    for (auto [fig, space] : {std::pair{&special::k092000, &Flight092000::Space}, std::pair{&special::k092100, &Flight092100::Space}}) {
         SCOPED_TRACE(fig->code);
         const FlightValues v;
         Input input = MakeFlightInput(*fig, v);
@@ -391,13 +394,13 @@ TEST(SpecialBendLineContours, GoreFormFromTheRim) {
 // arc on points 1 to k + 2) and over the helices (k + 2 points).
 TEST(SpecialBendLineContours, RoundFormsOverTheBandAndTheHelices) {
     for (int k : {0, 3}) {
-        Input input = MakeThreePartInput(kThreePart091100);
+        Input input = MakeThreePartInput(special::k091100);
         std::vector<fw::Point3> a(size_t(k) + 4), b(a.size());
         fw::Point3* pa = a.data();
         fw::Point3* pb = b.data();
         Part091100::BendLineContours(&input.in, &pa, &pb, k);
         std::vector<fw::Point3> front(a.size()), back(a.size());
-        BuildBandContours(kThreePart091100, &input.in, 0, front.data(), back.data(), k + 1);
+        BuildBandContours(special::k091100, &input.in, 0, front.data(), back.data(), k + 1);
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].x, front[i].x);
             EXPECT_EQ(b[i].y, back[i].y);
@@ -406,7 +409,7 @@ TEST(SpecialBendLineContours, RoundFormsOverTheBandAndTheHelices) {
         EXPECT_NEAR(std::hypot(a[1].x, a[1].z), R, 1e-9);
         EXPECT_NEAR(std::hypot(a[size_t(k) + 2].x, a[size_t(k) + 2].z), R, 1e-9);
 
-        Input flight = MakeFlightInput(kFlight092100);
+        Input flight = MakeFlightInput(special::k092100);
         std::vector<fw::Point3> c(size_t(k) + 2), d(c.size());
         fw::Point3* pc = c.data();
         fw::Point3* pd = d.data();

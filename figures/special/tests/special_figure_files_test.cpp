@@ -20,9 +20,11 @@
 #include "result_owners.h"
 #include "special.h"
 #include "special_variants.h"
-#include "straight_variants.h"
+#include "variants.h"
 
 namespace fig::test {
+
+using namespace fig::special;
 namespace {
 
 // What each plug-in reads, and what its geometry gives at the defaults.
@@ -89,9 +91,9 @@ TEST_P(SpecialFigureFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(SpecialFigureFiles, TechnologyOptionsAreInTheFile) {
     ASSERT_NO_FATAL_FAILURE(Read());
     const std::string code = GetParam().code;
-    const tech::OptionMap& map = code == "090000"   ? tech::kDishedHeadPass.options
-                                 : code[2] == '1' ? tech::kThreePartPass.options
-                                                  : tech::kRoundAllowanceFans.options;
+    const tech::OptionMap& map = code == "090000"   ? kDishedHeadPass.options
+                                 : code[2] == '1' ? kThreePartPass.options
+                                                  : kFlightPass.options;
     const std::set<int> counts{tech::kDivisions, tech::kKnuckleDivisions, tech::kBendLineCount,
                                tech::kKnuckleBendLineCount, tech::kDivisionRows, tech::kDivisionPieces};
     for (int slot = 0; slot < tech::kSlotCount; ++slot) {
@@ -203,7 +205,8 @@ TEST_P(SpecialPlugins, TechnologyDxfHasClosedCutOutlinesOfTheDevelopment) {
         file << dxf;
     }
     char command[1024];
-    std::snprintf(command, sizeof command, "/usr/bin/python3 '%s' '%s' %.6f %.6f %.6f %.6f", SPECIAL_DXF_READER,
+    std::snprintf(command, sizeof command, "/usr/bin/python3 '%s' '%s' closed join=0.001 box=%.6f,%.6f,%.6f,%.6f",
+                  PLENIX_CHECK_DXF,
                   path.c_str(), minX, minY, maxX, maxY);
     EXPECT_EQ(std::system(command), 0) << command;
     std::remove(path.c_str());

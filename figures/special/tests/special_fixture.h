@@ -5,19 +5,21 @@
 #include <cmath>
 #include <vector>
 
-#include "pipe_fixture.h"
+#include "calc_input_builder.h"
 #include "records.h"
 #include "results.h"
 #include "special.h"
 
 namespace fig::test {
 
+using namespace fig::special;
+
 struct HeadValues {
     double H = 260, e = 200, r = 100, t = 3, D = 1000, a = 20;
     int n = 8;
 };
 inline Input MakeHeadInput(const HeadValues& v = {}) {
-    Input input(kDishedHeadParameterCount, 66, kDishedHeadConditionCount);
+    Input input(kDishedHeadParameterCount, 66, int(kDishedHeadChecks.size()));
     const DishedHeadPositions& at = kDishedHead;
     input.Param(at.height, v.H).Param(at.depth, v.e).Param(at.knuckle, v.r);
     input.Param(at.thickness, v.t).Param(at.diameter, v.D).Param(at.distance, v.a);
@@ -31,7 +33,7 @@ struct ThreePartValues {
     double H = 600, W = 800, D = 400, t = 2, Lt = 500, f = 60, g = 40;
 };
 inline Input MakeThreePartInput(const ThreePartFigure& fig, const ThreePartValues& v = {}) {
-    Input input(ThreePartParameterCount(fig), 106, kThreePartConditionCount);
+    Input input(ThreePartParameterCount(fig), 106, int(kThreePartChecks.size()));
     const ThreePartPositions& at = kThreePart;
     input.Param(at.height, v.H).Param(at.width, v.W).Param(at.diameter, v.D);
     input.Param(at.thickness, v.t).Param(at.length, v.Lt).Param(at.frontInset, v.f);

@@ -10,19 +10,21 @@
 #include "extents.h"
 #include "special_fixture.h"
 #include "special_variants.h"
-#include "straight_variants.h"
+#include "variants.h"
 #include "tech_fixture.h"
 
 namespace tech::test {
+
+using namespace fig::special;
 namespace {
 
 using fig::test::Input;
 
-constexpr TechnologyVariant kHead = WithCallback(kDishedHeadPass, &fig::DishedHeadPlugin::BendLineContours);
-using Part = fig::ThreePartPlugin<fig::kThreePart091100>;
+constexpr TechnologyVariant kHead = WithCallback(kDishedHeadPass, &fig::special::Plugin<fig::special::k090000>::BendLineContours);
+using Part = fig::special::Plugin<fig::special::k091100>;
 constexpr TechnologyVariant kPart = WithCallback(kThreePartPass, &Part::BendLineContours);
-using Flight = fig::FlightPlugin<fig::kFlight092000>;
-constexpr TechnologyVariant kFlight = WithCallback(kRoundAllowanceFans, &Flight::BendLineContours);
+using Flight = fig::special::Plugin<fig::special::k092000>;
+constexpr TechnologyVariant kFlight = WithCallback(kFlightPass, &Flight::BendLineContours);
 
 // Sets a slot of the variant's map in the figure's option list.
 struct Slots {
@@ -70,7 +72,7 @@ Input HeadInput() {
 TEST(DishedHeadPass, OneCutContourPerGoreInItsOwnGroupAndLeadsKept) {
     Input input = HeadInput();
     input.OuterSurface(1);
-    Calc run(input, &fig::DishedHeadPlugin::Plane, kHead);
+    Calc run(input, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
     ASSERT_EQ(run.r.tech.sheets.count, 6);
     EXPECT_EQ(run.r.tech.surface, 1);
     for (int s = 0; s < 6; ++s) {
@@ -110,7 +112,7 @@ TEST(DishedHeadPass, TwoFansWithCountsOfTheirOwn) {
                 .Value(kBendLineGapA, 0)
                 .Choice(kEdgeAllowanceSwitch, allowance)
                 .Value(kEdgeAllowanceA, 10);
-            Calc run(input, &fig::DishedHeadPlugin::Plane, kHead);
+            Calc run(input, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
             const fw::AnnotationGroup* lines = GroupOfClass(run.sheet(0), fw::kClassBendLines);
             ASSERT_NE(lines, nullptr);
             const int count = c.knuckle + 2 + c.crown;
@@ -143,7 +145,7 @@ TEST(DishedHeadPass, BendPointsOnTheCutEdges) {
             .Int(kKnuckleBendLineCount, 1)
             .Choice(kEdgeAllowanceSwitch, allowance)
             .Value(kEdgeAllowanceA, 10);
-        Calc run(input, &fig::DishedHeadPlugin::Plane, kHead);
+        Calc run(input, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
         const fw::List<fw::ContourVertex>* cut = Cut(run.sheet(0));
         ASSERT_NE(cut, nullptr);
         EXPECT_EQ(CountFlagged(*cut, fw::kVertexBendStop), 2 * (3 + 1 + 2));
@@ -158,7 +160,7 @@ TEST(DishedHeadPass, FlangeOnTheRimSeamOnly) {
         int seamLines, dashedParts;
     } cases[] = {{1, 0, 1, 0}, {1, 2, 0, 1}, {0, 2, 0, 0}, {1, 3, 0, 0}};
     Input plain = HeadInput();
-    Calc base(plain, &fig::DishedHeadPlugin::Plane, kHead);
+    Calc base(plain, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
     const Box gore = BoxOf(*Cut(base.sheet(0)));
     for (const Case& c : cases) {
         SCOPED_TRACE("on " + std::to_string(c.on) + " type " + std::to_string(c.type));
@@ -170,7 +172,7 @@ TEST(DishedHeadPass, FlangeOnTheRimSeamOnly) {
             .Value(kSeamLineGapA, 0)
             .Value(kBridgeDashLength, 20)
             .Value(kBridgeLength, 2);
-        Calc run(input, &fig::DishedHeadPlugin::Plane, kHead);
+        Calc run(input, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
         const fw::TechSheet& sheet = run.sheet(0);
         const fw::List<fw::ContourVertex>* cut = Cut(sheet);
         ASSERT_NE(cut, nullptr);
@@ -196,7 +198,7 @@ TEST(DishedHeadPass, AllowancesOnBothEdgesWithTheirLines) {
             .Value(kEdgeAllowanceA, 10)
             .Value(kBridgeDashLength, 30)
             .Value(kBridgeLength, 3);
-        Calc run(input, &fig::DishedHeadPlugin::Plane, kHead);
+        Calc run(input, &fig::special::Plugin<fig::special::k090000>::Plane, kHead);
         const fw::TechSheet& sheet = run.sheet(0);
         const fw::List<fw::ContourVertex>* cut = Cut(sheet);
         ASSERT_NE(cut, nullptr);
@@ -227,7 +229,7 @@ TEST(DishedHeadPass, AllowancesOnBothEdgesWithTheirLines) {
 // ---- three-part form -----------------------------------------------------------------
 
 Input PartInput() {
-    Input input = fig::test::MakeThreePartInput(fig::kThreePart091100);  // Divisions 2
+    Input input = fig::test::MakeThreePartInput(fig::special::k091100);  // Divisions 2
     Slots{input, kPart.options}.Value(kTolerance, 0.01);
     return input;
 }
@@ -343,7 +345,7 @@ TEST(ThreePartPass, DivisionReplacesTheBandByItsPieces) {
 // One fan of m interior lines over the ring; the helicoid is the same all
 // round, so every bend value is the same.
 TEST(FlightPass, EqualBendValuesAllRound) {
-    Input input = fig::test::MakeFlightInput(fig::kFlight092000);
+    Input input = fig::test::MakeFlightInput(fig::special::k092000);
     Slots{input, kFlight.options}.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 7);
     Calc run(input, &Flight::Plane, kFlight);
     ASSERT_EQ(run.r.tech.sheets.count, 1);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "special_fixture.h"
 
 namespace fig::test {
+
+using namespace fig::special;
 namespace {
 
 using Points = std::vector<fw::Point3>;
@@ -44,7 +47,7 @@ TEST(GoreContours, FollowTheProfileOnEverySide) {
             // The development side runs from the rim to the apex.
             auto at = [&](int i) { return s.side == 0 ? p[size_t(count - 1 - i)] : p[size_t(i)]; };
 
-            const double h = s.D / 2, w = std::tan(kPi / v.n);
+            const double h = s.D / 2, w = std::tan(std::numbers::pi / v.n);
             const double l = ((h - s.r) * (h - s.r) + s.e * s.e - s.r * s.r) / (2 * (s.e - s.r));
             for (int i = 0; i < count; ++i) {
                 const size_t k = size_t(i);
@@ -108,7 +111,7 @@ const ThreePartCase kProfiles[] = {
 // The band's straight lines are tangent to its circle; corners, arc and the
 // faces' insets are where they belong.
 TEST(BandContours, TangentLinesCircleAndFaces) {
-    for (const ThreePartFigure* fig : {&kThreePart091000, &kThreePart091100}) {
+    for (const ThreePartFigure* fig : {&special::k091000, &special::k091100}) {
         for (const ThreePartCase& c : kProfiles) {
             for (int side : {1, 0, -1}) {
                 SCOPED_TRACE(std::string(fig->code) + " " + c.why + " side " + std::to_string(side));
@@ -161,7 +164,7 @@ TEST(BandContours, TangentLinesCircleAndFaces) {
 // along the tangents to the top corners; the back piece's upper arc and the
 // band's lower arc of the same profile close the circle.
 TEST(SidePieceContours, GeneratorsFromTheApexAndTheClosedCircle) {
-    for (const ThreePartFigure* fig : {&kThreePart091000, &kThreePart091100}) {
+    for (const ThreePartFigure* fig : {&special::k091000, &special::k091100}) {
         for (const ThreePartCase& c : kProfiles) {
             for (int side : {1, 0, -1}) {
                 SCOPED_TRACE(std::string(fig->code) + " " + c.why + " side " + std::to_string(side));
@@ -223,8 +226,8 @@ TEST(FlightContours, HelicesOfOnePitchAndTheThicknessAlongTheAxis) {
         int side;
         double shift;
     } cases[] = {
-        {&kFlight092000, 0, 0}, {&kFlight092000, 1, 2}, {&kFlight092000, -1, -2},
-        {&kFlight092100, 0, 0}, {&kFlight092100, 1, 2}, {&kFlight092100, -1, -2},
+        {&special::k092000, 0, 0}, {&special::k092000, 1, 2}, {&special::k092000, -1, -2},
+        {&special::k092100, 0, 0}, {&special::k092100, 1, 2}, {&special::k092100, -1, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fig->code) + " side " + std::to_string(c.side));
@@ -237,7 +240,7 @@ TEST(FlightContours, HelicesOfOnePitchAndTheThicknessAlongTheAxis) {
         const double angles[] = {-180, -90, 0, 90, 180};
         for (int i = 0; i <= m; ++i) {
             const size_t k = size_t(i);
-            const double phi = angles[k] * kPi / 180;
+            const double phi = angles[k] * std::numbers::pi / 180;
             const double ri = c.fig->taperedInner ? (v.Di0 + (v.Di1 - v.Di0) * i / m) / 2 : v.Di0 / 2;
             EXPECT_NEAR(in[k].x, ri * std::cos(phi), 1e-9);
             EXPECT_NEAR(in[k].y, ri * std::sin(phi), 1e-9);

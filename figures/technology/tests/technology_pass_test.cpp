@@ -499,7 +499,14 @@ TEST_F(RectanglePass, BridgedCutWithoutBridgesLeavesAnEmptyPart) {
 namespace tech::test {
 namespace {
 
-// Which outer edges the fans reach: the rule of the round-end variants.
+// The round pass with each rule of the outer edges the fans reach.
+constexpr TechnologyVariant kRoundPlainFans = build::WithFanOuterEdges(kRoundPass, FanOuterEdges::kNever);
+constexpr TechnologyVariant kRoundAllowanceFans =
+    build::WithFanOuterEdges(kRoundPass, FanOuterEdges::kWithAllowance);
+constexpr TechnologyVariant kRoundShapedAllowanceFans =
+    build::WithFanOuterEdges(kRoundPass, FanOuterEdges::kWithShapedAllowance);
+
+// Which outer edges the fans reach: the rule of the variant.
 TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
     enum Setup { kWithBlank, kAllowanceShaped, kAllowanceOffset };
     struct Case {
@@ -550,42 +557,6 @@ TEST(FanOuterEdgeRule, BendLinesEndOnTheOuterEdgesOnlyWhereTheVariantSaysSo) {
 
 namespace tech::test {
 namespace {
-
-// Family 017: apex fans from the middle of each rectangle arc on edge B.
-TEST(ApexBendPoints, EachCornerFansFromTheMiddleOfItsArcOnEdgeB) {
-    struct Case {
-        int divisions, k;
-        double apexX[4];  // the four apexes on edge B (y = 100)
-    } cases[] = {
-        // n odd: a vertex is inserted halfway between the arc's middle two.
-        {1, 13, {15, 45, 75, 105}},
-        // n even: the arc's middle vertex (edge-B vertices 14, 10, 6, 2).
-        {2, 17, {20, 60, 100, 140}},
-    };
-    for (const Case& c : cases) {
-        Options o;
-        o.Int(kDivisions, c.divisions)
-            .Choice(kBendLineSwitch, 1)
-            .Choice(kBendLineOutput, 2)
-            .Int(kBendLineCount, 1);
-        Results res;
-        AddRectangleSheet(res.plane, c.k, 10, 100);
-        RunPlaneTechnology(kRectOblong017, &o.in, &res.plane, &res.tech);
-        const fw::TechSheet& s = res.tech.sheets.items[0];
-        std::vector<double> onB;
-        int onA = 0;
-        for (int i = 0; i + 1 < s.outline.count; ++i) {
-            const fw::ContourVertex& v = s.outline.items[i];
-            if (!(v.flags & fw::kVertexBendStop)) continue;
-            if (std::abs(v.y - 100) < 1e-9) onB.push_back(v.x);
-            if (std::abs(v.y) < 1e-9) ++onA;
-        }
-        std::sort(onB.begin(), onB.end());
-        ASSERT_EQ(onB.size(), 4u) << c.divisions;
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(onB[size_t(i)], c.apexX[i], 1e-9) << c.divisions;
-        EXPECT_EQ(onA, 12) << c.divisions;  // three lines per corner on the oblong's arcs
-    }
-}
 
 // The callback of a figure of several pieces builds the piece of the sheet
 // it is told: sheet 0 a flat strip, the others a right-angled fold.
