@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "calc_input.h"
 #include "plugin_input.h"
@@ -39,6 +40,12 @@ inline int PositionCount(std::initializer_list<int8_t> positions) {
     for (int8_t at : positions) n = std::max(n, at + 1);
     return n;
 }
+
+// A parameter position by the name the figure's data table gives it.
+struct NamedPosition {
+    const char* name;
+    int8_t at;
+};
 
 // The division value n of the drivers and the contour test: the Divisions
 // option, values below 2 counting as 1 (clamped in the shared place).

@@ -67,10 +67,13 @@ def filler(key):
 
 
 class Condition:
-    def __init__(self, en, de):
+    """One condition record; `key` names it as the plug-in's check names it."""
+
+    def __init__(self, en, de, key=None):
         assert len(en) <= 255 and '"' not in en, en
         self.en = en
         self.de = de
+        self.key = key
 
 
 class Dimension:
@@ -255,6 +258,20 @@ def description_file(figure):
     for line in lines:
         assert len(line.encode("cp1252")) <= 510, line
     return "".join(line + "\n" for line in lines).encode("cp1252")
+
+
+def facts_file(figure):
+    """What the plug-in's table must agree with, by name: the key of every
+    parameter and option by position (with its kind) and of every condition
+    in record order.  A build intermediate, read by the contract tests."""
+    out = []
+    for kind, records in (("param", figure.params), ("option", figure.options)):
+        for k, r in enumerate(records):
+            out.append("%s %d %s %s" % (kind, k, r.key if r.kind != FILLER else "-", r.kind))
+    for k, c in enumerate(figure.conditions):
+        assert c.key, "condition %d of %s has no key" % (k, figure.code)
+        out.append("condition %d %s" % (k, c.key))
+    return "".join(line + "\n" for line in out)
 
 
 FIELD_CODES = {"DECIMAL": 4097, "INTEGER": 4098, "LISTING": 4099, "NOFIELD": 4096,

@@ -5,9 +5,11 @@
   PlenixParameter.de.resx  the German translation file
 
 and into a work folder the requests from which the scheme tool draws
-Figures/<code>.bmp:
+Figures/<code>.bmp, and the facts the contract tests compare with each
+plug-in's table (records and conditions by name):
 
   <code>.scheme
+  <code>.facts
 
   generate.py --out DIR --work DIR   write everything
   generate.py --list                 print the figure codes, one a line
@@ -23,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from figdata import (FILLER_NAME, LISTING, View, assign_ids, description_file,  # noqa: E402
-                     place_labels, scheme_request, translation_file)
+                     facts_file, place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
 # Every figures/<family>/<family>_data.py is one family's data table with a
@@ -111,6 +113,7 @@ def main():
         lines = place_labels(f, view)
         write(os.path.join(folder, f.code + ".txt"), description_file(f))
         write(os.path.join(work, f.code + ".scheme"), scheme_request(f, view, lines))
+        write(os.path.join(work, f.code + ".facts"), facts_file(f))
     write(os.path.join(args.out, "PlenixParameter.de.resx"), translation_file(translations(figures)))
 
 

@@ -10,6 +10,7 @@
 #include "bend_lines.h"
 #include "calc_input.h"
 #include "conditions.h"
+#include "figure_input.h"
 #include "records.h"
 #include "rings.h"
 #include "strip_binding.h"
@@ -86,6 +87,9 @@ constexpr BendLineForm BendFormOf(Section s) {
 inline int PipeConditionCount(const PipeFigure& figure) { return int(figure.conditions.size()); }
 // Highest parameter position the figure reads, plus one.
 int PipeParameterCount(const PipeFigure& figure);
+
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> PipeParameterNames(const PipeFigure& figure);
 
 void BuildPipeContours(const PipeFigure& figure, const fw::CalcInput* input, int side,
                        fw::Point3* first, fw::Point3* second, int b);

@@ -64,6 +64,29 @@ int RectOblongParameterCount(const RectOblongFigure& f) {
                           at.alpha, at.beta, at.fibreRect, at.fibreOblong});
 }
 
+std::vector<NamedPosition> RectOblongParameterNames(const RectOblongFigure& f) {
+    const RectOblongPositions& at = f.at;
+    std::vector<NamedPosition> all = {
+        {"a", at.a},   {"b", at.b},   {"L", at.L},         {"W", at.W},
+        {"H", at.H},   {"dx", at.dx}, {"dy", at.dy},       {"t", at.t},
+        {"al", at.alpha},
+        {f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
+        {"Fr", at.fibreRect},
+        {"Fo", at.fibreOblong},
+    };
+    if (FourRadii(f)) {
+        for (const NamedPosition& r : {NamedPosition{"r1", at.r[0]}, NamedPosition{"r2", at.r[1]},
+                                       NamedPosition{"r3", at.r[2]}, NamedPosition{"r4", at.r[3]}})
+            all.push_back(r);
+    } else {
+        all.push_back({"r", at.r[0]});
+    }
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p : all)
+        if (p.at >= 0) out.push_back(p);
+    return out;
+}
+
 void BuildRectOblongContours(const RectOblongFigure& f, const fw::CalcInput* in, int side,
                              fw::Point3* rect, fw::Point3* oblong, int n) {
     if (!rect || !oblong || n < 0) return;

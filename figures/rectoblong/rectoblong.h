@@ -80,6 +80,9 @@ struct RectOblongFigure {
 inline int RectOblongConditionCount(const RectOblongFigure& figure) { return int(figure.conditions.size()); }
 int RectOblongParameterCount(const RectOblongFigure& figure);
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RectOblongParameterNames(const RectOblongFigure& figure);
+
 // Fills the rectangle ring (first end) and the oblong ring (second end) for
 // `side`, 4n + 9 points each, n the divisions of each quarter arc.
 void BuildRectOblongContours(const RectOblongFigure& figure, const fw::CalcInput* input, int side,

@@ -101,6 +101,9 @@ constexpr BendLineForm BendFormOf(const RoundEndFigure& f) {
 int RoundEndParameterCount(const RoundEndFigure& figure);
 inline int RoundEndConditionCount(const RoundEndFigure& figure) { return int(figure.conditions.size()); }
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RoundEndParameterNames(const RoundEndFigure& figure);
+
 // The outline pair for `side`: b steps around the circle (round and elliptic
 // first ends, b + 1 points) or b divisions of each semicircle (oblong, 2b + 5
 // points).

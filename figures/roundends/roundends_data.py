@@ -93,9 +93,16 @@ def subject(de):
         ("Der " if de.startswith("Außendurchmesser") else "Die ") + de
 
 
+# The names the plug-in's check gives the sizes' conditions.
+SIZE_KEYS = {"H": "height", "t": "thickness", "D1": "x1", "A1": "x1", "L": "x1", "B1": "y1", "W": "y1",
+             "D2": "x2", "A2": "x2", "D": "x2", "B2": "y2"}
+LIMIT_KEYS = {"i": "incline1", "i1": "incline1", "i2": "incline2", "f1": "cut1", "f2": "cut2"}
+
+
 def positive(symbol, names):
     en, de = names[symbol][:2]
-    return C("The %s must be greater than 0." % lower(en), "%s muss größer als 0 sein." % subject(de))
+    return C("The %s must be greater than 0." % lower(en), "%s muss größer als 0 sein." % subject(de),
+             SIZE_KEYS[symbol])
 
 
 def wall(symbol, names, factor=""):
@@ -108,41 +115,44 @@ def wall(symbol, names, factor=""):
         "cos a": (" times the cosine of the half cone angle", " mal dem Kosinus des halben Kegelwinkels"),
     }[factor]
     return C("The %s must be greater than twice the wall thickness%s." % (lower(en), factor_en),
-             "%s muss größer als die doppelte Wandstärke%s sein." % (subject(de), factor_de))
+             "%s muss größer als die doppelte Wandstärke%s sein." % (subject(de), factor_de),
+             SIZE_KEYS[symbol] + "wall")
 
 
 def limit(symbol, names, below):
     en, de = names[symbol][:2]
     if below:
-        return C("The %s must be less than 90°." % lower(en), "Die %s muss kleiner als 90° sein." % de)
-    return C("The %s must be greater than -90°." % lower(en), "Die %s muss größer als -90° sein." % de)
+        return C("The %s must be less than 90°." % lower(en), "Die %s muss kleiner als 90° sein." % de,
+                 LIMIT_KEYS[symbol] + "below")
+    return C("The %s must be greater than -90°." % lower(en), "Die %s muss größer als -90° sein." % de,
+             LIMIT_KEYS[symbol] + "above")
 
 
 def end_above(size_en, size_de, end_en, end_de):
     return C("The inclined %s must lie above the first end: the height must be greater than half the %s "
              "times the sine of the inclination." % (end_en, size_en),
              "%s muss über dem ersten Ende liegen: Die Höhe muss größer als die Hälfte %s mal dem Sinus "
-             "der Neigung sein." % (end_de, size_de))
+             "der Neigung sein." % (end_de, size_de), "endabove")
 
 
 CONTOUR_TEST = C("The ends must not cross: on the outer surface the first end must lie below the second end "
                  "all round.",
                  "Die Enden dürfen sich nicht kreuzen: Auf der Außenfläche muss das erste Ende rundum unter "
-                 "dem zweiten Ende liegen.")
+                 "dem zweiten Ende liegen.", "contour")
 TURN_LIMITS = [C("The turn of the second end must be at most 45°.",
-                 "Die Drehung des zweiten Endes darf höchstens 45° betragen."),
+                 "Die Drehung des zweiten Endes darf höchstens 45° betragen.", "turnbelow"),
                C("The turn of the second end must be at least -45°.",
-                 "Die Drehung des zweiten Endes muss mindestens -45° betragen.")]
+                 "Die Drehung des zweiten Endes muss mindestens -45° betragen.", "turnabove")]
 # Tightened beyond the sign of the half cone angle: a plane at least as
 # steep as a generator of a widening cone cuts it in an open curve.
 CUT_STEEPNESS = C("Each end plane must be inclined by less than 90° minus the absolute half cone angle, so "
                   "that it cuts every generator of the cone.",
                   "Jede Endebene muss um weniger als 90° minus den Betrag des halben Kegelwinkels geneigt sein, "
-                  "damit sie jede Mantellinie des Kegels schneidet.")
+                  "damit sie jede Mantellinie des Kegels schneidet.", "cutssteeper")
 CUTS_APART = [C("The ends must not cross on the generator at 0°.",
-                "Die Enden dürfen sich auf der Mantellinie bei 0° nicht kreuzen."),
+                "Die Enden dürfen sich auf der Mantellinie bei 0° nicht kreuzen.", "cutsapart0"),
               C("The ends must not cross on the generator at 180°.",
-                "Die Enden dürfen sich auf der Mantellinie bei 180° nicht kreuzen.")]
+                "Die Enden dürfen sich auf der Mantellinie bei 180° nicht kreuzen.", "cutsapart180")]
 
 
 def conditions(code, names):
@@ -177,7 +187,7 @@ def conditions(code, names):
         return head + incl + (TURN_LIMITS if variant == "211" else [])
     head = [P("H"), P("t"), P("L"), P("W"), P("D"), Wl("L"), Wl("W"), Wl("D"),
             C("The outer length of the oblong must be greater than its outer width.",
-              "Die äußere Länge des Langrunds muss größer als seine äußere Breite sein.")]
+              "Die äußere Länge des Langrunds muss größer als seine äußere Breite sein.", "longer")]
     if variant in ("000", "100"):
         return head
     if variant == "212":

@@ -81,6 +81,12 @@ void GoreBendLineContours(const fw::CalcInput* input, fw::Point3* first, fw::Poi
     BuildGoreContours(input, kDevelopmentSurface, first, second, a + 1, b + 1);
 }
 
+std::vector<NamedPosition> DishedHeadParameterNames(const DishedHeadFigure& f) {
+    const DishedHeadPositions& at = f.at;
+    return {{"H", at.height}, {"e", at.depth}, {"r", at.knuckle}, {"t", at.thickness},
+            {"D", at.diameter}, {"n", at.gores}, {"a", at.distance}};
+}
+
 int CheckDishedHead(const DishedHeadFigure& f, fw::CalcInput* in) {
     const DishedHeadPositions& at = f.at;
     const DishedHeadConditionValues v{fw::ParamValue(in, at.height), fw::ParamValue(in, at.depth),

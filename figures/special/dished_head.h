@@ -10,6 +10,7 @@
 
 #include "calc_input.h"
 #include "conditions.h"
+#include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"
 
@@ -64,6 +65,9 @@ struct DishedHeadFigure {
     Checks<DishedHeadConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
+
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> DishedHeadParameterNames(const DishedHeadFigure& figure);
 
 // Divisions of a crown or knuckle arc from its option: values below 3 count
 // as 2 (clamped to the shared loop bound).

@@ -18,6 +18,15 @@ def C(en, de):
     return Condition(en, de)
 
 
+def keyed(conditions, keys):
+    """The conditions named, in record order, as the plug-in's check names them."""
+    keys = keys.split()
+    assert len(keys) == len(conditions)
+    for c, k in zip(conditions, keys):
+        c.key = k
+    return conditions
+
+
 def greater_zero(name_en, name_de):
     return C("The %s must be greater than 0." % name_en, "%s muss größer als 0 sein." % name_de)
 
@@ -139,6 +148,8 @@ def dished_head():
           "Die Gesamthöhe muss größer als die Tiefe der Wölbung sein."),
         C("The head must have at least 3 gores.", "Der Boden muss mindestens 3 Segmente haben."),
     ]
+    keyed(conditions, "height depth diameter knuckle thickness diameterwall depthknuckle diameterknuckle "
+                      "heightdepth gores")
     h, e, H, r = v["D"] / 2, v["e"], v["H"], v["r"]
     m = 0.12 * v["D"]
     box = ((-h - m, -h - m, -e - m), (h + m, h + m, H - e + m))
@@ -196,6 +207,8 @@ def three_part(code, back_inclined):
         C("The diameter of the circle must be greater than twice the wall thickness.",
           "Der Durchmesser des Kreises muss größer als die doppelte Wandstärke sein."),
     ]
+    keyed(conditions, "height length width diameter thickness heightwall lengthwall widthwall heightdiameter "
+                      "faces diameterwall")
     R = v["D"] / 2
     zc = v["H"] - R
     hw, hl = v["W"] / 2, v["Lt"] / 2
@@ -239,6 +252,7 @@ def flight(code, tapered):
             C("The inner diameter at the end of the turn must be less than the outer diameter.",
               "Der Innendurchmesser am Ende der Windung muss kleiner als der Außendurchmesser sein."),
         ]
+        keyed(conditions, "pitch outer innerstart innerend thickness innerstartouter innerendouter")
         ri0, ri1 = di0.default / 2, di1.default / 2
     else:
         di = Field("Di", "Inner diameter", "Innendurchmesser", LENGTH, 100.0)
@@ -251,6 +265,7 @@ def flight(code, tapered):
             C("The outer diameter must be greater than the inner diameter.",
               "Der Außendurchmesser muss größer als der Innendurchmesser sein."),
         ]
+        keyed(conditions, "pitch outer inner thickness outerinner")
         ri0 = ri1 = di.default / 2
     P, ra = pitch.default, da.default / 2
     m = 0.2 * ra

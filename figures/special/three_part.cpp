@@ -99,6 +99,14 @@ void BuildSidePieceContours(const ThreePartFigure& fig, const fw::CalcInput* in,
     }
 }
 
+std::vector<NamedPosition> ThreePartParameterNames(const ThreePartFigure& f) {
+    const ThreePartPositions& at = f.at;
+    std::vector<NamedPosition> out = {{"H", at.height}, {"W", at.width}, {"D", at.diameter},
+                                      {"t", at.thickness}, {"Lt", at.length}, {"f", at.frontInset}};
+    if (f.backInclined) out.push_back({"g", at.backInset});
+    return out;
+}
+
 int CheckThreePart(const ThreePartFigure& fig, fw::CalcInput* in) {
     const ThreePartPositions& at = fig.at;
     const ThreePartConditionValues v{fw::ParamValue(in, at.height),

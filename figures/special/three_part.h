@@ -12,6 +12,7 @@
 
 #include "calc_input.h"
 #include "conditions.h"
+#include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"
 
@@ -59,6 +60,9 @@ struct ThreePartFigure {
     const tech::TechnologyVariant& variant;
 };
 inline constexpr int ThreePartParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
+
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> ThreePartParameterNames(const ThreePartFigure& figure);
 
 enum class SidePiece { kFront, kBack };
 

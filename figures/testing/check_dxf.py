@@ -19,7 +19,7 @@ Checks (the cut is the LINEs of layer "0"):
   box=X0,Y0,X1,Y1 the cut's extents, within
   tol=T           (default 1e-5)
   area=A          the area enclosed by the cut (one loop), within
-  perimeter=P     tol times P
+  perimeter=P     areatol (default tol) times P
   marks=LAYER:N   N lines on marking layer LAYER; with texts=1 each has its
                   bend-angle text at its middle, turned along it
   points=N        N bend points (POINTs on layer "0")
@@ -109,7 +109,8 @@ def check(path, args):
             failures.append(f"the cut is not {want} closed loop(s) ({None if found is None else len(found)})")
         elif "area" in args:
             enclosed = abs(sum(a[0] * b[1] - b[0] * a[1] for loop in found for a, b in loop)) / 2
-            if abs(enclosed - float(args["area"])) > tol * float(args.get("perimeter", 1)):
+            areatol = float(args.get("areatol", tol))
+            if abs(enclosed - float(args["area"])) > areatol * float(args.get("perimeter", 1)):
                 failures.append(f"area {enclosed:.6f}, the development's {args['area']}")
     if "closed" in args or not ({"chain", "loops", "area"} & args.keys()):
         ends = open_ends(cut, join)
