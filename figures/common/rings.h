@@ -64,19 +64,18 @@ void RoundedRectangleRing(double hx, double hy, const double rho[4], int n, Ring
 // angle about its semicircle's centre (+-pi/2 for the side middles).
 template <typename Emit>
 void OblongRing(double e, double rs, int b, Emit&& emit) {
-    constexpr double kPi = std::numbers::pi;
-    auto step = [&](int j) { return b > 0 ? j * kPi / b : 0.0; };
-    emit(0.0, -rs, -kPi / 2);
+    auto step = [&](int j) { return b > 0 ? j * std::numbers::pi / b : 0.0; };
+    emit(0.0, -rs, -std::numbers::pi / 2);
     for (int j = 0; j <= b; ++j) {
-        const double h = step(j) - kPi / 2;
+        const double h = step(j) - std::numbers::pi / 2;
         emit(e + rs * std::cos(h), rs * std::sin(h), h);
     }
-    emit(0.0, rs, kPi / 2);
+    emit(0.0, rs, std::numbers::pi / 2);
     for (int j = 0; j <= b; ++j) {
-        const double h = step(j) + kPi / 2;
+        const double h = step(j) + std::numbers::pi / 2;
         emit(-e + rs * std::cos(h), rs * std::sin(h), h);
     }
-    emit(0.0, -rs, -kPi / 2);
+    emit(0.0, -rs, -std::numbers::pi / 2);
 }
 
 }  // namespace fig

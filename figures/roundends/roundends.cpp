@@ -11,8 +11,6 @@
 namespace fig::roundends {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 using Values = RoundEndConditionValues;
 
 Values Read(const RoundEndFigure& f, const fw::CalcInput* in) {
@@ -164,7 +162,7 @@ double CorrectedConeAngle(double height, double d1, double d2, double t) {
     double best = a;
     double q = std::pow(t * std::sin(a) * std::sin(a), 2);
     for (int j = 1; j <= 100; ++j) {
-        const double d = j * (kPi / 2) / 100 / 100;
+        const double d = j * (std::numbers::pi / 2) / 100 / 100;
         const double up = std::pow(residual(a + d), 2);
         if (q > up) {
             q = up;
@@ -232,7 +230,7 @@ bool ContourTest(const V& v) {
 // Each cut plane must be steeper than no generator of the cone, or its
 // section would be open (a widening cone too, hence |a|).
 bool CutsSteeperThanCone(const V& v) {
-    return std::max(std::fabs(v.f1), std::fabs(v.f2)) * kDegree < kPi / 2 - std::fabs(v.halfAngle);
+    return std::max(std::fabs(v.f1), std::fabs(v.f2)) * kDegree < std::numbers::pi / 2 - std::fabs(v.halfAngle);
 }
 bool CutsApartAt0(const V& v) {
     const double e = v.x1 - v.x2;
