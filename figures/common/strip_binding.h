@@ -34,8 +34,7 @@ struct StripPlugin {
         BuildBendLineContours(S::BendForm(F), &Build, input, first, second, k);
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        static constexpr tech::TechnologyVariant kVariant = tech::WithCallback(F.variant, &BendLineContours);
-        return tech::RunPlaneTechnology(kVariant, input, plane, result);
+        return RunTechnology<F.variant, &BendLineContours>(input, plane, result);
     }
 };
 

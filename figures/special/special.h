@@ -43,8 +43,7 @@ struct Plugin<F> {
         if (first && second) GoreBendLineContours(input, *first, *second, a, b);
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        static constexpr tech::TechnologyVariant kVariant = tech::WithCallback(F.variant, &BendLineContours);
-        return tech::RunPlaneTechnology(kVariant, input, plane, result);
+        return RunTechnology<F.variant, &BendLineContours>(input, plane, result);
     }
 };
 
@@ -63,8 +62,7 @@ struct Plugin<F> {
         BuildBendLineContours(BendLineForm::kRound, &Band, input, first, second, k);
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        static constexpr tech::TechnologyVariant kVariant = tech::WithCallback(F.variant, &BendLineContours);
-        return tech::RunPlaneTechnology(kVariant, input, plane, result);
+        return RunTechnology<F.variant, &BendLineContours>(input, plane, result);
     }
 };
 
@@ -83,8 +81,7 @@ struct Plugin<F> {
         BuildBendLineContours(BendLineForm::kRound, &Build, input, first, second, k);
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        static constexpr tech::TechnologyVariant kVariant = tech::WithCallback(F.variant, &BendLineContours);
-        return tech::RunPlaneTechnology(kVariant, input, plane, result);
+        return RunTechnology<F.variant, &BendLineContours>(input, plane, result);
     }
 };
 
