@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,12 +168,13 @@ TEST_P(Contract, OtherFaceLeavesThe3DModelUnchanged) {
 std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
 INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
 
-// Every built plug-in has a row, and every row a plug-in.
+// Every generated figure has a row, and every row a generated figure.
 TEST(ContractRows, OneRowPerFigure) {
-    std::vector<std::string> codes;
-    for (const ContractRow& r : AllRows()) codes.push_back(r.code);
-    EXPECT_EQ(codes.size(), 58u);
-    for (const std::string& c : codes) EXPECT_TRUE(std::ifstream(DescriptionPath(c)).good()) << c;
+    std::set<std::string> rows, files;
+    for (const ContractRow& r : AllRows()) EXPECT_TRUE(rows.insert(r.code).second) << r.code;
+    for (const auto& e : std::filesystem::directory_iterator(kOutputDir + "/Figures"))
+        if (e.path().extension() == ".txt") files.insert(e.path().stem().string());
+    EXPECT_EQ(rows, files);
 }
 
 // The comparison sees a swapped pair, which equal counts do not.

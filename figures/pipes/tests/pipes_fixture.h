@@ -10,6 +10,7 @@
 
 #include "calc_steps.h"
 #include "figure_files.h"
+#include "option_maps.h"
 #include "pipes.h"
 #include "result_owners.h"
 
@@ -17,29 +18,30 @@ namespace fig::test {
 
 using namespace fig::pipes;
 
-// Option positions of the technology pass (its option map A).
+// Option positions of the technology pass: its option map A.
+constexpr int MapA(tech::Slot slot) { return tech::kOptionMapA.index[slot]; }
 enum TechOption : int {
-    kOuterSurface = 7,
-    kDivisions = 17,
-    kTolerance = 18,
-    kBendSwitch = 48,
-    kBendOutput = 49,
-    kBendStyle = 53,
-    kBendCount = 55,
-    kBlankSwitch = 63,
-    kBlankSide = 65,
-    kBlankMarginA = 66,
-    kBlankMarginB = 67,
-    kFlangeSwitch = 69,
-    kFlangeWidth1 = 74,
-    kFlangeWidth2 = 75,
-    kAllowanceSwitch = 83,
-    kAllowanceType = 84,
-    kAllowanceA = 88,
-    kAllowanceB = 90,
-    kDivisionSwitch = 93,
-    kDivisionRows = 95,
-    kDivisionPieces = 96,
+    kOuterSurface = MapA(tech::kOuterSurface),
+    kDivisions = MapA(tech::kDivisions),
+    kTolerance = MapA(tech::kTolerance),
+    kBendSwitch = MapA(tech::kBendLineSwitch),
+    kBendOutput = MapA(tech::kBendLineOutput),
+    kBendStyle = MapA(tech::kBendLineStyle),
+    kBendCount = MapA(tech::kBendLineCount),
+    kBlankSwitch = MapA(tech::kBlankSwitch),
+    kBlankSide = MapA(tech::kBlankSideMargin),
+    kBlankMarginA = MapA(tech::kBlankMarginA),
+    kBlankMarginB = MapA(tech::kBlankMarginB),
+    kFlangeSwitch = MapA(tech::kSeamFlangeSwitch),
+    kFlangeWidth1 = MapA(tech::kSeamFlangeWidth1),
+    kFlangeWidth2 = MapA(tech::kSeamFlangeWidth2),
+    kAllowanceSwitch = MapA(tech::kEdgeAllowanceSwitch),
+    kAllowanceType = MapA(tech::kEdgeAllowanceType),
+    kAllowanceA = MapA(tech::kEdgeAllowanceA),
+    kAllowanceB = MapA(tech::kEdgeAllowanceB),
+    kDivisionSwitch = MapA(tech::kDivisionSwitch),
+    kDivisionRows = MapA(tech::kDivisionRows),
+    kDivisionPieces = MapA(tech::kDivisionPieces),
 };
 
 // The technology variant a pipe's section belongs to.
