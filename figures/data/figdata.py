@@ -1,9 +1,10 @@
 """Building blocks of the figure tables and the writers of the figure data.
 
-A family table (family_*.py) lists its figures; each figure is a list of
-parameters by position, a list of conditions in the order the plug-in's check
-writes them, the option block (positions 0 to 101) and its scheme: the view
-box and the dimension lines that show where each parameter is measured.
+A family data table (figures/<family>/<family>_data.py) lists its figures;
+each figure is a list of parameters by position, a list of conditions in the
+order the plug-in's check writes them (each named as the check names it),
+the option block (positions 0 to 101) and its scheme: the view box and the
+dimension lines that show where each parameter is measured.
 
 From these the generator writes, per figure, the description file read by
 the host, the scheme request for the scheme tool (which draws the figure's
