@@ -1,5 +1,7 @@
 // Edge allowances and seam flanges: the outline of material added outside an
 // edge or a seam, always on the right-hand side of the direction of travel.
+#include <numbers>
+
 #include "chain.h"
 #include "lists.h"
 #include "plane.h"
@@ -71,7 +73,7 @@ int BuildEdgeAllowance(ContourVertex* edge, int32_t count, int32_t reverse, Cont
         Vec offset{0, 0};
         if (ls > tech::kZero) {
             const double phi = NormaliseAngleInRange(
-                std::atan2(dOut.y, dOut.x) - std::atan2(dIn.y, dIn.x), -tech::kPi, tech::kPi);
+                std::atan2(dOut.y, dOut.x) - std::atan2(dIn.y, dIn.x), -std::numbers::pi, std::numbers::pi);
             offset = (w / std::cos(phi / 2) / ls) * tech::RightOf(s);
         }
         res[j + 1] = moved(j, offset);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "plane.h"
 
@@ -46,7 +47,7 @@ double VectorAngle3DInRange(const Point3* u, const Point3* v, double a, double b
 }
 
 double VectorAngle3D(const Point3* u, const Point3* v) {
-    return VectorAngle3DInRange(u, v, -kPi, kPi);
+    return VectorAngle3DInRange(u, v, -std::numbers::pi, std::numbers::pi);
 }
 
 double SegmentAngle3DInRange(const Segment3* s1, const Segment3* s2, double a, double b) {
@@ -56,7 +57,7 @@ double SegmentAngle3DInRange(const Segment3* s1, const Segment3* s2, double a, d
 }
 
 double SegmentAngle3D(const Segment3* s1, const Segment3* s2) {
-    return SegmentAngle3DInRange(s1, s2, -kPi, kPi);
+    return SegmentAngle3DInRange(s1, s2, -std::numbers::pi, std::numbers::pi);
 }
 
 double SegmentPlaneAngleInRange(const Segment3* s, const Triangle* t, double a, double b) {
@@ -68,7 +69,7 @@ double SegmentPlaneAngleInRange(const Segment3* s, const Triangle* t, double a, 
 }
 
 double SegmentPlaneAngle(const Segment3* s, const Triangle* t) {
-    return SegmentPlaneAngleInRange(s, t, -kPi, kPi);
+    return SegmentPlaneAngleInRange(s, t, -std::numbers::pi, std::numbers::pi);
 }
 
 double PlaneAngleInRange(const Triangle* t1, const Triangle* t2, double a, double b) {
@@ -80,7 +81,7 @@ double PlaneAngleInRange(const Triangle* t1, const Triangle* t2, double a, doubl
 }
 
 double PlaneAngle(const Triangle* t1, const Triangle* t2) {
-    return PlaneAngleInRange(t1, t2, -kPi, kPi);
+    return PlaneAngleInRange(t1, t2, -std::numbers::pi, std::numbers::pi);
 }
 
 double BendValue(const Triangle* facet1, const Triangle* facet2) {
@@ -89,7 +90,7 @@ double BendValue(const Triangle* facet1, const Triangle* facet2) {
     if (!FacetNormal(*facet1, &n1) || !FacetNormal(*facet2, &n2)) return 0;
     const double c = Clamp1(Dot3(n1, n2) / (Length3(n1) * Length3(n2)));
     if (std::isnan(c)) return 0;
-    return 180 - std::acos(c) * 180 / kPi;
+    return 180 - std::acos(c) * 180 / std::numbers::pi;
 }
 
 double BendValueAtGenerator(const Point3* p, const Point3* q, int32_t count, int32_t g) {

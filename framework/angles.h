@@ -9,14 +9,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <type_traits>
 
 #include "records.h"
 #include "space.h"
 
 namespace fw {
-
-inline constexpr double kPi = 3.141592653589793;
 
 // The angle between two vectors in [0, pi], brought into (a, b); 0 when the
 // product of their lengths is below 1e-6 (not brought into the range).
@@ -48,7 +47,7 @@ double SegmentAngle3DInRange(const Seg* s1, const Seg* s2, double a, double b) {
 }
 template <typename Seg>
 double SegmentAngle3D(const Seg* s1, const Seg* s2) {
-    return SegmentAngle3DInRange(s1, s2, -kPi, kPi);
+    return SegmentAngle3DInRange(s1, s2, -std::numbers::pi, std::numbers::pi);
 }
 
 // ---- bend values ------------------------------------------------------------

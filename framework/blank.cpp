@@ -2,6 +2,7 @@
 // two edges of a development, or of one piece of that blank cut into rows
 // and pieces.
 #include <algorithm>
+#include <numbers>
 
 #include "plane.h"
 #include "tech_internal.h"
@@ -137,7 +138,7 @@ struct SeamFrame {
     explicit SeamFrame(const Edges& e) : origin(tech::At(e.edge1[0])) {
         const Vec d = tech::At(e.edge2[0]) - origin;
         const double theta = std::atan2(d.y, d.x);
-        const double phi = -theta > tech::kPi / 2 - 0.01 ? theta : -theta;
+        const double phi = -theta > std::numbers::pi / 2 - 0.01 ? theta : -theta;
         cosPhi = std::cos(phi);
         sinPhi = std::sin(phi);
         ForEachVertex(e, [&](Vec p) {

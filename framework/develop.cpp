@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace fw {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 // Below this a generator (or diagonal) counts as shrunk to a point.
 constexpr double kZeroGenerator = 1e-12;
@@ -44,7 +44,7 @@ double CornerAngle(double a, double b, double opposite) {
     }
     if (!(mu > 0)) return 0;
     const double den = (a + (b + c)) * ((a - c) + b);
-    if (!(den > 0)) return kPi;
+    if (!(den > 0)) return std::numbers::pi;
     const double angle = 2 * std::atan(std::sqrt(((a - b) + c) * mu / den));
     return std::isnan(angle) ? 0 : angle;
 }
@@ -91,14 +91,14 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
             // keeps the true lengths where the diagonal's angles would be
             // undefined.
             alpha = CornerAngle(r, ps, Dist(q[j], p[j + 1]));
-            beta = kPi;
+            beta = std::numbers::pi;
         }
         phi -= alpha;
         const Point2 base = out[j];
         const Point2 qNext = {base.x + d * std::sin(phi), base.y + d * std::cos(phi)};
         out[2 * n - j] = qNext;
         phi += beta;
-        const double psi = kPi - phi;
+        const double psi = std::numbers::pi - phi;
         out[j + 1] = {qNext.x - rNext * std::sin(psi), qNext.y + rNext * std::cos(psi)};
         r = rNext;
     }

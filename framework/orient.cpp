@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <numbers>
 
 #include "extents.h"
 #include "plane.h"
@@ -10,7 +11,6 @@
 namespace fw {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
 // ---- orientation ------------------------------------------------------------------
@@ -39,8 +39,8 @@ double FanAngle(const ChainView<P>& a, const ChainView<P>& b) {
     // A first generator pointing into the upper half beyond the vertical is
     // taken as its mirror image.
     if (dir > 1.5607963267948965) dir = -dir;
-    double l = AngleBetweenSegmentsInRange(&first, &last, -kPi, kPi);
-    const double m = AngleBetweenSegmentsInRange(&first, &middle, -kPi, kPi);
+    double l = AngleBetweenSegmentsInRange(&first, &last, -std::numbers::pi, std::numbers::pi);
+    const double m = AngleBetweenSegmentsInRange(&first, &middle, -std::numbers::pi, std::numbers::pi);
     // A fan turning clockwise along the strip gets a further half turn.
     if (m - 0.01 > l) l -= kTwoPi;
     return -dir - l / 2;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace fw {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kInsideWinding = 6.2731853071795864;  // 2 pi - 0.01
 constexpr double kOutsideWinding = 0.01;
 
@@ -229,7 +229,7 @@ int NearestCrossing(const P* chain, int count, V2 q0, V2 q1, Bound bound, const 
 // ---- point against polygon and triangle -----------------------------------------
 
 double Angle(V2 a, V2 b) {
-    return NormaliseAngleInRange(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), -kPi, kPi);
+    return NormaliseAngleInRange(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), -std::numbers::pi, std::numbers::pi);
 }
 
 int Winding(double sum) {
@@ -620,14 +620,14 @@ static double DirectionDifference(V2 d1, V2 d2, double lo, double hi) {
 }
 
 double AngleBetweenSegments(const Segment* a, const Segment* b) {
-    return AngleBetweenSegmentsInRange(a, b, -kPi, kPi);
+    return AngleBetweenSegmentsInRange(a, b, -std::numbers::pi, std::numbers::pi);
 }
 double AngleBetweenSegmentsInRange(const Segment* a, const Segment* b, double lo, double hi) {
     if (!a || !b) return 0;
     return DirectionDifference(Minus(End(*a), Start(*a)), Minus(End(*b), Start(*b)), lo, hi);
 }
 double AngleBetweenLineRecords(const LineRecord* a, const LineRecord* b) {
-    return AngleBetweenLineRecordsInRange(a, b, -kPi, kPi);
+    return AngleBetweenLineRecordsInRange(a, b, -std::numbers::pi, std::numbers::pi);
 }
 double AngleBetweenLineRecordsInRange(const LineRecord* a, const LineRecord* b, double lo,
                                       double hi) {
@@ -635,7 +635,7 @@ double AngleBetweenLineRecordsInRange(const LineRecord* a, const LineRecord* b, 
     return DirectionDifference(Minus(End(*a), Start(*a)), Minus(End(*b), Start(*b)), lo, hi);
 }
 double AngleBetweenVectors2D(const Point2* a, const Point2* b) {
-    return AngleBetweenVectors2DInRange(a, b, -kPi, kPi);
+    return AngleBetweenVectors2DInRange(a, b, -std::numbers::pi, std::numbers::pi);
 }
 double AngleBetweenVectors2DInRange(const Point2* a, const Point2* b, double lo, double hi) {
     if (!a || !b) return 0;

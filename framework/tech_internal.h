@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 #include "orient.h"
@@ -12,7 +13,6 @@
 
 namespace fw::tech {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kZero = 1e-6;  // zero lengths, parallelism, closed test
 

@@ -1,9 +1,10 @@
 """Building blocks of the figure tables and the writers of the figure data.
 
-A family table (family_*.py) lists its figures; each figure is a list of
-parameters by position, a list of conditions in the order the plug-in's check
-writes them, the option block (positions 0 to 101) and its scheme: the view
-box and the dimension lines that show where each parameter is measured.
+A family data table (figures/<family>/<family>_data.py) lists its figures;
+each figure is a list of parameters by position, a list of conditions in the
+order the plug-in's check writes them (each named as the check names it),
+the option block (positions 0 to 101) and its scheme: the view box and the
+dimension lines that show where each parameter is measured.
 
 From these the generator writes, per figure, the description file read by
 the host, the scheme request for the scheme tool (which draws the figure's
@@ -67,10 +68,13 @@ def filler(key):
 
 
 class Condition:
-    def __init__(self, en, de):
+    """One condition record; `key` names it as the plug-in's check names it."""
+
+    def __init__(self, en, de, key=None):
         assert len(en) <= 255 and '"' not in en, en
         self.en = en
         self.de = de
+        self.key = key
 
 
 class Dimension:
@@ -255,6 +259,20 @@ def description_file(figure):
     for line in lines:
         assert len(line.encode("cp1252")) <= 510, line
     return "".join(line + "\n" for line in lines).encode("cp1252")
+
+
+def facts_file(figure):
+    """What the plug-in's table must agree with, by name: the key of every
+    parameter and option by position (with its kind) and of every condition
+    in record order.  A build intermediate, read by the contract tests."""
+    out = []
+    for kind, records in (("param", figure.params), ("option", figure.options)):
+        for k, r in enumerate(records):
+            out.append("%s %d %s %s" % (kind, k, r.key if r.kind != FILLER else "-", r.kind))
+    for k, c in enumerate(figure.conditions):
+        assert c.key, "condition %d of %s has no key" % (k, figure.code)
+        out.append("condition %d %s" % (k, c.key))
+    return "".join(line + "\n" for line in out)
 
 
 FIELD_CODES = {"DECIMAL": 4097, "INTEGER": 4098, "LISTING": 4099, "NOFIELD": 4096,

@@ -5,9 +5,11 @@
   PlenixParameter.de.resx  the German translation file
 
 and into a work folder the requests from which the scheme tool draws
-Figures/<code>.bmp:
+Figures/<code>.bmp, and the facts the contract tests compare with each
+plug-in's table (records and conditions by name):
 
   <code>.scheme
+  <code>.facts
 
   generate.py --out DIR --work DIR   write everything
   generate.py --list                 print the figure codes, one a line
@@ -15,7 +17,7 @@ Figures/<code>.bmp:
 
 import argparse
 import glob
-import importlib
+import importlib.util
 import os
 import sys
 
@@ -23,13 +25,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from figdata import (FILLER_NAME, LISTING, View, assign_ids, description_file,  # noqa: E402
-                     place_labels, scheme_request, translation_file)
+                     facts_file, place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
-# Every family_*.py beside this script is one family table with a
+# Every figures/<family>/<family>_data.py is one family's data table with a
 # figures() function.
-FAMILIES = [importlib.import_module(os.path.basename(p)[:-3])
-            for p in sorted(glob.glob(os.path.join(HERE, "family_*.py")))]
+FAMILY_TABLES = sorted(glob.glob(os.path.join(os.path.dirname(HERE), "*", "*_data.py")))
+
+
+def load(path):
+    name = os.path.basename(path)[:-3]
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+FAMILIES = [load(p) for p in FAMILY_TABLES]
 
 # The direction towards the viewer of every scheme: from the side of the
 # first end, slightly from above, the axis running to the right.
@@ -101,6 +113,7 @@ def main():
         lines = place_labels(f, view)
         write(os.path.join(folder, f.code + ".txt"), description_file(f))
         write(os.path.join(work, f.code + ".scheme"), scheme_request(f, view, lines))
+        write(os.path.join(work, f.code + ".facts"), facts_file(f))
     write(os.path.join(args.out, "PlenixParameter.de.resx"), translation_file(translations(figures)))
 
 

@@ -3,19 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "develop.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 void Strip(int n, std::vector<fw::Point3>& p, std::vector<fw::Point3>& q) {
     p.clear();
     q.clear();
     for (int i = 0; i <= n; ++i) {
-        const double phi = 2 * kPi * i / n;
+        const double phi = 2 * std::numbers::pi * i / n;
         const double c = std::cos(phi), s = std::sin(phi);
         const double t = std::min(std::fabs(c) > 1e-15 ? 200 / std::fabs(c) : 1e300,
                                   std::fabs(s) > 1e-15 ? 150 / std::fabs(s) : 1e300);

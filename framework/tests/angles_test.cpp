@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "angles.h"
@@ -17,20 +18,20 @@ TEST(VectorAngle, CasesInTheDefaultAndOtherRanges) {
         double a, b;
         double angle;
     } cases[] = {
-        {"same direction", {1, 2, 3}, {2, 4, 6}, -kPi, kPi, 0},
-        {"perpendicular", {1, 0, 0}, {0, 0, 5}, -kPi, kPi, kPi / 2},
-        {"45 degrees", {1, 0, 0}, {1, 1, 0}, -kPi, kPi, kPi / 4},
-        {"opposite: pi is brought down to -pi", {1, 0, 0}, {-3, 0, 0}, -kPi, kPi, -kPi},
-        {"opposite in (0, 2pi)", {1, 0, 0}, {-3, 0, 0}, 0, 2 * kPi, kPi},
-        {"perpendicular in (2pi, 4pi)", {1, 0, 0}, {0, 1, 0}, 2 * kPi, 4 * kPi, 2.5 * kPi},
-        {"lengths' product below 1e-6: 0, not brought into the range", {0.0009, 0, 0}, {0, 0.001, 0}, 2 * kPi, 4 * kPi, 0},
-        {"zero vector", {0, 0, 0}, {1, 0, 0}, -kPi, kPi, 0},
-        {"empty range: left as it is", {1, 0, 0}, {0, 1, 0}, 1, 1, kPi / 2},
+        {"same direction", {1, 2, 3}, {2, 4, 6}, -std::numbers::pi, std::numbers::pi, 0},
+        {"perpendicular", {1, 0, 0}, {0, 0, 5}, -std::numbers::pi, std::numbers::pi, std::numbers::pi / 2},
+        {"45 degrees", {1, 0, 0}, {1, 1, 0}, -std::numbers::pi, std::numbers::pi, std::numbers::pi / 4},
+        {"opposite: pi is brought down to -pi", {1, 0, 0}, {-3, 0, 0}, -std::numbers::pi, std::numbers::pi, -std::numbers::pi},
+        {"opposite in (0, 2pi)", {1, 0, 0}, {-3, 0, 0}, 0, 2 * std::numbers::pi, std::numbers::pi},
+        {"perpendicular in (2pi, 4pi)", {1, 0, 0}, {0, 1, 0}, 2 * std::numbers::pi, 4 * std::numbers::pi, 2.5 * std::numbers::pi},
+        {"lengths' product below 1e-6: 0, not brought into the range", {0.0009, 0, 0}, {0, 0.001, 0}, 2 * std::numbers::pi, 4 * std::numbers::pi, 0},
+        {"zero vector", {0, 0, 0}, {1, 0, 0}, -std::numbers::pi, std::numbers::pi, 0},
+        {"empty range: left as it is", {1, 0, 0}, {0, 1, 0}, 1, 1, std::numbers::pi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_NEAR(VectorAngle3DInRange(&c.u, &c.v, c.a, c.b), c.angle, kTol);
-        if (c.a == -kPi && c.b == kPi) {
+        if (c.a == -std::numbers::pi && c.b == std::numbers::pi) {
             EXPECT_NEAR(VectorAngle3D(&c.u, &c.v), c.angle, kTol);
         }
     }
@@ -39,11 +40,11 @@ TEST(VectorAngle, CasesInTheDefaultAndOtherRanges) {
 
 TEST(SegmentAngle, AnyRecordBeginningWithTwoPoints) {
     const Segment3 s1{{1, 1, 1}, {2, 1, 1}}, s2{{5, 5, 5}, {5, 7, 5}};
-    EXPECT_NEAR(SegmentAngle3D(&s1, &s2), kPi / 2, kTol);
+    EXPECT_NEAR(SegmentAngle3D(&s1, &s2), std::numbers::pi / 2, kTol);
     EXPECT_NEAR(SegmentAngle3DInRange(&s1, &s1, 1, 7), 6, kTol);
     // A triangle read as the segment from its A to its B.
     const Triangle t1{{0, 0, 0}, {1, 0, 0}, {9, 9, 9}}, t2{{0, 0, 0}, {-1, 1, 0}, {9, 9, 9}};
-    EXPECT_NEAR(SegmentAngle3D(&t1, &t2), 3 * kPi / 4, kTol);
+    EXPECT_NEAR(SegmentAngle3D(&t1, &t2), 3 * std::numbers::pi / 4, kTol);
     EXPECT_EQ(SegmentAngle3D(&t1, static_cast<const Triangle*>(nullptr)), 0);
 }
 
@@ -56,8 +57,8 @@ TEST(SegmentPlaneAngle, CasesBetweenZeroAndRightAngle) {
     } cases[] = {
         {"lying in the plane", {{0, 0, 0}, {3, 4, 0}}, 0},
         {"parallel above the plane", {{0, 0, 2}, {3, 4, 2}}, 0},
-        {"along the normal", {{1, 1, 1}, {1, 1, -4}}, kPi / 2},
-        {"45 degrees, pointing down", {{0, 0, 0}, {1, 0, -1}}, kPi / 4},
+        {"along the normal", {{1, 1, 1}, {1, 1, -4}}, std::numbers::pi / 2},
+        {"45 degrees, pointing down", {{0, 0, 0}, {1, 0, -1}}, std::numbers::pi / 4},
         {"zero length: 0, not NaN", {{1, 1, 1}, {1, 1, 1}}, 0},
     };
     for (const Case& c : cases) {
@@ -70,7 +71,7 @@ TEST(SegmentPlaneAngle, CasesBetweenZeroAndRightAngle) {
 
 TEST(PlaneAngle, AcuteAngleBetweenPlanes) {
     const Triangle base{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    const double c = std::cos(2 * kPi / 3), s = std::sin(2 * kPi / 3);
+    const double c = std::cos(2 * std::numbers::pi / 3), s = std::sin(2 * std::numbers::pi / 3);
     struct Case {
         const char* why;
         Triangle other;
@@ -78,8 +79,8 @@ TEST(PlaneAngle, AcuteAngleBetweenPlanes) {
     } cases[] = {
         {"same plane, other winding", {{5, 5, 0}, {5, 6, 0}, {6, 5, 0}}, 0},
         {"parallel plane", {{0, 0, 3}, {1, 0, 3}, {0, 1, 3}}, 0},
-        {"perpendicular", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, kPi / 2},
-        {"120 degrees apart reads as the acute 60", {{0, 0, 0}, {1, 0, 0}, {0, c, s}}, kPi / 3},
+        {"perpendicular", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::numbers::pi / 2},
+        {"120 degrees apart reads as the acute 60", {{0, 0, 0}, {1, 0, 0}, {0, c, s}}, std::numbers::pi / 3},
         {"degenerate: 0, not NaN", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, 0},
     };
     for (const Case& k : cases) {
@@ -100,7 +101,7 @@ void Prism(int k, std::vector<Point3>& p, std::vector<Point3>& q) {
     p.clear();
     q.clear();
     for (int i = 0; i <= k; ++i) {
-        const double phi = 2 * kPi * i / k;
+        const double phi = 2 * std::numbers::pi * i / k;
         p.push_back({std::cos(phi), std::sin(phi), 0});
         q.push_back({std::cos(phi), std::sin(phi), 2});
     }
@@ -127,7 +128,7 @@ TEST(BendValue, OneEightyLessTheTurnBetweenFacets) {
         }
         const Triangle f1{p[1], q[1], {(p[0].x + q[0].x) / 2, (p[0].y + q[0].y) / 2, 1}};
         const Triangle f2{{(p[2].x + q[2].x) / 2, (p[2].y + q[2].y) / 2, 1}, p[1], q[1]};
-        EXPECT_NEAR(180 - PlaneAngle(&f1, &f2) * 180 / kPi, c.fromPlaneAngle, 1e-9);
+        EXPECT_NEAR(180 - PlaneAngle(&f1, &f2) * 180 / std::numbers::pi, c.fromPlaneAngle, 1e-9);
 
         // The value does not depend on which way round the strip is given.
         std::vector<Point3> rp(p.rbegin(), p.rend()), rq(q.rbegin(), q.rend());
@@ -144,7 +145,7 @@ TEST(BendValue, FlatFoldedAndDegenerate) {
     const double a = 0.001;
     const Point3 fp[] = {{0, 0, 0}, {1, 0, 0}, {1 - std::cos(a), 0, std::sin(a)}};
     const Point3 fq[] = {{0, 1, 0}, {1, 1, 0}, {1 - std::cos(a), 1, std::sin(a)}};
-    EXPECT_NEAR(BendValueAtGenerator(fp, fq, 3, 1), a * 180 / kPi, 1e-6);
+    EXPECT_NEAR(BendValueAtGenerator(fp, fq, 3, 1), a * 180 / std::numbers::pi, 1e-6);
 
     // The neighbour generator shrunk onto the bend line: no facet, 0.
     const Point3 dp[] = {{1, 0, 0}, {1, 0, 0}, {2, 0, 0}};

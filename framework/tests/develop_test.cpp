@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "develop.h"
@@ -13,8 +14,6 @@
 namespace fw {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 using Points = std::vector<Point3>;
 
 // n + 1 points of a circle of radius r about (cx, cy) at height z, starting
@@ -23,7 +22,7 @@ template <typename ZOf>
 Points Circle(double r, int n, double cx, double cy, ZOf zOf) {
     Points p;
     for (int i = 0; i <= n; ++i) {
-        const double phi = 2 * kPi * i / n;
+        const double phi = 2 * std::numbers::pi * i / n;
         p.push_back({cx + r * std::cos(phi), cy + r * std::sin(phi), zOf(phi)});
     }
     p.back() = p.front();
@@ -38,7 +37,7 @@ Points Circle(double r, int n, double z) {
 Points Rectangle(double w, double h, int n) {
     Points p;
     for (int i = 0; i <= n; ++i) {
-        const double phi = 2 * kPi * i / n;
+        const double phi = 2 * std::numbers::pi * i / n;
         const double c = std::cos(phi), s = std::sin(phi);
         const double t = std::min(std::fabs(c) > 1e-15 ? w / 2 / std::fabs(c) : 1e300,
                                   std::fabs(s) > 1e-15 ? h / 2 / std::fabs(s) : 1e300);
@@ -125,7 +124,7 @@ TEST(DevelopStrip, CylinderIsAClockwiseRectangleOfThePolygonPerimeter) {
         const Points p = Circle(r, n, 0), q = Circle(r, n, h);
         Developed d;
         Develop(p, q, d);
-        const double chord = 2 * r * std::sin(kPi / n);
+        const double chord = 2 * r * std::sin(std::numbers::pi / n);
         const double tol = 1e-9 * h;
         for (int32_t j = 0; j <= n; ++j) {
             EXPECT_NEAR(d.P(j).x, 0, tol);
@@ -138,17 +137,17 @@ TEST(DevelopStrip, CylinderIsAClockwiseRectangleOfThePolygonPerimeter) {
 }
 
 TEST(DevelopStrip, ObliquelyCutCylinderHasACosineEdge) {
-    const double r = 40, h = 150, tilt = std::tan(30 * kPi / 180);
+    const double r = 40, h = 150, tilt = std::tan(30 * std::numbers::pi / 180);
     const int n = 96;
     auto height = [&](double phi) { return h + r * tilt * std::cos(phi); };
     const Points p = Circle(r, n, 0), q = Circle(r, n, 0, 0, height);
     Developed d;
     Develop(p, q, d);
-    const double chord = 2 * r * std::sin(kPi / n);
+    const double chord = 2 * r * std::sin(std::numbers::pi / n);
     for (int32_t j = 0; j <= n; ++j) {
         EXPECT_NEAR(d.P(j).x, 0, 1e-9 * h);
         EXPECT_NEAR(d.P(j).y, j * chord, 1e-9 * h);
-        EXPECT_NEAR(d.Q(j).x, height(2 * kPi * j / n), 1e-9 * h);
+        EXPECT_NEAR(d.Q(j).x, height(2 * std::numbers::pi * j / n), 1e-9 * h);
         EXPECT_NEAR(d.Q(j).y, j * chord, 1e-9 * h);
     }
 }
@@ -162,11 +161,11 @@ TEST(DevelopStrip, ConeFrustumIsAnAnnularSectorAboutTheApex) {
     // The facets' planes meet in the apex on the axis at height z0.
     const double z0 = h * r1 / (r1 - r2);
     const double rho1 = std::hypot(r1, z0), rho2 = std::hypot(r2, z0 - h);
-    const double theta = 2 * std::asin(r1 * std::sin(kPi / n) / rho1);
+    const double theta = 2 * std::asin(r1 * std::sin(std::numbers::pi / n) / rho1);
     const Point2 apex{rho1, 0};  // on the first generator, beyond Q[0]
     const double tol = 1e-9 * rho1;
     for (int32_t j = 0; j <= n; ++j) {
-        const double a = kPi - j * theta;
+        const double a = std::numbers::pi - j * theta;
         EXPECT_NEAR(d.P(j).x, apex.x + rho1 * std::cos(a), tol);
         EXPECT_NEAR(d.P(j).y, apex.y + rho1 * std::sin(a), tol);
         EXPECT_NEAR(d.Q(j).x, apex.x + rho2 * std::cos(a), tol);
@@ -271,7 +270,7 @@ TEST(BuildStripMesh, TwoTrianglesPerStepAcrossTheOtherDiagonal) {
         EXPECT_GT(Dot3(TriangleNormal(t1), TriangleNormal(t2)), 0);
     }
     // The mesh of a cylinder has the area of its development.
-    EXPECT_NEAR(SurfaceArea(&s), h * n * 2 * r * std::sin(kPi / n), 1e-9 * h * r * n);
+    EXPECT_NEAR(SurfaceArea(&s), h * n * 2 * r * std::sin(std::numbers::pi / n), 1e-9 * h * r * n);
     ReleaseArray(s.triangles.items);
 }
 
@@ -375,17 +374,17 @@ struct Cylinder {
     static constexpr int n = 48;
     static constexpr double r = 50, h = 100;
     Points p = Circle(r, n, 0), q = Circle(r, n, h);
-    double Step() const { return 2 * kPi / n; }
-    double Chord() const { return 2 * r * std::sin(kPi / n); }
+    double Step() const { return 2 * std::numbers::pi / n; }
+    double Chord() const { return 2 * r * std::sin(std::numbers::pi / n); }
     double Perimeter() const { return n * Chord(); }
     Point3 At(double phi, double z) const {
-        phi = std::fmod(phi + 4 * kPi, 2 * kPi);
+        phi = std::fmod(phi + 4 * std::numbers::pi, 2 * std::numbers::pi);
         const int j = std::min(n - 1, int(phi / Step()));
         const double f = phi / Step() - j;
         return {p[j].x + (p[j + 1].x - p[j].x) * f, p[j].y + (p[j + 1].y - p[j].y) * f, z};
     }
     Point2 Image(double phi, double z) const {
-        phi = std::fmod(phi + 4 * kPi, 2 * kPi);
+        phi = std::fmod(phi + 4 * std::numbers::pi, 2 * std::numbers::pi);
         return {z, phi / Step() * Chord()};
     }
 };
@@ -400,7 +399,7 @@ struct Curve {
 Curve Loop(const Cylinder& c, double phi0, int m) {
     Curve curve;
     for (int k = 0; k <= m; ++k) {
-        const double t = 2 * kPi * k / m;
+        const double t = 2 * std::numbers::pi * k / m;
         curve.points.push_back(c.At(phi0 + 0.4 * std::cos(t), 50 + 20 * std::sin(t)));
         curve.images.push_back(c.Image(phi0 + 0.4 * std::cos(t), 50 + 20 * std::sin(t)));
     }
@@ -418,7 +417,7 @@ struct Transferred {
 
 TEST(DevelopStripWithLines, CurveAwayFromTheSeamIsTransferredWhole) {
     const Cylinder c;
-    const Curve curve = Loop(c, kPi, 42);
+    const Curve curve = Loop(c, std::numbers::pi, 42);
     Transferred t;
     ASSERT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, curve.points.data(),
                                     curve.Segments(), &t.sheet),
@@ -532,7 +531,7 @@ TEST(DevelopStripWithLines, PointsKeepTheirPlaceInTheirTriangle) {
 
 TEST(DevelopStripWithLines, NoCurveOrNoStrip) {
     const Cylinder c;
-    const Curve curve = Loop(c, kPi, 12);
+    const Curve curve = Loop(c, std::numbers::pi, 12);
     Transferred t;
     EXPECT_EQ(DevelopStripWithLines(c.p.data(), c.n, 0, c.q.data(), c.n, 0, nullptr, 12, &t.sheet), 1);
     EXPECT_EQ(t.sheet.outline.count, 2 * c.n + 3);

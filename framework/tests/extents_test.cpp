@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <type_traits>
 #include <vector>
 
@@ -16,8 +17,6 @@ using testing::P;
 using testing::PairVisitor;
 using testing::Store;
 using testing::V;
-
-constexpr double kPi = 3.141592653589793;
 
 // ---- extents ---------------------------------------------------------------------------
 
@@ -572,35 +571,35 @@ TEST(WholeTree, PlaneResultTranslationAndSheetRotation) {
 
 TEST(Rotate, PointsAndPairs) {
     Point2 p{1, 0};
-    EXPECT_EQ(RotatePoint(&p, kPi / 2), 1);
+    EXPECT_EQ(RotatePoint(&p, std::numbers::pi / 2), 1);
     EXPECT_NEAR(p.x, 0, 1e-15);
     EXPECT_NEAR(p.y, 1, 1e-15);
     p = {2, 1};
-    EXPECT_EQ(RotatePointAbout(&p, kPi, 1, 1), 1);
+    EXPECT_EQ(RotatePointAbout(&p, std::numbers::pi, 1, 1), 1);
     EXPECT_NEAR(p.x, 0, 1e-15);
     EXPECT_NEAR(p.y, 1, 1e-15);
     double x = 0, y = 2;
-    EXPECT_EQ(RotateXY(&x, &y, -kPi / 2), 1);
+    EXPECT_EQ(RotateXY(&x, &y, -std::numbers::pi / 2), 1);
     EXPECT_NEAR(x, 2, 1e-15);
     EXPECT_NEAR(y, 0, 1e-15);
-    EXPECT_EQ(RotateXYAbout(&x, &y, kPi / 2, 2, 1), 1);
+    EXPECT_EQ(RotateXYAbout(&x, &y, std::numbers::pi / 2, 2, 1), 1);
     EXPECT_NEAR(x, 3, 1e-15);
     EXPECT_NEAR(y, 1, 1e-15);
     EXPECT_EQ(RotateXY(nullptr, &y, 1), -1);
 
     ContourVertex v = V(0, 3, kVertexLeadIn);
     v.aux2 = 9;
-    EXPECT_EQ(RotateVertex(&v, kPi / 2), 1);
+    EXPECT_EQ(RotateVertex(&v, std::numbers::pi / 2), 1);
     EXPECT_NEAR(v.x, -3, 1e-15);
     EXPECT_EQ(v.flags, kVertexLeadIn);
     EXPECT_EQ(v.aux2, 9);
-    EXPECT_EQ(RotateVertexAbout(&v, kPi, -3, 0), 1);
+    EXPECT_EQ(RotateVertexAbout(&v, std::numbers::pi, -3, 0), 1);
     EXPECT_NEAR(v.y, 0, 1e-15);
 
     Point2 pts[] = {P(1, 0), P(0, 1)};
-    EXPECT_EQ(RotatePoints(pts, 2, kPi), 1);
+    EXPECT_EQ(RotatePoints(pts, 2, std::numbers::pi), 1);
     EXPECT_NEAR(pts[1].y, -1, 1e-15);
-    EXPECT_EQ(RotatePointsAbout(pts, 2, kPi, 0, 0), 1);
+    EXPECT_EQ(RotatePointsAbout(pts, 2, std::numbers::pi, 0, 0), 1);
     EXPECT_NEAR(pts[1].y, 1, 1e-15);
     EXPECT_EQ(RotatePoints(nullptr, 0, 1), -1);
     EXPECT_EQ(RotateVertices(nullptr, 0, 1), -1);
@@ -738,7 +737,7 @@ TEST(Rotate, SheetWithPolylinesAndOutlineButNoGroups) {
         x = nx;
         y = ny;
     });
-    EXPECT_EQ(RotatePlaneSheet(&t.sheet, kPi / 2), 1);
+    EXPECT_EQ(RotatePlaneSheet(&t.sheet, std::numbers::pi / 2), 1);
     ExpectNear(t.Snapshot(), expected.Snapshot());
 }
 

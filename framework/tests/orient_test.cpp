@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "develop.h"
@@ -15,8 +16,6 @@ using testing::L;
 using testing::P;
 using testing::Store;
 using testing::V;
-
-constexpr double kPi = 3.141592653589793;
 
 // ---- orientation ------------------------------------------------------------------
 
@@ -61,7 +60,7 @@ TEST(Orient, FanEndsSymmetricAboutAHorizontalLine) {
         {"fan converging on the first polyline", Fan(P(-30, 0), 30, 80, 0, 0.05, 12), true},
         // Frustum with the first outline the larger circle: the generators
         // converge towards the second polyline and turn clockwise.
-        {"fan converging on the second polyline", Fan(P(80, 0), 80, 30, kPi, -0.05, 12), false},
+        {"fan converging on the second polyline", Fan(P(80, 0), 80, 30, std::numbers::pi, -0.05, 12), false},
         {"odd number of generators", Fan(P(-10, 0), 10, 25, 0, 0.2, 7), true},
     };
     for (const Case& c : cases) {
@@ -117,7 +116,7 @@ TEST(Orient, DevelopedStripsEndWithTheConvergingEndOnTheLeft) {
         SCOPED_TRACE(c.why);
         std::vector<Point3> p, q;
         for (int j = 0; j <= n; ++j) {
-            const double a = kPi * j / n;
+            const double a = std::numbers::pi * j / n;
             p.push_back({c.r1 * std::cos(a), c.r1 * std::sin(a), 0});
             q.push_back({c.r2 * std::cos(a), c.r2 * std::sin(a), 40});
         }
@@ -135,7 +134,7 @@ TEST(Orient, DevelopedStripsEndWithTheConvergingEndOnTheLeft) {
 }
 
 TEST(Orient, TechSheetTurnsLikeItsPlaneSheetAndKeepsItsOutlineOrder) {
-    const std::vector<Point2> fan = Fan(P(80, 0), 80, 30, kPi, -0.05, 10);
+    const std::vector<Point2> fan = Fan(P(80, 0), 80, 30, std::numbers::pi, -0.05, 10);
     Store st;
     PlaneSheet ps{};
     ps.outline = st.Make(fan);
@@ -155,7 +154,7 @@ TEST(Orient, TechSheetTurnsLikeItsPlaneSheetAndKeepsItsOutlineOrder) {
 
 TEST(Orient, AngleCases) {
     // A first generator at 100 degrees is taken as pointing at -100 degrees.
-    const double d = 100 * kPi / 180;
+    const double d = 100 * std::numbers::pi / 180;
     const ContourVertex a[] = {V(0, 0)};
     const ContourVertex b[] = {V(std::cos(d), std::sin(d))};
     EXPECT_NEAR(OrientationAngle(a, 1, 0, b, 1, 0), d, 1e-12);
@@ -165,7 +164,7 @@ TEST(Orient, AngleCases) {
     EXPECT_NEAR(OrientationAngle(pa, 3, 1, pb, 3, 0), 0, 1e-12);
     EXPECT_EQ(pa[0].y, 2);
     // Just below the vertical a generator is turned onto +x.
-    const double e = 89 * kPi / 180;
+    const double e = 89 * std::numbers::pi / 180;
     const Point2 qa[] = {P(0, 0)}, qb[] = {P(std::cos(e), std::sin(e))};
     EXPECT_NEAR(OrientationAnglePoints2D(qa, 1, 0, qb, 1, 0), -e, 1e-12);
     EXPECT_EQ(OrientationAngle(nullptr, 1, 0, b, 1, 0), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "plane_fixtures.h"
@@ -14,8 +15,7 @@ using testing::L;
 using testing::P;
 using testing::V;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180;
+constexpr double kDeg = std::numbers::pi / 180;
 
 // ---- crossings of two straight pieces ------------------------------------------------
 
@@ -313,24 +313,24 @@ TEST(PlaneAngles, DifferencesAreBroughtIntoTheHalfOpenRange) {
         const Segment a = Dir(c.from), b = Dir(c.to);
         const double r = AngleBetweenSegments(&a, &b);
         EXPECT_NEAR(r, c.expected * kDeg, 1e-9);
-        EXPECT_TRUE(r >= -kPi && r < kPi);
+        EXPECT_TRUE(r >= -std::numbers::pi && r < std::numbers::pi);
     }
     const Segment a = Dir(10), b = Dir(-10);
-    EXPECT_NEAR(AngleBetweenSegmentsInRange(&a, &b, 0, 2 * kPi), 340 * kDeg, 1e-9);
+    EXPECT_NEAR(AngleBetweenSegmentsInRange(&a, &b, 0, 2 * std::numbers::pi), 340 * kDeg, 1e-9);
     const LineRecord la = L(0, 0, 1, 0), lb = L(0, 0, 0, -1);
-    EXPECT_NEAR(AngleBetweenLineRecords(&la, &lb), -kPi / 2, 1e-12);
-    EXPECT_NEAR(AngleBetweenLineRecordsInRange(&la, &lb, 0, 2 * kPi), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(AngleBetweenLineRecords(&la, &lb), -std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(AngleBetweenLineRecordsInRange(&la, &lb, 0, 2 * std::numbers::pi), 1.5 * std::numbers::pi, 1e-12);
     const Point2 zero{0, 0}, up{0, 1};
-    EXPECT_NEAR(AngleBetweenVectors2D(&zero, &up), kPi / 2, 1e-12);
+    EXPECT_NEAR(AngleBetweenVectors2D(&zero, &up), std::numbers::pi / 2, 1e-12);
 }
 
 TEST(PlaneAngles, RangesWithoutWidthOrFarValuesTerminate) {
     EXPECT_EQ(NormaliseAngleInRange(1.0, 2.0, 2.0), 1.0);
     EXPECT_EQ(NormaliseAngleInRange(1.0, 3.0, 2.0), 1.0);
-    EXPECT_TRUE(std::isnan(NormaliseAngleInRange(NAN, -kPi, kPi)));
-    const double far = NormaliseAngleInRange(1000.0, -kPi, kPi);
-    EXPECT_TRUE(far > -kPi && far < kPi);
-    EXPECT_NEAR(std::remainder(far - 1000.0, 2 * kPi), 0, 1e-9);
+    EXPECT_TRUE(std::isnan(NormaliseAngleInRange(NAN, -std::numbers::pi, std::numbers::pi)));
+    const double far = NormaliseAngleInRange(1000.0, -std::numbers::pi, std::numbers::pi);
+    EXPECT_TRUE(far > -std::numbers::pi && far < std::numbers::pi);
+    EXPECT_NEAR(std::remainder(far - 1000.0, 2 * std::numbers::pi), 0, 1e-9);
     const double tiny = NormaliseAngleInRange(1.0, 0, 1e-300);
     EXPECT_TRUE(tiny >= 0 && tiny <= 1e-300);
 }

@@ -1,0 +1,69 @@
+// The plane and space drivers of the ruled-strip figures and the
+// end-crossing contour test.
+//
+// Such a figure is a ruled strip between two closed end outlines: the
+// builder of the figure fills both outlines (point i of the first and point
+// i of the second array are the ends of generator i, the seam lies on
+// generator 0) and the drivers here develop or mesh that strip in one, two
+// or four pieces.  Every working array is released before a driver returns.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "calc_input.h"
+#include "figure_input.h"
+#include "records.h"
+#include "rings.h"
+
+namespace fig {
+
+// Fills `first` and `second` with the figure's outline pair for `side`;
+// the caller sizes both arrays to PointCount(form, b).  For the development
+// side with option 7 at 1 both arrays come back reversed.
+using ContourBuilder = void (*)(const fw::CalcInput* input, int side, fw::Point3* first,
+                                fw::Point3* second, int b);
+
+// The builder of a figure cut into pieces: fills the outline pair of piece
+// `piece` at the start of arrays sized to the whole ring, PointCount(form, b),
+// with (PointCount(form, b) - 1) / pieces + 1 points.
+using PieceBuilder = void (*)(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
+                              fw::Point3* second, int b);
+
+// The drivers' division of the ring: `pieces` of 1, 2 or 4, and the factor
+// on the division value (2 where every corner arc needs a middle point).
+struct PieceLayout {
+    int pieces = 1;
+    int divisionFactor = 1;
+};
+
+// Plane geometry: develops each piece of the development surface into a
+// sheet of its own, oriented and moved to touch both axes from the positive
+// side (the pieces overlap; the technology pass lays them out).
+int DevelopPieces(const fw::CalcInput* input, fw::PlaneResult* plane, OutlineForm form, PieceLayout layout,
+                  PieceBuilder build);
+// Space geometry: one body per piece of four surfaces (inner wall, outer
+// wall, rim of the first end, rim of the second end).
+int MeshPieces(const fw::CalcInput* input, fw::SpaceResult* space, OutlineForm form, PieceLayout layout,
+               PieceBuilder build);
+
+// The same for a figure of one piece.
+int DevelopFigure(const fw::CalcInput* input, fw::PlaneResult* plane, OutlineForm form,
+                  ContourBuilder build);
+int MeshFigure(const fw::CalcInput* input, fw::SpaceResult* space, OutlineForm form,
+               ContourBuilder build);
+
+// End-crossing contour test: true when on the outer surface the first end
+// lies below the second end (strictly smaller z) at every outline index.
+// `build(side, first, second, b)` fills the outline pair.
+template <typename Build>
+bool EndsApart(const fw::CalcInput* input, OutlineForm form, Build&& build) {
+    const int b = ContourTestCount(form, DivisionValue(input));
+    std::vector<fw::Point3> first(static_cast<size_t>(PointCount(form, b))), second(first.size());
+    build(int(kOuterSurface), first.data(), second.data(), b);
+    for (size_t i = 0; i < first.size(); ++i)
+        if (!(first[i].z < second[i].z)) return false;
+    return true;
+}
+
+}  // namespace fig

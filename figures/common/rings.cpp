@@ -1,0 +1,52 @@
+#include "rings.h"
+
+namespace fig {
+
+void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {
+    for (int i = 0; i <= m; ++i) {
+        const double phi = RingAngle(i, m, seam);
+        p[i] = {ax * std::cos(phi), ay * std::sin(phi), 0.0};
+    }
+    if (m > 0) p[m] = p[0];
+}
+
+void RoundedRectangleRing(double hx, double hy, const double rho[4], int n, RingStart start, ArcForm form,
+                          fw::Point3* p) {
+    // The sides in ring order: axis (0 x, 1 y) and sign.
+    static constexpr int kAxisFromMinusX[4] = {0, 1, 0, 1}, kSignFromMinusX[4] = {-1, -1, 1, 1};
+    static constexpr int kAxisFromMinusY[4] = {1, 0, 1, 0}, kSignFromMinusY[4] = {-1, 1, 1, -1};
+    const int* axis = start == RingStart::kMinusX ? kAxisFromMinusX : kAxisFromMinusY;
+    const int* sign = start == RingStart::kMinusX ? kSignFromMinusX : kSignFromMinusY;
+    const double half[2] = {hx, hy};
+    auto arc = [&](int j) { return n > 0 ? j * (std::numbers::pi / 2) / n : 0.0; };
+    // A coordinate of an arc point on the axis with half extent h and sign s.
+    auto coordinate = [&](double s, double h, double r, double trig) {
+        return form == ArcForm::kCentred ? s * h - s * r + s * r * trig : s * (h - r * (1 - trig));
+    };
+    int k = 0;
+    for (int c = 0; c < 4; ++c) {
+        double middle[2] = {0.0, 0.0};
+        middle[axis[c]] = sign[c] * half[axis[c]];
+        p[k++] = {middle[0], middle[1], 0.0};
+        // The corner from this side to the next: the coordinate across this
+        // side starts on it (trig 1), the one across the next side reaches it.
+        const int from = axis[c], to = axis[(c + 1) % 4];
+        const double sFrom = sign[c], sTo = sign[(c + 1) % 4], r = rho[c];
+        for (int j = 0; j <= n; ++j) {
+            double cFrom, cTo;
+            if (form == ArcForm::kCentred) {
+                cFrom = std::cos(arc(j)), cTo = std::sin(arc(j));
+            } else {
+                cTo = n > 0 ? std::sin(arc(j)) : 0.0;
+                cFrom = n > 0 ? std::sin(arc(n - j)) : 1.0;
+            }
+            double q[2];
+            q[from] = coordinate(sFrom, half[from], r, cFrom);
+            q[to] = coordinate(sTo, half[to], r, cTo);
+            p[k++] = {q[0], q[1], 0.0};
+        }
+    }
+    p[k] = p[0];
+}
+
+}  // namespace fig

@@ -1,0 +1,273 @@
+"""Transitions between round, elliptic and oblong ends: round-to-round
+(010, 011 and 120), ellipse-to-ellipse (012) and oblong-to-round (013), with
+parallel, shifted, inclined, inclined and turned, or twice inclined second
+ends, and the cone cut by two inclined planes (120000)."""
+
+import math
+
+from figdata import ANGLE, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler
+from options import technology_options
+
+C = Condition
+
+# Parameters by symbol: (English, German, kind, default).
+PARAMS = {
+    "H": ("Height", "Höhe", LENGTH, 300.0),
+    "t": ("Wall thickness", "Wandstärke", THICKNESS, 1.0),
+    "D1": ("Outer diameter of the first end", "Außendurchmesser des ersten Endes", LENGTH, 400.0),
+    "D2": ("Outer diameter of the second end", "Außendurchmesser des zweiten Endes", LENGTH, 200.0),
+    "A1": ("Outer axis A of the first end", "Äußere Achse A des ersten Endes", LENGTH, 400.0),
+    "B1": ("Outer axis B of the first end", "Äußere Achse B des ersten Endes", LENGTH, 300.0),
+    "A2": ("Outer axis A of the second end", "Äußere Achse A des zweiten Endes", LENGTH, 250.0),
+    "B2": ("Outer axis B of the second end", "Äußere Achse B des zweiten Endes", LENGTH, 150.0),
+    "L": ("Outer length of the oblong", "Äußere Länge des Langrunds", LENGTH, 500.0),
+    "W": ("Outer width of the oblong", "Äußere Breite des Langrunds", LENGTH, 200.0),
+    "D": ("Outer diameter of the circle", "Außendurchmesser des Kreises", LENGTH, 250.0),
+    "ex": ("Offset of the second end along x", "Versatz des zweiten Endes in x", LENGTH, 50.0),
+    "ey": ("Offset of the second end along y", "Versatz des zweiten Endes in y", LENGTH, 30.0),
+    "i": ("Inclination of the second end", "Neigung des zweiten Endes", ANGLE, 20.0),
+    "i1": ("Inclination of the second end about the y axis", "Neigung des zweiten Endes um die y-Achse",
+           ANGLE, 20.0),
+    "i2": ("Inclination of the second end about the x axis", "Neigung des zweiten Endes um die x-Achse",
+           ANGLE, 10.0),
+    "r": ("Turn of the second end", "Drehung des zweiten Endes", ANGLE, 30.0),
+    "f1": ("Inclination of the first end plane", "Neigung der ersten Endebene", ANGLE, 10.0),
+    "f2": ("Inclination of the second end plane", "Neigung der zweiten Endebene", ANGLE, 15.0),
+}
+# The oblong-to-round transitions name their second end the circle.
+CIRCLE_PARAMS = {
+    "ex": ("Offset of the circle along x", "Versatz des Kreises in x", LENGTH, 50.0),
+    "ey": ("Offset of the circle along y", "Versatz des Kreises in y", LENGTH, 30.0),
+    "i": ("Inclination of the circle", "Neigung des Kreises", ANGLE, 20.0),
+    "i1": ("Inclination of the circle about the y axis", "Neigung des Kreises um die y-Achse", ANGLE, 20.0),
+    "i2": ("Inclination of the circle about the x axis", "Neigung des Kreises um die x-Achse", ANGLE, 10.0),
+    "r": ("Turn of the circle", "Drehung des Kreises", ANGLE, 30.0),
+}
+
+# Parameter layout of each figure, one symbol per position.
+LAYOUTS = {
+    "010000": "H D2 D1 t", "011000": "H D2 D1 t", "011100": "H D2 D1 t", "011110": "H D2 D1 ex t",
+    "011200": "D1 D2 H t i", "011210": "D1 D2 H ex ey t i", "011211": "D1 D2 H ex ey t i r",
+    "011212": "D1 D2 H ex ey t i1 i2", "120000": "H D2 D1 f2 f1 t",
+    "012000": "H A2 B2 A1 B1 t", "012100": "H A2 B2 A1 B1 ex ey t", "012200": "H A2 B2 A1 B1 t i",
+    "012210": "H A2 B2 A1 B1 ex ey t i", "012211": "H A2 B2 A1 B1 ex ey t i r",
+    "012212": "H A2 B2 A1 B1 ex ey t i1 i2",
+    "013000": "H D L W t", "013100": "H D L W ex ey t", "013200": "H D L W t i",
+    "013210": "H D L W ex ey t i", "013211": "H D L W ex ey t i r", "013212": "H D L W ex ey t i1 i2",
+}
+
+TITLES = {
+    "010000": "concentric round-to-round transition, wall normal to the cone",
+    "011000": "concentric round-to-round transition",
+    "011100": "eccentric round-to-round transition",
+    "011110": "round-to-round transition, second end shifted",
+    "011200": "round-to-round transition, second end inclined",
+    "011210": "round-to-round transition, second end shifted and inclined",
+    "011211": "round-to-round transition, second end shifted, inclined and turned",
+    "011212": "round-to-round transition, second end inclined about two axes",
+    "120000": "round-to-round transition cut by two inclined planes",
+    "012000": "ellipse-to-ellipse transition, parallel ends",
+    "012100": "ellipse-to-ellipse transition, second end shifted",
+    "012200": "ellipse-to-ellipse transition, second end inclined",
+    "012210": "ellipse-to-ellipse transition, second end shifted and inclined",
+    "012211": "ellipse-to-ellipse transition, second end shifted, inclined and turned",
+    "012212": "ellipse-to-ellipse transition, second end inclined about two axes",
+    "013000": "oblong-to-round transition, circle centred",
+    "013100": "oblong-to-round transition, circle shifted",
+    "013200": "oblong-to-round transition, circle inclined",
+    "013210": "oblong-to-round transition, circle shifted and inclined",
+    "013211": "oblong-to-round transition, circle shifted, inclined and turned",
+    "013212": "oblong-to-round transition, circle inclined about two axes",
+}
+
+
+# ---- conditions ------------------------------------------------------------------------
+
+def lower(en):
+    return en[0].lower() + en[1:]
+
+
+# German subject of a size in the condition texts, with its article.
+def subject(de):
+    return ("Die " + de[0].lower() + de[1:]) if de.startswith("Äußere") else \
+        ("Der " if de.startswith("Außendurchmesser") else "Die ") + de
+
+
+# The names the plug-in's check gives the sizes' conditions.
+SIZE_KEYS = {"H": "height", "t": "thickness", "D1": "x1", "A1": "x1", "L": "x1", "B1": "y1", "W": "y1",
+             "D2": "x2", "A2": "x2", "D": "x2", "B2": "y2"}
+LIMIT_KEYS = {"i": "incline1", "i1": "incline1", "i2": "incline2", "f1": "cut1", "f2": "cut2"}
+
+
+def positive(symbol, names):
+    en, de = names[symbol][:2]
+    return C("The %s must be greater than 0." % lower(en), "%s muss größer als 0 sein." % subject(de),
+             SIZE_KEYS[symbol])
+
+
+def wall(symbol, names, factor=""):
+    en, de = names[symbol][:2]
+    factor_en, factor_de = {
+        "": ("", ""),
+        "cos b": (" times the cosine of the cone angle", " mal dem Kosinus des Kegelwinkels"),
+        "/cos a": (" divided by the cosine of the half cone angle",
+                   " geteilt durch den Kosinus des halben Kegelwinkels"),
+        "cos a": (" times the cosine of the half cone angle", " mal dem Kosinus des halben Kegelwinkels"),
+    }[factor]
+    return C("The %s must be greater than twice the wall thickness%s." % (lower(en), factor_en),
+             "%s muss größer als die doppelte Wandstärke%s sein." % (subject(de), factor_de),
+             SIZE_KEYS[symbol] + "wall")
+
+
+def limit(symbol, names, below):
+    en, de = names[symbol][:2]
+    if below:
+        return C("The %s must be less than 90°." % lower(en), "Die %s muss kleiner als 90° sein." % de,
+                 LIMIT_KEYS[symbol] + "below")
+    return C("The %s must be greater than -90°." % lower(en), "Die %s muss größer als -90° sein." % de,
+             LIMIT_KEYS[symbol] + "above")
+
+
+def end_above(size_en, size_de, end_en, end_de):
+    return C("The inclined %s must lie above the first end: the height must be greater than half the %s "
+             "times the sine of the inclination." % (end_en, size_en),
+             "%s muss über dem ersten Ende liegen: Die Höhe muss größer als die Hälfte %s mal dem Sinus "
+             "der Neigung sein." % (end_de, size_de), "endabove")
+
+
+CONTOUR_TEST = C("The ends must not cross: on the outer surface the first end must lie below the second end "
+                 "all round.",
+                 "Die Enden dürfen sich nicht kreuzen: Auf der Außenfläche muss das erste Ende rundum unter "
+                 "dem zweiten Ende liegen.", "contour")
+TURN_LIMITS = [C("The turn of the second end must be at most 45°.",
+                 "Die Drehung des zweiten Endes darf höchstens 45° betragen.", "turnbelow"),
+               C("The turn of the second end must be at least -45°.",
+                 "Die Drehung des zweiten Endes muss mindestens -45° betragen.", "turnabove")]
+# Tightened beyond the sign of the half cone angle: a plane at least as
+# steep as a generator of a widening cone cuts it in an open curve.
+CUT_STEEPNESS = C("Each end plane must be inclined by less than 90° minus the absolute half cone angle, so "
+                  "that it cuts every generator of the cone.",
+                  "Jede Endebene muss um weniger als 90° minus den Betrag des halben Kegelwinkels geneigt sein, "
+                  "damit sie jede Mantellinie des Kegels schneidet.", "cutssteeper")
+CUTS_APART = [C("The ends must not cross on the generator at 0°.",
+                "Die Enden dürfen sich auf der Mantellinie bei 0° nicht kreuzen.", "cutsapart0"),
+              C("The ends must not cross on the generator at 180°.",
+                "Die Enden dürfen sich auf der Mantellinie bei 180° nicht kreuzen.", "cutsapart180")]
+
+
+def conditions(code, names):
+    family, variant = code[:3], code[3:]
+    P = lambda s: positive(s, names)
+    Wl = lambda s, f="": wall(s, names, f)
+    if family in ("010", "011") or code == "120000":
+        factor = {"010000": "cos b", "011000": "/cos a", "120000": "cos a"}.get(code, "")
+        if code == "120000":
+            return ([P("H"), P("D1"), P("D2"), P("t"), Wl("D1", factor), Wl("D2", factor),
+                     limit("f1", names, False), limit("f2", names, False), limit("f1", names, True),
+                     limit("f2", names, True), CUT_STEEPNESS] + CUTS_APART)
+        if variant in ("000", "100", "110"):
+            return [P("H"), P("D1"), P("D2"), P("t"), Wl("D1", factor), Wl("D2", factor)]
+        head = [P("D1"), P("D2"), P("t"), P("H"), Wl("D1"), Wl("D2")]
+        if variant == "212":
+            return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
+                           limit("i2", names, False), CONTOUR_TEST]
+        return head + [limit("i", names, True), limit("i", names, False),
+                       end_above("outer diameter of the second end", "des Außendurchmessers des zweiten Endes",
+                                 "second end", "Das geneigte zweite Ende")]
+    if family == "012":
+        head = [P("H"), P("A2"), P("B2"), P("A1"), P("B1"), P("t"), Wl("A2"), Wl("B2"), Wl("A1"), Wl("B1")]
+        if variant in ("000", "100"):
+            return head
+        if variant == "212":
+            return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
+                           limit("i2", names, False), CONTOUR_TEST]
+        incl = [limit("i", names, True), limit("i", names, False),
+                end_above("outer axis A of the second end", "der äußeren Achse A des zweiten Endes",
+                          "second end", "Das geneigte zweite Ende")]
+        return head + incl + (TURN_LIMITS if variant == "211" else [])
+    head = [P("H"), P("t"), P("L"), P("W"), P("D"), Wl("L"), Wl("W"), Wl("D"),
+            C("The outer length of the oblong must be greater than its outer width.",
+              "Die äußere Länge des Langrunds muss größer als seine äußere Breite sein.", "longer")]
+    if variant in ("000", "100"):
+        return head
+    if variant == "212":
+        return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
+                       limit("i2", names, False), CONTOUR_TEST]
+    return head + [limit("i", names, True), limit("i", names, False),
+                   end_above("outer diameter of the circle", "des Außendurchmessers des Kreises", "circle",
+                             "Der geneigte Kreis")]
+
+
+# ---- scheme ----------------------------------------------------------------------------------
+
+def make_scheme(code, v):
+    """The view box at the defaults and the dimension lines of the
+    parameters.  v: default values by symbol."""
+    family = code[:3]
+    if family == "012":
+        h1 = (v["A1"] / 2, v["B1"] / 2)
+        h2 = (v["A2"] / 2, v["B2"] / 2)
+    elif family == "013":
+        h1 = (v["L"] / 2, v["W"] / 2)
+        h2 = (v["D"] / 2, v["D"] / 2)
+    else:
+        h1 = (v["D1"] / 2, v["D1"] / 2)
+        h2 = (v["D2"] / 2, v["D2"] / 2)
+    H = v["H"]
+    d = math.pi / 180
+    ex = v.get("ex", (h1[0] - h2[0]) if code == "011100" else 0.0)
+    ey = v.get("ey", 0.0)
+    tilt = max(abs(v.get(k, 0.0)) for k in ("i", "i1", "i2", "f2")) * d
+    low = abs(math.tan(v.get("f1", 0.0) * d)) * h1[0]
+    reach = max(h1 + h2)
+    m = 0.3 * reach
+    box = ((min(-h1[0], ex - h2[0]) - m, min(-h1[1], ey - h2[1]) - m, -low),
+           (max(h1[0], ex + h2[0]) + m, max(h1[1], ey + h2[1]) + m, H + math.sin(tilt) * h2[0] + m))
+    y_side = min(-h1[1], ey - h2[1]) - m
+    dims = [Dimension("H", (0, y_side, 0), (0, y_side, H))]
+    top = (ex, ey, H)
+    if family == "012":
+        dims += [Dimension("A1", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
+                 Dimension("B1", (0, -h1[1], 0), (0, h1[1], 0)),
+                 Dimension("A2", (ex - h2[0], ey + h2[1] + 0.5 * m, H), (ex + h2[0], ey + h2[1] + 0.5 * m, H)),
+                 Dimension("B2", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+    elif family == "013":
+        dims += [Dimension("L", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
+                 Dimension("W", (0, -h1[1], 0), (0, h1[1], 0)),
+                 Dimension("D", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+    else:
+        dims += [Dimension("D1", (0, -h1[1], 0), (0, h1[1], 0)),
+                 Dimension("D2", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+    rim = (-0.3 * h1[0], h1[1], 0)
+    dims.append(Dimension("t", rim, (rim[0] - 0.4 * m, rim[1] + m, 0), leader=True))
+    if "ex" in v:
+        dims.append(Dimension("ex", (0, 0, H), (ex, 0, H)))
+    if "ey" in v:
+        dims.append(Dimension("ey", (ex, 0, H), (ex, ey, H)))
+    # Angles: leaders from the middle of an end out beyond its rim.
+    out = h2[0] + m
+    for key, direction, centre in (("i", 0, top), ("i1", 0, top), ("i2", 90, top), ("r", 45, top),
+                                   ("f2", 0, top), ("f1", 180, (0, 0, 0))):
+        if key in v:
+            a = direction * d
+            dims.append(Dimension(key, centre, (centre[0] + out * math.cos(a), centre[1] + out * math.sin(a),
+                                                centre[2]), leader=True))
+    return box, dims
+
+
+def figures():
+    out = []
+    for code, layout in LAYOUTS.items():
+        names = dict(PARAMS)
+        if code.startswith("013"):
+            names.update(CIRCLE_PARAMS)
+        params = []
+        for symbol in layout.split():
+            en, de, kind, default = names[symbol]
+            params.append(Field(symbol, en, de, kind, default))
+        seam = not code.startswith("013") and code not in ("010000", "011000")
+        options = technology_options(seam_angle=seam)
+        values = {p.key: p.default for p in params}
+        box, dims = make_scheme(code, values)
+        out.append(Figure(code, TITLES[code], params, conditions(code, names), options, box, dims))
+    return out

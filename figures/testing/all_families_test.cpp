@@ -1,0 +1,18 @@
+// Every family header in one translation unit: no two collide.
+#include <gtest/gtest.h>
+
+#include "pipes.h"
+#include "rectoblong.h"
+#include "roundends.h"
+#include "special.h"
+
+namespace {
+
+TEST(AllFamilies, HeadersShareOneTranslationUnit) {
+    EXPECT_STREQ(fig::pipes::k001000.code, "001000");
+    EXPECT_STREQ(fig::roundends::k011000.code, "011000");
+    EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
+    EXPECT_STREQ(fig::special::k090000.code, "090000");
+}
+
+}  // namespace

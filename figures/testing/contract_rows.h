@@ -1,0 +1,96 @@
+// Every family's table rows in one form, for the contract suite: what the
+// row says the plug-in reads (parameter positions by name, conditions by
+// name, the technology variant and its option map) and the calculation
+// functions its binding gives.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "figure_input.h"
+#include "pipes.h"
+#include "plugin.h"
+#include "rectoblong.h"
+#include "roundends.h"
+#include "special.h"
+#include "technology_pass.h"
+
+namespace fig::test {
+
+struct ContractRow {
+    const char* code = "";
+    int parameterCount = 0;
+    std::vector<NamedPosition> parameters;
+    std::vector<std::string> conditions;
+    const tech::TechnologyVariant* variant = nullptr;  // the row's, without the figure's callback
+    fw::ErrorCheckingFn check = nullptr;
+    fw::SpaceGeometryFn space = nullptr;
+    tech::BendLineCallback bendLines = nullptr;        // one count, or
+    tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form)
+};
+
+inline void PrintTo(const ContractRow& row, std::ostream* out) { *out << row.code; }
+
+// The row of one figure, bound by its family's Plugin template.
+template <typename Binding, typename Row>
+ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> parameters) {
+    ContractRow r;
+    r.code = row.code;
+    r.parameterCount = parameterCount;
+    r.parameters = std::move(parameters);
+    for (const auto& c : row.conditions) r.conditions.push_back(c.name);
+    r.variant = &row.variant;
+    r.check = &Binding::Check;
+    r.space = &Binding::Space;
+    if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; })
+        r.bendLines = &Binding::BendLineContours;
+    else
+        r.bendLinesTwo = &Binding::BendLineContours;
+    return r;
+}
+
+template <size_t... I>
+void AddPipes(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace pipes;
+    (out.push_back(Bind<Plugin<*kAllPipes[I]>>(*kAllPipes[I], PipeParameterCount(*kAllPipes[I]),
+                                               PipeParameterNames(*kAllPipes[I]))),
+     ...);
+}
+template <size_t... I>
+void AddRoundEnds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace roundends;
+    (out.push_back(Bind<Plugin<*kAllRoundEnds[I]>>(*kAllRoundEnds[I], RoundEndParameterCount(*kAllRoundEnds[I]),
+                                                   RoundEndParameterNames(*kAllRoundEnds[I]))),
+     ...);
+}
+template <size_t... I>
+void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectoblong;
+    (out.push_back(Bind<Plugin<*kAllRectOblongs[I]>>(*kAllRectOblongs[I],
+                                                     RectOblongParameterCount(*kAllRectOblongs[I]),
+                                                     RectOblongParameterNames(*kAllRectOblongs[I]))),
+     ...);
+}
+
+// Every row of every family's table.
+inline const std::vector<ContractRow>& AllRows() {
+    static const std::vector<ContractRow> rows = [] {
+        std::vector<ContractRow> out;
+        AddPipes(out, std::make_index_sequence<std::size(pipes::kAllPipes)>());
+        AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
+        AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
+        using namespace special;
+        out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
+        out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
+        out.push_back(Bind<Plugin<k091100>>(k091100, ThreePartParameterCount(k091100), ThreePartParameterNames(k091100)));
+        out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
+        out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
+        return out;
+    }();
+    return rows;
+}
+
+}  // namespace fig::test

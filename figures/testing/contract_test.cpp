@@ -1,0 +1,204 @@
+// The contracts every figure keeps, run over every family's table:
+//  - the description file's records match what the plug-in's row reads, name
+//    by name (the generator's facts file of the data table against the row:
+//    parameter positions, conditions in order, the options of the variant's
+//    map), and the counts agree;
+//  - the defaults pass the plug-in's check and every export succeeds;
+//  - the bend-line callback leaves the generators the pass reads;
+//  - the other face (option 7) leaves the 3D model unchanged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contract_rows.h"
+#include "figure_files.h"
+#include "lists.h"
+#include "option_maps.h"
+#include "result_owners.h"
+#include "results.h"
+
+namespace fig::test {
+namespace {
+
+// What the data table says of a figure, by name: "<code>.facts".
+struct Facts {
+    std::map<int, std::pair<std::string, std::string>> params, options;  // key and kind by position
+    std::vector<std::string> conditions;
+};
+
+bool ReadFacts(const std::string& code, Facts& facts) {
+    std::ifstream in(std::string(PLENIX_FIGURE_WORK) + "/" + code + ".facts");
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string what, key, kind;
+        int at = 0;
+        words >> what >> at >> key >> kind;
+        if (what == "param") facts.params[at] = {key, kind};
+        if (what == "option") facts.options[at] = {key, kind};
+        if (what == "condition") facts.conditions.push_back(key);
+    }
+    return true;
+}
+
+// Every disagreement between a row and its data table, one line each.
+std::vector<std::string> Mismatches(const ContractRow& row, const Facts& facts) {
+    std::vector<std::string> out;
+    std::map<int, std::vector<std::string>> named;
+    for (const NamedPosition& p : row.parameters) {
+        named[p.at].push_back(p.name);
+        const auto it = facts.params.find(p.at);
+        if (it == facts.params.end() || it->second.first != p.name)
+            out.push_back("parameter " + std::to_string(p.at) + ": the row reads " + p.name + ", the table has " +
+                          (it == facts.params.end() ? "none" : it->second.first));
+    }
+    for (const auto& [at, record] : facts.params)
+        if (record.second != "filler" && !named.count(at))
+            out.push_back("parameter " + std::to_string(at) + " (" + record.first + "): not read by the row");
+    const size_t n = std::max(row.conditions.size(), facts.conditions.size());
+    for (size_t k = 0; k < n; ++k) {
+        const std::string a = k < row.conditions.size() ? row.conditions[k] : "none";
+        const std::string b = k < facts.conditions.size() ? facts.conditions[k] : "none";
+        if (a != b) out.push_back("condition " + std::to_string(k) + ": the check has " + a + ", the table " + b);
+    }
+    for (int s = 0; s < tech::kSlotCount; ++s) {
+        const int at = row.variant->options.index[s];
+        if (at < 0) continue;
+        const auto it = facts.options.find(at);
+        // A slot whose option the file leaves out reads as 0.
+        if (it == facts.options.end() || it->second.second == "filler") continue;
+        if (!tech::SlotKeyMatches(tech::Slot(s), it->second.first))
+            out.push_back("option " + std::to_string(at) + ": the pass reads " + tech::kSlotKeys[s] +
+                          ", the table has " + it->second.first);
+    }
+    return out;
+}
+
+class Contract : public FigureFileTest<ContractRow> {};
+
+TEST_P(Contract, RecordsMatchWhatTheRowReadsByName) {
+    const ContractRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(input.parameterCount, row.parameterCount);
+    EXPECT_EQ(input.conditionCount, int(row.conditions.size()));
+    Facts facts;
+    ASSERT_TRUE(ReadFacts(row.code, facts));
+    for (const std::string& m : Mismatches(row, facts)) ADD_FAILURE() << m;
+    // The facts describe the records the host read.
+    ASSERT_EQ(int(facts.params.size()), input.parameterCount);
+    for (const auto& [at, record] : facts.params)
+        EXPECT_EQ(input.parameters[at].fieldType == fw::NOFIELD, record.second == "filler") << at;
+    ASSERT_EQ(int(facts.options.size()), input.optionCount);
+}
+
+TEST_P(Contract, DefaultsPassAndEveryExportSucceeds) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    DefaultsRun run;
+    ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, GetParam().code, run));
+    EXPECT_GT(run.plane.sheets.count, 0);
+    EXPECT_GT(run.tech.sheets.count, 0);
+    EXPECT_GT(run.space.bodies.count, 0);
+}
+
+// The pass allocates the callback's arrays and reads the generators its
+// variant says the callback leaves: each is there (finite, and no two
+// neighbours the same; a gore's apex generator may have no length).
+TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
+    const ContractRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const tech::TechnologyVariant& v = *row.variant;
+    // (No bend lines leave only the two seam generators of a round end.)
+    for (int m : {1, 3, 8}) {
+        for (int face : {0, 1}) {
+            SCOPED_TRACE("m " + std::to_string(m) + " face " + std::to_string(face));
+            if (input.optionCount > kOptionOuterSurface) input.options[kOptionOuterSurface].choiceIndex = face;
+            const int64_t allocated = v.callbackAllocated.At(m, m), left = v.callbackLeft.At(m, m);
+            ASSERT_GE(left, 2);
+            auto* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+            auto* second = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+            if (row.bendLines)
+                row.bendLines(&input, &first, &second, int(v.callbackCount.At(m, m)));
+            else
+                row.bendLinesTwo(&input, &first, &second, m, m);
+            auto apart = [](const fw::Point3& a, const fw::Point3& b) {
+                return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+            };
+            for (int64_t i = 0; i < left; ++i) {
+                const fw::Point3 &p = first[i], &q = second[i];
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
+                if (i > 0) EXPECT_GT(apart(p, first[i - 1]) + apart(q, second[i - 1]), 1e-9) << i;
+            }
+            fw::ReleaseArray(first);
+            fw::ReleaseArray(second);
+        }
+    }
+}
+
+TEST_P(Contract, OtherFaceLeavesThe3DModelUnchanged) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ASSERT_GT(input.optionCount, kOptionOuterSurface);
+    Space faces[2];
+    for (int face : {0, 1}) {
+        input.options[kOptionOuterSurface].choiceIndex = face;
+        EXPECT_EQ(GetParam().space(&input, &faces[face].result), 0);
+    }
+    const fw::SpaceResult &a = faces[0].result, &b = faces[1].result;
+    ASSERT_GT(a.bodies.count, 0);
+    ASSERT_EQ(a.bodies.count, b.bodies.count);
+    for (int i = 0; i < a.bodies.count; ++i) {
+        const fw::SpaceBody &x = a.bodies.items[i], &y = b.bodies.items[i];
+        ASSERT_EQ(x.surfaces.count, y.surfaces.count);
+        for (int s = 0; s < x.surfaces.count; ++s) {
+            const auto &tx = x.surfaces.items[s].triangles, &ty = y.surfaces.items[s].triangles;
+            ASSERT_EQ(tx.count, ty.count);
+            EXPECT_EQ(std::memcmp(tx.items, ty.items, sizeof(fw::Triangle) * size_t(tx.count)), 0) << i << " " << s;
+        }
+    }
+}
+
+std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
+INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
+
+// Every generated figure has a row, and every row a generated figure.
+TEST(ContractRows, OneRowPerFigure) {
+    std::set<std::string> rows, files;
+    for (const ContractRow& r : AllRows()) EXPECT_TRUE(rows.insert(r.code).second) << r.code;
+    for (const auto& e : std::filesystem::directory_iterator(kOutputDir + "/Figures"))
+        if (e.path().extension() == ".txt") files.insert(e.path().stem().string());
+    EXPECT_EQ(rows, files);
+}
+
+// The comparison sees a swapped pair, which equal counts do not.
+TEST(ContractRows, ASwappedPairIsAMismatch) {
+    for (const ContractRow& row : AllRows()) {
+        if (std::string(row.code) != "003210") continue;
+        Facts facts;
+        ASSERT_TRUE(ReadFacts(row.code, facts));
+        ASSERT_TRUE(Mismatches(row, facts).empty());
+        ContractRow conditions = row;
+        std::swap(conditions.conditions[1], conditions.conditions[2]);
+        EXPECT_EQ(Mismatches(conditions, facts).size(), 2u);
+        ContractRow positions = row;
+        std::swap(positions.parameters[1].at, positions.parameters[2].at);  // X and Y
+        EXPECT_EQ(Mismatches(positions, facts).size(), 2u);
+        ContractRow options = row;
+        tech::TechnologyVariant swapped = *row.variant;
+        std::swap(swapped.options.index[tech::kBlankMarginA], swapped.options.index[tech::kBlankMarginB]);
+        options.variant = &swapped;
+        EXPECT_EQ(Mismatches(options, facts).size(), 2u);
+        return;
+    }
+    FAIL() << "no row 003210";
+}
+
+}  // namespace
+}  // namespace fig::test

@@ -1,6 +1,0 @@
-// Elliptic pipe, both ends inclined and turned.
-#include "pipes.h"
-#include "plugin.h"
-
-using Figure = fig::PipePlugin<fig::kPipe004210>;
-FW_DEFINE_PLUGIN("004210", Figure::Check, Figure::Space, Figure::Plane, Figure::Technology)

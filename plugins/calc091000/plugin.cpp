@@ -1,8 +1,0 @@
-// Three-part form, back face vertical.
-#include "plugin.h"
-#include "special.h"
-#include "special_variants.h"
-
-using Figure = fig::ThreePartPlugin<fig::kThreePart091000>;
-constexpr tech::TechnologyVariant kVariant = tech::WithCallback(tech::kThreePartPass, &Figure::BendLineContours);
-FW_DEFINE_PLUGIN("091000", Figure::Check, Figure::Space, Figure::Plane, tech::RunPlaneTechnology<kVariant>)
