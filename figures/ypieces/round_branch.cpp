@@ -1,0 +1,85 @@
+#include "round_branch.h"
+
+#include <array>
+#include <cmath>
+
+#include "pieces.h"
+
+namespace fig::ypieces {
+namespace {
+
+using V = RoundBranchValues;
+
+double LegAngle(const V& v) { return std::atan2(v.s / 2, v.h); }
+
+// A leg at angle w of its own circles; `sign` -1 for the first leg (towards
+// -x), +1 for the second.  Its top circle is square to its axis; its bottom
+// is the stem's circle through the origin square to the axis, moved along
+// each generator onto x = 0 on the half towards the other leg, and the
+// stem's mitre point of the same angle on the outer half.
+Generator LegAt(const V& v, int sign, double rho, double top, double w) {
+    const double a = LegAngle(v), f = std::hypot(v.s / 2, v.h);
+    const double ca = std::cos(a), sa = std::sin(a), cw = std::cos(w), sw = std::sin(w);
+    Generator g;
+    g.q = {sign * f * sa + top * cw * ca, top * sw, f * ca - sign * top * cw * sa};
+    const fw::Point3 bottom{rho * cw * ca, rho * sw, -sign * rho * cw * sa};
+    if (sign < 0 ? bottom.x > 0 : bottom.x < 0) {
+        Generator inner{bottom, g.q};
+        TrimExact(inner, sign, false);
+        g.p = inner.p;
+    } else {
+        g.p = {rho * cw, rho * sw, -sign * std::tan(a / 2) * rho * cw};
+    }
+    return g;
+}
+
+constexpr auto kChecks = std::to_array<Check<V>>({
+    {"s>0", [](const V& v) { return v.s > 0; }},
+    {"H>0", [](const V& v) { return v.H > 0; }},
+    {"h>0", [](const V& v) { return v.h > 0; }},
+    {"D1>0", [](const V& v) { return v.D1 > 0; }},
+    {"D>0", [](const V& v) { return v.D > 0; }},
+    {"t>0", [](const V& v) { return v.t > 0; }},
+    {"D1>2t", [](const V& v) { return v.D1 > 2 * v.t; }},
+    {"D>2t", [](const V& v) { return v.D > 2 * v.t; }},
+    {"h>top", [](const V& v) { return v.h > std::sin(LegAngle(v)) * (v.D1 / 2); }},
+    {"s>tops", [](const V& v) { return v.s > std::cos(LegAngle(v)) * v.D1; }},
+    {"H>mitre", [](const V& v) { return v.H > std::tan(LegAngle(v) / 2) * (v.D / 2) + v.h; }},
+});
+
+}  // namespace
+
+RoundBranchValues ReadValues(const RoundBranchRow& row, const fw::CalcInput* in) {
+    const RoundBranchPositions& at = row.at;
+    V v;
+    v.s = Param(in, at.s), v.H = Param(in, at.H), v.h = Param(in, at.h);
+    v.D1 = Param(in, at.D1), v.t = Param(in, at.t), v.D = Param(in, at.D);
+    v.reversedFace = ReversedFace(in);
+    return v;
+}
+
+void BuildBranchPieceCurves(const RoundBranchValues& v, int piece, int side, fw::Point3* p,
+                            fw::Point3* q, int n) {
+    if (!p || !q || n < 1 || piece < 0 || piece >= kRoundBranchPieces) return;
+    const double rho = SideDiameter(v.D, v.t, side) / 2, top = SideDiameter(v.D1, v.t, side) / 2;
+    const double mitre = std::tan(LegAngle(v) / 2);
+    for (int i = 0; i < n; ++i) {
+        Generator g;
+        switch (piece) {
+            case kLeg1: g = LegAt(v, -1, rho, top, RingAngle(i, n, 0.0)); break;
+            case kLeg2: g = LegAt(v, 1, rho, top, RingAngle(i, n, -kPi)); break;
+            default: {
+                const double w = RingAngle(i, n, -kPi / 2);
+                const double x = rho * std::cos(w), y = rho * std::sin(w);
+                g = {{x, y, v.h - v.H}, {x, y, -mitre * std::fabs(x)}};
+            }
+        }
+        p[i] = g.p;
+        q[i] = g.q;
+    }
+    FinishCurves(v.reversedFace, side, p, q, n);
+}
+
+Checks<RoundBranchValues> ConditionsOf(const RoundBranchRow&) { return kChecks; }
+
+}  // namespace fig::ypieces
