@@ -34,14 +34,14 @@ Generator LegAt(const V& v, int sign, double rho, double top, double w) {
 }
 
 constexpr auto kChecks = std::to_array<Check<V>>({
-    {"s>0", [](const V& v) { return v.s > 0; }},
-    {"H>0", [](const V& v) { return v.H > 0; }},
-    {"h>0", [](const V& v) { return v.h > 0; }},
-    {"D1>0", [](const V& v) { return v.D1 > 0; }},
-    {"D>0", [](const V& v) { return v.D > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D1>2t", [](const V& v) { return v.D1 > 2 * v.t; }},
-    {"D>2t", [](const V& v) { return v.D > 2 * v.t; }},
+    {"s>0", Positive<V, &V::s>},
+    {"H>0", Positive<V, &V::H>},
+    {"h>0", Positive<V, &V::h>},
+    {"D1>0", Positive<V, &V::D1>},
+    {"D>0", Positive<V, &V::D>},
+    {"t>0", Positive<V, &V::t>},
+    {"D1>2t", WiderThanWalls<V, &V::D1, &V::t>},
+    {"D>2t", WiderThanWalls<V, &V::D, &V::t>},
     {"h>top", [](const V& v) { return v.h > std::sin(LegAngle(v)) * (v.D1 / 2); }},
     {"s>tops", [](const V& v) { return v.s > std::cos(LegAngle(v)) * v.D1; }},
     {"H>mitre", [](const V& v) { return v.H > std::tan(LegAngle(v) / 2) * (v.D / 2) + v.h; }},

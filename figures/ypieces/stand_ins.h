@@ -75,6 +75,17 @@ struct Check {
 template <typename V>
 using Checks = std::span<const Check<V>>;
 
+// The two commonest conditions: a value is positive; a diameter is wider
+// than two walls.
+template <typename V, double V::*M>
+bool Positive(const V& v) {
+    return v.*M > 0;
+}
+template <typename V, double V::*D, double V::*T>
+bool WiderThanWalls(const V& v) {
+    return v.*D > 2 * v.*T;
+}
+
 // The gate of a stage that runs only on input that passed all before it.
 template <typename V>
 bool AllBefore(const V&, bool allBefore) {

@@ -75,24 +75,24 @@ double StartAngle(CylinderForm form, int piece) {
 // ---- conditions ------------------------------------------------------------------------
 
 constexpr Check<V> kTeeChecks[] = {
-    {"h>0", [](const V& v) { return v.h > 0; }},
-    {"L1>0", [](const V& v) { return v.L1 > 0; }},
-    {"L2>0", [](const V& v) { return v.L2 > 0; }},
-    {"D>0", [](const V& v) { return v.D > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D>2t", [](const V& v) { return v.D > 2 * v.t; }},
+    {"h>0", Positive<V, &V::h>},
+    {"L1>0", Positive<V, &V::L1>},
+    {"L2>0", Positive<V, &V::L2>},
+    {"D>0", Positive<V, &V::D>},
+    {"t>0", Positive<V, &V::t>},
+    {"D>2t", WiderThanWalls<V, &V::D, &V::t>},
     {"L1>D/2", [](const V& v) { return v.L1 > v.D / 2; }},
     {"L2>D/2", [](const V& v) { return v.L2 > v.D / 2; }},
     {"h>D/2", [](const V& v) { return v.h > v.D / 2; }},
 };
 
 constexpr Check<V> kSymmetricChecks[] = {
-    {"H>0", [](const V& v) { return v.H > 0; }},
-    {"l>0", [](const V& v) { return v.l > 0; }},
-    {"s>0", [](const V& v) { return v.s > 0; }},
-    {"D>0", [](const V& v) { return v.D > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D>2t", [](const V& v) { return v.D > 2 * v.t; }},
+    {"H>0", Positive<V, &V::H>},
+    {"l>0", Positive<V, &V::l>},
+    {"s>0", Positive<V, &V::s>},
+    {"D>0", Positive<V, &V::D>},
+    {"t>0", Positive<V, &V::t>},
+    {"D>2t", WiderThanWalls<V, &V::D, &V::t>},
     {"s>D", [](const V& v) { return v.s > v.D; }},
     {"H>l", [](const V& v) { return v.H > v.l; }},
 };
@@ -108,27 +108,24 @@ bool AnglesSound(const V& v, bool) {
     return !(sum < 1e-6 || sum > 179.999999 || v.phi1 > 179.999999 || v.phi2 > 179.999999);
 }
 
+// A branch of this length and angle reaches past both its cuts.
+bool ClearOfCuts(const V& v, double length, double phi) {
+    const double sigma = HalfSum(v);
+    return length > (v.D / 2) * std::cos(sigma) / std::sin(sigma) && length > (v.D / 2) / std::tan(Half(phi));
+}
+
 constexpr Check<V> kAsymmetricChecks[] = {
-    {"L1>0", [](const V& v) { return v.L1 > 0; }},
-    {"L2>0", [](const V& v) { return v.L2 > 0; }},
-    {"l>0", [](const V& v) { return v.l > 0; }},
-    {"D>0", [](const V& v) { return v.D > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D>2t", [](const V& v) { return v.D > 2 * v.t; }},
+    {"L1>0", Positive<V, &V::L1>},
+    {"L2>0", Positive<V, &V::L2>},
+    {"l>0", Positive<V, &V::l>},
+    {"D>0", Positive<V, &V::D>},
+    {"t>0", Positive<V, &V::t>},
+    {"D>2t", WiderThanWalls<V, &V::D, &V::t>},
     {"phi1<180", [](const V& v) { return v.phi1 < 180; }},
     {"phi2<180", [](const V& v) { return v.phi2 < 180; }},
     {"phi1+phi2>0", [](const V& v) { return v.phi1 + v.phi2 > 0; }},
-    {"L1>cut1",
-     [](const V& v) {
-         const double sigma = HalfSum(v);
-         return v.L1 > (v.D / 2) * std::cos(sigma) / std::sin(sigma) && v.L1 > (v.D / 2) / std::tan(Half(v.phi1));
-     },
-     &AnglesSound},
-    {"L2>cut2",
-     [](const V& v) {
-         const double sigma = HalfSum(v);
-         return v.L2 > (v.D / 2) * std::cos(sigma) / std::sin(sigma) && v.L2 > (v.D / 2) / std::tan(Half(v.phi2));
-     }},
+    {"L1>cut1", [](const V& v) { return ClearOfCuts(v, v.L1, v.phi1); }, &AnglesSound},
+    {"L2>cut2", [](const V& v) { return ClearOfCuts(v, v.L2, v.phi2); }},
     {"l>mitre",
      [](const V& v) { return v.l > (v.D / 2) * std::tan(Half(v.phi1)) && v.l > (v.D / 2) * std::tan(Half(v.phi2)); }},
 };

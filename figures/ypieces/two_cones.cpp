@@ -47,13 +47,13 @@ double StartAngle(const V& v, int piece) {
 double AxisAngle(const V& v) { return std::atan2(v.s / 2, v.H); }
 
 constexpr auto kSymmetricSimple = std::to_array<Check<V>>({
-    {"s>0", [](const V& v) { return v.s > 0; }},
-    {"H>0", [](const V& v) { return v.H > 0; }},
-    {"D1>0", [](const V& v) { return v.D1 > 0; }},
-    {"D0>0", [](const V& v) { return v.D0 > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D1>2t", [](const V& v) { return v.D1 > 2 * v.t; }},
-    {"D0>2t", [](const V& v) { return v.D0 > 2 * v.t; }},
+    {"s>0", Positive<V, &V::s>},
+    {"H>0", Positive<V, &V::H>},
+    {"D1>0", Positive<V, &V::D1>},
+    {"D0>0", Positive<V, &V::D0>},
+    {"t>0", Positive<V, &V::t>},
+    {"D1>2t", WiderThanWalls<V, &V::D1, &V::t>},
+    {"D0>2t", WiderThanWalls<V, &V::D0, &V::t>},
 });
 
 constexpr auto k061000Checks = Join(kSymmetricSimple, std::to_array<Check<V>>({
@@ -68,17 +68,17 @@ constexpr auto k062000Checks = Join(kSymmetricSimple, std::to_array<Check<V>>({
 // The eleven simple conditions of the asymmetric figures; the geometric ones
 // after them are tested only when all of these hold.
 constexpr auto kAsymmetricSimple = std::to_array<Check<V>>({
-    {"a1>0", [](const V& v) { return v.a1 > 0; }},
-    {"a2>0", [](const V& v) { return v.a2 > 0; }},
-    {"H1>0", [](const V& v) { return v.H1 > 0; }},
-    {"H2>0", [](const V& v) { return v.H2 > 0; }},
-    {"D1>0", [](const V& v) { return v.D1 > 0; }},
-    {"D2>0", [](const V& v) { return v.D2 > 0; }},
-    {"D0>0", [](const V& v) { return v.D0 > 0; }},
-    {"t>0", [](const V& v) { return v.t > 0; }},
-    {"D1>2t", [](const V& v) { return v.D1 > 2 * v.t; }},
-    {"D2>2t", [](const V& v) { return v.D2 > 2 * v.t; }},
-    {"D0>2t", [](const V& v) { return v.D0 > 2 * v.t; }},
+    {"a1>0", Positive<V, &V::a1>},
+    {"a2>0", Positive<V, &V::a2>},
+    {"H1>0", Positive<V, &V::H1>},
+    {"H2>0", Positive<V, &V::H2>},
+    {"D1>0", Positive<V, &V::D1>},
+    {"D2>0", Positive<V, &V::D2>},
+    {"D0>0", Positive<V, &V::D0>},
+    {"t>0", Positive<V, &V::t>},
+    {"D1>2t", WiderThanWalls<V, &V::D1, &V::t>},
+    {"D2>2t", WiderThanWalls<V, &V::D2, &V::t>},
+    {"D0>2t", WiderThanWalls<V, &V::D0, &V::t>},
 });
 
 double Alpha1(const V& v) { return std::atan2(v.a1, v.H1); }
