@@ -13,41 +13,50 @@ using V = FivePieceValues;
 // Angle of the branch axes from the z axis.
 double AxisAngle(const V& v) { return std::atan2(v.s / 2, v.h); }
 
-// One branch on a side: its radius, outlet angle, half the turn at its knee
-// and outlet length; `sign` -1 for branch 1 (towards -x), +1 for branch 2.
+// One branch on a side: its radius, the cosine and sine of its outlet
+// angle, the tangent of half the turn at its knee and its outlet length;
+// `sign` -1 for branch 1 (towards -x), +1 for branch 2.
 struct Branch {
-    double r, beta, gamma, length;
+    double r, cb, sb, tg, length;
     int sign;
 };
 Branch BranchOf(const V& v, int branch, int side) {
     const double beta = (branch == 1 ? v.beta1 : v.beta2) * kDegree;
     const double diameter = branch == 1 ? v.D1 : v.D2;
-    return {SideDiameter(diameter, v.t, side) / 2, beta, kPi / 4 - beta / 2 - AxisAngle(v) / 2,
-            branch == 1 ? v.L1 : v.L2, branch == 1 ? -1 : 1};
+    return {SideDiameter(diameter, v.t, side) / 2, std::cos(beta), std::sin(beta),
+            std::tan(kPi / 4 - beta / 2 - AxisAngle(v) / 2), branch == 1 ? v.L1 : v.L2, branch == 1 ? -1 : 1};
+}
+
+// What every point of one side needs: the trunk radius, the slope of the
+// trunk's mitres and both branches.
+struct Frame {
+    double r, mitre;
+    Branch b1, b2;
+};
+Frame FrameOf(const V& v, int side) {
+    return {SideDiameter(v.D, v.t, side) / 2, std::tan(AxisAngle(v) / 2), BranchOf(v, 1, side), BranchOf(v, 2, side)};
 }
 
 // The knee curve of a branch: its circle turned onto the knee's mitre plane.
-fw::Point3 Knee(const V& v, const Branch& b, double phi) {
-    const double u = b.r * std::cos(phi), w = u * std::tan(b.gamma);
-    const double cb = std::cos(b.beta), sb = std::sin(b.beta);
-    if (b.sign < 0) return {w * cb + u * sb - v.s / 2, b.r * std::sin(phi), v.h + u * cb - w * sb};
-    return {w * cb + u * sb + v.s / 2, b.r * std::sin(phi), v.h + w * sb - u * cb};
+fw::Point3 Knee(const V& v, const Branch& b, double c, double s) {
+    const double u = b.r * c, w = u * b.tg;
+    if (b.sign < 0) return {w * b.cb + u * b.sb - v.s / 2, b.r * s, v.h + u * b.cb - w * b.sb};
+    return {w * b.cb + u * b.sb + v.s / 2, b.r * s, v.h + w * b.sb - u * b.cb};
 }
 
 // The outlet end of a branch, its length along the outlet axis from the knee.
-fw::Point3 OutletEnd(const V& v, const Branch& b, double phi) {
-    const double u = b.r * std::cos(phi);
-    const double cb = std::cos(b.beta), sb = std::sin(b.beta);
-    if (b.sign < 0) return {u * sb - b.length * cb - v.s / 2, b.r * std::sin(phi), v.h + u * cb + b.length * sb};
-    return {b.length * cb + u * sb + v.s / 2, b.r * std::sin(phi), v.h + b.length * sb - u * cb};
+fw::Point3 OutletEnd(const V& v, const Branch& b, double c, double s) {
+    const double u = b.r * c;
+    if (b.sign < 0) return {u * b.sb - b.length * b.cb - v.s / 2, b.r * s, v.h + u * b.cb + b.length * b.sb};
+    return {b.length * b.cb + u * b.sb + v.s / 2, b.r * s, v.h + b.length * b.sb - u * b.cb};
 }
 
 // The untrimmed generator of a branch body at angle phi: from the trunk's
 // mitre plane on its side to the knee.
-Generator BodyAt(const V& v, double trunkRadius, const Branch& b, double phi) {
-    const double x = trunkRadius * std::cos(phi);
-    const double mitre = std::tan(AxisAngle(v) / 2);
-    return {{x, trunkRadius * std::sin(phi), -b.sign * x * mitre}, Knee(v, b, phi)};
+Generator BodyAt(const V& v, const Frame& f, const Branch& b, double phi) {
+    const double c = std::cos(phi), s = std::sin(phi);
+    const double x = f.r * c;
+    return {{x, f.r * s, -b.sign * x * f.mitre}, Knee(v, b, c, s)};
 }
 
 double StartAngle(const V& v, int piece) {
@@ -140,28 +149,27 @@ FivePieceValues ReadValues(const FivePieceRow& row, const fw::CalcInput* in) {
 void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::Point3* p,
                             fw::Point3* q, int n) {
     if (!p || !q || n < 1 || piece < 0 || piece >= kFivePieces) return;
-    const double r = SideDiameter(v.D, v.t, side) / 2;
-    const Branch b1 = BranchOf(v, 1, side), b2 = BranchOf(v, 2, side);
-    const double mitre = std::tan(AxisAngle(v) / 2);
+    const Frame f = FrameOf(v, side);
     const double phi0 = StartAngle(v, piece);
     for (int i = 0; i < n; ++i) {
         const double phi = RingAngle(i, n, phi0);
+        const double c = std::cos(phi), s = std::sin(phi);
         Generator g;
         switch (piece) {
             case kTrunk: {
-                const double x = r * std::cos(phi), y = r * std::sin(phi);
-                g = {{x, y, v.h - v.H}, {x, y, -std::fabs(x) * mitre}};
+                const double x = f.r * c, y = f.r * s;
+                g = {{x, y, v.h - v.H}, {x, y, -std::fabs(x) * f.mitre}};
                 break;
             }
-            case kOutlet1: g = {Knee(v, b1, phi), OutletEnd(v, b1, phi)}; break;
-            case kOutlet2: g = {Knee(v, b2, phi), OutletEnd(v, b2, phi)}; break;
+            case kOutlet1: g = {Knee(v, f.b1, c, s), OutletEnd(v, f.b1, c, s)}; break;
+            case kOutlet2: g = {Knee(v, f.b2, c, s), OutletEnd(v, f.b2, c, s)}; break;
             default: {
-                const Branch& own = piece == kBody1 ? b1 : b2;
-                g = BodyAt(v, r, own, phi);
+                const Branch& own = piece == kBody1 ? f.b1 : f.b2;
+                g = BodyAt(v, f, own, phi);
                 if (v.symmetric)
                     TrimExact(g, own.sign, false);
                 else if (AveragedRange(i, n))
-                    g.p = TrimAveraged(g, BodyAt(v, r, piece == kBody1 ? b2 : b1, kPi - phi), kSymmetryPlanePoint);
+                    g.p = TrimAveraged(g, BodyAt(v, f, piece == kBody1 ? f.b2 : f.b1, kPi - phi), kSymmetryPlanePoint);
             }
         }
         p[i] = g.p;

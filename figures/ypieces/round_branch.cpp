@@ -12,23 +12,34 @@ using V = RoundBranchValues;
 
 double LegAngle(const V& v) { return std::atan2(v.s / 2, v.h); }
 
+// A leg's frame on one side: stem radius, top radius, the cosine and sine
+// of the leg's angle A from the z axis, the length f of its axis and the
+// slope of the stem's mitres, tan(A/2).
+struct Leg {
+    double rho, top, ca, sa, f, mitre;
+};
+Leg LegOf(const V& v, int side) {
+    const double a = LegAngle(v);
+    return {SideDiameter(v.D, v.t, side) / 2, SideDiameter(v.D1, v.t, side) / 2, std::cos(a), std::sin(a),
+            std::hypot(v.s / 2, v.h), std::tan(a / 2)};
+}
+
 // A leg at angle w of its own circles; `sign` -1 for the first leg (towards
 // -x), +1 for the second.  Its top circle is square to its axis; its bottom
 // is the stem's circle through the origin square to the axis, moved along
 // each generator onto x = 0 on the half towards the other leg, and the
 // stem's mitre point of the same angle on the outer half.
-Generator LegAt(const V& v, int sign, double rho, double top, double w) {
-    const double a = LegAngle(v), f = std::hypot(v.s / 2, v.h);
-    const double ca = std::cos(a), sa = std::sin(a), cw = std::cos(w), sw = std::sin(w);
+Generator LegAt(const Leg& l, int sign, double w) {
+    const double cw = std::cos(w), sw = std::sin(w);
     Generator g;
-    g.q = {sign * f * sa + top * cw * ca, top * sw, f * ca - sign * top * cw * sa};
-    const fw::Point3 bottom{rho * cw * ca, rho * sw, -sign * rho * cw * sa};
+    g.q = {sign * l.f * l.sa + l.top * cw * l.ca, l.top * sw, l.f * l.ca - sign * l.top * cw * l.sa};
+    const fw::Point3 bottom{l.rho * cw * l.ca, l.rho * sw, -sign * l.rho * cw * l.sa};
     if (sign < 0 ? bottom.x > 0 : bottom.x < 0) {
         Generator inner{bottom, g.q};
         TrimExact(inner, sign, false);
         g.p = inner.p;
     } else {
-        g.p = {rho * cw, rho * sw, -sign * std::tan(a / 2) * rho * cw};
+        g.p = {l.rho * cw, l.rho * sw, -sign * l.mitre * l.rho * cw};
     }
     return g;
 }
@@ -61,17 +72,16 @@ RoundBranchValues ReadValues(const RoundBranchRow& row, const fw::CalcInput* in)
 void BuildBranchPieceCurves(const RoundBranchValues& v, int piece, int side, fw::Point3* p,
                             fw::Point3* q, int n) {
     if (!p || !q || n < 1 || piece < 0 || piece >= kRoundBranchPieces) return;
-    const double rho = SideDiameter(v.D, v.t, side) / 2, top = SideDiameter(v.D1, v.t, side) / 2;
-    const double mitre = std::tan(LegAngle(v) / 2);
+    const Leg l = LegOf(v, side);
     for (int i = 0; i < n; ++i) {
         Generator g;
         switch (piece) {
-            case kLeg1: g = LegAt(v, -1, rho, top, RingAngle(i, n, 0.0)); break;
-            case kLeg2: g = LegAt(v, 1, rho, top, RingAngle(i, n, -kPi)); break;
+            case kLeg1: g = LegAt(l, -1, RingAngle(i, n, 0.0)); break;
+            case kLeg2: g = LegAt(l, 1, RingAngle(i, n, -kPi)); break;
             default: {
                 const double w = RingAngle(i, n, -kPi / 2);
-                const double x = rho * std::cos(w), y = rho * std::sin(w);
-                g = {{x, y, v.h - v.H}, {x, y, -mitre * std::fabs(x)}};
+                const double x = l.rho * std::cos(w), y = l.rho * std::sin(w);
+                g = {{x, y, v.h - v.H}, {x, y, -l.mitre * std::fabs(x)}};
             }
         }
         p[i] = g.p;

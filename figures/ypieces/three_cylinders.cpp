@@ -9,11 +9,6 @@ namespace {
 
 using V = ThreeCylinderValues;
 
-// (x, y, z) turned about the y axis by a: x towards z.
-fw::Point3 TurnAboutY(const fw::Point3& p, double a) {
-    return {p.x * std::cos(a) - p.z * std::sin(a), p.y, p.x * std::sin(a) + p.z * std::cos(a)};
-}
-
 // z of a cut made of two half planes through the y axis: z = x * minus on
 // the -x side, z = x * plus on the +x side.
 double Cut(double x, double minus, double plus) { return x < 0 ? x * minus : x > 0 ? x * plus : 0.0; }
@@ -30,40 +25,53 @@ Generator Tee(const V& v, int piece, double r, double phi) {
     }
 }
 
-// The symmetric Y: each branch built along its own axis, then turned into
-// place by its angle a from the trunk axis.
-Generator SymmetricY(const V& v, int piece, double r, double phi) {
+// A piece of the Y forms, built along the z axis of its own frame: one
+// curve is the circle at height `level`, the other its cut (two half
+// planes, slopes `minus` and `plus`); then the turn about the y axis (its
+// cosine and sine, x towards z) brings it into place.
+struct YShape {
+    bool cutFirst;
+    double level, minus, plus;
+    double c = 1, s = 0;
+};
+
+YShape TurnedBy(YShape shape, double turn) {
+    shape.c = std::cos(turn), shape.s = std::sin(turn);
+    return shape;
+}
+
+// The symmetric Y: each branch turned by its angle a from the trunk axis;
+// its cut is the mitre against the trunk on its outer side and the plane
+// x = 0 on its inner side.
+YShape SymmetricY(const V& v, int piece) {
     const double a = std::atan2(v.s / 2, v.H - v.l);
     const double e = std::hypot(v.s / 2, v.H - v.l);
     const double mitre = std::tan(a / 2);
-    const double x = r * std::cos(phi), y = r * std::sin(phi);
     switch (piece) {
-        case kCylBranch1:
-            return {TurnAboutY({x, y, Cut(x, -mitre, 1 / std::tan(a))}, a), TurnAboutY({x, y, e}, a)};
-        case kCylBranch2:
-            return {TurnAboutY({x, y, Cut(x, -1 / std::tan(a), mitre)}, -a), TurnAboutY({x, y, e}, -a)};
-        default: return {{x, y, -v.l}, {x, y, Cut(x, mitre, -mitre)}};
+        case kCylBranch1: return TurnedBy({true, e, -mitre, 1 / std::tan(a)}, a);
+        case kCylBranch2: return TurnedBy({true, e, -1 / std::tan(a), mitre}, -a);
+        default: return {false, -v.l, mitre, -mitre};
     }
 }
 
 // The asymmetric Y: each branch built along -z of its own frame, mitred
 // against the trunk on its outer side and cut on the plane that bisects the
 // two branch axes on its inner side, then turned into place.
-Generator AsymmetricY(const V& v, int piece, double r, double phi) {
+YShape AsymmetricY(const V& v, int piece) {
     const double p1 = v.phi1 * kDegree, p2 = v.phi2 * kDegree;
     const double bisect = 1 / std::tan((p1 + p2) / 2);
-    const double x = r * std::cos(phi), y = r * std::sin(phi);
     switch (piece) {
-        case kCylBranch1: {
-            const double turn = p1 + kPi;
-            return {TurnAboutY({x, y, -v.L1}, turn), TurnAboutY({x, y, Cut(x, bisect, -std::tan(p1 / 2))}, turn)};
-        }
-        case kCylBranch2: {
-            const double turn = kPi - p2;
-            return {TurnAboutY({x, y, -v.L2}, turn), TurnAboutY({x, y, Cut(x, std::tan(p2 / 2), -bisect)}, turn)};
-        }
-        default: return {{x, y, -v.l}, {x, y, Cut(x, std::tan(p1 / 2), -std::tan(p2 / 2))}};
+        case kCylBranch1: return TurnedBy({false, -v.L1, bisect, -std::tan(p1 / 2)}, p1 + kPi);
+        case kCylBranch2: return TurnedBy({false, -v.L2, std::tan(p2 / 2), -bisect}, kPi - p2);
+        default: return {false, -v.l, std::tan(p1 / 2), -std::tan(p2 / 2)};
     }
+}
+
+Generator YAt(const YShape& y, double r, double phi) {
+    const double x = r * std::cos(phi), w = r * std::sin(phi);
+    const double cut = Cut(x, y.minus, y.plus);
+    const double zp = y.cutFirst ? cut : y.level, zq = y.cutFirst ? y.level : cut;
+    return {{x * y.c - zp * y.s, w, x * y.s + zp * y.c}, {x * y.c - zq * y.s, w, x * y.s + zq * y.c}};
 }
 
 // Start angle of each piece before its seam turn.
@@ -152,11 +160,10 @@ void BuildBranchPieceCurves(const ThreeCylinderValues& v, int piece, int side, f
     if (!p || !q || n < 1 || piece < 0 || piece >= kThreeCylinderPieces) return;
     const double r = SideDiameter(v.D, v.t, side) / 2;
     const double phi0 = StartAngle(v.form, piece) + v.seam[piece];
+    const YShape shape = v.form == CylinderForm::kSymmetricY ? SymmetricY(v, piece) : AsymmetricY(v, piece);
     for (int i = 0; i < n; ++i) {
         const double phi = RingAngle(i, n, phi0);
-        const Generator g = v.form == CylinderForm::kTee         ? Tee(v, piece, r, phi)
-                            : v.form == CylinderForm::kSymmetricY ? SymmetricY(v, piece, r, phi)
-                                                                  : AsymmetricY(v, piece, r, phi);
+        const Generator g = v.form == CylinderForm::kTee ? Tee(v, piece, r, phi) : YAt(shape, r, phi);
         p[i] = g.p;
         q[i] = g.q;
     }

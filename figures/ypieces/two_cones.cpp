@@ -10,29 +10,28 @@ namespace {
 
 using V = TwoConeValues;
 
-// Radii of the common end and of the two branch ends on a side.
+// Radii of the common end and of the two branch ends on a side, and the
+// tilt of each branch end: the cosine and sine of its axis angle from the z
+// axis (no tilt for ends parallel to the common end).
 struct Radii {
     double r0, r1, r2;
+    double c1 = 1, s1 = 0, c2 = 1, s2 = 0;
 };
 Radii RadiiOf(const V& v, int side) {
-    return {SideDiameter(v.D0, v.t, side) / 2, SideDiameter(v.D1, v.t, side) / 2,
-            SideDiameter(v.D2, v.t, side) / 2};
+    Radii r{SideDiameter(v.D0, v.t, side) / 2, SideDiameter(v.D1, v.t, side) / 2, SideDiameter(v.D2, v.t, side) / 2};
+    if (v.ends == BranchEnds::kSquareToAxis) {
+        const double a1 = std::atan2(v.a1, v.H1), a2 = std::atan2(v.a2, v.H2);
+        r.c1 = std::cos(a1), r.s1 = std::sin(a1), r.c2 = std::cos(a2), r.s2 = std::sin(a2);
+    }
+    return r;
 }
 
 // The untrimmed generator of a cone at angle phi.
 Generator ConeAt(const V& v, const Radii& r, int piece, double phi) {
     const double c = std::cos(phi), s = std::sin(phi);
     const fw::Point3 common{r.r0 * c, r.r0 * s, 0.0};
-    if (v.ends == BranchEnds::kParallelToCommon) {
-        if (piece == kCone1) return {common, {r.r1 * c - v.a1, r.r1 * s, v.H1}};
-        return {common, {v.a2 + r.r2 * c, r.r2 * s, v.H2}};
-    }
-    if (piece == kCone1) {
-        const double a = std::atan2(v.a1, v.H1);
-        return {common, {r.r1 * c * std::cos(a) - v.a1, r.r1 * s, v.H1 + r.r1 * c * std::sin(a)}};
-    }
-    const double a = std::atan2(v.a2, v.H2);
-    return {common, {v.a2 + r.r2 * c * std::cos(a), r.r2 * s, v.H2 - r.r2 * c * std::sin(a)}};
+    if (piece == kCone1) return {common, {r.r1 * c * r.c1 - v.a1, r.r1 * s, v.H1 + r.r1 * c * r.s1}};
+    return {common, {v.a2 + r.r2 * c * r.c2, r.r2 * s, v.H2 - r.r2 * c * r.s2}};
 }
 
 // Seams: in the symmetric figures on the generator facing the other branch,
