@@ -1,0 +1,106 @@
+// What the Y-pieces share: the crotch trims, where the two branches of a
+// Y-piece meet and each branch piece is cut back, and the plane and space
+// drivers that develop and mesh every piece of a figure.
+//
+// Every piece is the ruled strip between two closed curves of n + 1 points,
+// the first curve P and the last curve Q, point n repeating point 0;
+// generator i joins P[i] and Q[i].  A piece builder fills both for one
+// surface side: build(piece, side, P, Q, n).
+#pragma once
+
+#include <vector>
+
+#include "records.h"
+#include "stand_ins.h"
+
+namespace fig::ypieces {
+
+// The two ends of one generator.
+struct Generator {
+    fw::Point3 p;
+    fw::Point3 q;
+};
+
+// ---- crotch trims --------------------------------------------------------------------
+
+// The point where the line from x through y meets the crotch plane, the
+// plane that holds the y axis and the crotch point k (k.y is not read).
+// x itself when the line runs parallel to the plane.
+fw::Point3 CrossCrotchPlane(const fw::Point3& x, const fw::Point3& y, const fw::Point3& k);
+
+// The crotch point of the plane x = 0.
+inline constexpr fw::Point3 kSymmetryPlanePoint{0.0, 0.0, 1.0};
+
+// Exact trim of a piece running towards -x (`towards` -1) or +x (+1): a
+// first point that lies beyond the plane x = 0, on the far side, moves
+// along its generator onto that plane; with `testLast` only when the last
+// point lies on the piece's own side.  The last point never moves.
+void TrimExact(Generator& g, int towards, bool testLast);
+
+// The points of a curve of n steps that the averaged trim moves.
+inline bool AveragedRange(int i, int n) { return n / 4 < i && i < 3 * n / 4; }
+
+// Averaged trim: the first point becomes the midpoint of where the piece's
+// own generator and the other branch piece's generator at the mirrored
+// angle meet the crotch plane through k.  Untrimmed generators in, the
+// trimmed first point out.
+fw::Point3 TrimAveraged(const Generator& own, const Generator& other, const fw::Point3& k);
+
+// The crotch point of two branch pieces: the crossing, in the plane y = 0,
+// of the innermost generators a (of the piece towards -x) and b; not
+// finite when they run parallel.
+fw::Point3 CrossingInPlaneY0(const Generator& a, const Generator& b);
+
+// ---- plane and space drivers -------------------------------------------------------------
+
+// Where a developed sheet is placed after it is oriented and moved to x = 0.
+enum class SheetPlacement {
+    kMinYOnAxis,  // lowest point on y = 0
+    kCenterOnY,   // centred on y = 0
+};
+
+// Develops the strip of n steps into a new sheet of the plane result,
+// oriented, moved to x = 0 and placed on y.
+void AppendPieceSheet(fw::PlaneResult* plane, const fw::Point3* p, const fw::Point3* q, int n,
+                      SheetPlacement placement);
+
+// Appends a body of four surfaces: inner wall (ip to iq), outer wall (op to
+// oq), the rim along the first curve (ip to op) and along the last (oq to iq).
+void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* op, const fw::Point3* oq,
+                     const fw::Point3* ip, const fw::Point3* iq, int n);
+
+// Plane geometry: one sheet per piece, the development surface of each with
+// n steps, in piece order.
+template <typename Build>
+int DevelopPieces(fw::PlaneResult* plane, int pieces, int n, SheetPlacement placement, Build&& build) {
+    std::vector<fw::Point3> p(size_t(n) + 1), q(p.size());
+    for (int k = 0; k < pieces; ++k) {
+        build(k, int(kDevelopmentSurface), p.data(), q.data(), n);
+        AppendPieceSheet(plane, p.data(), q.data(), n, placement);
+    }
+    return 0;
+}
+
+// Space geometry: one body per piece from its outer and inner surfaces.
+template <typename Build>
+int MeshPieces(fw::SpaceResult* space, int pieces, int n, Build&& build) {
+    const size_t count = size_t(n) + 1;
+    std::vector<fw::Point3> op(count), oq(count), ip(count), iq(count);
+    for (int k = 0; k < pieces; ++k) {
+        build(k, int(kOuterSurface), op.data(), oq.data(), n);
+        build(k, int(kInnerSurface), ip.data(), iq.data(), n);
+        AppendPieceBody(space, op.data(), oq.data(), ip.data(), iq.data(), n);
+    }
+    return 0;
+}
+
+// The bend-line contours of one piece for the technology pass: the piece's
+// development-surface curves with one step more than the k bend lines, so
+// that generator j + 1 lies on line j (k + 2 points per array).
+template <typename Build>
+void PieceBendLineContours(int piece, fw::Point3** first, fw::Point3** second, int k, Build&& build) {
+    if (!first || !second || !*first || !*second || k < 0) return;
+    build(piece, int(kDevelopmentSurface), *first, *second, k + 1);
+}
+
+}  // namespace fig::ypieces

@@ -1,0 +1,59 @@
+// The Y-pieces: three mitred cylinders (060), two cones (061, 062), the
+// round branch (063) and five pieces (064).  A figure is a table row of its
+// family; the functions here read the row's values from the calculation
+// input and run its builders through the shared drivers, so that each
+// figure's exports are these functions bound to its row.
+#pragma once
+
+#include "calc_input.h"
+#include "five_pieces.h"
+#include "pieces.h"
+#include "records.h"
+#include "round_branch.h"
+#include "stand_ins.h"
+#include "three_cylinders.h"
+#include "two_cones.h"
+
+namespace fig::ypieces {
+
+// The condition check: every flag cleared, then set for each condition that
+// holds, in the figure's order; 1 when all hold.
+template <typename Row>
+int CheckFigure(const Row& row, fw::CalcInput* input) {
+    return RunChecks(input, ReadValues(row, input), ConditionsOf(row));
+}
+
+// Plane geometry: one sheet per piece in piece order.
+template <typename Row>
+int DevelopFigure(const Row& row, const fw::CalcInput* input, fw::PlaneResult* plane) {
+    const auto v = ReadValues(row, input);
+    return DevelopPieces(plane, PieceCount(row), DivisionCount(input), PlacementOf(row),
+                         [&](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
+                             BuildBranchPieceCurves(v, piece, side, p, q, n);
+                         });
+}
+
+// Space geometry: one body per piece in piece order.
+template <typename Row>
+int MeshFigure(const Row& row, const fw::CalcInput* input, fw::SpaceResult* space) {
+    const auto v = ReadValues(row, input);
+    return MeshPieces(space, PieceCount(row), DivisionCount(input),
+                      [&](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
+                          BuildBranchPieceCurves(v, piece, side, p, q, n);
+                      });
+}
+
+// The bend-line contours of the piece that made sheet `piece`: its
+// development-surface curves with k + 1 steps (k + 2 points per array).
+// Nothing is written for a piece the figure does not have.
+template <typename Row>
+void FigureBendLineContours(const Row& row, int piece, const fw::CalcInput* input, fw::Point3** first,
+                            fw::Point3** second, int k) {
+    if (piece < 0 || piece >= PieceCount(row)) return;
+    const auto v = ReadValues(row, input);
+    PieceBendLineContours(piece, first, second, k, [&](int at, int side, fw::Point3* p, fw::Point3* q, int n) {
+        BuildBranchPieceCurves(v, at, side, p, q, n);
+    });
+}
+
+}  // namespace fig::ypieces
