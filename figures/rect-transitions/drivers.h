@@ -35,10 +35,17 @@ using ContourBuilder = void (*)(int piece, const fw::CalcInput* input, int side,
                                 fw::Point3* first, fw::Point3* second, int n);
 
 // The division count handed to the builders: option 17 (clamped to at
-// least 1) as entered in set S2, doubled in set S1 so that every corner arc
-// has a middle point for the layouts that cut there.
+// least 1), doubled in set S1 so that every corner arc has a middle point
+// for the layouts that cut there; as entered in set S2, except for the
+// layouts that cut inside the arcs, which double it as well.
 enum class DriverSet { kS1, kS2 };
-int DriverDivisions(DriverSet set, const fw::CalcInput* input);
+int DriverDivisions(DriverSet set, SeamLayout layout, const fw::CalcInput* input);
+
+// Which generators of a corner arc the bend-line callbacks keep.
+enum class CornerBends {
+    kWholeFan,   // every generator of the arc, its two tangent lines included
+    kArcMiddle,  // sharp corners: only the arc's inner generators
+};
 
 struct RectTransitionBinding {
     SeamTable table;
@@ -46,6 +53,7 @@ struct RectTransitionBinding {
     DriverSet drivers;
     // By SeamLayout; null for a layout the table does not accept.
     ContourBuilder builders[kLayoutCount];
+    CornerBends corners = CornerBends::kWholeFan;
 };
 
 // The layout of the input's SeamPosition value with a builder, or null.
@@ -65,6 +73,17 @@ int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::C
 int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space);
 
+// One developed piece: the strip of the first `count` generators developed
+// into a new sheet of the plane result, oriented and moved so that its
+// smallest x and y are 0.  Nothing for fewer than two generators.
+void AppendDevelopedPiece(fw::PlaneResult* plane, const fw::Point3* first,
+                          const fw::Point3* second, int count);
+// One meshed piece: a new body of the four surfaces over the first `count`
+// generators of each outline.
+void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* innerFirst,
+                     const fw::Point3* innerSecond, const fw::Point3* outerFirst,
+                     const fw::Point3* outerSecond, int count);
+
 // ---- bend-line callbacks -----------------------------------------------------------
 
 // Rebuilds piece `piece` of the layout on the development surface with
@@ -81,6 +100,15 @@ int BuildBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
 
 // The generators a layout's callback leaves for k.
 int BendLineGenerators(SeamLayout layout, int k);
+
+// The callback of sharp corners: as BuildBendLineContours, but the two
+// tangent generators of every arc go as well, so that what is left is the
+// first seam, the k inner generators of each arc of the piece and the last
+// seam.  Returns that count, or 0 and nothing built for k < 0 or missing
+// arrays.
+int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
+                                   const fw::CalcInput* input, fw::Point3** first,
+                                   fw::Point3** second, int k);
 
 // ---- the exports -------------------------------------------------------------------
 
@@ -108,7 +136,10 @@ struct RectTransitionExports {
     template <SeamLayout L>
     static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {
-        BuildBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
+        if constexpr (B.corners == CornerBends::kArcMiddle)
+            BuildArcMiddleBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
+        else
+            BuildBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
     }
 };
 
