@@ -20,12 +20,6 @@ int DriverDivisions(DriverSet set, SeamLayout layout, const fw::CalcInput* input
     return set == DriverSet::kS1 || cutsInArcs ? 2 * q : q;
 }
 
-std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input) {
-    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
-    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
-    return choice->layout;
-}
-
 void AppendDevelopedPiece(fw::PlaneResult* plane, const fw::Point3* first,
                           const fw::Point3* second, int count) {
     if (count < 2) return;
@@ -145,21 +139,13 @@ int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int 
                             RingCount(n));
 }
 
-int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
-    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
-    return 0;
-}
-
-int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space) {
-    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
-    return 0;
-}
-
-int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-    if (const auto layout = LayoutOf(b, input))
-        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
-    return 0;
+int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k) {
+    const ContourBuilder build = b.builders[int(layout)];
+    return b.corners == CornerBends::kArcMiddle
+               ? BuildArcMiddleBendLineContours(build, layout, piece, input, first, second, k)
+               : BuildBendLineContours(build, layout, piece, input, first, second, k);
 }
 
 }  // namespace recttrans

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
+#include "plugin_input.h"
 #include "records.h"
 #include "seams.h"
 
@@ -56,8 +57,14 @@ struct RectTransitionBinding {
     CornerBends corners = CornerBends::kWholeFan;
 };
 
-// The layout of the input's SeamPosition value with a builder, or null.
-std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input);
+// The layout of the input's SeamPosition value with a builder, or null;
+// for either kind of binding (this one, or the tilted frame's).
+template <typename Binding>
+std::optional<SeamLayout> LayoutOf(const Binding& b, const fw::CalcInput* input) {
+    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
+    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
+    return choice->layout;
+}
 
 // ---- part drivers ------------------------------------------------------------------
 
@@ -110,21 +117,41 @@ int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int 
                                    const fw::CalcInput* input, fw::Point3** first,
                                    fw::Point3** second, int k);
 
+// The layout's callback of the binding's corner kind (CornerBends).
+int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k);
+
 // ---- the exports -------------------------------------------------------------------
+//
+// Over either kind of binding: the drivers and callbacks of its kind.
 
 // Plane and space geometry: the part driver of the selected layout; nothing
 // for a value outside the table.  Both return 0.
-int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane);
-int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space);
+template <typename Binding>
+int PlaneGeometry(const Binding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
+    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
+    return 0;
+}
+template <typename Binding>
+int SpaceGeometry(const Binding& b, fw::CalcInput* input, fw::SpaceResult* space) {
+    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
+    return 0;
+}
 
 // Plane technology: the pass of the selected layout (by SeamLayout; null
 // for none), run with the plane result; 0 in every case.
 using TechnologyPass = int (*)(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
-int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+template <typename Binding>
+int PlaneTechnology(const Binding& b, const TechnologyPass (&passes)[kLayoutCount], fw::CalcInput* input,
+                    fw::PlaneResult* plane, fw::TechResult* tech) {
+    if (const auto layout = LayoutOf(b, input))
+        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
+    return 0;
+}
 
 // The exports and callbacks of one plug-in, bound to its binding B.
-template <const RectTransitionBinding& B>
+template <const auto& B>
 struct RectTransitionExports {
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
         return PlaneGeometry(B, input, plane);
@@ -136,10 +163,7 @@ struct RectTransitionExports {
     template <SeamLayout L>
     static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {
-        if constexpr (B.corners == CornerBends::kArcMiddle)
-            BuildArcMiddleBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
-        else
-            BuildBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
+        BuildBendLineContours(B, L, sheet, input, first, second, k);
     }
 };
 

@@ -80,12 +80,6 @@ OutlineBlocks::~OutlineBlocks() {
     fw::ReleaseArray(second);
 }
 
-std::optional<SeamLayout> LayoutOf(const TiltedTransitionBinding& b, const fw::CalcInput* input) {
-    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
-    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
-    return choice->layout;
-}
-
 int DevelopPieces(const TiltedTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
                   fw::PlaneResult* plane) {
     const TiltedContourBuilder build = b.builders[int(layout)];
@@ -130,23 +124,6 @@ int BuildBendLineContours(const TiltedTransitionBinding& b, SeamLayout layout, i
     if (FaceDiagonalOf(input, b.faceDiagonal) == 0)
         drop.insert(drop.end(), {GeneratorRole::kSideMiddle, GeneratorRole::kSplit});
     return RemoveGenerators(PieceRoles(layout, d, true), drop, first, second, count);
-}
-
-int PlaneGeometry(const TiltedTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
-    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
-    return 0;
-}
-
-int SpaceGeometry(const TiltedTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space) {
-    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
-    return 0;
-}
-
-int PlaneTechnology(const TiltedTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-    if (const auto layout = LayoutOf(b, input))
-        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
-    return 0;
 }
 
 }  // namespace recttrans

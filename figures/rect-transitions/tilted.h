@@ -81,9 +81,6 @@ struct TiltedTransitionBinding {
     TiltedContourBuilder builders[kLayoutCount];
 };
 
-// The layout of the input's SeamPosition value with a builder, or null.
-std::optional<SeamLayout> LayoutOf(const TiltedTransitionBinding& b, const fw::CalcInput* input);
-
 // ---- part drivers ------------------------------------------------------------------
 
 // As the drivers of drivers.h, over the by-reference builders: each piece in
@@ -108,27 +105,9 @@ int BuildBendLineContours(const TiltedTransitionBinding& b, SeamLayout layout, i
                           const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
                           int k);
 
-// ---- the exports -------------------------------------------------------------------
-
-int PlaneGeometry(const TiltedTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane);
-int SpaceGeometry(const TiltedTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space);
-int PlaneTechnology(const TiltedTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
-
-// The exports and callbacks of one plug-in, bound to its binding B.
+// The exports and callbacks of one plug-in, bound to its binding B
+// (drivers.h, over the drivers and callbacks above).
 template <const TiltedTransitionBinding& B>
-struct TiltedTransitionExports {
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
-        return PlaneGeometry(B, input, plane);
-    }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
-        return SpaceGeometry(B, input, space);
-    }
-    template <SeamLayout L>
-    static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
-                                 fw::Point3** second, int k) {
-        BuildBendLineContours(B, L, sheet, input, first, second, k);
-    }
-};
+using TiltedTransitionExports = RectTransitionExports<B>;
 
 }  // namespace recttrans

@@ -179,12 +179,7 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
 int ConditionCount(const RectRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
 
 int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
-    fw::ClearConditions(input);
-    bool all = true;
-    int k = 0;
-    for (const NamedCheck& c : EvaluateConditions(f, ReadParams(f, input)))
-        all = fw::SetCondition(input, k++, c.holds) && all;
-    return all ? 1 : 0;
+    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
 }  // namespace rectrect

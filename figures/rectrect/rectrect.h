@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "conditions.h"
 #include "drivers.h"
 #include "end_placement.h"
 #include "records.h"
@@ -122,10 +123,7 @@ int BuildCheckContours(const RectRectFigure& figure, const RectRectParams& p, in
 
 // The figure's conditions in their order, each named, evaluated on the
 // entered values; record k of the condition list reports condition k.
-struct NamedCheck {
-    const char* name;
-    bool holds;
-};
+using recttrans::NamedCheck;
 std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& figure, const RectRectParams& p);
 int ConditionCount(const RectRectFigure& figure);
 
