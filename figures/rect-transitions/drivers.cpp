@@ -4,6 +4,7 @@
 
 #include "develop.h"
 #include "extents.h"
+#include "generators.h"
 #include "lists.h"
 #include "orient.h"
 #include "plugin_input.h"
@@ -11,33 +12,50 @@
 
 namespace recttrans {
 
-int DriverDivisions(DriverSet set, const fw::CalcInput* input) {
+int DriverDivisions(DriverSet set, SeamLayout layout, const fw::CalcInput* input) {
     const int q = fw::ClampLoopCount(fw::OptionInt(input, kOptionDivisions));
-    return set == DriverSet::kS1 ? 2 * q : q;
+    const bool cutsInArcs = layout == SeamLayout::kCornerSeam ||
+                            layout == SeamLayout::kDiagonalHalves ||
+                            layout == SeamLayout::kSideQuarters;
+    return set == DriverSet::kS1 || cutsInArcs ? 2 * q : q;
 }
 
-std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input) {
-    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
-    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
-    return choice->layout;
+void AppendDevelopedPiece(fw::PlaneResult* plane, const fw::Point3* first,
+                          const fw::Point3* second, int count) {
+    if (count < 2) return;
+    fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
+    if (!sheet) return;
+    fw::DevelopStrip(first, count - 1, 0, second, count - 1, 0, sheet);
+    fw::OrientSheet(sheet);
+    fw::MoveToMinX(sheet, 0.0);
+    fw::MoveToMinY(sheet, 0.0);
+}
+
+void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* innerFirst,
+                     const fw::Point3* innerSecond, const fw::Point3* outerFirst,
+                     const fw::Point3* outerSecond, int count) {
+    fw::SpaceBody* body = fw::AppendSpaceBody(space);
+    if (!body) return;
+    // Inner wall, outer wall, rim of the first end, rim of the second end.
+    const fw::Point3* strips[4][2] = {{innerFirst, innerSecond}, {outerFirst, outerSecond},
+                                      {innerFirst, outerFirst},  {outerSecond, innerSecond}};
+    for (auto& strip : strips) {
+        fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);
+        if (!surface) return;
+        fw::BuildStripMesh(strip[0], count - 1, 0, strip[1], count - 1, 0, surface);
+    }
 }
 
 int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
                   fw::PlaneResult* plane) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !plane) return 0;
-    const int n = DriverDivisions(b.drivers, input);
-    const int g = PiecePoints(layout, n) - 1;
+    const int n = DriverDivisions(b.drivers, layout, input);
     // Room for the whole ring: the builders build it before they cut.
     std::vector<fw::Point3> first(size_t(RingCount(n))), second(first.size());
     for (int piece = 0; piece < PieceCount(layout); ++piece) {
         build(piece, input, kDevelopmentSurface, first.data(), second.data(), n);
-        fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
-        if (!sheet) return 0;
-        fw::DevelopStrip(first.data(), g, 0, second.data(), g, 0, sheet);
-        fw::OrientSheet(sheet);
-        fw::MoveToMinX(sheet, 0.0);
-        fw::MoveToMinY(sheet, 0.0);
+        AppendDevelopedPiece(plane, first.data(), second.data(), PiecePoints(layout, n));
     }
     return 0;
 }
@@ -46,22 +64,13 @@ int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !space) return 0;
-    const int n = DriverDivisions(b.drivers, input);
-    const int g = PiecePoints(layout, n) - 1;
+    const int n = DriverDivisions(b.drivers, layout, input);
     const size_t ring = size_t(RingCount(n));
     std::vector<fw::Point3> i1(ring), i2(ring), o1(ring), o2(ring);
-    // Inner wall, outer wall, rim of the first end, rim of the second end.
-    const std::vector<fw::Point3>* strips[4][2] = {{&i1, &i2}, {&o1, &o2}, {&i1, &o1}, {&o2, &i2}};
     for (int piece = 0; piece < PieceCount(layout); ++piece) {
-        fw::SpaceBody* body = fw::AppendSpaceBody(space);
-        if (!body) return 0;
         build(piece, input, kOuterSurface, o1.data(), o2.data(), n);
         build(piece, input, kInnerSurface, i1.data(), i2.data(), n);
-        for (auto& strip : strips) {
-            fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);
-            if (!surface) return 0;
-            fw::BuildStripMesh(strip[0]->data(), g, 0, strip[1]->data(), g, 0, surface);
-        }
+        AppendPieceBody(space, i1.data(), i2.data(), o1.data(), o2.data(), PiecePoints(layout, n));
     }
     return 0;
 }
@@ -119,21 +128,24 @@ int BuildBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
     return BendLineGenerators(layout, k);
 }
 
-int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
-    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
-    return 0;
+int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
+                                   const fw::CalcInput* input, fw::Point3** first,
+                                   fw::Point3** second, int k) {
+    if (!build || !first || !second || !*first || !*second || k < 0) return 0;
+    const int n = k + 1;
+    build(piece, input, kDevelopmentSurface, *first, *second, n);
+    return RemoveGenerators(PieceRoles(layout, n, false),
+                            {GeneratorRole::kSideMiddle, GeneratorRole::kArcEnd}, first, second,
+                            RingCount(n));
 }
 
-int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space) {
-    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
-    return 0;
-}
-
-int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-    if (const auto layout = LayoutOf(b, input))
-        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
-    return 0;
+int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k) {
+    const ContourBuilder build = b.builders[int(layout)];
+    return b.corners == CornerBends::kArcMiddle
+               ? BuildArcMiddleBendLineContours(build, layout, piece, input, first, second, k)
+               : BuildBendLineContours(build, layout, piece, input, first, second, k);
 }
 
 }  // namespace recttrans

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
+#include "plugin_input.h"
 #include "records.h"
 #include "seams.h"
 
@@ -35,10 +36,17 @@ using ContourBuilder = void (*)(int piece, const fw::CalcInput* input, int side,
                                 fw::Point3* first, fw::Point3* second, int n);
 
 // The division count handed to the builders: option 17 (clamped to at
-// least 1) as entered in set S2, doubled in set S1 so that every corner arc
-// has a middle point for the layouts that cut there.
+// least 1), doubled in set S1 so that every corner arc has a middle point
+// for the layouts that cut there; as entered in set S2, except for the
+// layouts that cut inside the arcs, which double it as well.
 enum class DriverSet { kS1, kS2 };
-int DriverDivisions(DriverSet set, const fw::CalcInput* input);
+int DriverDivisions(DriverSet set, SeamLayout layout, const fw::CalcInput* input);
+
+// Which generators of a corner arc the bend-line callbacks keep.
+enum class CornerBends {
+    kWholeFan,   // every generator of the arc, its two tangent lines included
+    kArcMiddle,  // sharp corners: only the arc's inner generators
+};
 
 struct RectTransitionBinding {
     SeamTable table;
@@ -46,10 +54,17 @@ struct RectTransitionBinding {
     DriverSet drivers;
     // By SeamLayout; null for a layout the table does not accept.
     ContourBuilder builders[kLayoutCount];
+    CornerBends corners = CornerBends::kWholeFan;
 };
 
-// The layout of the input's SeamPosition value with a builder, or null.
-std::optional<SeamLayout> LayoutOf(const RectTransitionBinding& b, const fw::CalcInput* input);
+// The layout of the input's SeamPosition value with a builder, or null;
+// for either kind of binding (this one, or the tilted frame's).
+template <typename Binding>
+std::optional<SeamLayout> LayoutOf(const Binding& b, const fw::CalcInput* input) {
+    const auto choice = SeamChoiceOf(b.table, fw::ParamChoice(input, b.seamPosition));
+    if (!choice || !b.builders[int(choice->layout)]) return std::nullopt;
+    return choice->layout;
+}
 
 // ---- part drivers ------------------------------------------------------------------
 
@@ -64,6 +79,17 @@ int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::C
 // Returns 0.
 int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space);
+
+// One developed piece: the strip of the first `count` generators developed
+// into a new sheet of the plane result, oriented and moved so that its
+// smallest x and y are 0.  Nothing for fewer than two generators.
+void AppendDevelopedPiece(fw::PlaneResult* plane, const fw::Point3* first,
+                          const fw::Point3* second, int count);
+// One meshed piece: a new body of the four surfaces over the first `count`
+// generators of each outline.
+void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* innerFirst,
+                     const fw::Point3* innerSecond, const fw::Point3* outerFirst,
+                     const fw::Point3* outerSecond, int count);
 
 // ---- bend-line callbacks -----------------------------------------------------------
 
@@ -82,21 +108,50 @@ int BuildBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
 // The generators a layout's callback leaves for k.
 int BendLineGenerators(SeamLayout layout, int k);
 
+// The callback of sharp corners: as BuildBendLineContours, but the two
+// tangent generators of every arc go as well, so that what is left is the
+// first seam, the k inner generators of each arc of the piece and the last
+// seam.  Returns that count, or 0 and nothing built for k < 0 or missing
+// arrays.
+int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int piece,
+                                   const fw::CalcInput* input, fw::Point3** first,
+                                   fw::Point3** second, int k);
+
+// The layout's callback of the binding's corner kind (CornerBends).
+int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
+                          const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                          int k);
+
 // ---- the exports -------------------------------------------------------------------
+//
+// Over either kind of binding: the drivers and callbacks of its kind.
 
 // Plane and space geometry: the part driver of the selected layout; nothing
 // for a value outside the table.  Both return 0.
-int PlaneGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::PlaneResult* plane);
-int SpaceGeometry(const RectTransitionBinding& b, fw::CalcInput* input, fw::SpaceResult* space);
+template <typename Binding>
+int PlaneGeometry(const Binding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
+    if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
+    return 0;
+}
+template <typename Binding>
+int SpaceGeometry(const Binding& b, fw::CalcInput* input, fw::SpaceResult* space) {
+    if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
+    return 0;
+}
 
 // Plane technology: the pass of the selected layout (by SeamLayout; null
 // for none), run with the plane result; 0 in every case.
 using TechnologyPass = int (*)(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
-int PlaneTechnology(const RectTransitionBinding& b, const TechnologyPass (&passes)[kLayoutCount],
-                    fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
+template <typename Binding>
+int PlaneTechnology(const Binding& b, const TechnologyPass (&passes)[kLayoutCount], fw::CalcInput* input,
+                    fw::PlaneResult* plane, fw::TechResult* tech) {
+    if (const auto layout = LayoutOf(b, input))
+        if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
+    return 0;
+}
 
 // The exports and callbacks of one plug-in, bound to its binding B.
-template <const RectTransitionBinding& B>
+template <const auto& B>
 struct RectTransitionExports {
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
         return PlaneGeometry(B, input, plane);
@@ -108,7 +163,7 @@ struct RectTransitionExports {
     template <SeamLayout L>
     static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
                                  fw::Point3** second, int k) {
-        BuildBendLineContours(B.builders[int(L)], L, sheet, input, first, second, k);
+        BuildBendLineContours(B, L, sheet, input, first, second, k);
     }
 };
 

@@ -162,12 +162,7 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
 int ConditionCount(const RectRoundFigure& f) { return int(EvaluateConditions(f, {}).size()); }
 
 int CheckConditions(const RectRoundFigure& f, fw::CalcInput* input) {
-    fw::ClearConditions(input);
-    bool all = true;
-    int k = 0;
-    for (const NamedCheck& c : EvaluateConditions(f, ReadParams(f, input)))
-        all = fw::SetCondition(input, k++, c.holds) && all;
-    return all ? 1 : 0;
+    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
 }  // namespace rectround

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "conditions.h"
 #include "drivers.h"
 #include "end_placement.h"
 #include "records.h"
@@ -106,10 +107,7 @@ void BuildCheckContours(const RectRoundFigure& figure, const RectRoundParams& p,
 
 // The figure's conditions in their order, each named, evaluated on the
 // entered values; record k of the condition list reports condition k.
-struct NamedCheck {
-    const char* name;
-    bool holds;
-};
+using recttrans::NamedCheck;
 std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& figure, const RectRoundParams& p);
 int ConditionCount(const RectRoundFigure& figure);
 

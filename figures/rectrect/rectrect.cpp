@@ -1,0 +1,185 @@
+#include "rectrect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "plugin_input.h"
+
+namespace rectrect {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kHalfPi = std::numbers::pi / 2;
+
+double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
+int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
+double Radians(double degrees) { return degrees * kPi / 180; }
+
+// Sides and corner radius of an end with outer sides a and b: the inner
+// surface sharp, the outer one with arcs of the thickness, the development
+// surface by the end's DevelopmentFibre (inner, middle, outer, or the
+// entered sides with sharp corners for any other choice).
+EndSizes SizesOf(double a, double b, double t, int side, int fibre) {
+    switch (side) {
+        case recttrans::kInnerSurface: return {a - 2 * t, b - 2 * t, 0.0};
+        case recttrans::kOuterSurface: return {a, b, t};
+        case recttrans::kDevelopmentSurface: break;
+        default: return {a, b, 0.0};
+    }
+    switch (fibre) {
+        case 0: return {a - 2 * t, b - 2 * t, 0.0};
+        case 1: return {a - t, b - t, t / 2};
+        case 2: return {a, b, t};
+        default: return {a, b, 0.0};
+    }
+}
+
+// The ring of one end in its own plane, handed point by point to `put`.
+template <typename Put>
+void RingPoints(const EndSizes& s, int n, Put put) {
+    const double ha = s.a / 2, hb = s.b / 2, r = s.r;
+    // Side middles M0 .. M3 and the corner centres of arcs C0 .. C3.
+    const double middle[4][2] = {{-ha, 0.0}, {0.0, -hb}, {ha, 0.0}, {0.0, hb}};
+    const double centre[4][2] = {{-ha + r, -hb + r}, {ha - r, -hb + r}, {ha - r, hb - r}, {-ha + r, hb - r}};
+    int i = 0;
+    for (int k = 0; k < 4; ++k) {
+        put(i++, middle[k][0], middle[k][1]);
+        for (int j = 0; j <= n; ++j) {
+            // The cosine as the sine of the complement, so that the arc's
+            // ends meet the sides exactly.
+            const double sn = std::sin((j * kHalfPi) / n), cs = std::sin(((n - j) * kHalfPi) / n);
+            double dx = -cs, dy = -sn;  // arc C0 runs from the -x side to the -y side
+            for (int q = 0; q < k; ++q) {
+                const double x = dx;
+                dx = -dy, dy = x;
+            }
+            put(i++, centre[k][0] + r * dx, centre[k][1] + r * dy);
+        }
+    }
+    put(i, middle[0][0], middle[0][1]);
+}
+
+bool Tilted(const RectRectFigure& f) {
+    return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
+}
+
+bool ReversedOn(const RectRectParams& p, int side) {
+    return side == recttrans::kDevelopmentSurface && p.reverse;
+}
+
+}  // namespace
+
+int ParameterCount(const RectRectFigure& f) {
+    const RectRectPositions& at = f.at;
+    int n = 0;
+    for (int8_t k : {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc, at.t, at.tilt, at.beta, at.seam,
+                     at.faceDiagonal, at.fibreFirst, at.fibreSecond})
+        n = std::max(n, k + 1);
+    return n;
+}
+
+RectRectParams ReadParams(const RectRectFigure& f, const fw::CalcInput* in) {
+    const RectRectPositions& at = f.at;
+    RectRectParams p{};
+    p.A1 = Param(in, at.A1), p.B1 = Param(in, at.B1), p.A2 = Param(in, at.A2), p.B2 = Param(in, at.B2);
+    p.H = Param(in, at.H), p.xc = Param(in, at.xc), p.yc = Param(in, at.yc), p.t = Param(in, at.t);
+    p.tilt = Param(in, at.tilt), p.beta = Param(in, at.beta);
+    p.seam = Choice(in, at.seam);
+    p.faceDiagonal = at.faceDiagonal < 0 ? 0 : recttrans::FaceDiagonalOf(in, at.faceDiagonal);
+    p.fibreFirst = Choice(in, at.fibreFirst), p.fibreSecond = Choice(in, at.fibreSecond);
+    p.reverse = fw::OptionChoice(in, recttrans::kOptionOuterSurface) == 1;
+    p.divisions = fw::OptionInt(in, recttrans::kOptionDivisions);
+    return p;
+}
+
+EndSizes FirstEndSizes(const RectRectParams& p, int side) {
+    return SizesOf(p.A1, p.B1, p.t, side, p.fibreFirst);
+}
+EndSizes SecondEndSizes(const RectRectParams& p, int side) {
+    return SizesOf(p.A2, p.B2, p.t, side, p.fibreSecond);
+}
+
+void BuildRing(const RectRectFigure& f, const RectRectParams& p, int side, fw::Point3* first,
+               fw::Point3* second, int n) {
+    if (!first || !second || n < 1) return;
+    RingPoints(FirstEndSizes(p, side), n, [&](int i, double x, double y) { first[i] = {x, y, 0.0}; });
+    const rectround::EndPose pose{p.xc, p.yc, p.H, Radians(p.tilt), Radians(p.beta)};
+    RingPoints(SecondEndSizes(p, side), n,
+               [&](int i, double u, double v) { second[i] = PlaceEnd(f.placement, pose, u, v); });
+}
+
+int BuildContours(const RectRectFigure& f, const RectRectParams& p, SeamLayout layout, int piece,
+                  int side, fw::Point3* first, fw::Point3* second, int d) {
+    if (d < 1) return 0;
+    BuildRing(f, p, side, first, second, d);
+    const int start = recttrans::SeamStart(recttrans::SeamTable::kRectRectSeams, layout, p.seam, d);
+    return recttrans::CutPiece(layout, start, piece, first, second, d, ReversedOn(p, side));
+}
+
+int BuildTiltedContours(const RectRectFigure& f, const RectRectParams& p, SeamLayout layout,
+                        int piece, int side, fw::Point3** first, fw::Point3** second, int d) {
+    if (!first || !second || !*first || !*second || d < 1) return 0;
+    BuildRing(f, p, side, *first, *second, d);
+    const int start = recttrans::SeamStart(recttrans::SeamTable::kRectRectSeams, layout, p.seam, d);
+    recttrans::CutPiece(layout, start, piece, *first, *second, d, false);
+    return recttrans::FinishTiltedPiece(layout, p.faceDiagonal, ReversedOn(p, side), first, second, d);
+}
+
+int BuildCheckContours(const RectRectFigure& f, const RectRectParams& p, int side,
+                       fw::Point3** first, fw::Point3** second, int n) {
+    if (!first || !second || !*first || !*second || n < 1) return 0;
+    BuildRing(f, p, side, *first, *second, n);
+    return recttrans::FinishTiltedPiece(SeamLayout::kWhole, p.faceDiagonal, ReversedOn(p, side), first,
+                                        second, n);
+}
+
+std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRectParams& p) {
+    std::vector<NamedCheck> c = {
+        {"height", p.H > 0},
+        {"thickness", p.t > 0},
+        {"first end along x", p.A1 > 0},
+        {"first end along y", p.B1 > 0},
+        {"second end along x", p.A2 > 0},
+        {"second end along y", p.B2 > 0},
+        {"first end along x and thickness", p.A1 > 2 * p.t},
+        {"first end along y and thickness", p.B1 > 2 * p.t},
+        {"second end along x and thickness", p.A2 > 2 * p.t},
+        {"second end along y and thickness", p.B2 > 2 * p.t},
+    };
+    if (!Tilted(f)) return c;
+    c.push_back({"tilt below 90", p.tilt < 90});
+    c.push_back({"tilt above -90", p.tilt > -90});
+    if (f.placement != Placement::kTwoTilts) {
+        // The lower tilted side of the outer second end above the first end.
+        c.push_back({"second end above the first",
+                     p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
+        if (f.placement == Placement::kTurned) {
+            c.push_back({"turn below 45", p.beta < 45});
+            c.push_back({"turn above -45", p.beta > -45});
+        }
+        return c;
+    }
+    c.push_back({"second tilt below 90", p.beta < 90});
+    c.push_back({"second tilt above -90", p.beta > -90});
+    // Every point of the outer second end's outline above the first end's
+    // plane, at the entered division count: tilted about two axes, the
+    // lowest point has no simple formula.
+    const int n = fw::ClampLoopCount(p.divisions);
+    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
+    bool above = outline.ok();
+    const int count =
+        above ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
+    above = count > 0;
+    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
+    c.push_back({"outer second end above the first end's plane", above});
+    return c;
+}
+
+int ConditionCount(const RectRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+
+int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
+    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+}
+
+}  // namespace rectrect

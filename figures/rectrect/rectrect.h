@@ -1,0 +1,175 @@
+// The rectangle-to-rectangle transitions with sharp corners (family 022):
+// a rectangular duct end in the plane z = 0, centred at the origin with its
+// sides along x and y, joined to a second rectangular end above it that is
+// concentric (022000), shifted (022100), tilted about the y direction
+// (022200), shifted and tilted (022210), shifted, tilted and turned about
+// the vertical (022211), or shifted and tilted about two axes (022212).
+//
+// Both ends are one ring of 4n + 9 index-paired points (seams.h); corner arc
+// pairs with corner arc and side middle with side middle.  The inner surface
+// has sharp corners (every arc's points coincide in the corner), the outer
+// surface arcs of the sheet thickness.  The straight figures (000, 100) cut
+// their pieces by value (drivers.h, set S2); the tilted ones (200 to 212)
+// work in the tilted frame (tilted.h), whose pieces carry two split points
+// and whose side generators follow the figure's FaceDiagonal choice.  A
+// figure is its table row below; the builders and the check are plain
+// functions over the parameter view that the row reads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "calc_input.h"
+#include "conditions.h"
+#include "drivers.h"
+#include "end_placement.h"
+#include "records.h"
+#include "seams.h"
+#include "tilted.h"
+
+namespace rectrect {
+
+using rectround::Placement;
+using recttrans::SeamLayout;
+
+// Parameter positions; -1 where the figure has none.
+struct RectRectPositions {
+    int8_t A1, B1;  // outer sides of the first end along x and y
+    int8_t A2, B2;  // outer sides of the second end along its own X and Y
+    int8_t H;       // height of the second end's centre
+    int8_t xc, yc;  // offsets of the second end's centre
+    int8_t t;       // sheet thickness
+    int8_t tilt;    // tilt about the y direction, degrees
+    int8_t beta;    // 022211: turn about the vertical; 022212: tilt about the end's X axis (degrees)
+    int8_t seam;    // SeamPosition
+    int8_t faceDiagonal;  // FaceDiagonal (tilted figures)
+    int8_t fibreFirst, fibreSecond;  // DevelopmentFibre of each end
+};
+
+struct RectRectFigure {
+    const char* code;
+    Placement placement;
+    RectRectPositions at;
+};
+
+// Positions: A1, B1, A2, B2, H, xc, yc, t, tilt, beta, SeamPosition,
+// FaceDiagonal, fibre of the first end, fibre of the second end.
+inline constexpr RectRectFigure k022000{"022000", Placement::kConcentric,   {0, 1, 2, 3, 4, -1, -1, 5, -1, -1, 7, -1, 9, 10}};
+inline constexpr RectRectFigure k022100{"022100", Placement::kOffset,       {0, 1, 2, 3, 4, 5, 6, 7, -1, -1, 9, -1, 11, 12}};
+inline constexpr RectRectFigure k022200{"022200", Placement::kTilted,       {0, 1, 2, 3, 4, -1, -1, 5, 6, -1, 8, 10, 12, 13}};
+inline constexpr RectRectFigure k022210{"022210", Placement::kOffsetTilted, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 10, 12, 14, 15}};
+inline constexpr RectRectFigure k022211{"022211", Placement::kTurned,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
+inline constexpr RectRectFigure k022212{"022212", Placement::kTwoTilts,     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
+
+inline constexpr const RectRectFigure* kAllRectRects[] = {&k022000, &k022100, &k022200,
+                                                          &k022210, &k022211, &k022212};
+
+// The tilted figures work in the tilted frame.
+constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
+
+// Number of parameter positions of the figure (the unread ones included).
+int ParameterCount(const RectRectFigure& figure);
+
+// ---- the parameter view ------------------------------------------------------------
+
+// What the builders and the check read, taken from the input by the
+// figure's positions (0 where it has none).
+struct RectRectParams {
+    double A1, B1, A2, B2, H, xc, yc, t;
+    double tilt, beta;  // degrees
+    int seam;
+    int faceDiagonal;  // 0, 1 or 2, as recttrans::FaceDiagonalOf gives it
+    int fibreFirst, fibreSecond;
+    bool reverse;   // option 7 at 1: the development outlines reversed
+    int divisions;  // option 17 as entered
+};
+RectRectParams ReadParams(const RectRectFigure& figure, const fw::CalcInput* input);
+
+// Sides a (along x, or the end's own X) and b and corner radius r of one
+// end's outline on one surface.
+struct EndSizes {
+    double a, b, r;
+};
+EndSizes FirstEndSizes(const RectRectParams& p, int side);
+EndSizes SecondEndSizes(const RectRectParams& p, int side);
+
+// ---- builders ----------------------------------------------------------------------
+
+// The ring of 4n + 9 points as built, index 0 at the middle of the -x side,
+// counter-clockwise, not reversed.  Nothing is written for n < 1.
+void BuildRing(const RectRectFigure& figure, const RectRectParams& p, int side,
+               fw::Point3* first, fw::Point3* second, int n);
+
+// A straight figure's layout builder: the ring turned to the seams of the
+// SeamPosition value, piece `piece` cut to the front and, on the
+// development surface with option 7 at 1, reversed.  Both arrays hold
+// 4n + 9 points.  Returns the points of the piece.
+int BuildContours(const RectRectFigure& figure, const RectRectParams& p, SeamLayout layout,
+                  int piece, int side, fw::Point3* first, fw::Point3* second, int d);
+
+// A tilted figure's layout builder (recttrans::TiltedContourBuilder): as
+// BuildContours on blocks of at least 4d + 9 points, the piece then
+// finished with its face diagonals and split points, which replaces the
+// blocks.  Returns the piece's points, or 0 when none could be built.
+int BuildTiltedContours(const RectRectFigure& figure, const RectRectParams& p, SeamLayout layout,
+                        int piece, int side, fw::Point3** first, fw::Point3** second, int d);
+
+// The whole finished ring from the middle of the -x side, whatever the
+// SeamPosition: the outline the above-the-plane condition of 022212 tests.
+int BuildCheckContours(const RectRectFigure& figure, const RectRectParams& p, int side,
+                       fw::Point3** first, fw::Point3** second, int n);
+
+// ---- conditions --------------------------------------------------------------------
+
+// The figure's conditions in their order, each named, evaluated on the
+// entered values; record k of the condition list reports condition k.
+using recttrans::NamedCheck;
+std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& figure, const RectRectParams& p);
+int ConditionCount(const RectRectFigure& figure);
+
+// The condition-check export: clears every ok flag, sets the flag of each
+// condition that holds, returns 1 when all hold, else 0.
+int CheckConditions(const RectRectFigure& figure, fw::CalcInput* input);
+
+// ---- binding -----------------------------------------------------------------------
+
+// A straight figure F: its builders and the binding for the by-value
+// drivers and the sharp-corner callbacks.
+template <const RectRectFigure& F>
+struct RectRectPlugin {
+    template <SeamLayout L>
+    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
+                      fw::Point3* second, int n) {
+        BuildContours(F, ReadParams(F, input), L, piece, side, first, second, n);
+    }
+    static constexpr recttrans::RectTransitionBinding kBinding{
+        recttrans::SeamTable::kRectRectSeams,
+        F.at.seam,
+        recttrans::DriverSet::kS2,
+        {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
+         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
+        recttrans::CornerBends::kArcMiddle};
+    using Exports = recttrans::RectTransitionExports<kBinding>;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
+
+// A tilted figure F: its builders and the binding for the tilted frame.
+template <const RectRectFigure& F>
+struct TiltedRectRectPlugin {
+    template <SeamLayout L>
+    static int Build(int piece, const fw::CalcInput* input, int side, fw::Point3** first,
+                     fw::Point3** second, int d) {
+        return BuildTiltedContours(F, ReadParams(F, input), L, piece, side, first, second, d);
+    }
+    static constexpr recttrans::TiltedTransitionBinding kBinding{
+        recttrans::SeamTable::kRectRectSeams,
+        F.at.seam,
+        F.at.faceDiagonal,
+        recttrans::CornerBends::kArcMiddle,
+        {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
+         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>}};
+    using Exports = recttrans::TiltedTransitionExports<kBinding>;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
+
+}  // namespace rectrect
