@@ -1,0 +1,41 @@
+#include "setup_strings.h"
+
+#include <mutex>
+#include <utility>
+
+namespace setup {
+namespace {
+
+std::string BuiltInString(int id) {
+    switch (id) {
+    case 1: return "%s Setup";
+    case 4: return "Installing %s...";
+    case 6: return "Configuring %s...";
+    case 9: return "Canceling setup...";
+    case 10: return "Setup failed. Rolling back changes...";
+    case 1003: return "%s or greater needs to be installed for this installation to continue.";
+    case 1004: return "%s cannot be installed on current system.";
+    default: return {};
+    }
+}
+
+std::mutex sourceMutex;
+std::function<std::string(int)> source;
+
+}  // namespace
+
+std::string LoadSetupString(int id) {
+    std::function<std::string(int)> current;
+    {
+        const std::lock_guard<std::mutex> lock(sourceMutex);
+        current = source;
+    }
+    return current ? current(id) : BuiltInString(id);
+}
+
+void SetStringSource(std::function<std::string(int)> newSource) {
+    const std::lock_guard<std::mutex> lock(sourceMutex);
+    source = std::move(newSource);
+}
+
+}  // namespace setup
