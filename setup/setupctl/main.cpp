@@ -3,13 +3,19 @@
 //   setupctl firewall dump                  the firewall rule store
 //   setupctl run [setup switches...]        a headless run of the install
 //                                           sequence with console progress
+//   setupctl pkg-info PACKAGE               what a package says of its product
+//   setupctl convert [options] SRC DST      a legacy process database converted
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <iostream>
+
 #include "console_progress.h"
+#include "convert_command.h"
 #include "firewall_rules.h"
+#include "package_info_command.h"
 #include "settings_store.h"
 #include "setup_app.h"
 #include "utilities.h"
@@ -22,7 +28,9 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: setupctl settings dump [machine|user]\n"
                  "       setupctl firewall dump\n"
-                 "       setupctl run [setup switches...]\n");
+                 "       setupctl run [setup switches...]\n"
+                 "       setupctl pkg-info PACKAGE\n"
+                 "       setupctl convert [--driver=NAME] [--file-attribute=KEY] SRC DST\n");
     return 2;
 }
 
@@ -91,6 +99,8 @@ constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
     {"firewall", FirewallCommand},
     {"run", RunCommand},
+    {"pkg-info", [](const Arguments& a) { return setup::installer::RunPackageInfoCommand(a, std::cout, std::cerr); }},
+    {"convert", [](const Arguments& a) { return setup::converter::RunConvertCommand(a, std::cout, std::cerr); }},
 };
 
 }  // namespace
