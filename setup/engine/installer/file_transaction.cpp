@@ -68,7 +68,7 @@ bool FileTransaction::CreateFolder(const std::string& rawPath, std::string& erro
         error = SystemError("Cannot create the folder", path);
         return false;
     }
-    steps_.push_back({Kind::MadeFolder, path, {}, 0});
+    steps_.push_back({Kind::MadeFolder, path, {}});
     return true;
 }
 
@@ -109,7 +109,7 @@ bool FileTransaction::PlaceFile(const std::string& path, std::string_view bytes,
         if (replacing) rename(backup.c_str(), path.c_str());
         return false;
     }
-    steps_.push_back({replacing ? Kind::Replaced : Kind::Placed, path, backup, 0});
+    steps_.push_back({replacing ? Kind::Replaced : Kind::Placed, path, backup});
     return true;
 }
 
@@ -117,20 +117,12 @@ bool FileTransaction::RemoveFile(const std::string& path, std::string& error) {
     if (!Exists(path)) return true;
     std::string backup;
     if (!MoveAside(path, backup, error)) return false;
-    steps_.push_back({Kind::Removed, path, backup, 0});
-    return true;
-}
-
-bool FileTransaction::RemoveFolderIfEmpty(const std::string& rawPath) {
-    const std::string path = Trimmed(rawPath);
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return true;
-    if (!S_ISDIR(st.st_mode) || rmdir(path.c_str()) != 0) return false;
-    steps_.push_back({Kind::RemovedFolder, path, {}, st.st_mode & 07777});
+    steps_.push_back({Kind::Removed, path, backup});
     return true;
 }
 
 void FileTransaction::Rollback(const std::function<void()>& undone) {
+    foldersToRemove_.clear();
     while (!steps_.empty()) {
         const Step step = std::move(steps_.back());
         steps_.pop_back();
@@ -139,9 +131,6 @@ void FileTransaction::Rollback(const std::function<void()>& undone) {
         case Kind::Placed: unlink(step.path.c_str()); break;
         case Kind::Replaced:
         case Kind::Removed: rename(step.backup.c_str(), step.path.c_str()); break;
-        case Kind::RemovedFolder:
-            if (mkdir(step.path.c_str(), step.mode) == 0) chmod(step.path.c_str(), step.mode);
-            break;
         }
         if (undone) undone();
     }
@@ -151,6 +140,8 @@ void FileTransaction::Commit() {
     for (const Step& step : steps_)
         if (step.kind == Kind::Replaced || step.kind == Kind::Removed) unlink(step.backup.c_str());
     steps_.clear();
+    for (const std::string& folder : foldersToRemove_) rmdir(Trimmed(folder).c_str());
+    foldersToRemove_.clear();
 }
 
 }  // namespace setup::installer

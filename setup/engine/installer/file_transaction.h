@@ -28,27 +28,29 @@ public:
     bool PlaceFile(const std::string& path, std::string_view bytes, mode_t mode, std::string& error);
     // Removes a file; a missing file is no error.
     bool RemoveFile(const std::string& path, std::string& error);
-    // Removes a folder when it is empty; true when it is gone.
-    bool RemoveFolderIfEmpty(const std::string& path);
+    // Removes a folder at Commit, when it is empty then (the backups of
+    // the files removed from it are still there until Commit).
+    void RemoveFolderOnCommit(const std::string& path) { foldersToRemove_.push_back(path); }
 
     // The number of changes made so far.
     std::size_t Size() const { return steps_.size(); }
     // Undoes every change, the last first, calling `undone` after each.
     void Rollback(const std::function<void()>& undone = {});
-    // Keeps the changes and deletes the backups.
+    // Keeps the changes, deletes the backups and removes the folders that
+    // are empty then, in the order given.
     void Commit();
 
 private:
-    enum class Kind { MadeFolder, Placed, Replaced, Removed, RemovedFolder };
+    enum class Kind { MadeFolder, Placed, Replaced, Removed };
     struct Step {
         Kind kind;
         std::string path;
         std::string backup;  // Replaced, Removed
-        mode_t mode = 0;     // RemovedFolder
     };
     bool MoveAside(const std::string& path, std::string& backup, std::string& error);
 
     std::vector<Step> steps_;
+    std::vector<std::string> foldersToRemove_;
 };
 
 // A private name in the folder of `path` ("<folder>/.<name>.~td-XXXXXX"),

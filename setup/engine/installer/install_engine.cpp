@@ -399,6 +399,7 @@ private:
     FileTransaction transaction_;
     std::map<sys::Hive, HiveChange> hives_;
     std::string productName_;
+    std::set<std::string> wantedFolders_;  // machine paths the installation makes
 };
 
 HiveChange* Installation::Hive(sys::Hive hive, std::string& error) {
@@ -421,7 +422,10 @@ bool Installation::Execute(Operation& op, std::string& error) {
     const std::string path = sys::RootedPath(op.path);
     switch (op.kind) {
     case Operation::Kind::RemoveFile: return transaction_.RemoveFile(path, error);
-    case Operation::Kind::RemoveFolder: transaction_.RemoveFolderIfEmpty(path); return true;
+    case Operation::Kind::RemoveFolder:
+        // A folder that the installation itself makes stays.
+        if (!wantedFolders_.count(op.path)) transaction_.RemoveFolderOnCommit(path);
+        return true;
     case Operation::Kind::CreateFolder: return transaction_.CreateFolder(path, error);
     case Operation::Kind::InstallFile: {
         std::string data;
@@ -664,6 +668,8 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
         AddRemoval(was, removed, after, "RemoveFiles", ops);
     }
     AddInstall(package, toInstall, ops);
+    for (const Operation& op : ops)
+        if (op.kind == Operation::Kind::CreateFolder) wantedFolders_.insert(WithSlash(op.path));
 
     // Programs that hold files about to be replaced or removed.
     std::vector<std::string> busyFolders;
@@ -716,7 +722,7 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     if (removing) {
         if (!transaction_.RemoveFile(recordPath, error) || !transaction_.RemoveFile(cachePath, error))
             return RollBack(Fail(error));
-        transaction_.RemoveFolderIfEmpty(sys::RootedPath(kInstallerFolder));
+        transaction_.RemoveFolderOnCommit(sys::RootedPath(kInstallerFolder));
     } else {
         InstalledProduct record;
         record.productCode = productCode;
