@@ -692,7 +692,9 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     if (!Progress(0, int(ops.size()), 0, 1)) return RollBack(kUserCancelled);
     for (std::size_t i = 0; i < ops.size(); ++i)
         if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
-    long total = 1;
+    // The execution's total counts the script's ticks too, as the position
+    // goes on from where the script left it.
+    long total = long(ops.size()) + 1;
     for (const Operation& op : ops) total += op.ticks;
     if (!Progress(0, int(std::min<long>(total, 0x7FFFFFFF)), 0, 0)) return RollBack(kUserCancelled);
     const char* action = nullptr;

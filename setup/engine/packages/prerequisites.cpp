@@ -31,8 +31,8 @@ bool Exists(const std::string& path) {
 // The percent of a status line "<kind>:<id>:<percent>:<text>".
 bool StatusPercent(const std::string& line, const char* kind, float& percent) {
     const std::size_t k = std::strlen(kind);
-    if (line.compare(0, k, kind) != 0) return false;
-    const std::size_t first = line.find(':', k);
+    if (line.compare(0, k, kind) != 0 || line.size() <= k || line[k] != ':') return false;
+    const std::size_t first = line.find(':', k + 1);
     if (first == std::string::npos) return false;
     percent = std::strtof(line.c_str() + first + 1, nullptr);
     percent = std::clamp(percent, 0.0f, 100.0f);

@@ -261,7 +261,7 @@ TEST_F(Engine, ProgressIsAScriptPhaseThenAnExecutionPhase) {
     EXPECT_EQ(resets[0][3], "1");  // the script
     EXPECT_EQ(resets[1][3], "0");
     EXPECT_EQ(script, std::stol(resets[0][1]));
-    EXPECT_EQ(execution, std::stol(resets[1][1]));  // the bar ends full
+    EXPECT_EQ(script + execution, std::stol(resets[1][1]));  // the bar ends full
     EXPECT_FALSE(handler.Of(message::kActionStart).empty());
     EXPECT_FALSE(handler.Of(message::kActionData).empty());
 }
