@@ -8,10 +8,12 @@
 //   e.g. --benchmark_filter='bendlines/'
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,27 +69,62 @@ void SetCount(fw::CalcInput* input, const CountCase& c, int count) {
     }
 }
 
-// Seconds of the count before, per case.
-std::map<std::string, double>& Previous() {
-    static std::map<std::string, double> seconds;
+// The steps of a whole calculation, timed one by one.
+constexpr const char* kSteps[] = {"check", "technology", "space", "dxf"};
+constexpr int kStepCount = 4;
+using StepSeconds = std::array<double, kStepCount + 1>;  // the steps, then the whole
+
+StepSeconds Run(bench::Figure& f, int& holds) {
+    StepSeconds s{};
+    auto t = std::chrono::steady_clock::now();
+    auto lap = [&](int step) {
+        const auto now = std::chrono::steady_clock::now();
+        s[size_t(step)] = std::chrono::duration<double>(now - t).count();
+        s[kStepCount] += s[size_t(step)];
+        t = now;
+    };
+    holds = f.check(f.Input());
+    lap(0);
+    fw::TechResult tech{};
+    bench::Technology(f, &tech);
+    lap(1);
+    fw::SpaceDrawing drawing{};
+    bench::Space(f, &drawing);
+    fw::FreeSpaceDrawing(&drawing);
+    lap(2);
+    benchmark::DoNotOptimize(bench::HandOverDxf(f, tech).size());
+    fw::FreeTechResult(&tech);
+    lap(3);
+    return s;
+}
+
+// Mean seconds of the steps, per case and count.
+std::map<std::string, std::map<int, StepSeconds>>& Seconds() {
+    static std::map<std::string, std::map<int, StepSeconds>> seconds;
     return seconds;
 }
 
-void Whole(benchmark::State& state, bench::Figure* f, std::string name) {
-    double seconds = 0;
+void Whole(benchmark::State& state, bench::Figure* f, std::string name, int count) {
+    StepSeconds sum{};
     int64_t runs = 0;
     int holds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        holds = f->check(f->Input());
-        benchmark::DoNotOptimize(bench::WholeCalculation(*f));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const StepSeconds s = Run(*f, holds);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += s[i];
         ++runs;
     }
-    seconds /= double(runs);
-    double& before = Previous()[name];
-    if (before > 0) state.counters["ratio"] = seconds / before;
-    before = seconds;
+    for (double& v : sum) v /= double(runs);
+    std::map<int, StepSeconds>& times = Seconds()[name];
+    times[count] = sum;
+    const auto here = times.find(count);
+    for (int i = 0; i < kStepCount; ++i) state.counters[std::string(kSteps[i]) + "_ms"] = 1e3 * sum[size_t(i)];
+    if (here != times.begin()) {
+        const StepSeconds& before = std::prev(here)->second;
+        state.counters["ratio"] = sum[kStepCount] / before[kStepCount];
+        for (int i = 0; i < kStepCount; ++i)
+            if (before[size_t(i)] > 1e-4)  // steps below 0.1 ms are noise
+                state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / before[size_t(i)];
+    }
     state.counters["holds"] = holds;
 }
 
@@ -117,7 +154,7 @@ int main(int argc, char** argv) {
             SwitchesOn(f->Input());
             SetCount(f->Input(), c, count);
             benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(count)).c_str(),
-                                         Whole, f.get(), std::string(c.name))
+                                         Whole, f.get(), std::string(c.name), count)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             figures.push_back(std::move(f));

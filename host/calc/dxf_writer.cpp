@@ -1,5 +1,6 @@
 #include "dxf_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,12 @@ void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_
 }
 
 std::string DxfWriter::Coord(double v) const {
-    return platform::FormatC("%.6f", settings_.inch ? v / kMmPerInch : v);
+    // "%.6f" in the C locale: std::to_chars with a precision is defined to
+    // give printf's text, at a fraction of its cost per coordinate.
+    char text[400];  // the longest, -DBL_MAX, has 317 characters
+    const auto end = std::to_chars(text, text + sizeof text, settings_.inch ? v / kMmPerInch : v,
+                                   std::chars_format::fixed, 6);
+    return std::string(text, end.ptr);
 }
 
 void DxfWriter::LayerLine(int layer) {
