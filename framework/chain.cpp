@@ -80,11 +80,13 @@ struct Ends {
 // the next position) and its choice among equal gaps (the lowest position, a
 // start before an end of one element), so a run gives exactly the order and
 // sum of the plain run from the same start.  A step costs about log n for
-// ends spread in the plane.
+// ends spread in the plane.  For many runs over the same ends (every start
+// tried), each end also gets the list of its nearest ends of other elements;
+// a step that finds its choice in the list asks the tree nothing.
 template <typename Pt>
 class GreedyRuns {
 public:
-    explicit GreedyRuns(const std::vector<Ends<Pt>>& e) : e_(e), m_(int(e.size())) {
+    GreedyRuns(const std::vector<Ends<Pt>>& e, bool nearLists) : e_(e), m_(int(e.size())) {
         const int ends = 2 * m_;
         points_.resize(size_t(ends));
         for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
@@ -97,6 +99,7 @@ public:
         order_.resize(size_t(m_));
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
+        if (nearLists) MakeNearLists();
     }
 
     // The run with element s first (backwards when reversed): its sum, or,
@@ -116,7 +119,7 @@ public:
         double sum = 0;
         for (int k = 0; k + 1 < m_; ++k) {
             Choice best{1e30, INT32_MAX, -1};
-            Nearest(0, At(current), best);
+            if (!FromNearList(current, best)) Nearest(0, At(current), best);
             const int choice = best.q, c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
             position_[size_t(pc)] = y;
@@ -136,6 +139,7 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
+    static constexpr int kNear = 16;
     struct Point {
         double x, y;
         int q;  // end 2i is element i's first vertex, 2i + 1 its last
@@ -176,6 +180,41 @@ private:
         nodes_[size_t(index)].left = left;
         nodes_[size_t(index)].right = right;
         return index;
+    }
+
+    // The kNear nearest ends of other elements for every end, nearest first
+    // (of equal distances the lower end number first).
+    void MakeNearLists() {
+        const int ends = 2 * m_;
+        width_ = std::min(kNear, ends - 2);
+        near_.resize(size_t(ends) * size_t(width_));
+        std::vector<std::pair<double, int>> row;
+        for (int p = 0; p < ends; ++p) {
+            row.clear();
+            for (int q = 0; q < ends; ++q)
+                if ((q >> 1) != (p >> 1)) row.push_back({Dist(At(p), At(q)), q});
+            std::partial_sort(row.begin(), row.begin() + width_, row.end());
+            for (int i = 0; i < width_; ++i) near_[size_t(p) * size_t(width_) + size_t(i)] = row[size_t(i)];
+        }
+        wholeLists_ = width_ == ends - 2;
+    }
+
+    // The step's choice from the near list of end p, when the list holds
+    // every end as near as the nearest one not taken.
+    bool FromNearList(int p, Choice& best) const {
+        if (near_.empty()) return false;
+        const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
+        int i = 0;
+        while (i < width_ && taken_[size_t(list[i].second >> 1)]) ++i;
+        if (i == width_) return false;
+        const double d = list[i].first;
+        for (; i < width_ && list[i].first == d; ++i) {
+            const int q = list[i].second;
+            if (taken_[size_t(q >> 1)]) continue;
+            const int slot = slot_[size_t(q >> 1)];
+            if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q};
+        }
+        return i < width_ || wholeLists_;
     }
 
     // Takes both ends of element c out of the tree.
@@ -227,6 +266,9 @@ private:
     std::vector<Node> nodes_;
     std::vector<int> where_, alive_, order_, position_, slot_;
     std::vector<char> taken_;
+    std::vector<std::pair<double, int>> near_;  // width_ entries per end
+    int width_ = 0;
+    bool wholeLists_ = false;  // the lists hold every end of the other elements
 };
 
 // Up to this many elements every element is tried first.
@@ -280,7 +322,7 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
     if (plain && m > kAllStarts) return best;
     double bestTotal = 1e30;
     if (!plain) {
-        GreedyRuns<Pt> runs(e);
+        GreedyRuns<Pt> runs(e, m <= kAllStarts);
         std::vector<int> starts;
         if (m > kAllStarts)
             starts = ExtremeStarts(e);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "lists.h"
 
 namespace fw {
 namespace {
@@ -312,14 +315,9 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
                        Bound::kSegment, &crossings, &c) != 1)
         c = 0;
-    const int old = (*list && *listCount > 0) ? *listCount : 0;
-    Piece* block = static_cast<Piece*>(AllocArray(int64_t(old) + c + 1, sizeof(Piece)));
-    if (!block) {
-        if (crossings) ReleaseArray(crossings);
-        return -1;
-    }
-    if (old) std::memcpy(static_cast<void*>(block), *list, sizeof(Piece) * size_t(old));
-    int n = old;
+    // The pieces kept, appended to the list at the end (the list grows into
+    // its room, so clipping many pieces into one list stays linear).
+    std::vector<Piece> kept;
     for (int k = 0; k <= c; ++k) {
         const Pt a = k == 0 ? S::First(*piece) : crossings[k - 1];
         const Pt b = k == c ? S::Last(*piece) : crossings[k];
@@ -332,24 +330,12 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
         else
             keep = S::Test(a, polygon, polygonCount) != -1 && S::Test(b, polygon, polygonCount) != -1 &&
                    S::Test(mid, polygon, polygonCount) != -1;
-        if (keep) block[n++] = S::Make(*piece, a, b);
+        if (keep) kept.push_back(S::Make(*piece, a, b));
     }
     if (crossings) ReleaseArray(crossings);
-    if (n == old) {
-        ReleaseArray(block);
-        return 1;
-    }
-    Piece* exact = static_cast<Piece*>(AllocArray(n, sizeof(Piece)));
-    if (!exact) {
-        ReleaseArray(block);
-        return -1;
-    }
-    std::memcpy(static_cast<void*>(exact), block, sizeof(Piece) * size_t(n));
-    ReleaseArray(block);
-    if (*list) ReleaseArray(*list);
-    *list = exact;
-    *listCount = n;
-    return 1;
+    if (kept.empty()) return 1;
+    if (!*list || *listCount < 0) *listCount = 0;
+    return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? 1 : -1;
 }
 
 template <typename S>
