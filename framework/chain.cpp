@@ -271,8 +271,9 @@ private:
     bool wholeLists_ = false;  // the lists hold every end of the other elements
 };
 
-// Up to this many elements every element is tried first.
-constexpr int kAllStarts = 1024;
+// Up to this many elements every element is tried first; below kFewest the
+// plain runs are the faster.
+constexpr int kAllStarts = 1024, kFewest = 16;
 
 // The starts BestOrder tries when there are more than kAllStarts elements:
 // element 0 and the elements holding the leftmost, rightmost, lowest and
@@ -314,8 +315,9 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
     if (m <= 1) return best;
     // Gaps reach 1e30 or are not numbers only where coordinates are not
     // finite or beyond 1e14: then the plain runs decide, and above
-    // kAllStarts the elements keep their order.
-    bool plain = false;
+    // kAllStarts the elements keep their order.  A few elements are ordered
+    // faster by the plain runs than a tree is built.
+    bool plain = m < kFewest;
     for (const Ends<Pt>& x : e)
         for (const Pt* v : {&x.first, &x.last})
             if (!(std::fabs(v->x) < 1e14) || !(std::fabs(v->y) < 1e14)) plain = true;
