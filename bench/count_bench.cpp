@@ -35,7 +35,7 @@ struct Field {
 struct CountCase {
     const char* name;
     const char* code;
-    std::vector<Field> fields;  // all set to the count (rows x pieces: to its root)
+    std::vector<Field> fields;  // all set to the count (or to its root)
     bool square;                // the count is the product of the fields
 };
 
@@ -46,6 +46,7 @@ const CountCase kCases[] = {
     {"rows/001000", "001000", {{true, kRows}}, false},
     {"pieces/001000", "001000", {{true, kPieces}}, false},
     {"rowsxpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, true},
+    {"rowsandpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, false},
     {"divisions/001000", "001000", {{true, bench::kOptionDivisions}}, false},
     {"divisions/010000", "010000", {{true, bench::kOptionDivisions}}, false},
     {"gores/090000", "090000", {{false, kGores}}, false},

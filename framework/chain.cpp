@@ -342,26 +342,53 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
         }
         return best;
     }
-    std::vector<int> order(m);
-    std::vector<Pt> st(m), en(m);
+    // The plain runs on a table of the distances between all ends (each
+    // computed once, as GreedyStep computes it): end 2i is element i's first
+    // vertex, 2i + 1 its last.
+    const int ends = 2 * m;
+    std::vector<double> gap(size_t(ends) * size_t(ends));
+    auto at = [&](int q) -> const Pt& { return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first; };
+    for (int p = 0; p < ends; ++p)
+        for (int q = 0; q < ends; ++q) gap[size_t(p) * size_t(ends) + size_t(q)] = Dist(at(p), at(q));
+    std::vector<int> order(m), st(m), en(m);  // order entries, start and end of each position
     for (int s = 0; s < m; ++s) {
         for (int reversed = 0; reversed < 2; ++reversed) {
-            if (reversed && !e[s].mayReverse) continue;
+            if (reversed && !e[size_t(s)].mayReverse) continue;
             for (int i = 0; i < m; ++i) {
-                order[i] = i + 1;
-                st[i] = e[i].first;
-                en[i] = e[i].last;
+                order[size_t(i)] = i + 1;
+                st[size_t(i)] = 2 * i;
+                en[size_t(i)] = 2 * i + 1;
             }
-            std::swap(order[0], order[s]);
-            std::swap(st[0], st[s]);
-            std::swap(en[0], en[s]);
+            std::swap(order[0], order[size_t(s)]);
+            std::swap(st[0], st[size_t(s)]);
+            std::swap(en[0], en[size_t(s)]);
             if (reversed) {
                 order[0] = -order[0];
                 std::swap(st[0], en[0]);
             }
             double sum = 0;
-            for (int k = 0; k + 1 < m; ++k)
-                sum += GreedyStep(st.data() + k, en.data() + k, order.data() + k, m - k);
+            for (int k = 0; k + 1 < m; ++k) {
+                // GreedyStep at position k.
+                const double* from = &gap[size_t(en[size_t(k)]) * size_t(ends)];
+                double best = 1e30;
+                int choice = -1;
+                bool byEnd = false;
+                for (int i = k + 1; i < m; ++i) {
+                    const double ds = from[st[size_t(i)]], de = from[en[size_t(i)]];
+                    if (ds < best) best = ds, choice = i, byEnd = false;
+                    if (de < best) best = de, choice = i, byEnd = true;
+                }
+                sum += best;
+                if (choice < 0) continue;
+                const size_t c = size_t(choice), n = size_t(k + 1);
+                std::swap(order[n], order[c]);
+                std::swap(st[n], st[c]);
+                std::swap(en[n], en[c]);
+                if (byEnd) {
+                    order[n] = -order[n];
+                    std::swap(st[n], en[n]);
+                }
+            }
             if (sum < bestTotal) {
                 bestTotal = sum;
                 best = order;
