@@ -1,6 +1,6 @@
 // The cap on the rows of a division: never more pieces in all than
-// kMaxDivisionPieces (10^10 sheets for 100000 rows of 100000 pieces froze
-// the program), every row count left to the default two pieces per row.
+// kMaxLoopCount (10^10 sheets for 100000 rows of 100000 pieces froze the
+// program).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,15 +19,15 @@ int64_t PiecesOf(int rows, int pieces) {
 TEST(DivisionRows, CappedSoThatTheDivisionStaysWithinItsPieces) {
     struct Case {
         int pieces, rows;
-    } cases[] = {{1, kMaxLoopCount}, {2, kMaxLoopCount}, {3, 75000}, {300, 996},
-                 {kMaxLoopCount, 2}, {-5, kMaxLoopCount}, {INT32_MAX, 1}};
+    } cases[] = {{1, 50000}, {2, 33333}, {300, 332}, {kMaxLoopCount - 1, 1},
+                 {kMaxLoopCount, 1}, {-5, 50000}, {INT32_MAX, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pieces);
         EXPECT_EQ(MaxDivisionRows(c.pieces), c.rows);
     }
     for (int pieces = 1; pieces <= kMaxLoopCount; pieces = pieces * 3 + 1) {
         SCOPED_TRACE(pieces);
-        EXPECT_LE(PiecesOf(MaxDivisionRows(pieces), pieces), kMaxDivisionPieces);
+        EXPECT_LE(PiecesOf(MaxDivisionRows(pieces), pieces), kMaxLoopCount);
     }
 }
 
