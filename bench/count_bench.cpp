@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -132,15 +131,7 @@ void Whole(benchmark::State& state, bench::Figure* f, std::string name, int coun
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out = PLENIX_OUTPUT_DIR;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--output") == 0) {
-            out = argv[i + 1];
-            std::copy(argv + i + 2, argv + argc, argv + i);
-            argc -= 2;
-            break;
-        }
-    }
+    const fs::path out = bench::OutputFolder(argc, argv);
     std::vector<std::unique_ptr<bench::Figure>> figures;
     for (const CountCase& c : kCases) {
         const fs::path plugin =

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,15 +108,7 @@ bool IsTestPlugin(const std::string& code) { return code.rfind("99999", 0) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out = PLENIX_OUTPUT_DIR;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--output") == 0) {
-            out = argv[i + 1];
-            std::copy(argv + i + 2, argv + argc, argv + i);
-            argc -= 2;
-            break;
-        }
-    }
+    const fs::path out = bench::OutputFolder(argc, argv);
     const fs::path plugins = out / "Resources - Calculate libraries";
     std::vector<std::string> codes;
     std::error_code ec;

@@ -4,8 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "calc_globals.h"
 #include "calc_steps.h"
@@ -20,6 +22,20 @@ namespace bench {
 namespace fs = std::filesystem;
 
 inline constexpr int kOptionDivisions = 17;
+
+// The output folder: "--output DIR" (taken out of the arguments), else the
+// build's.
+inline fs::path OutputFolder(int& argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--output") {
+            const fs::path out = argv[i + 1];
+            std::copy(argv + i + 2, argv + argc, argv + i);
+            argc -= 2;
+            return out;
+        }
+    }
+    return PLENIX_OUTPUT_DIR;
+}
 
 class Figure {
 public:
