@@ -95,6 +95,7 @@ public:
         where_.resize(size_t(ends));
         for (int j = 0; j < ends; ++j) where_[size_t(points_[size_t(j)].q)] = j;
         alive_.resize(nodes_.size());
+        minSlot_.resize(nodes_.size());
         taken_.assign(size_t(m_), 0);
         order_.resize(size_t(m_));
         position_.resize(size_t(m_));
@@ -114,6 +115,8 @@ public:
         position_[0] = s;
         position_[size_t(s)] = 0;
         order_[0] = reversed ? -(s + 1) : s + 1;
+        // Children follow their parent in nodes_.
+        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
         Take(s);
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
@@ -129,6 +132,7 @@ public:
             const bool byEnd = (choice & 1) != 0;
             order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             Take(c);
+            Refresh(y);
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += best.d;
             if (!(sum < stop)) return sum;
@@ -220,14 +224,41 @@ private:
     // Takes both ends of element c out of the tree.
     void Take(int c) {
         taken_[size_t(c)] = 1;
+        for (int q : {2 * c, 2 * c + 1})
+            for (int n : Path(q)) --alive_[size_t(n)];
+        Refresh(c);
+    }
+
+    // The nodes from the root down to the leaf holding end q.
+    const std::vector<int>& Path(int q) {
+        const int j = where_[size_t(q)];
+        path_.clear();
+        for (int n = 0;;) {
+            path_.push_back(n);
+            const Node& node = nodes_[size_t(n)];
+            if (node.left < 0) break;
+            n = j < nodes_[size_t(node.left)].hi ? node.left : node.right;
+        }
+        return path_;
+    }
+
+    // The lowest working position of an element not taken below node i.
+    int LowestSlot(int i) const {
+        const Node& n = nodes_[size_t(i)];
+        if (n.left >= 0) return std::min(minSlot_[size_t(n.left)], minSlot_[size_t(n.right)]);
+        int lowest = INT32_MAX;
+        for (int j = n.lo; j < n.hi; ++j) {
+            const int e = points_[size_t(j)].q >> 1;
+            if (!taken_[size_t(e)]) lowest = std::min(lowest, slot_[size_t(e)]);
+        }
+        return lowest;
+    }
+
+    // Element c was taken or moved: the lowest positions above its ends.
+    void Refresh(int c) {
         for (int q : {2 * c, 2 * c + 1}) {
-            const int j = where_[size_t(q)];
-            for (int n = 0;;) {
-                --alive_[size_t(n)];
-                const Node& node = nodes_[size_t(n)];
-                if (node.left < 0) break;
-                n = j < nodes_[size_t(node.left)].hi ? node.left : node.right;
-            }
+            const std::vector<int>& path = Path(q);
+            for (size_t k = path.size(); k-- > 0;) minSlot_[size_t(path[k])] = LowestSlot(path[k]);
         }
     }
 
@@ -239,9 +270,17 @@ private:
         return std::sqrt(dx * dx + dy * dy);
     }
 
+    // The nearest end not taken; of equal distances the lowest position
+    // first.  A node is skipped when all it holds lies farther than the best
+    // so far, or as far and at later positions; of two children the nearer
+    // (of equally near ones, the one with the lower position) is asked first,
+    // so that many equal distances (ends on top of each other) cost no more
+    // than a few.
     void Nearest(int index, const Pt& p, Choice& best) const {
         const Node& n = nodes_[size_t(index)];
-        if (alive_[size_t(index)] == 0 || BoxGap(n, p) > best.d) return;
+        const double gap = BoxGap(n, p);
+        if (alive_[size_t(index)] == 0 || gap > best.d || (gap == best.d && minSlot_[size_t(index)] > best.slot))
+            return;
         if (n.left < 0) {
             for (int j = n.lo; j < n.hi; ++j) {
                 const int q = points_[size_t(j)].q;
@@ -254,8 +293,9 @@ private:
             }
             return;
         }
+        const double gl = BoxGap(nodes_[size_t(n.left)], p), gr = BoxGap(nodes_[size_t(n.right)], p);
         const bool leftFirst =
-            BoxGap(nodes_[size_t(n.left)], p) <= BoxGap(nodes_[size_t(n.right)], p);
+            gl < gr || (gl == gr && minSlot_[size_t(n.left)] <= minSlot_[size_t(n.right)]);
         Nearest(leftFirst ? n.left : n.right, p, best);
         Nearest(leftFirst ? n.right : n.left, p, best);
     }
@@ -265,6 +305,8 @@ private:
     std::vector<Point> points_;
     std::vector<Node> nodes_;
     std::vector<int> where_, alive_, order_, position_, slot_;
+    std::vector<int> minSlot_;  // per node, LowestSlot
+    std::vector<int> path_;
     std::vector<char> taken_;
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
     int width_ = 0;

@@ -177,6 +177,12 @@ std::vector<Case> Cases() {
                                         : Piece{{double(i), double(j) + 1}, {double(i), double(j)}});
         cases.push_back({"LargeGridOfStubs", p});
     }
+    // Records on top of each other: every gap of a step ties.
+    for (int n : {300, 1100}) {
+        std::vector<Piece> p;
+        for (int i = 0; i < n; ++i) p.push_back(i % 7 ? Piece{{2, 3}, {2, 3}} : Piece{{2, 3}, {2.5, 3}});
+        cases.push_back({"StackedRecords" + std::to_string(n), p});
+    }
     {
         std::vector<Piece> p;
         for (int r = 0; r < 50; ++r)
