@@ -20,12 +20,18 @@
 #include "conditions.h"
 #include "drivers.h"
 #include "end_placement.h"
+#include "figure_input.h"
+#include "layout_passes.h"
 #include "records.h"
 #include "seams.h"
 
-namespace rectround {
+namespace fig::rectround {
 
 using recttrans::SeamLayout;
+// The end placement the rectangle transitions share.
+using ::rectround::EndPose;
+using ::rectround::Placement;
+using ::rectround::PlaceEnd;
 
 // Parameter positions; -1 where the figure has none.
 struct RectRoundPositions {
@@ -115,12 +121,16 @@ int ConditionCount(const RectRoundFigure& figure);
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure);
+
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers and callbacks, and the
-// check of the figure F.
+// The builders, the binding for the shared drivers, callbacks and layout
+// passes, and the check of the figure F: the plug-in's exports.
 template <const RectRoundFigure& F>
-struct RectRoundPlugin {
+struct Plugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
                       fw::Point3* round, int n) {
@@ -134,7 +144,19 @@ struct RectRoundPlugin {
          &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
          &Build<SeamLayout::kSideQuarters>}};
     using Exports = recttrans::RectTransitionExports<kBinding>;
+    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kLayoutPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        if (const auto layout = recttrans::LayoutOf(kBinding, input))
+            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+    }
 };
 
-}  // namespace rectround
+}  // namespace fig::rectround

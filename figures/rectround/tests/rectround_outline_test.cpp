@@ -12,7 +12,7 @@
 
 #include "rectround_fixture.h"
 
-namespace rectround::test {
+namespace fig::rectround::test {
 namespace {
 
 using recttrans::kDevelopmentSurface;
@@ -387,4 +387,4 @@ TEST(RectRoundPlacement, TheThreePointsAroundEachSideMiddleShareOneRoundPoint) {
 }
 
 }  // namespace
-}  // namespace rectround::test
+}  // namespace fig::rectround::test
