@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "binding.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "transition_checks.h"
 #include "drivers.h"
 #include "end_placement.h"
 #include "figure_input.h"
