@@ -5,7 +5,7 @@ shifted and tilted about two axes (212)."""
 
 import math
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
 from options import technology_options
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
@@ -125,25 +125,9 @@ def field(symbol, k):
 
 
 def placement(variant, v):
-    """The round end's point in space for its local point (u, w) at the
-    defaults v, as the plug-in places it."""
-    d = math.pi / 180
-    H, xc, yc = v["H"], v.get("xc", 0.0), v.get("yc", 0.0)
-    a = v.get("al", 0.0) * d
-    b = (v.get("turn") or v.get("tilt2") or 0.0) * d
-
-    def place(u, w):
-        if variant in ("000", "100"):
-            return (xc + u, yc + w, H)
-        if variant in ("200", "210"):
-            return (xc + u * math.cos(a), yc + w, H - u * math.sin(a))
-        if variant == "211":
-            return (xc + u * math.cos(a) * math.cos(b) - w * math.sin(b),
-                    yc + u * math.cos(a) * math.sin(b) + w * math.cos(b), H - u * math.sin(a))
-        return (xc + u * math.cos(a) + w * math.sin(a) * math.sin(b), yc + w * math.cos(b),
-                H - u * math.sin(a) + w * math.cos(a) * math.sin(b))
-
-    return place
+    """The round end's point in space for its local point at the defaults v."""
+    return end_placement(variant, v["H"], v.get("xc", 0.0), v.get("yc", 0.0), v.get("al", 0.0),
+                         v.get("turn") or v.get("tilt2") or 0.0)
 
 
 def make_scheme(code, v):
