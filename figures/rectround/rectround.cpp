@@ -19,7 +19,7 @@ int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamCh
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 bool Tilted(const RectRoundFigure& f) {
-    return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
+    return f.placement != Placement::kOffset;
 }
 
 }  // namespace
@@ -70,14 +70,13 @@ void BuildRing(const RectRoundFigure& f, const RectRoundParams& p, int side, fw:
     if (!rect || !round || n < 1) return;
     const EndSizes s = SizesFor(p, side);
     const double ha = s.a / 2, hb = s.b / 2, r = s.r, R = s.R;
-    const EndPose pose{p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta)};
+    const EndPose pose = MakeEndPose(p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta));
     // The turned tilt shifts every ring angle by gamma, so that the round
     // points of the -x and +x side middles stay on the line through the
     // centre parallel to x.
     double cg = 1.0, sg = 0.0;
     if (f.placement == Placement::kTurned) {
-        const double g = std::atan2(std::fabs(std::cos(pose.alpha)) * std::sin(pose.beta),
-                                    std::cos(pose.beta));
+        const double g = std::atan2(std::fabs(pose.cosTilt) * pose.sinTurn, pose.cosTurn);
         cg = std::cos(g), sg = std::sin(g);
     }
     // Point i: the rectangle point (x, y) and the plan direction (dx, dy) of

@@ -20,19 +20,15 @@
 #include "calc_input.h"
 #include "transition_checks.h"
 #include "drivers.h"
-#include "end_placement.h"
 #include "figure_input.h"
 #include "layout_passes.h"
+#include "placement.h"
 #include "records.h"
 #include "seams.h"
 
 namespace fig::rectround {
 
 using recttrans::SeamLayout;
-// The end placement the rectangle transitions share.
-using ::rectround::EndPose;
-using ::rectround::Placement;
-using ::rectround::PlaceEnd;
 
 // Parameter positions; -1 where the figure has none.
 struct RectRoundPositions {
@@ -58,12 +54,12 @@ struct RectRoundFigure {
 
 // Positions: D, H, B, A, t, yc, xc, alpha, beta, SeamPosition, fibre of the
 // rectangle end, fibre of the round end.
-inline constexpr RectRoundFigure k014000{"014000", Placement::kConcentric,   {0, 1, 2, 3, 4, -1, -1, -1, -1, 6, 8, 9}};
-inline constexpr RectRoundFigure k014100{"014100", Placement::kOffset,       {0, 1, 2, 3, 6, 4, 5, -1, -1, 8, 10, 11}};
-inline constexpr RectRoundFigure k014200{"014200", Placement::kTilted,       {0, 1, 2, 3, 4, -1, -1, 5, -1, 7, 9, 10}};
-inline constexpr RectRoundFigure k014210{"014210", Placement::kOffsetTilted, {0, 1, 2, 3, 6, 4, 5, 7, -1, 9, 11, 12}};
-inline constexpr RectRoundFigure k014211{"014211", Placement::kTurned,       {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
-inline constexpr RectRoundFigure k014212{"014212", Placement::kTwoTilts,     {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
+inline constexpr RectRoundFigure k014000{"014000", Placement::kOffset,   {0, 1, 2, 3, 4, -1, -1, -1, -1, 6, 8, 9}};
+inline constexpr RectRoundFigure k014100{"014100", Placement::kOffset,   {0, 1, 2, 3, 6, 4, 5, -1, -1, 8, 10, 11}};
+inline constexpr RectRoundFigure k014200{"014200", Placement::kTilted,   {0, 1, 2, 3, 4, -1, -1, 5, -1, 7, 9, 10}};
+inline constexpr RectRoundFigure k014210{"014210", Placement::kTilted,   {0, 1, 2, 3, 6, 4, 5, 7, -1, 9, 11, 12}};
+inline constexpr RectRoundFigure k014211{"014211", Placement::kTurned,   {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
+inline constexpr RectRoundFigure k014212{"014212", Placement::kTwoTilts, {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
 
 inline constexpr const RectRoundFigure* kAllRectRounds[] = {&k014000, &k014100, &k014200,
                                                             &k014210, &k014211, &k014212};
