@@ -169,20 +169,36 @@ double Length(const std::vector<fw::Point3>& p) {
     return l;
 }
 
+// The bend value of the tangent line at ring point 1 of a piece (the start
+// of its first corner, next to a seam at a side middle): 180 minus the turn
+// between the flat side face and the first corner facet, from the 3D points
+// of the piece built with the callback's division.
+double TangentBend(const Outlines& c) {
+    const fw::Point3 &p0 = c.rect[0], &p1 = c.rect[1], &q1 = c.round[1];
+    const fw::Point3 mid2{(c.rect[2].x + c.round[2].x) / 2, (c.rect[2].y + c.round[2].y) / 2,
+                          (c.rect[2].z + c.round[2].z) / 2};
+    auto cross = [](fw::Point3 a, fw::Point3 b) {
+        return fw::Point3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    auto minus = [](fw::Point3 a, fw::Point3 b) { return fw::Point3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    // Both normals taken in the strip's running sense.
+    const fw::Point3 side = cross(minus(p1, p0), minus(q1, p0));
+    const fw::Point3 corner = cross(minus(mid2, p1), minus(q1, p1));
+    const double cosTurn = (side.x * corner.x + side.y * corner.y + side.z * corner.z) /
+                           (std::hypot(side.x, side.y, side.z) * std::hypot(corner.x, corner.y, corner.z));
+    return 180 - std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / std::numbers::pi;
+}
+
 // Edge A, the first k vertices of the counter-clockwise developed outline, is
 // the round end: as long as the round end's polyline in space; edge B, the
-// next k, as long as the rectangle end's.  The tangent line at the first
-// corner's start (ring point 1, next to the seam at M0), found on the sheet
-// by its length, bends by 180 minus the turn between the flat side face and
-// the first corner facet, computed from the 3D points of the callback's
-// division.
-TEST(RectRoundTechnology, EdgeAIsTheRoundEndAndTheTangentLineBendsAsTheFacetsTurn) {
+// next k, as long as the rectangle end's.
+TEST(RectRoundTechnology, EdgeAIsTheDevelopedRoundEnd) {
     for (const auto& [f, ex] : kBound) {
         SCOPED_TRACE(f->code);
-        const int n = 2, m = 1;
-        Input input = BendInput(*f, 4, n, m, 0);
+        const int n = 2;
+        Input input = BendInput(*f, 4, n, 1, 0);
         const PassRun run(ex, input);
-        // Edges of the developed sheet, oriented as the pass orients it.
+        // The outline oriented as the pass orients it.
         const fw::PlaneSheet& sheet = run.plane.sheets.items[0];
         std::vector<fw::Point2> outline(sheet.outline.items, sheet.outline.items + sheet.outline.count);
         double area = 0;
@@ -197,34 +213,37 @@ TEST(RectRoundTechnology, EdgeAIsTheRoundEndAndTheTangentLineBendsAsTheFacetsTur
         const Outlines o = BuildWhole(*f, input, kDevelopmentSurface, 2 * n);
         EXPECT_NEAR(Length(outline.data(), k), Length(o.round), 1e-6);
         EXPECT_NEAR(Length(outline.data() + k, k), Length(o.rect), 1e-6);
+    }
+}
 
-        const Outlines c = BuildWhole(*f, input, kDevelopmentSurface, 2 * m + 2);
-        const fw::Point3 &p0 = c.rect[0], &p1 = c.rect[1], &q1 = c.round[1];
-        const fw::Point3 mid2{(c.rect[2].x + c.round[2].x) / 2, (c.rect[2].y + c.round[2].y) / 2,
-                              (c.rect[2].z + c.round[2].z) / 2};
-        auto cross = [](fw::Point3 a, fw::Point3 b) {
-            return fw::Point3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-        };
-        auto minus = [](fw::Point3 a, fw::Point3 b) { return fw::Point3{a.x - b.x, a.y - b.y, a.z - b.z}; };
-        // Both normals taken in the strip's running sense.
-        const fw::Point3 side = cross(minus(p1, p0), minus(q1, p0));
-        const fw::Point3 corner = cross(minus(mid2, p1), minus(q1, p1));
-        const double cosTurn = (side.x * corner.x + side.y * corner.y + side.z * corner.z) /
-                               (std::hypot(side.x, side.y, side.z) * std::hypot(corner.x, corner.y, corner.z));
-        const double turn = std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / std::numbers::pi;
-        // The line of that generator: the one as long as it is in space (in
-        // the symmetric figures its mirror images too, bending alike).
-        const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];
-        const double length = Distance(p1, q1);
-        int found = 0;
-        for (int i = 0; i < g.lines.count; ++i) {
-            const fw::LineRecord& r = g.lines.items[i];
-            if (std::fabs(std::hypot(r.end.x - r.start.x, r.end.y - r.start.y) - length) > 1e-6) continue;
-            ++found;
-            EXPECT_NEAR(r.value, 180 - turn, 1e-9) << i;
-            EXPECT_LT(r.value, 180.0);
+// In every piece of the layouts cut at side middles, the line of the
+// tangent generator at the piece's first corner (found on the piece's
+// sheet by its length; in the symmetric figures its mirror images too,
+// bending alike) carries the bend value of that generator's facets.
+TEST(RectRoundTechnology, TangentLinesBendAsTheFacetsTurn) {
+    for (const auto& [f, ex] : kBound) {
+        for (int seam : {0, 4, 8, 10, 12}) {
+            SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam));
+            const int m = 1;
+            const SeamLayout layout = LayoutOfValue(seam);
+            Input input = BendInput(*f, seam, 2, m, 0);
+            const PassRun run(ex, input);
+            ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
+            for (int piece = 0; piece < PieceCount(layout); ++piece) {
+                const Outlines c = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, 2 * m + 2);
+                const double length = Distance(c.rect[1], c.round[1]), bend = TangentBend(c);
+                const fw::AnnotationGroup& g = run.tech.sheets.items[piece].annotationGroups.items[0];
+                int found = 0;
+                for (int i = 0; i < g.lines.count; ++i) {
+                    const fw::LineRecord& r = g.lines.items[i];
+                    if (std::fabs(std::hypot(r.end.x - r.start.x, r.end.y - r.start.y) - length) > 1e-6) continue;
+                    ++found;
+                    EXPECT_NEAR(r.value, bend, 1e-9) << "piece " << piece << " line " << i;
+                    EXPECT_LT(r.value, 180.0);
+                }
+                EXPECT_GE(found, 1) << "piece " << piece;
+            }
         }
-        EXPECT_GE(found, 1);
     }
 }
 
