@@ -14,6 +14,7 @@
 #include "pipes.h"
 #include "plugin.h"
 #include "rectoblong.h"
+#include "rectround.h"
 #include "roundends.h"
 #include "special.h"
 #include "technology_pass.h"
@@ -75,6 +76,23 @@ void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rectangle-to-round rows: their conditions named by the check, the
+// pass of the default seam layout (the Whole one).
+struct RectRoundRow {
+    const char* code;
+    std::vector<rectround::NamedCheck> conditions;
+    const tech::TechnologyVariant& variant;
+};
+template <size_t... I>
+void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectround;
+    (out.push_back(Bind<Plugin<*kAllRectRounds[I]>>(
+         RectRoundRow{kAllRectRounds[I]->code, EvaluateConditions(*kAllRectRounds[I], {}),
+                      recttrans::LayoutPassOf(recttrans::SeamLayout::kWhole)},
+         ParameterCount(*kAllRectRounds[I]), RectRoundParameterNames(*kAllRectRounds[I]))),
+     ...);
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -82,6 +100,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddPipes(out, std::make_index_sequence<std::size(pipes::kAllPipes)>());
         AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
+        AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
