@@ -122,10 +122,13 @@ TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
             if (input.optionCount > kOptionOuterSurface) input.options[kOptionOuterSurface].choiceIndex = face;
             const int64_t allocated = v.callbackAllocated.At(m, m), left = v.callbackLeft.At(m, m);
             ASSERT_GE(left, 2);
+          for (int sheet = 0; sheet < row.sheets; ++sheet) {
             auto* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
             auto* second = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
             if (row.bendLines)
                 row.bendLines(&input, &first, &second, int(v.callbackCount.At(m, m)));
+            else if (row.sheetBendLines)
+                row.sheetBendLines(sheet, &input, &first, &second, int(v.callbackCount.At(m, m)));
             else
                 row.bendLinesTwo(&input, &first, &second, m, m);
             auto apart = [](const fw::Point3& a, const fw::Point3& b) {
@@ -139,6 +142,7 @@ TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
             }
             fw::ReleaseArray(first);
             fw::ReleaseArray(second);
+          }
         }
     }
 }

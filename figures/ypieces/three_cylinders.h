@@ -14,7 +14,6 @@
 #include "calc_input.h"
 #include "records.h"
 #include "pieces.h"
-#include "stand_ins.h"
 
 namespace fig::ypieces {
 
