@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {

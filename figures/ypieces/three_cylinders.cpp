@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "calc_input.h"
 #include "records.h"
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 

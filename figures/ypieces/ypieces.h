@@ -13,7 +13,7 @@
 #include "figure_input.h"
 #include "five_pieces.h"
 #include "option_maps.h"
-#include "pieces.h"
+#include "branch_pieces.h"
 #include "records.h"
 #include "round_branch.h"
 #include "technology_pass.h"

@@ -324,7 +324,7 @@ def scheme(code, v):
             dims += [Dimension("D2", (s2 - r2, 0, v["h"] - 0.6 * r2), (s2 + r2, 0, v["h"] - 0.6 * r2)),
                      Dimension("L1", (-s2, 0, v["h"] + 0.8 * r1), (-s2 - v["L1"], 0, v["h"] + 0.8 * r1)),
                      Dimension("L2", (s2, 0, v["h"] + 0.8 * r2), (s2 + v["L2"], 0, v["h"] + 0.8 * r2)),
-                     Dimension("beta1", (-s2, 0, v["h"]), (-s2 - 0.6 * v["L1"], 0, v["h"] + 0.5 * v["L1"]),
+                     Dimension("beta1", (-s2, 0, v["h"]), (-s2 - 0.2 * v["L1"], 0, v["h"] + 1.2 * v["L1"]),
                                leader=True),
                      Dimension("beta2", (s2, 0, v["h"]), (s2 + 0.6 * v["L2"], 0, v["h"] - 0.2 * v["L2"]),
                                leader=True)]

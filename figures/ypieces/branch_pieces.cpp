@@ -1,4 +1,4 @@
-#include "pieces.h"
+#include "branch_pieces.h"
 
 #include <cmath>
 
