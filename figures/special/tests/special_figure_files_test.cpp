@@ -15,6 +15,7 @@
 
 #include "cut_outlines.h"
 #include "figure_files.h"
+#include "pass_options.h"
 #include "result_owners.h"
 #include "special.h"
 #include "special_variants.h"
@@ -92,21 +93,7 @@ TEST_P(SpecialFigureFiles, TechnologyOptionsAreInTheFile) {
     const tech::OptionMap& map = code == "090000"   ? kDishedHeadPass.options
                                  : code[2] == '1' ? kThreePartPass.options
                                                   : kFlightPass.options;
-    const std::set<int> counts{tech::kDivisions, tech::kKnuckleDivisions, tech::kBendLineCount,
-                               tech::kKnuckleBendLineCount, tech::kDivisionRows, tech::kDivisionPieces};
-    for (int slot = 0; slot < tech::kSlotCount; ++slot) {
-        const int k = map.index[slot];
-        if (k < 0) continue;
-        SCOPED_TRACE("slot " + std::to_string(slot) + " option " + std::to_string(k));
-        ASSERT_LT(k, input.optionCount);
-        const fw::OptionRecord& o = input.options[k];
-        EXPECT_NE(o.fieldType, fw::NOFIELD);
-        if (counts.count(slot)) {
-            EXPECT_EQ(o.fieldType, fw::INTEGER);
-        } else {
-            EXPECT_TRUE(o.fieldType == fw::LISTING || o.fieldType == fw::DECIMAL) << o.fieldType;
-        }
-    }
+    ExpectPassOptionsInTheFile(input, map);
 }
 
 class SpecialPlugins : public SpecialFigureFiles {

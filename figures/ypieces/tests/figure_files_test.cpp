@@ -9,6 +9,7 @@
 
 #include "cut_outlines.h"
 #include "figure_files.h"
+#include "pass_options.h"
 #include "ypieces.h"
 
 namespace fig::test {
@@ -71,23 +72,10 @@ TEST_P(YPieceFigureFiles, RecordsMatchThePositionsThePlugInReads) {
     }
 }
 
-// Every option the figure's pass reads is a record of the file of the field
-// type its slot reads.
+// Every option the figure's pass reads is a record of the file.
 TEST_P(YPieceFigureFiles, TechnologyOptionsAreInTheFile) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    const tech::OptionMap& map = GetParam().pass->options;
-    const std::set<int> counts{tech::kDivisions, tech::kBendLineCount, tech::kDivisionRows, tech::kDivisionPieces};
-    for (int slot = 0; slot < tech::kSlotCount; ++slot) {
-        const int k = map.index[slot];
-        if (k < 0) continue;
-        SCOPED_TRACE("slot " + std::to_string(slot) + " option " + std::to_string(k));
-        ASSERT_LT(k, input.optionCount);
-        const fw::OptionRecord& o = input.options[k];
-        if (counts.count(slot))
-            EXPECT_EQ(o.fieldType, fw::INTEGER);
-        else
-            EXPECT_TRUE(o.fieldType == fw::LISTING || o.fieldType == fw::DECIMAL) << o.fieldType;
-    }
+    ExpectPassOptionsInTheFile(input, GetParam().pass->options);
 }
 
 TEST_P(YPieceFigureFiles, SchemeLabelsAndTranslation) {
@@ -98,19 +86,12 @@ TEST_P(YPieceFigureFiles, SchemeLabelsAndTranslation) {
     ExpectEveryTextTranslated(input);
 }
 
-class YPiecePlugins : public YPieceFigureFiles {
-protected:
-    void Calculate(DefaultsRun& out) {
-        ASSERT_NO_FATAL_FAILURE(Read());
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, GetParam().code, out));
-    }
-};
-
 // One sheet and one body per piece from the loaded plug-in at the file's
 // defaults; the DXF has the closed cut outline of every development.
-TEST_P(YPiecePlugins, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
+TEST_P(YPieceFigureFiles, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(Read());
     DefaultsRun c;
-    ASSERT_NO_FATAL_FAILURE(Calculate(c));
+    ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, GetParam().code, c));
     EXPECT_EQ(c.plane.sheets.count, GetParam().pieces);
     EXPECT_EQ(c.tech.sheets.count, GetParam().pieces);
     EXPECT_EQ(c.space.bodies.count, GetParam().pieces);
@@ -119,7 +100,6 @@ TEST_P(YPiecePlugins, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
 
 std::string Name(const ::testing::TestParamInfo<YPieceFigure>& info) { return std::string("calc") + info.param.code; }
 INSTANTIATE_TEST_SUITE_P(YPieces, YPieceFigureFiles, ::testing::ValuesIn(kFigures), Name);
-INSTANTIATE_TEST_SUITE_P(YPieces, YPiecePlugins, ::testing::ValuesIn(kFigures), Name);
 
 }  // namespace
 }  // namespace fig::test
