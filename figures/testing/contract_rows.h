@@ -88,7 +88,7 @@ ContractRow BindYPiece() {
     r.parameters = ypieces::ParameterNames(Row);
     for (const NamedPosition& p : r.parameters) r.parameterCount = std::max(r.parameterCount, p.at + 1);
     for (const auto& c : ypieces::ConditionsOf(Row)) r.conditions.push_back(c.name);
-    r.variant = &ypieces::VariantOf(Row);
+    r.variant = &Row.variant;
     r.check = &Binding::Check;
     r.space = &Binding::Space;
     r.sheetBendLines = &Binding::BendLineContours;

@@ -20,6 +20,7 @@
 #include "three_cylinders.h"
 #include "two_cones.h"
 #include "variants.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -63,45 +64,6 @@ void FigureBendLineContours(const Row& row, int piece, const fw::CalcInput* inpu
     });
 }
 
-// ---- technology ---------------------------------------------------------------------
-
-namespace detail {
-
-// The round pass over every piece's sheet, a sheet group per piece: the one
-// fan of interior lines over both whole edges, the bend values from the
-// sheet's own piece.
-constexpr tech::TechnologyVariant PiecesPass(tech::OptionMap options, tech::FanOuterEdges outerEdges,
-                                             tech::FinalLayout layout) {
-    tech::TechnologyVariant v = tech::kRoundPass;
-    v.options = options;
-    v.sheetGroup = tech::SheetGroup::kPosition;
-    v.fanOuterEdges = outerEdges;
-    v.finalLayout = layout;
-    return v;
-}
-
-constexpr tech::TechnologyVariant WithSheetCallback(tech::TechnologyVariant v, tech::SheetBendLineCallback c) {
-    v.sheetCallback = c;
-    return v;
-}
-
-}  // namespace detail
-
-// The two-cone, round-branch and five-piece figures: map A, the bend lines
-// ending on the developed edges, the groups centred on y = 0.
-inline constexpr tech::TechnologyVariant kPiecesPass =
-    detail::PiecesPass(tech::kOptionMapA, tech::FanOuterEdges::kNever, tech::FinalLayout::kCenterOnY);
-// The three cylinders: their seam options sit at 19 to 21, so every slot
-// from 21 on lies two options higher; the bend lines reach the outer edges
-// and the groups stand on y = 0.
-inline constexpr tech::TechnologyVariant kRegisteredPass = detail::PiecesPass(
-    tech::ShiftOptionMap(tech::kOptionMapA, 21, 2), tech::FanOuterEdges::kAlways, tech::FinalLayout::kMinYOnAxis);
-
-constexpr const tech::TechnologyVariant& VariantOf(const ThreeCylinderRow&) { return kRegisteredPass; }
-constexpr const tech::TechnologyVariant& VariantOf(const TwoConeRow&) { return kPiecesPass; }
-constexpr const tech::TechnologyVariant& VariantOf(const RoundBranchRow&) { return kPiecesPass; }
-constexpr const tech::TechnologyVariant& VariantOf(const FivePieceRow&) { return kPiecesPass; }
-
 // ---- parameter names ----------------------------------------------------------------
 
 // The positions a row reads, by the names its data table gives them.
@@ -125,7 +87,7 @@ struct Plugin {
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
         static constexpr tech::TechnologyVariant kVariant =
-            detail::WithSheetCallback(VariantOf(Row), &BendLineContours);
+            detail::WithSheetCallback(Row.variant, &BendLineContours);
         return tech::RunPlaneTechnology(kVariant, input, plane, result);
     }
 };

@@ -74,7 +74,7 @@ FigureCase CaseOf(std::vector<double> defaults) {
     c.check = [r](fw::CalcInput* in) { return CheckFigure(*r, in); };
     c.plane = &Plugin<R>::Plane;
     c.technology = &Plugin<R>::Technology;
-    c.variant = &VariantOf(R);
+    c.variant = &R.variant;
     return c;
 }
 
