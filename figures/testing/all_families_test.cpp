@@ -6,6 +6,7 @@
 #include "rectround.h"
 #include "roundends.h"
 #include "special.h"
+#include "ypieces.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
     EXPECT_STREQ(fig::rectround::k014000.code, "014000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
+    EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // functions its binding gives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "roundends.h"
 #include "special.h"
 #include "technology_pass.h"
+#include "ypieces.h"
 
 namespace fig::test {
 
@@ -30,7 +32,9 @@ struct ContractRow {
     fw::ErrorCheckingFn check = nullptr;
     fw::SpaceGeometryFn space = nullptr;
     tech::BendLineCallback bendLines = nullptr;        // one count, or
-    tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form)
+    tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form), or
+    tech::SheetBendLineCallback sheetBendLines = nullptr;  // one per sheet,
+    int sheets = 1;                                        // of this many
 };
 
 inline void PrintTo(const ContractRow& row, std::ostream* out) { *out << row.code; }
@@ -93,6 +97,23 @@ void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// A Y-piece's row: its conditions from its check, a callback per sheet.
+template <const auto& Row>
+ContractRow BindYPiece() {
+    using Binding = ypieces::Plugin<Row>;
+    ContractRow r;
+    r.code = Row.code;
+    r.parameters = ypieces::ParameterNames(Row);
+    for (const NamedPosition& p : r.parameters) r.parameterCount = std::max(r.parameterCount, p.at + 1);
+    for (const auto& c : ypieces::ConditionsOf(Row)) r.conditions.push_back(c.name);
+    r.variant = &Row.variant;
+    r.check = &Binding::Check;
+    r.space = &Binding::Space;
+    r.sheetBendLines = &Binding::BendLineContours;
+    r.sheets = ypieces::PieceCount(Row);
+    return r;
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -107,6 +128,12 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k091100>>(k091100, ThreePartParameterCount(k091100), ThreePartParameterNames(k091100)));
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
+        using namespace ypieces;
+        for (ContractRow r : {BindYPiece<k060000>(), BindYPiece<k060100>(), BindYPiece<k060110>(),
+                              BindYPiece<k061000>(), BindYPiece<k061100>(), BindYPiece<k062000>(),
+                              BindYPiece<k062100>(), BindYPiece<k063000>(), BindYPiece<k064000>(),
+                              BindYPiece<k064100>()})
+            out.push_back(std::move(r));
         return out;
     }();
     return rows;
