@@ -170,7 +170,7 @@ std::int64_t GetDatabaseReservedSize(ISqlConnection& connection) {
         connection.Backend() == SqlBackend::Sqlite
             ? "SELECT (p.page_count - f.freelist_count) * s.page_size / 1024 "
               "FROM pragma_page_count() p, pragma_freelist_count() f, pragma_page_size() s"
-            : "SELECT COALESCE(SUM(pg_total_relation_size(oid)), 0) / 1024 FROM pg_class WHERE relkind IN ('r', 'm')";
+            : "SELECT COALESCE(SUM(pg_total_relation_size(oid)), 0) / 1024 FROM pg_class WHERE relkind IN ('r', 'm') AND NOT relisshared";
     const SqlRows rows = connection.Query(query);
     return rows.empty() ? 0 : FieldInteger(rows.front().at(0));
 }
