@@ -102,3 +102,33 @@ TEST_F(FinderTest, TheClusterIsAnnouncedByAStaticServiceFile) {
 
 }  // namespace
 }  // namespace setup::server
+
+namespace setup::server {
+namespace {
+
+// Run by dns_sd_test.sh inside namespaces of their own, with a private
+// Avahi daemon reading TALDRIN_TEST_AVAHI_SERVICES.
+class DnsSdTest : public testing::ServerTest {};
+
+TEST_F(DnsSdTest, TheAnnouncedInstanceIsListed) {
+    const char* services = std::getenv("TALDRIN_TEST_AVAHI_SERVICES");
+    if (!services) GTEST_SKIP() << "needs the private Avahi daemon of dns_sd_test.sh";
+    std::string error;
+    ASSERT_TRUE(AnnounceCluster(54331, error)) << error;
+    std::filesystem::copy_file(ClusterAnnouncementPath(), std::string(services) + "/taldrin-postgresql.service",
+                               std::filesystem::copy_options::overwrite_existing);
+    CSQLServerFinder finder(*app);
+    finder.browseTimeoutMs = 2000;
+    std::vector<std::string> names;
+    for (int attempt = 0; attempt < 10 && names.empty(); ++attempt) {  // the daemon reloads its files on its own
+        EXPECT_TRUE(finder.BrowseNetworkServers());
+        finder.ForEachEntry([&](const ServerEntryPtr& e) {
+            if (e->GetAttribute("InstanceName") == "TALDRIN") names.push_back(e->GetAttribute("ServerName"));
+        });
+    }
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find(".local"), std::string::npos) << names[0];
+}
+
+}  // namespace
+}  // namespace setup::server
