@@ -45,7 +45,7 @@ std::string UnitFileText(const ServiceConfig& c) {
     std::string text = "# " + c.description + "\n[Unit]\nDescription=" + c.displayName +
                        "\nAfter=network.target\n\n[Service]\nType=simple\nExecStart=" + UnitQuote(c.program) + "\n";
     if (!c.user.empty()) text += "User=" + c.user + "\n";
-    return text + "Restart=on-failure\n\n[Install]\nWantedBy=multi-user.target\n";
+    return text + "\n[Install]\nWantedBy=multi-user.target\n";
 }
 
 std::string UnitProgram(std::string_view unitText) {
