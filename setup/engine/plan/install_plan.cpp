@@ -114,7 +114,8 @@ bool CInstallPlan::BuildInstallPlan() {
                 AddServer(kServerStop);
             } else {
                 std::shared_ptr<CInstallPackage> server = steps_.SqlExpress();
-                o.sqlExpressPresent = server->Detect();
+                server->Detect();
+                o.sqlExpressPresent = server->IsDetected();
                 o.sqlExpressApplicable = server->InstallFileExists() && server->IsSupported();
                 if (!o.sqlExpressPresent && o.sqlExpressApplicable && o.sqlExpress) Add("SQL Express", server);
             }

@@ -15,7 +15,10 @@ public:
         name = "SQL Express";
     }
     std::string GetSourcePath() const override { return {}; }
-    bool Detect() override { return present_; }
+    bool Detect() override {
+        detected = present_;
+        return true;
+    }
     bool InstallFileExists() override { return applicable_; }
     bool IsSupported() override { return true; }
     bool Execute() override { return true; }
