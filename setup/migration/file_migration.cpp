@@ -225,11 +225,10 @@ bool CMigrateAction::ConvertProcessDatabase(const std::string& source, const std
     try {
         const converter::ConversionSummary summary = Converter().Convert(source, temp);
         Converter().PostProcess(temp);
+        // The ".db" beside the destination, as the new folder spells it.
         const std::size_t slash = destination.rfind('/');
-        const std::size_t dot = destination.rfind('.');
-        const std::string target =
-            (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? destination.substr(0, dot)
-                                                                                         : destination) + ".db";
+        const NameParts parts = SplitName(destination.substr(slash + 1));
+        const std::string target = ResolveIgnoringCase(destination.substr(0, slash + 1), parts.stem + ".db");
         int errorNumber = 0;
         if (CopyReplacing(temp, target, errorNumber)) {
             app_.LogFormat("Migrated:\t%s", relative.c_str());
@@ -255,7 +254,9 @@ bool CMigrateAction::MigrateFiles(const std::string& sourceFolder) {
     std::vector<MigrationFile> files;
     ListFiles(trimmed, true, files);
     if (files.empty()) {
+        // Nothing to copy: the bar moves to the end of the phase at once.
         phaseBase += filesWeight;
+        SetProgress(phaseBase);
         return true;
     }
     for (const MigrationFile& file : files) {
