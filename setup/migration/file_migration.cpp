@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "migrate_action.h"
 #include "postprocess.h"
@@ -62,7 +64,75 @@ bool ExistsPath(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string FoldAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 }  // namespace
+
+// Names below the new process data folder looked up ignoring case, each
+// folder read once, so a walk over many files stays linear.
+class CMigrateAction::FolderNames {
+public:
+    // `relative` below `base` (with a trailing "/"), every name that
+    // exists under another letter case taken as it exists.
+    std::string Resolve(const std::string& base, const std::string& relative) {
+        std::string at = base;
+        std::size_t start = 0;
+        while (start < relative.size()) {
+            std::size_t end = relative.find('/', start);
+            if (end == std::string::npos) end = relative.size();
+            std::string name = relative.substr(start, end - start);
+            if (!name.empty()) {
+                const Listing& listing = Read(at);
+                if (!listing.exact.count(name)) {
+                    const auto folded = listing.folded.find(FoldAscii(name));
+                    if (folded != listing.folded.end()) name = folded->second;
+                }
+                at += name;
+                if (end < relative.size()) at += '/';
+            }
+            start = end + 1;
+        }
+        return at;
+    }
+    // `path` (below `base`) and the folders above it now exist.
+    void Added(const std::string& base, const std::string& path) {
+        std::size_t start = base.size();
+        while (start < path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            Insert(Read(path.substr(0, start)), path.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+
+private:
+    struct Listing {
+        std::unordered_set<std::string> exact;
+        std::unordered_map<std::string, std::string> folded;
+    };
+    static void Insert(Listing& listing, const std::string& name) {
+        if (name.empty() || !listing.exact.insert(name).second) return;
+        listing.folded.emplace(FoldAscii(name), name);
+    }
+    Listing& Read(const std::string& folder) {
+        const auto found = listings_.find(folder);
+        if (found != listings_.end()) return found->second;
+        Listing& listing = listings_[folder];
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") Insert(listing, name);
+            }
+            ::closedir(dir);
+        }
+        return listing;
+    }
+    std::unordered_map<std::string, Listing> listings_;
+};
 
 // ---- Walking folders ----
 
@@ -154,10 +224,11 @@ int CMigrateAction::GetMigratableSize(const std::string& sourceFolder) {
     std::int64_t total = 0;
     std::vector<MigrationFile> files;
     ListFiles(trimmed, true, files);
+    FolderNames names;
     for (const MigrationFile& file : files) {
         const std::string relative = file.path.substr(trimmed.size() + 1);
         FileKind kind = kFileCopy;
-        if (ClassifyFile(sourceFolder, relative, ResolveIgnoringCase(programData, relative), kind)) total += file.sizeKB;
+        if (ClassifyFile(sourceFolder, relative, names.Resolve(programData, relative), kind)) total += file.sizeKB;
     }
     return static_cast<int>(std::min<std::int64_t>(total, INT32_MAX));
 }
@@ -259,10 +330,11 @@ bool CMigrateAction::MigrateFiles(const std::string& sourceFolder) {
         SetProgress(phaseBase);
         return true;
     }
+    FolderNames names;
     for (const MigrationFile& file : files) {
         if (IsCancelled()) return true;
         const std::string relative = file.path.substr(trimmed.size() + 1);
-        const std::string destination = ResolveIgnoringCase(programData, relative);
+        const std::string destination = names.Resolve(programData, relative);
         FileKind kind = kFileCopy;
         if (!ClassifyFile(sourceFolder, relative, destination, kind)) {
             app_.LogFormat("Skipped:\t%s", relative.c_str());
@@ -270,6 +342,9 @@ bool CMigrateAction::MigrateFiles(const std::string& sourceFolder) {
         }
         std::error_code ignored;
         fs::create_directories(fs::path(destination).parent_path(), ignored);
+        // The names this file adds (a converted database adds its ".db",
+        // which the next lookup of the folder's listing may not hold).
+        names.Added(programData, destination);
         int errorNumber = 0;
         switch (kind) {
         case kFileCopy:
@@ -288,7 +363,7 @@ bool CMigrateAction::MigrateFiles(const std::string& sourceFolder) {
             } else {
                 bool current = false;
                 try {
-                    std::unique_ptr<MigrationUpdater> updater = services_.makeUpdater();
+                    std::unique_ptr<MigrationUpdater> updater = NewUpdater();
                     current = updater->CheckProcessDatabaseVersion(temp);
                     if (!current) {
                         InplaceContext context{this, file.sizeKB / 2};

@@ -233,12 +233,17 @@ bool CMigrateAction::Execute() {
 bool CMigrateAction::CountMigrationItems(const std::string& source) {
     app_.LogFormat("Calculate database migration from %s", source.c_str());
     try {
-        migrationItemCount = services_.makeUpdater()->GetMigrationItemsCount(source);
+        migrationItemCount = NewUpdater()->GetMigrationItemsCount(source);
         return true;
     } catch (const UpdaterUnavailable&) {
         errorCode = 1603;
         return false;
     }
+}
+
+std::unique_ptr<MigrationUpdater> CMigrateAction::NewUpdater() {
+    if (!services_.makeUpdater) throw UpdaterUnavailable("no updater");
+    return services_.makeUpdater();
 }
 
 std::string CMigrateAction::UpdaterErrorText(int code) const {
@@ -250,7 +255,7 @@ bool CMigrateAction::MigrateFolderDatabase(const std::string& source) {
     const SetupOptions& o = app_.Options();
     bool result = false;
     try {
-        std::unique_ptr<MigrationUpdater> updater = services_.makeUpdater();
+        std::unique_ptr<MigrationUpdater> updater = NewUpdater();
         if (updater->ConnectProductionDatabase(services_.productConnection ? services_.productConnection() : std::string()) &&
             updater->MigrateProductionDatabase(source, o.programDataDir, o.region == 1 ? 1 : 0, o.region, OnItemsProgress,
                                                this)) {
@@ -292,7 +297,7 @@ int CMigrateAction::RunDatabaseMigration(const std::string& server, const std::s
     (void)sourceFolder;
     const SetupOptions& o = app_.Options();
     app_.LogFormat("Migrating database from %s %s", server.c_str(), database.c_str());
-    std::unique_ptr<MigrationUpdater> updater = services_.makeUpdater();
+    std::unique_ptr<MigrationUpdater> updater = NewUpdater();
     // A call that answers false fails the step even when the updater gives
     // no code.
     const auto failure = [&] {

@@ -162,10 +162,13 @@ public:
 
 private:
     struct InplaceContext;
+    class FolderNames;
     static int OnInplaceProgress(int done, int total, void* context);
     void MoveFilesProgress(double doneKB);
     void MoveDatabaseProgress(int done, int total);
     std::string UpdaterErrorText(int code) const;
+    // A new updater; UpdaterUnavailable when none is given.
+    std::unique_ptr<MigrationUpdater> NewUpdater();
     // The database argument for a server: the embedded release's file for
     // "(localdb)".
     std::string DatabaseOf(const std::string& server, const std::string& database) const;

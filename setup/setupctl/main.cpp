@@ -21,6 +21,7 @@
 #include "convert_command.h"
 #include "firewall_rules.h"
 #include "headless_run.h"
+#include "migrate_action.h"
 #include "package_info_command.h"
 #include "settings_store.h"
 #include "setup_app.h"
@@ -124,6 +125,9 @@ int PlanCommand(const Arguments& args) {
 int RunCommand(const Arguments& args) {
     setup::CSetupApp app;
     setup::PlanSteps steps(app);
+    steps.makeMigration = [&app] {
+        return std::make_shared<setup::migration::CMigrateAction>(app, setup::migration::MigrationServices{});
+    };
     setup::HeadlessRun run(app, steps);
     int result = PrepareRun(args, app, run);
     if (result < 0) return Usage();
