@@ -211,7 +211,11 @@ bool CMigrateAction::Execute() {
             return false;
         }
         embeddedFile_.clear();
-        if (!MeasureSource(server, database, &location)) return false;
+        // Connected again for the location; the weights stay validation's.
+        const int measured = databaseWeight;
+        const bool opened = MeasureSource(server, database, &location);
+        databaseWeight = measured;
+        if (!opened) return false;
         if (location.empty()) {
             app_.LogLine("Migration: Error reading ProcessDataLocation");
             errorCode = 1603;

@@ -61,6 +61,9 @@ HeadlessRun::HeadlessRun(CSetupApp& app, PlanSteps& steps)
 
 bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
     auto& taldrin = static_cast<CTaldrinPackage&>(*product_);
+    // What the answer file asked for, before the installed settings and the
+    // defaults are read.
+    const SetupOptions asked = app_.Options();
     taldrin.ReadDefaultFolders();
     // Detect reads an installed product's settings back into the options.
     product_->Detect();
@@ -73,6 +76,16 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
 
     SetupOptions& o = app_.Options();
     if (request.installMode != 0) o.installMode = request.installMode;
+    if (product_->action == kPackageConfigure) {
+        // The answer file's values are changes of the installed product.
+        if (!asked.serverName.empty()) o.ChangeServerName(asked.GetServerNameText());
+        if (!asked.serverAddress.empty()) o.ChangeServerAddress(asked.serverAddress);
+        if (!asked.serverUrl.empty()) o.ChangeServerUrl(asked.serverUrl);
+        if (!asked.programDataDir.empty() && asked.programDataDir != o.programDataDir) {
+            o.SetProgramDataDir(asked.programDataDir);
+            o.programDataChanged = true;
+        }
+    }
 
     switch (product_->action) {
     case kPackageConfigure:

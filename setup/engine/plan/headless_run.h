@@ -33,7 +33,9 @@ public:
 
     // Detects the products and chooses their actions; then the mode
     // (request, else answer file, else the installed product's) is set and
-    // the plan for the product's action built.  false with the reason in
+    // the plan for the product's action built.  For a configure run the
+    // answer file's server name, address, URL and process data folder are
+    // changes of the installed settings.  false with the reason in
     // `error` when no plan can be made.
     bool Prepare(const HeadlessRequest& request, std::string& error);
     const CInstallPlan& Plan() const { return *plan_; }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "process.h"
@@ -94,7 +95,7 @@ private:
 };
 
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
-    ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", medium}), 0) << output;
+    ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", "--option=none", medium}), 0) << output;
     EXPECT_EQ(output,
               "Product: install, option: none, mode: 3\nruntime x64\nsamba\nNative Client\nLocalDB\nSQL Express\n"
               "Ferrowl 32 (1)\nFerrowl 64 (1)\nproduct\nshare\ndatabase\nmigration\nserver (0x07)\n");
@@ -106,11 +107,11 @@ TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
               "Maintainer: T <t@example.org>\nDescription: t\n\n"
               "Package: postgresql-common\nStatus: install ok installed\nVersion: 248\nArchitecture: all\n"
               "Maintainer: T <t@example.org>\nDescription: t\n\n");
-    ASSERT_EQ(Run({"plan", "--action=install", "--mode=3", medium}), 0) << output;
+    ASSERT_EQ(Run({"plan", "--action=install", "--mode=3", "--option=none", medium}), 0) << output;
     EXPECT_EQ(output.find("SQL Express"), std::string::npos) << output;
     // The product's action as the computer decides: nothing installed, the
     // medium has it, so it is installed.
-    ASSERT_EQ(Run({"plan", "--mode=1", medium}), 0) << output;
+    ASSERT_EQ(Run({"plan", "--mode=1", "--option=none", medium}), 0) << output;
     EXPECT_EQ(output.substr(0, 40), "Product: install, option: none, mode: 1\n");
     EXPECT_EQ(Run({"plan", "--action=explode", medium}), 2);
     EXPECT_EQ(Run({"plan", "--mode=4", medium}), 2);
@@ -121,13 +122,21 @@ TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrent
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
     EXPECT_NE(ReadFile(Root() + "apt.calls").find("libpq5"), std::string::npos);
     const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    // Plenix comes with it when the build made its package.
+    const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
+    EXPECT_EQ(settings.find("Plenix 2026]") != std::string::npos, plenix) << settings;
     EXPECT_NE(settings.find("Taldrin 2026]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("\"InstallMode\"=dword:00000002"), std::string::npos) << settings;
 
     // Again: the product is found installed, so the run is a configure
     // run in the installed mode, with nothing changed.
     ASSERT_EQ(Run({"plan", medium}), 0) << output;
-    EXPECT_EQ(output, "Product: configure, option: none, mode: 2\nLocalDB\nserver (0x40)\n");
+    const std::string option = plenix ? "configure" : "none";
+    EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\n");
+    // A new server name from the answer file reinstalls the product.
+    const std::string answers = WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=db2\\TALDRIN\n");
+    ASSERT_EQ(Run({"plan", medium, "/config=" + answers}), 0) << output;
+    EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\nproduct\n");
 }
 
 }  // namespace
