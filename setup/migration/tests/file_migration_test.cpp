@@ -119,7 +119,7 @@ TEST_F(FileMigration, AnOldTreeMigratesFileByFileAndStaysUnchanged) {
          {"Migrating process data files from /old/", "Skipped:\tWorkspaces/a/b.xml", "Skipped:\tTPRINT/x.dat",
           "Skipped:\tlogs/setup.txt", "Skipped:\tIMP/BEVEL/y.dat", "Migrated:\timp/other.dat", "Skipped:\tPP/post.dll",
           "Migrated:\tPP/fresh.DLL", "Migrated:\tpp/post.ini", "Updated:\tdb/straight/Nest.mdb",
-          "Migrated:\tdb/straight/Nest.mdb", "Rows:\tdb/straight/Nest.mdb: 2 inserted, 0 rejected",
+          "Migrated:\tdb/straight/Nest.mdb", "Rows:\tdb/straight/Nest.mdb: 2 inserted, 1 rejected",
           "Skipped:\tDB/Straight/cut.mdb", "Migrated:\tDB/Steel.mdb", "Skipped:\tDB/PartLib.mdb",
           "Migrated:\tMacros/a.xsl", "Migrated:\tMacros/a.bmp", "Skipped:\tMacros/B.BMP"})
         EXPECT_TRUE(LogHas(line)) << line;

@@ -102,7 +102,8 @@ public:
         converted.push_back(bytes);
         if (bytes.rfind("bad", 0) == 0) throw std::runtime_error("Failed to connect to .mdb file");
         converter::testing::FakeOdbc odbc;
-        odbc.tables = {{"Sheets", {{"ID", 4}, {"Name", 12}}, {{"1", "S235"}, {"2", "S355"}}}};
+        // The second row clashes with the first one's key: SQLite refuses it.
+        odbc.tables = {{"MaterialGroups", {{"ID", 12}, {"Name", 12}}, {{"1", "Steel"}, {"2", "Alu"}, {"1", "again"}}}};
         return converter::ConvertAccessDatabase(access, sqlite, {}, converter::ConverterOutput{}, odbc);
     }
     void PostProcess(const std::string&) override { ++postProcessed; }
