@@ -7,6 +7,7 @@
 
 #include "migration_fixture.h"
 #include "settings_store.h"
+#include "updater_adapter.h"
 
 namespace setup::migration {
 namespace {
@@ -216,6 +217,50 @@ TEST_F(MigrateStep, AnUpdaterThatCannotBeLoadedFailsTheStep) {
     auto sql = std::make_shared<CMigrateAction>(*app, server);
     EXPECT_EQ(RunStep(sql), 1603);
     EXPECT_EQ(sql->GetErrorText(), "Database update exception.");
+}
+
+}  // namespace
+}  // namespace setup::migration
+
+namespace setup::migration {
+namespace {
+
+// An updater class of the product's shape whose library cannot be loaded
+// for one function.
+struct LoadFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct HalfLoadedUpdater {
+    bool SetUnits(int) { return true; }
+    bool SetProcessDataFolder(const std::string&) { return true; }
+    bool ConnectProductionDatabase(const std::string&) { return true; }
+    bool SetConfiguration(const std::string&, const std::string&) { return true; }
+    bool GetConfigParameter(const std::string&, const std::string&, std::string&) { return true; }
+    bool SetConfigParameter(const std::string&, const std::string&, const std::string&) { return true; }
+    int GetLastError() { return 0; }
+    bool GetLastErrorMessage(std::string&) { return true; }
+    int GetMigrationItemsCount(const std::string&) { throw LoadFailure("sk_migration_items_count"); }
+    bool MigrateProductionDatabase(const std::string&, const std::string&, int, int, MigrationUpdater::Progress4, void*) {
+        return true;
+    }
+    bool MigrateDatabase(const std::string&, const std::string&, const std::string&, bool, std::string&,
+                         MigrationUpdater::Progress3, void*) {
+        return true;
+    }
+    bool CheckProcessDatabaseVersion(const std::string&) { return true; }
+    bool UpdateProcessDatabaseInplace(const std::string&, int, MigrationUpdater::Progress3, void*) { return true; }
+};
+
+TEST_F(MigrateStep, TheUpdatersLoadFailureReachesTheStepAsAFailure) {
+    app->Options().migrationKind = kMigrateFromFolder;
+    app->Options().SetMigrationSource("/old");
+    std::filesystem::create_directories(Root() + "old");
+    MigrationServices s = Services();
+    s.makeUpdater = [] { return std::make_unique<UpdaterAdapter<HalfLoadedUpdater, LoadFailure>>(); };
+    EXPECT_EQ(RunStep(std::make_shared<CMigrateAction>(*app, s)), 1603);
+    UpdaterAdapter<HalfLoadedUpdater, LoadFailure> adapter;
+    EXPECT_TRUE(adapter.SetUnits(1));
+    EXPECT_THROW(adapter.GetMigrationItemsCount("/old/"), UpdaterUnavailable);
 }
 
 }  // namespace
