@@ -16,9 +16,18 @@ std::string BuiltInString(int id) {
     case 8: return "Uninstalling %s...";
     case 9: return "Canceling setup...";
     case 10: return "Setup failed. Rolling back changes...";
+    case 39: return "Migrate";
+    case 54: return "Migrating parts (%i of %i)...";
+    case 55: return "Migrating plates (%i of %i)...";
+    case 56: return "Migrating nesting plans (%i of %i)...";
+    case 57: return "Migrating profiles (%i of %i)...";
+    case 58: return "Migrating workspaces (%i of %i)...";
+    case 60: return "Migrating database...";
+    case 61: return "Migrating files...";
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
     case 1007: return "Setup cannot access a needed file.";
+    case 1021: return "Database update exception.";
     case 1022: return "Setup was unable to start \"%s\".\nError 0x%08X: %s";
     default: return {};
     }

@@ -96,30 +96,35 @@ bool RegKeyExists(sys::Hive root, std::string_view keyPath, int view) {
     return sys::SettingKeyExists(sys::Current<sys::SettingsStore>(), root, ToView(view), keyPath);
 }
 
-bool ExistsIgnoringCase(const std::string& folder, std::string_view relative) {
+std::string ResolveIgnoringCase(const std::string& folder, std::string_view relative) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path at(folder);
+    std::string at = folder;
+    bool existing = true;  // below a missing name nothing can be found
     while (!relative.empty()) {
         const std::size_t slash = relative.find('/');
-        const std::string name(relative.substr(0, slash));
+        std::string name(relative.substr(0, slash));
         relative.remove_prefix(slash == std::string_view::npos ? relative.size() : slash + 1);
         if (name.empty()) continue;
-        if (fs::exists(at / name, ec)) {
-            at /= name;
-            continue;
-        }
-        bool found = false;
-        for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-            if (sys::EqualsIgnoringCase(it->path().filename().string(), name)) {
-                at = it->path();
-                found = true;
-                break;
+        if (!at.empty() && at.back() != '/') at += '/';
+        if (existing && !fs::exists(at + name, ec)) {
+            existing = false;
+            for (fs::directory_iterator it(at.empty() ? "." : at, ec), end; !ec && it != end; it.increment(ec)) {
+                if (sys::EqualsIgnoringCase(it->path().filename().string(), name)) {
+                    name = it->path().filename().string();
+                    existing = true;
+                    break;
+                }
             }
         }
-        if (!found) return false;
+        at += name;
     }
-    return fs::exists(at, ec);
+    return at;
+}
+
+bool ExistsIgnoringCase(const std::string& folder, std::string_view relative) {
+    std::error_code ec;
+    return std::filesystem::exists(ResolveIgnoringCase(folder, relative), ec);
 }
 
 bool IsProcessDataFolder(std::string_view folder) {

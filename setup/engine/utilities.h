@@ -43,6 +43,9 @@ bool RegKeyExists(platform::sys::Hive root, std::string_view keyPath, int view =
 // name compared without regard to case where the exact one is missing, as
 // a process data tree copied from Windows needs.
 bool ExistsIgnoringCase(const std::string& folder, std::string_view relative);
+// `relative` below a folder, each name that exists only under another
+// letter case taken as it exists; names below a missing one as given.
+std::string ResolveIgnoringCase(const std::string& folder, std::string_view relative);
 
 // A process data folder of an earlier release: not empty, and all of "DB",
 // "DB/Bevel", "DB/Drill", "DB/Straight", "DB/Straight/nest.mdb",

@@ -1,8 +1,13 @@
 // setupctl: setup's services from the command line, without a window.
 //   setupctl settings dump [machine|user]   the settings store
 //   setupctl firewall dump                  the firewall rule store
-//   setupctl run [setup switches...]        a headless run of the install
-//                                           sequence with console progress
+//   setupctl plan [run switches] [setup switches...]
+//                                           the plan a run would follow
+//   setupctl run [run switches] [setup switches...]
+//                                           a whole run without the wizard,
+//                                           with console progress
+//     run switches: --action=install|upgrade|configure|repair|uninstall,
+//     --option=ACTION (Plenix), --mode=1|2|3, --medium=DIR
 //   setupctl pkg-info PACKAGE               what a package says of its product
 //   setupctl convert [options] SRC DST      a legacy process database converted
 //                                           and restructured
@@ -15,6 +20,8 @@
 #include "console_progress.h"
 #include "convert_command.h"
 #include "firewall_rules.h"
+#include "headless_run.h"
+#include "migrate_action.h"
 #include "package_info_command.h"
 #include "settings_store.h"
 #include "setup_app.h"
@@ -28,7 +35,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: setupctl settings dump [machine|user]\n"
                  "       setupctl firewall dump\n"
-                 "       setupctl run [setup switches...]\n"
+                 "       setupctl plan [--action=A] [--option=A] [--mode=M] [--medium=DIR] [setup switches...]\n"
+                 "       setupctl run [--action=A] [--option=A] [--mode=M] [--medium=DIR] [setup switches...]\n"
                  "       setupctl pkg-info PACKAGE\n"
                  "       setupctl convert [--driver=NAME] [--file-attribute=KEY] SRC DST\n");
     return 2;
@@ -72,15 +80,58 @@ int FirewallCommand(const Arguments& args) {
     return 0;
 }
 
-int RunCommand(const Arguments& args) {
-    setup::CSetupApp app;
-    app.ReadEnvironment(sys::Current<sys::Environment>());
+// The application of a headless command: the environment (with the medium
+// given), the setup switches applied, the plan prepared.  0, or the code
+// that ends the command.
+int PrepareRun(Arguments args, setup::CSetupApp& app, setup::HeadlessRun& run) {
+    setup::HeadlessRequest request;
+    std::string error;
+    if (!setup::TakeHeadlessSwitches(args, request, error)) {
+        std::fprintf(stderr, "setupctl: %s\n", error.c_str());
+        return -1;
+    }
+    sys::FixedEnvironment environment;
+    environment.facts = sys::Current<sys::Environment>().Facts();
+    if (!request.medium.empty()) environment.facts.modulePath = request.medium + "/bin/setup";
+    app.ReadEnvironment(environment);
     const setup::CSetupCommandLineInfo commandLine = setup::CSetupCommandLineInfo::Parse(args);
     int result = app.ApplyCommandLine(commandLine);
     app.LogFormat("Command line: %s", setup::JoinCommandLine(args).c_str());
     if (result != 0) {
         std::fprintf(stderr, "setupctl: %s\n", app.GetConfigError().c_str());
-    } else {
+        return result;
+    }
+    if (!run.Prepare(request, error)) {
+        std::fprintf(stderr, "setupctl: %s\n", error.c_str());
+        app.LogFormat("Plan: %s", error.c_str());
+        return 1603;
+    }
+    return 0;
+}
+
+int PlanCommand(const Arguments& args) {
+    setup::CSetupApp app;
+    setup::PlanSteps steps(app);
+    setup::HeadlessRun run(app, steps);
+    const int result = PrepareRun(args, app, run);
+    if (result < 0) return Usage();
+    if (result != 0) return setup::ProcessExitStatus(result);
+    std::printf("Product: %s, option: %s, mode: %i\n", setup::PackageActionName(run.Product().action),
+                setup::PackageActionName(run.Option().action), app.Options().installMode);
+    for (const std::string& row : run.Plan().Rows()) std::printf("%s\n", row.c_str());
+    return 0;
+}
+
+int RunCommand(const Arguments& args) {
+    setup::CSetupApp app;
+    setup::PlanSteps steps(app);
+    steps.makeMigration = [&app] {
+        return std::make_shared<setup::migration::CMigrateAction>(app, setup::migration::MigrationServices{});
+    };
+    setup::HeadlessRun run(app, steps);
+    int result = PrepareRun(args, app, run);
+    if (result < 0) return Usage();
+    if (result == 0) {
         setup::ConsoleProgressHandler progress;
         app.GetSequence().Run(progress);
         result = app.OutcomeCode();
@@ -98,6 +149,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
     {"firewall", FirewallCommand},
+    {"plan", PlanCommand},
     {"run", RunCommand},
     {"pkg-info", [](const Arguments& a) { return setup::installer::RunPackageInfoCommand(a, std::cout, std::cerr); }},
     {"convert", [](const Arguments& a) { return setup::converter::RunConvertCommand(a, std::cout, std::cerr); }},

@@ -2,6 +2,12 @@
 // test root.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "process.h"
 #include "test_root.h"
 
@@ -56,6 +62,81 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_NE(output.find(answers + ", line 4: the line is not UTF-8"), std::string::npos) << output;
     EXPECT_EQ(output.substr(output.size() - 16), "Exit code: 1610\n");
     EXPECT_EQ(ReadFile(answers), text);
+}
+
+// A run on a test root with the build's medium.  apt-get is a script in
+// PATH that records its call and marks the packages installed in the
+// root's dpkg status, so no real package is ever installed.
+class SetupctlRunTest : public SetupctlTest {
+protected:
+    void SetUp() override {
+        SetupctlTest::SetUp();
+        WriteFile("var/lib/dpkg/status", "");
+        const std::string apt = WriteFile("fakebin/apt-get",
+            "#!/bin/sh\n"
+            "echo \"$*\" >> '" + Root() + "apt.calls'\n"
+            "for p in \"$@\"; do case \"$p\" in -*|install|APT::*) ;; *)\n"
+            "printf 'Package: %s\\nStatus: install ok installed\\nVersion: 99\\nArchitecture: all\\n"
+            "Maintainer: T <t@example.org>\\nDescription: t\\n\\n' \"$p\" >> '" + Root() + "var/lib/dpkg/status';;\n"
+            "esac; done\n");
+        ::chmod(apt.c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        ::setenv("PATH", (Root() + "fakebin:" + savedPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", savedPath_.c_str(), 1);
+        SetupctlTest::TearDown();
+    }
+    const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
+
+private:
+    std::string savedPath_;
+};
+
+TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
+    ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output,
+              "Product: install, option: none, mode: 3\nruntime x64\nsamba\nNative Client\nLocalDB\nSQL Express\n"
+              "Ferrowl 32 (1)\nFerrowl 64 (1)\nproduct\nshare\ndatabase\nmigration\nserver (0x07)\n");
+    // With the server packages and the cluster "taldrin" present, the plan
+    // leaves the server out.
+    WriteFile("etc/postgresql/15/taldrin/postgresql.conf", "port = 5433\n");
+    WriteFile("var/lib/dpkg/status",
+              "Package: postgresql-15\nStatus: install ok installed\nVersion: 15.8\nArchitecture: all\n"
+              "Maintainer: T <t@example.org>\nDescription: t\n\n"
+              "Package: postgresql-common\nStatus: install ok installed\nVersion: 248\nArchitecture: all\n"
+              "Maintainer: T <t@example.org>\nDescription: t\n\n");
+    ASSERT_EQ(Run({"plan", "--action=install", "--mode=3", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output.find("SQL Express"), std::string::npos) << output;
+    // The product's action as the computer decides: nothing installed, the
+    // medium has it, so it is installed.
+    ASSERT_EQ(Run({"plan", "--mode=1", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output.substr(0, 40), "Product: install, option: none, mode: 1\n");
+    EXPECT_EQ(Run({"plan", "--action=explode", medium}), 2);
+    EXPECT_EQ(Run({"plan", "--mode=4", medium}), 2);
+}
+
+TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrentAfterwards) {
+    ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium}), 0) << output;
+    EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
+    EXPECT_NE(ReadFile(Root() + "apt.calls").find("libpq5"), std::string::npos);
+    const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    // Plenix comes with it when the build made its package.
+    const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
+    EXPECT_EQ(settings.find("Plenix 2026]") != std::string::npos, plenix) << settings;
+    EXPECT_NE(settings.find("Taldrin 2026]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"InstallMode\"=dword:00000002"), std::string::npos) << settings;
+
+    // Again: the product is found installed, so the run is a configure
+    // run in the installed mode, with nothing changed.
+    ASSERT_EQ(Run({"plan", medium}), 0) << output;
+    const std::string option = plenix ? "configure" : "none";
+    EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\n");
+    // A new server name from the answer file reinstalls the product.
+    const std::string answers = WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=db2\\TALDRIN\n");
+    ASSERT_EQ(Run({"plan", medium, "/config=" + answers}), 0) << output;
+    EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\nproduct\n");
 }
 
 }  // namespace

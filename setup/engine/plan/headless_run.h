@@ -1,0 +1,56 @@
+// A whole run without the wizard: the run's two products read from the
+// medium and the computer, their actions chosen (or given), the plan that
+// fits the action built, and the sequence run with a progress handler.
+// setupctl's "plan" and "run" commands are made of it.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "install_plan.h"
+#include "primary_package.h"
+#include "setup_app.h"
+
+namespace setup {
+
+struct HeadlessRequest {
+    int action = -1;        // PackageAction of the product; -1: as the computer and the medium decide
+    int optionAction = -1;  // of the option; -1 likewise
+    int installMode = 0;    // 0: the answer file's or the installed product's
+    std::string medium;     // the setup medium's folder; empty: the program's own
+};
+
+// Reads "--action=NAME", "--option=NAME", "--mode=N" and "--medium=DIR"
+// out of `arguments` (the rest stays there for the setup switches).  false
+// with `error` for an unknown action name or mode.
+bool TakeHeadlessSwitches(std::vector<std::string>& arguments, HeadlessRequest& request, std::string& error);
+
+class HeadlessRun {
+public:
+    HeadlessRun(CSetupApp& app, PlanSteps& steps);
+
+    // Detects the products and chooses their actions; then the mode
+    // (request, else answer file, else the installed product's) is set and
+    // the plan for the product's action built.  For a configure run the
+    // answer file's server name, address, URL and process data folder are
+    // changes of the installed settings.  false with the reason in
+    // `error` when no plan can be made.
+    bool Prepare(const HeadlessRequest& request, std::string& error);
+    const CInstallPlan& Plan() const { return *plan_; }
+    CPrimaryPackage& Product() { return *product_; }
+    CPrimaryPackage& Option() { return *option_; }
+
+private:
+    CSetupApp& app_;
+    PlanSteps& steps_;
+    std::shared_ptr<CPrimaryPackage> product_, option_;
+    std::unique_ptr<CInstallPlan> plan_;
+};
+
+// "none", "install", "upgrade", "configure", "repair", "uninstall" and back.
+const char* PackageActionName(int action);
+int PackageActionByName(const std::string& name);
+
+}  // namespace setup
