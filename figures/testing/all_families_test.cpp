@@ -5,6 +5,7 @@
 #include "rectoblong.h"
 #include "roundends.h"
 #include "special.h"
+#include "branches.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::roundends::k011000.code, "011000");
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
+    EXPECT_STREQ(fig::branches::k031000.code, "031000");
 }
 
 }  // namespace

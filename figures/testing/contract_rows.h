@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "branches.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -74,6 +75,14 @@ void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
                                                      RectOblongParameterNames(*kAllRectOblongs[I]))),
      ...);
 }
+template <size_t... I>
+void AddBranches(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace branches;
+    (out.push_back(Bind<Plugin<*kAllPipeBranches[I]>>(*kAllPipeBranches[I],
+                                                      PipeBranchParameterCount(*kAllPipeBranches[I]),
+                                                      PipeBranchParameterNames(*kAllPipeBranches[I]))),
+     ...);
+}
 
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
@@ -88,6 +97,7 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k091100>>(k091100, ThreePartParameterCount(k091100), ThreePartParameterNames(k091100)));
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
+        AddBranches(out, std::make_index_sequence<std::size(branches::kAllPipeBranches)>());
         return out;
     }();
     return rows;

@@ -1,0 +1,235 @@
+"""Branch pipes on a round pipe: a conical or cylindrical branch standing on
+the body's axis (031000) or offset sideways (031100), and a cylindrical
+branch with an oblique, turned far end and a hole-offset sheet (030212).
+
+The option block is that of the branch-on-body figures: the branch sheet's
+technology options at 131 to 184, the body sheet's at 80 to 129 (the same
+options, in the same order, 51 positions lower), the hole's kind at 14 and
+the shared options of both sheets below 80."""
+
+import copy
+import math
+
+from figdata import ANGLE, INTEGER, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from options import NO_YES, technology_options
+
+OPTION_COUNT = 185
+
+
+def C(en, de, key):
+    return Condition(en, de, key)
+
+
+def branch_on_body_options():
+    """Positions 0 to 184 of the branch-on-body figures."""
+    base = {o.key: o for o in technology_options() if o.kind != "filler"}
+
+    def moved(key, visible=None):
+        out = copy.copy(base[key])
+        out.visible = visible
+        return out
+
+    def body(key):
+        out = copy.copy(base[key])
+        out.key = "body" + key
+        out.en = out.en + " (body)"
+        out.de = out.de + " (Grundkörper)"
+        if out.visible:
+            out.visible = [("body" + k, c) for k, c in out.visible]
+        return out
+
+    table = {
+        0: base["units"],
+        7: base["surface"],
+        14: Field("holekind", "Output of the hole", "Ausgabe des Ausschnitts", LISTING, 0,
+                  [("cut", "Schnitt"), ("Punch Marking", "Körnermarkierung"),
+                   ("Powder Marking", "Pulvermarkierung"), ("with pause", "mit Pause")]),
+        17: Field("bodydivisions", "Divisions per quarter circle of the body",
+                  "Teilungen je Viertelkreis des Grundkörpers", INTEGER, 8),
+        18: Field("divisions", "Divisions per quarter circle of the branch",
+                  "Teilungen je Viertelkreis des Abzweigs", INTEGER, 8),
+        19: base["tolerance"],
+        20: Field("bodyseam", "Seam angle of the body", "Nahtwinkel des Grundkörpers", ANGLE, 0.0),
+        21: Field("branchseam", "Seam angle of the branch", "Nahtwinkel des Abzweigs", ANGLE, 0.0),
+        23: base["dash"],
+        30: base["bridge"],
+        37: base["leads"],
+        44: base["leadout"],
+        51: base["leadin"],
+        65: base["notchwidth"],
+        70: base["notchdepth"],
+        182: Field("joint", "Joint marks at the hole", "Stoßmarken am Ausschnitt", LISTING, 0, NO_YES),
+        183: moved("jointtype", [("joint", 1)]),
+        184: moved("jointlength", [("joint", 1)]),
+    }
+    # The sheets' own blocks: bend lines, blank, seam flanges, allowances,
+    # division, at the branch's positions and 51 lower for the body.
+    block = {131: "bend", 132: "bendout", 136: "bendstyle", 138: "bendcount", 139: "bendgapa",
+             141: "bendgapb", 143: "bendstub", 146: "blank", 147: "blankline", 148: "blankside",
+             149: "blanka", 150: "blankb", 152: "flange", 153: "flangetype", 155: "seamstyle",
+             157: "flange1", 158: "flange2", 159: "seamgapa", 161: "seamgapb", 163: "seamstub",
+             166: "allow", 167: "allowtype", 168: "allowedges", 169: "allowline", 171: "allowa",
+             173: "allowb", 176: "divide", 178: "rows", 179: "pieces", 180: "piecegap"}
+    for at, key in block.items():
+        table[at] = base[key]
+        table[at - 51] = body(key)
+    return [table.get(k) or filler("option%d" % k) for k in range(OPTION_COUNT)]
+
+
+def greater_zero(key, en, de):
+    return C("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
+
+
+def bounds(wall_key):
+    return [
+        greater_zero("bodydiameter", "outside diameter of the body", "Der Außendurchmesser des Grundkörpers"),
+        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
+        C("The wall thickness of the body must be greater than 0.",
+          "Die Wandstärke des Grundkörpers muss größer als 0 sein.", "bodywall"),
+        C("The wall thickness of the branch must be greater than 0.",
+          "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
+        greater_zero("bodylength", "length of the body", "Die Länge des Grundkörpers"),
+        greater_zero("branchlength", "length of the branch", "Die Länge des Abzweigs"),
+        C("The outside diameter of the body must be greater than twice its wall thickness.",
+          "Der Außendurchmesser des Grundkörpers muss größer als die doppelte Wandstärke sein.",
+          "bodydiameterwall"),
+        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+          "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
+          "branchdiameterwall"),
+        C("The angle between the axes must be greater than 0.",
+          "Der Winkel zwischen den Achsen muss größer als 0 sein.", "anglepositive"),
+        C("The angle between the axes must be at most 90 degrees.",
+          "Der Winkel zwischen den Achsen darf höchstens 90 Grad betragen.", "anglemax"),
+    ]
+
+
+OFFSET = [
+    C("The branch must stand on the body: half the difference of the diameters must exceed the offset.",
+      "Der Abzweig muss auf dem Grundkörper stehen: die halbe Differenz der Durchmesser muss größer als "
+      "der Versatz sein.", "offset"),
+    C("The branch's inner surface must stand on the body's inner surface at this offset.",
+      "Die Innenfläche des Abzweigs muss bei diesem Versatz auf der Innenfläche des Grundkörpers stehen.",
+      "offsetwall"),
+]
+
+PLACEMENT = [
+    C("The hole must begin after the start of the body.", "Der Ausschnitt muss nach dem Anfang des "
+      "Grundkörpers beginnen.", "positionstart"),
+    C("The hole must end before the end of the body.", "Der Ausschnitt muss vor dem Ende des "
+      "Grundkörpers enden.", "positionend"),
+    C("The far end of the branch must lie outside the body.",
+      "Das freie Ende des Abzweigs muss außerhalb des Grundkörpers liegen.", "branchoutside"),
+]
+
+
+def cone_conditions(offset):
+    out = bounds("bodywall") + [
+        C("The cone angle must be at least -90 degrees.", "Der Kegelwinkel muss mindestens -90 Grad betragen.",
+          "conemin"),
+        C("The cone angle must be at most 90 degrees.", "Der Kegelwinkel darf höchstens 90 Grad betragen.",
+          "conemax"),
+    ]
+    if offset:
+        out += OFFSET
+    out += PLACEMENT + [
+        greater_zero("axisdiameter", "branch's diameter where its axis meets the body",
+                     "Der Durchmesser des Abzweigs am Schnittpunkt seiner Achse mit dem Grundkörper"),
+        C("The branch's diameter where its axis meets the body must be greater than twice its wall thickness.",
+          "Der Durchmesser des Abzweigs am Schnittpunkt seiner Achse mit dem Grundkörper muss größer als die "
+          "doppelte Wandstärke sein.", "axisdiameterwall"),
+        C("The body must be wider than the branch where the branch's axis meets it.",
+          "Der Grundkörper muss breiter als der Abzweig am Schnittpunkt seiner Achse sein.", "bodywider"),
+        C("Every generator of the branch must meet the body.",
+          "Jede Mantellinie des Abzweigs muss den Grundkörper treffen.", "hit"),
+    ]
+    return out
+
+
+def tilted_conditions():
+    return bounds("bodywall") + [
+        C("The outside diameter of the body must be greater than that of the branch.",
+          "Der Außendurchmesser des Grundkörpers muss größer als der des Abzweigs sein.", "bodywider"),
+    ] + OFFSET + PLACEMENT + [
+        greater_zero("holeoffset", "offset of the hole's second contour",
+                     "Der Abstand der zweiten Kontur des Ausschnitts"),
+        C("The far end of the branch must lie clear of the body.",
+          "Das freie Ende des Abzweigs muss frei vom Grundkörper liegen.", "farend"),
+    ]
+
+
+# ---- parameters and scheme ---------------------------------------------------------------
+
+DEFAULTS = {"D": 400.0, "tD": 2.0, "L": 800.0, "z": 400.0, "d": 200.0, "td": 2.0, "beta": 60.0,
+            "l": 400.0, "cone": 0.0, "y": 50.0, "turn": 0.0, "tilt": 20.0, "offsetwidth": 20.0}
+
+FIELDS = {
+    "D": ("Outside diameter of the body", "Außendurchmesser des Grundkörpers", LENGTH),
+    "tD": ("Wall thickness of the body", "Wandstärke des Grundkörpers", THICKNESS),
+    "L": ("Length of the body", "Länge des Grundkörpers", LENGTH),
+    "z": ("Distance of the branch axis from the start of the body", "Abstand der Abzweigachse vom Anfang "
+          "des Grundkörpers", LENGTH),
+    "d": ("Outside diameter of the branch", "Außendurchmesser des Abzweigs", LENGTH),
+    "td": ("Wall thickness of the branch", "Wandstärke des Abzweigs", THICKNESS),
+    "beta": ("Angle between the axes", "Winkel zwischen den Achsen", ANGLE),
+    "l": ("Length of the branch from the body axis", "Länge des Abzweigs ab der Achse des Grundkörpers",
+          LENGTH),
+    "cone": ("Cone angle of the branch", "Kegelwinkel des Abzweigs", ANGLE),
+    "y": ("Sideways offset of the branch axis", "Seitlicher Versatz der Abzweigachse", LENGTH),
+    "turn": ("Turn of the far end's tilt", "Drehung der Neigung des freien Endes", ANGLE),
+    "tilt": ("Tilt of the far end", "Neigung des freien Endes", ANGLE),
+    "offsetwidth": ("Offset of the hole's second contour", "Abstand der zweiten Kontur des Ausschnitts",
+                    LENGTH),
+}
+
+
+def params(positions):
+    out = [filler("param%d" % k) for k in range(max(positions.values()) + 1)]
+    for key, at in positions.items():
+        en, de, kind = FIELDS[key]
+        out[at] = Field(key, en, de, kind, DEFAULTS[key])
+    return out
+
+
+def scheme(offset):
+    v = DEFAULTS
+    R, r, L, z, b, l = v["D"] / 2, v["d"] / 2, v["L"], v["z"], math.radians(v["beta"]), v["l"]
+    y = v["y"] if offset else 0.0
+    m = 0.15 * L
+    top = (l * math.sin(b), y, l * math.cos(b))
+    box = ((-R - m, -R - m, -z - m), (max(R, top[0] + r) + m, R + m, max(L - z, top[2] + r) + m))
+    dims = [
+        Dimension("L", (-R - 0.5 * m, 0, -z), (-R - 0.5 * m, 0, L - z)),
+        Dimension("D", (-R, 0, -z - 0.5 * m), (R, 0, -z - 0.5 * m)),
+        Dimension("z", (0, -R - 0.5 * m, -z), (0, -R - 0.5 * m, 0)),
+        Dimension("d", (top[0] - r * math.cos(b), y, top[2] + r * math.sin(b)),
+                  (top[0] + r * math.cos(b), y, top[2] - r * math.sin(b))),
+        Dimension("l", (0, y, 0), top),
+        Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
+        Dimension("tD", (R, 0, L - z), (R + m, 0, L - z + 0.5 * m), leader=True),
+        Dimension("td", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
+    ]
+    if offset:
+        dims.append(Dimension("y", (0, 0, -z - m), (0, y, -z - m)))
+    return box, dims
+
+
+def figure(code, title, positions, conditions, offset):
+    box, dims = scheme(offset)
+    dims = [d for d in dims if d.key in positions]
+    return Figure(code, title, params(positions), conditions, branch_on_body_options(), box, dims,
+                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+
+
+def figures():
+    return [
+        figure("031000", "branch pipe on a round pipe", {"D": 0, "td": 1, "d": 2, "L": 3, "z": 4, "beta": 5,
+                                                         "l": 6, "cone": 7, "tD": 8},
+               cone_conditions(False), False),
+        figure("031100", "branch pipe on a round pipe, offset sideways",
+               {"D": 0, "td": 1, "d": 2, "L": 3, "z": 4, "beta": 5, "l": 6, "cone": 7, "y": 8, "tD": 9},
+               cone_conditions(True), True),
+        figure("030212", "branch pipe on a round pipe with an oblique far end",
+               {"turn": 0, "tilt": 1, "l": 2, "offsetwidth": 3, "td": 4, "D": 5, "d": 6, "y": 7, "beta": 8,
+                "z": 9, "L": 10, "tD": 11},
+               tilted_conditions(), True),
+    ]
