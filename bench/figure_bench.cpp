@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kOptionDivisions = 17;
+constexpr int kOptionBranchDivisions = 18;
 
 // One plug-in with the calculation input of its description file, loaded
 // for as long as it is measured.
@@ -49,6 +50,11 @@ public:
         }
         if (divisions > 0 && input_.optionCount > kOptionDivisions)
             input_.options[kOptionDivisions].intValue = divisions;
+        // The branch-on-body figures count the branch's divisions apart.
+        if (divisions > 0 && input_.optionCount > kOptionBranchDivisions &&
+            platform::ToUtf8(platform::TextView(input_.options[kOptionBranchDivisions].name)) ==
+                "Divisions per quarter circle of the branch")
+            input_.options[kOptionBranchDivisions].intValue = divisions;
         library_ = std::make_unique<host::PluginLibrary>(plugin.string());
         if (!library_->Loaded()) {
             error_ = library_->Error();
