@@ -49,13 +49,15 @@ void BuildConeBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int sid
     const double length = Param(in, f.at.branchLength);
     const double y = Param(in, f.at.offset);
     const double rho = r + length * std::tan(alpha);
-    // Beyond the apex the near ring is the apex itself.
-    const double apex = length + r / std::tan(alpha);
-    const double plane = forBendLines || rho > 0 ? 0.0 : apex;
+    // With the apex between the body and the far end the near ring is the
+    // apex itself (a cylinder has none).
+    const bool toApex = rho <= 0 && alpha != 0;
+    const double apex = toApex ? length + r / std::tan(alpha) : 0.0;
+    const double plane = forBendLines || !toApex ? 0.0 : apex;
     for (int i = 0; i <= count; ++i) {
         const double t = RingAngle(in, i, count);
         b[i] = World(r * std::cos(t), r * std::sin(t) + y, length, beta);
-        a[i] = rho > 0 ? World(rho * std::cos(t), rho * std::sin(t) + y, 0, beta) : World(0, y, apex, beta);
+        a[i] = toApex ? World(0, y, apex, beta) : World(rho * std::cos(t), rho * std::sin(t) + y, 0, beta);
         MoveOntoPlane(a[i], b[i], plane);
     }
 }

@@ -1,8 +1,9 @@
 // Branch pipes on a round pipe: the body a straight pipe about the z axis,
 // the branch leaving it towards +x with its axis in the plane y = offset,
-// inclined by beta to the body's axis.  The branch is a cone (031000 on the
-// body's axis, 031100 offset sideways) or a cylinder with an oblique, turned
-// far end (030212, offset sideways, with a hole-offset sheet).
+// inclined by beta to the body's axis.  The branch is a cylinder (030000 on
+// the body's axis, 030100 offset sideways), a cone (031000 on the body's
+// axis, 031100 offset sideways) or a cylinder with an oblique, turned far end
+// (030212, offset sideways, with a hole-offset sheet).
 #pragma once
 
 #include <array>
@@ -83,9 +84,8 @@ namespace detail {
 using V = PipeValues;
 using C = Check<V>;
 
-// The plain bounds of the cone forms; `wall` the body wall, 031000's P8 and
-// 031100's P9.
-inline constexpr std::array<C, 11> kConeBounds{{
+// The plain bounds of every branch pipe.
+inline constexpr std::array<C, 10> kBounds{{
     {"bodydiameter", [](const V& v) { return v.D > 0; }},
     {"branchdiameter", [](const V& v) { return v.d > 0; }},
     {"bodywall", [](const V& v) { return v.tD > 0; }},
@@ -96,9 +96,12 @@ inline constexpr std::array<C, 11> kConeBounds{{
     {"branchdiameterwall", [](const V& v) { return v.d > 2 * v.td; }},
     {"anglepositive", [](const V& v) { return v.betaDeg > 0; }},
     {"anglemax", [](const V& v) { return v.betaDeg <= 90; }},
-    {"conemin", [](const V& v) { return v.coneDeg >= -90; }},
 }};
-inline constexpr std::array<C, 1> kConeStop{{
+
+// ---- conical branches (031000, 031100): the later formulas need a cone
+// angle within +-90 degrees and every plain bound.
+inline constexpr std::array<C, 2> kConeLimits{{
+    {"conemin", [](const V& v) { return v.coneDeg >= -90; }},
     {"conemax", [](const V& v) { return v.coneDeg <= 90; }, false, false,
      [](const V& v) { return v.coneDeg <= 90; }},
 }};
@@ -127,21 +130,17 @@ inline constexpr std::array<C, 7> kConePlacement{{
     {"hit", [](const V& v) { return BranchMeetsBody(v); }, false, true},
 }};
 
-inline constexpr std::array<C, 18> kTiltedEnd{{
-    {"bodydiameter", [](const V& v) { return v.D > 0; }},
-    {"branchdiameter", [](const V& v) { return v.d > 0; }},
-    {"bodywall", [](const V& v) { return v.tD > 0; }},
-    {"branchwall", [](const V& v) { return v.td > 0; }},
-    {"bodylength", [](const V& v) { return v.L > 0; }},
-    {"branchlength", [](const V& v) { return v.l > 0; }},
-    {"bodydiameterwall", [](const V& v) { return v.D > 2 * v.tD; }},
-    {"branchdiameterwall", [](const V& v) { return v.d > 2 * v.td; }},
-    {"anglepositive", [](const V& v) { return v.betaDeg > 0; }},
-    {"anglemax", [](const V& v) { return v.betaDeg <= 90; }},
-    {"bodywider", [](const V& v) { return v.D > v.d; }},
+// ---- cylindrical branches (030000, 030100, 030212): the later formulas
+// divide by sin beta and need the branch on the body.
+inline constexpr bool BodyWider(const V& v) { return v.D > v.d; }
+inline constexpr bool OffsetWall(const V& v) { return (v.D - v.d) / 2 - v.tD + v.td > std::abs(v.y); }
+inline constexpr std::array<C, 1> kBodyWider{{{"bodywider", &BodyWider}}};
+inline constexpr std::array<C, 1> kBodyWiderStops{{{"bodywider", &BodyWider, false, false, &BodyWider}}};
+inline constexpr std::array<C, 2> kCylinderOffset{{
     {"offset", [](const V& v) { return (v.D - v.d) / 2 > std::abs(v.y); }},
-    {"offsetwall", [](const V& v) { return (v.D - v.d) / 2 - v.tD + v.td > std::abs(v.y); }, false, false,
-     [](const V& v) { return (v.D - v.d) / 2 - v.tD + v.td > std::abs(v.y); }},
+    {"offsetwall", &OffsetWall, false, false, &OffsetWall},
+}};
+inline constexpr std::array<C, 3> kCylinderPlacement{{
     {"positionstart",
      [](const V& v) { return v.z > v.d / 2 / std::sin(v.beta) - v.R * std::cos(v.beta) / std::sin(v.beta); },
      false, true},
@@ -152,6 +151,8 @@ inline constexpr std::array<C, 18> kTiltedEnd{{
      false, true},
     {"branchoutside", [](const V& v) { return v.l > v.R / std::sin(v.beta) + v.d / 2 * std::cos(v.beta); }, false,
      true},
+}};
+inline constexpr std::array<C, 2> kTiltedEndTail{{
     {"holeoffset", [](const V& v) { return v.holeOffset > 0; }, false, true},
     {"farend", [](const V& v) { return FarEndClearOfBody(v); }, false, true},
 }};
@@ -159,9 +160,13 @@ inline constexpr std::array<C, 18> kTiltedEnd{{
 }  // namespace detail
 
 inline constexpr auto kCentredConeChecks =
-    Join(Join(detail::kConeBounds, detail::kConeStop), detail::kConePlacement);
+    Join(Join(detail::kBounds, detail::kConeLimits), detail::kConePlacement);
 inline constexpr auto kOffsetConeChecks =
-    Join(Join(Join(detail::kConeBounds, detail::kConeStop), detail::kConeOffset), detail::kConePlacement);
-inline constexpr auto kTiltedEndChecks = detail::kTiltedEnd;
+    Join(Join(Join(detail::kBounds, detail::kConeLimits), detail::kConeOffset), detail::kConePlacement);
+inline constexpr auto kCentredPipeChecks =
+    Join(Join(detail::kBounds, detail::kBodyWiderStops), detail::kCylinderPlacement);
+inline constexpr auto kOffsetPipeChecks =
+    Join(Join(Join(detail::kBounds, detail::kBodyWider), detail::kCylinderOffset), detail::kCylinderPlacement);
+inline constexpr auto kTiltedEndChecks = Join(kOffsetPipeChecks, detail::kTiltedEndTail);
 
 }  // namespace fig::branches

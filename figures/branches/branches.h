@@ -1,5 +1,5 @@
-// The branch pipes: a round branch cut into a round pipe (031000, 031100,
-// 030212) by the branch-on-body method of round-bodies/.
+// The branch pipes: a round branch cut into a round pipe (030000, 030100,
+// 031000, 031100, 030212) by the branch-on-body method of round-bodies/.
 //
 // A figure is its row in the table below: the parameter positions, the
 // branch form, the conditions and the technology variants of its body and
@@ -16,7 +16,13 @@
 namespace fig::branches {
 
 // ---- the figures ------------------------------------------------------------------
+// A cylindrical branch with its far end square to the axis is the cone
+// form without a cone angle.
 //                                                   D  tD L  z  d  td b  l  a   y   turn tilt off
+inline constexpr PipeBranchFigure k030000{"030000", BranchForm::kCone, {0, 7, 3, 4, 2, 1, 5, 6, -1, -1, -1, -1, -1},
+                                          kCentredPipeChecks, tech::kBranchRound, tech::kBodyRound};
+inline constexpr PipeBranchFigure k030100{"030100", BranchForm::kCone, {0, 8, 3, 4, 2, 1, 5, 6, -1, 7, -1, -1, -1},
+                                          kOffsetPipeChecks, tech::kBranchRound, tech::kBodyRound};
 inline constexpr PipeBranchFigure k031000{"031000", BranchForm::kCone, {0, 8, 3, 4, 2, 1, 5, 6, 7, -1, -1, -1, -1},
                                           kCentredConeChecks, tech::kBranchRound, tech::kBodyRound};
 inline constexpr PipeBranchFigure k031100{"031100", BranchForm::kCone, {0, 9, 3, 4, 2, 1, 5, 6, 7, 8, -1, -1, -1},
@@ -24,7 +30,7 @@ inline constexpr PipeBranchFigure k031100{"031100", BranchForm::kCone, {0, 9, 3,
 inline constexpr PipeBranchFigure k030212{"030212", BranchForm::kTiltedEnd, {5, 11, 10, 9, 6, 4, 8, 2, -1, 7, 0, 1, 3},
                                           kTiltedEndChecks, tech::kBranchRound, tech::kBodyRound};
 
-inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k031000, &k031100, &k030212};
+inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k030000, &k030100, &k031000, &k031100, &k030212};
 
 // ---- the exports of each plug-in, bound to its row ---------------------------------
 template <const auto& F>

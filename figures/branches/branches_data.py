@@ -1,5 +1,6 @@
-"""Branch pipes on a round pipe: a conical or cylindrical branch standing on
-the body's axis (031000) or offset sideways (031100), and a cylindrical
+"""Branch pipes on a round pipe: a cylindrical branch standing on the body's
+axis (030000) or offset sideways (030100), a conical or cylindrical branch
+on the axis (031000) or offset (031100), and a cylindrical
 branch with an oblique, turned far end and a hole-offset sheet (030212).
 
 The option block is that of the branch-on-body figures: the branch sheet's
@@ -145,11 +146,18 @@ def cone_conditions(offset):
     return out
 
 
+BODY_WIDER = [
+    C("The outside diameter of the body must be greater than that of the branch.",
+      "Der Außendurchmesser des Grundkörpers muss größer als der des Abzweigs sein.", "bodywider"),
+]
+
+
+def pipe_conditions(offset):
+    return bounds("bodywall") + BODY_WIDER + (OFFSET if offset else []) + PLACEMENT
+
+
 def tilted_conditions():
-    return bounds("bodywall") + [
-        C("The outside diameter of the body must be greater than that of the branch.",
-          "Der Außendurchmesser des Grundkörpers muss größer als der des Abzweigs sein.", "bodywider"),
-    ] + OFFSET + PLACEMENT + [
+    return pipe_conditions(True) + [
         greater_zero("holeoffset", "offset of the hole's second contour",
                      "Der Abstand der zweiten Kontur des Ausschnitts"),
         C("The far end of the branch must lie clear of the body.",
@@ -222,6 +230,11 @@ def figure(code, title, positions, conditions, offset):
 
 def figures():
     return [
+        figure("030000", "cylindrical branch pipe on a round pipe",
+               {"D": 0, "td": 1, "d": 2, "L": 3, "z": 4, "beta": 5, "l": 6, "tD": 7}, pipe_conditions(False), False),
+        figure("030100", "cylindrical branch pipe on a round pipe, offset sideways",
+               {"D": 0, "td": 1, "d": 2, "L": 3, "z": 4, "beta": 5, "l": 6, "y": 7, "tD": 8}, pipe_conditions(True),
+               True),
         figure("031000", "branch pipe on a round pipe", {"D": 0, "td": 1, "d": 2, "L": 3, "z": 4, "beta": 5,
                                                          "l": 6, "cone": 7, "tD": 8},
                cone_conditions(False), False),

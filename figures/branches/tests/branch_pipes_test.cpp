@@ -66,6 +66,22 @@ using P = const PipePositions&;
 INSTANTIATE_TEST_SUITE_P(
     BranchPipes, Conditions,
     testing::Values(
+        ConditionCase{"defaults030000", k030000, &Check<k030000>, nullptr, "11111111111111"},
+        ConditionCase{"defaults030100", k030100, &Check<k030100>, nullptr, "1111111111111111"},
+        // A branch as wide as the body stops the check.
+        ConditionCase{"asWideStops", k030000, &Check<k030000>, [](Input& in, P p) { in.Param(p.branchDiameter, 400); },
+                      "11111111110000"},
+        // As wide, the offset's inner row sound: the gate clears the later
+        // flags.
+        ConditionCase{"asWideGated", k030100, &Check<k030100>,
+                      [](Input& in, P p) {
+                          in.Param(p.branchDiameter, 400).Param(p.offset, 0).Param(p.branchWall, 5);
+                      },
+                      "1111111111001000"},
+        ConditionCase{"offsetWallStops030100", k030100, &Check<k030100>,
+                      [](Input& in, P p) { in.Param(p.offset, 99).Param(p.bodyWall, 5); }, "1111111111110000"},
+        ConditionCase{"tooNearTheEnd", k030000, &Check<k030000>,
+                      [](Input& in, P p) { in.Param(p.beta, 90).Param(p.position, 750); }, "11111111111101"},
         ConditionCase{"defaults031000", k031000, &Check<k031000>, nullptr, "1111111111111111111"},
         ConditionCase{"defaults031100", k031100, &Check<k031100>, nullptr, "111111111111111111111"},
         ConditionCase{"defaults030212", k030212, &Check<k030212>, nullptr, "111111111111111111"},
@@ -129,22 +145,30 @@ struct Extent {
     }
 };
 
-class Tee : public testing::TestWithParam<double> {};
+struct TeeCase {
+    const char* name;
+    const PipeBranchFigure& figure;
+    int (*check)(fw::CalcInput*);
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+    double branchDiameter;
+};
+
+class Tee : public testing::TestWithParam<TeeCase> {};
 
 // Body: the rectangle of its length by its development-surface perimeter,
 // with the hole the branch's diameter long about the branch's axis; branch:
 // each generator from the curve to the far end is the branch length less
 // sqrt(R^2 - v^2), R between the body's facets and its circle.
 TEST_P(Tee, HasTheTextbookIntersection) {
-    Input in = DefaultInput(k031000);
-    const PipePositions& p = k031000.at;
-    in.Param(p.beta, 90).Param(p.branchDiameter, GetParam());
-    ASSERT_EQ(Plugin<k031000>::Check(&in.in), 1);
+    const TeeCase& c = GetParam();
+    Input in = DefaultInput(c.figure);
+    in.Param(c.figure.at.beta, 90).Param(c.figure.at.branchDiameter, c.branchDiameter).Param(c.figure.at.offset, 0);
+    ASSERT_EQ(c.check(&in.in), 1);
     test::Plane plane;
-    ASSERT_EQ(Plugin<k031000>::Plane(&in.in, &plane.result), 0);
+    ASSERT_EQ(c.plane(&in.in, &plane.result), 0);
     ASSERT_EQ(plane.result.sheets.count, 2);
     const int n = 32;
-    const double rho = (400 - 2) / 2.0, r = (GetParam() - 2) / 2;
+    const double rho = (400 - 2) / 2.0, r = (c.branchDiameter - 2) / 2;
     const double perimeter = n * 2 * rho * std::sin(kPi / n);
     const fw::PlaneSheet& body = plane.result.sheets.items[0];
     Extent outline;
@@ -177,7 +201,13 @@ TEST_P(Tee, HasTheTextbookIntersection) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BranchPipes, Tee, testing::Values(200.0, 380.0));
+INSTANTIATE_TEST_SUITE_P(
+    BranchPipes, Tee,
+    testing::Values(TeeCase{"cone", k031000, &Check<k031000>, &Plugin<k031000>::Plane, 200},
+                    TeeCase{"coneNearlyAsWide", k031000, &Check<k031000>, &Plugin<k031000>::Plane, 380},
+                    TeeCase{"pipe", k030000, &Check<k030000>, &Plugin<k030000>::Plane, 200},
+                    TeeCase{"offsetPipeOnTheAxis", k030100, &Check<k030100>, &Plugin<k030100>::Plane, 300}),
+    [](const testing::TestParamInfo<TeeCase>& info) { return std::string(info.param.name); });
 
 // ---- the technology export ---------------------------------------------------------------
 
