@@ -421,9 +421,9 @@ private:
 }  // namespace
 
 
-void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
-                                 const Point3* ringB, int32_t count, Point3* curve) {
-    if (!ringA || !ringB || !curve || count < 0) return;
+int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
+                                    const Point3* ringB, int32_t count, Point3* curve) {
+    if (!ringA || !ringB || !curve || count < 0) return 0;
     const Triangle* triangles = mesh && mesh->triangles.items ? mesh->triangles.items : nullptr;
     const int32_t n = triangles ? mesh->triangles.count : 0;
     // Without memory for the search tree every triangle is tested.
@@ -437,6 +437,7 @@ void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
     } catch (const std::bad_alloc&) {
         tree.reset();
     }
+    int32_t met = 0;
     for (int32_t i = 0; i <= count; ++i) {
         const Segment3 generator{ringA[i], ringB[i]};
         Point3 hit = ringA[i];
@@ -470,7 +471,9 @@ void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
                 if ((proper = test(k))) break;
         }
         curve[i] = proper ? hit : (touched ? touch : ringA[i]);
+        if (proper || touched) ++met;
     }
+    return met;
 }
 
 int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh) {

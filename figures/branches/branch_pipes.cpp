@@ -6,9 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "develop.h"
-#include "mesh.h"
-#include "meshcut.h"
 #include "plugin_input.h"
 #include "results.h"
 
@@ -79,12 +76,6 @@ void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, in
     }
 }
 
-// The body's rings and the branch's for one surface, their mesh and curve.
-struct HitWork {
-    explicit HitWork(size_t size) : bodyA(size), bodyB(size), branchA(size), branchB(size), curve(size) {}
-    std::vector<fw::Point3> bodyA, bodyB, branchA, branchB, curve;
-};
-
 }  // namespace
 
 void BuildPipeBodyRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
@@ -135,27 +126,7 @@ PipeValues PipeValuesOf(const PipeBranchFigure& f, const roundbodies::BranchOnBo
     return v;
 }
 
-bool BranchMeetsBody(const PipeValues& v) {
-    const roundbodies::BranchOnBody& m = v.method;
-    if (!m.buildBodyRings || !m.buildBranchRings) return false;
-    const int nB = roundbodies::BodyCount(v.input), nR = roundbodies::BranchCount(v.input);
-    try {
-        HitWork w(size_t(std::max(nB, nR)) + 1);
-        for (int side : {kOuterSurface, kInnerSurface}) {
-            m.buildBodyRings(v.input, side, w.bodyA.data(), w.bodyB.data(), nB);
-            m.buildBranchRings(v.input, side, w.branchA.data(), w.branchB.data(), nR);
-            fw::SpaceSurface mesh{};
-            fw::BuildStripMesh(w.bodyA.data(), nB, 0, w.bodyB.data(), nB, 0, &mesh);
-            fw::IntersectGeneratorsWithMesh(&mesh, w.branchA.data(), w.branchB.data(), nR, w.curve.data());
-            fw::FreeSpaceSurface(&mesh);
-            for (int i = 0; i <= nR; ++i)
-                if (fw::Distance3D(&w.curve[size_t(i)], &w.branchA[size_t(i)]) < 1e-6) return false;
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
+bool BranchMeetsBody(const PipeValues& v) { return roundbodies::BranchMeetsBody(v.input, v.method); }
 
 bool FarEndClearOfBody(const PipeValues& v) {
     const int nR = roundbodies::BranchCount(v.input);

@@ -82,6 +82,27 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput*, const fw::Point3* point) {
     return point && point->x > 0 ? 1 : -1;
 }
 
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
+    if (!figure.buildBodyRings || !figure.buildBranchRings) return false;
+    try {
+        const int nB = BodyCount(input);
+        const int nR = BranchCount(input);
+        Wall wall(size_t(std::max(nB, nR)) + 1);
+        for (int side : {kOuterSurface, kInnerSurface}) {
+            figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
+            figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
+            WorkMesh mesh;
+            fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &mesh.surface);
+            if (fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(), wall.branchB.data(), nR,
+                                                wall.curve.data()) != nR + 1)
+                return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
                         const BranchOnBody& figure) {
     if (!plane || !figure.buildBodyRings || !figure.buildBranchRings) return 0;

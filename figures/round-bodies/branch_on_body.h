@@ -72,6 +72,11 @@ void ApplyOuterSurfaceRule(const fw::CalcInput* input, int side, fw::Point3* rin
 // The side test of the round bodies, whose branch leaves towards +x.
 int IsOnRoundBodyBranchSide(const fw::CalcInput* input, const fw::Point3* point);
 
+// The hit test of the figures' checks: every generator of the outer and of
+// the inner branch surface meets the body's mesh (crosses it, or touches it,
+// as the side line of a branch as wide as the body does where it starts).
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure);
+
 // Plane geometry: appends two sheets, the body (its outline with the hole
 // curve as one point group, two when the curve runs across the body's seam)
 // and the branch, each oriented and moved to touch both axes from the

@@ -110,9 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                           in.Param(p.bodyWall, 5);
                       },
                       "111111111111101111110"},
-        // A branch as wide as the body: its side generators only touch it.
+        // A branch as wide as the body: refused by its bound, while the hit
+        // test takes the side generators that touch the body where they
+        // start as meeting it.
         ConditionCase{"branchAsWide", k031000, &Check<k031000>, [](Input& in, P p) { in.Param(p.branchDiameter, 400); },
-                      "1111111111111111100"},
+                      "1111111111111111101"},
         // A conical branch narrowing away from the body: where its axis
         // meets the body it is wider than at its far end.
         ConditionCase{"wideningCone", k031000, &Check<k031000>, [](Input& in, P p) { in.Param(p.coneAngle, 20); },
