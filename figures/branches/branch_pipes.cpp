@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// 0, 1 and 2 wall thicknesses off the outside diameter for the outer,
-// development and inner surfaces.
-double Walls(int side) { return 1.0 - side; }
-
 // A point (m, v, l) of the branch frame in the world: the frame's l axis
 // is the branch axis, tilted by beta from the body's axis towards +x.
 fw::Point3 World(double m, double v, double l, double beta) {
@@ -40,23 +36,12 @@ double RingAngle(const fw::CalcInput* input, int i, int count) {
 
 void BuildConeBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                      int count, bool forBendLines) {
-    const double r = (Param(in, f.at.branchDiameter) - Walls(side) * Param(in, f.at.branchWall)) / 2;
-    const double alpha = Param(in, f.at.coneAngle) * kDegree / 2;
-    const double beta = Param(in, f.at.beta) * kDegree;
-    const double length = Param(in, f.at.branchLength);
-    const double y = Param(in, f.at.offset);
-    const double rho = r + length * std::tan(alpha);
-    // With the apex between the body and the far end the near ring is the
-    // apex itself (a cylinder has none).
-    const bool toApex = rho <= 0 && alpha != 0;
-    const double apex = toApex ? length + r / std::tan(alpha) : 0.0;
-    const double plane = forBendLines || !toApex ? 0.0 : apex;
-    for (int i = 0; i <= count; ++i) {
-        const double t = RingAngle(in, i, count);
-        b[i] = World(r * std::cos(t), r * std::sin(t) + y, length, beta);
-        a[i] = toApex ? World(0, y, apex, beta) : World(rho * std::cos(t), rho * std::sin(t) + y, 0, beta);
-        MoveOntoPlane(a[i], b[i], plane);
-    }
+    const ConeBranch c{(Param(in, f.at.branchDiameter) - Walls(side) * Param(in, f.at.branchWall)) / 2,
+                       Param(in, f.at.coneAngle) * kDegree / 2, Param(in, f.at.beta) * kDegree,
+                       Param(in, f.at.branchLength), Param(in, f.at.offset)};
+    const double apex = BuildConeBranchRings(c, in, a, b, count);
+    const double plane = forBendLines ? 0.0 : apex;
+    for (int i = 0; i <= count; ++i) MoveOntoPlane(a[i], b[i], plane);
 }
 
 void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a,
@@ -77,6 +62,22 @@ void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, in
 }
 
 }  // namespace
+
+double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* in, fw::Point3* a, fw::Point3* b,
+                            int count) {
+    const double rho = c.r + c.length * std::tan(c.alpha);
+    // With the apex between the body and the far end the near ring is the
+    // apex itself (a cylinder has none).
+    const bool toApex = rho <= 0 && c.alpha != 0;
+    const double apex = toApex ? c.length + c.r / std::tan(c.alpha) : 0.0;
+    for (int i = 0; i <= count; ++i) {
+        const double t = RingAngle(in, i, count);
+        b[i] = World(c.r * std::cos(t), c.r * std::sin(t) + c.offset, c.length, c.beta);
+        a[i] = toApex ? World(0, c.offset, apex, c.beta)
+                      : World(rho * std::cos(t), rho * std::sin(t) + c.offset, 0, c.beta);
+    }
+    return apex;
+}
 
 void BuildPipeBodyRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                         int count) {

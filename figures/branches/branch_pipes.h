@@ -53,6 +53,25 @@ struct PipeBranchFigure {
     const tech::TechnologyVariant& bodyVariant;
 };
 
+// 0, 1 and 2 wall thicknesses off the outside diameter for the outer,
+// development and inner surfaces.
+inline double Walls(int side) { return 1.0 - side; }
+
+// A conical branch of radius r at its far end (alpha half the cone angle,
+// positive when it widens towards the body, 0 for a cylinder), its axis
+// from (0, offset, 0) tilted by beta from the z axis towards +x, the far
+// end's centre `length` along it.
+struct ConeBranch {
+    double r, alpha, beta, length, offset;
+};
+
+// Fills the far-end ring b and the near ring a at the axis point, ring
+// angles from -90 degrees plus option 21; when the cone closes before the
+// axis point every near point is its apex.  Returns the apex's distance
+// along the axis in that case, else 0.
+double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* input, fw::Point3* a, fw::Point3* b,
+                            int count);
+
 // Ring builders of the method (the branch's first ring on the plane x = 0);
 // forBendLines builds the rings of the branch pass: the far end square to
 // the axis, the near ring always on x = 0.

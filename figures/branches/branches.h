@@ -1,5 +1,5 @@
 // The branch pipes: a round branch cut into a round pipe (030000, 030100,
-// 031000, 031100, 030212) by the branch-on-body method of round-bodies/.
+// 031000, 031100, 030212) or into an element (040000 to 041100) by the branch-on-body method of round-bodies/.
 //
 // A figure is its row in the table below: the parameter positions, the
 // branch form, the conditions and the technology variants of its body and
@@ -9,8 +9,9 @@
 
 #include "binding.h"
 #include "branch_on_body.h"
-#include "branch_on_body_technology.h"
+#include "branch_on_body_binding.h"
 #include "branch_pipes.h"
+#include "element_branches.h"
 #include "part_variants.h"
 
 namespace fig::branches {
@@ -30,6 +31,18 @@ inline constexpr PipeBranchFigure k031100{"031100", BranchForm::kCone, {0, 9, 3,
 inline constexpr PipeBranchFigure k030212{"030212", BranchForm::kTiltedEnd, {5, 11, 10, 9, 6, 4, 8, 2, -1, 7, 0, 1, 3},
                                           kTiltedEndChecks, tech::kBranchRound, tech::kBodyRound};
 
+//                                                      D2 g  tb D  H  a  b  L  D1 y0  e  cone te
+inline constexpr ElementBranchFigure k040000{"040000", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, -1, 10},
+                                             kElementPipeChecks, tech::kBranchRound, tech::kBodyRound};
+inline constexpr ElementBranchFigure k040100{"040100", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, 11},
+                                             kElementOffsetPipeChecks, tech::kBranchRound, tech::kBodyRound};
+inline constexpr ElementBranchFigure k041000{"041000", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, 10, 11},
+                                             kElementConeChecks, tech::kBranchRound, tech::kBodyRound};
+inline constexpr ElementBranchFigure k041100{"041100", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                             kElementOffsetConeChecks, tech::kBranchRound, tech::kBodyRound};
+
+inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100};
+
 inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k030000, &k030100, &k031000, &k031100, &k030212};
 
 // ---- the exports of each plug-in, bound to its row ---------------------------------
@@ -37,36 +50,48 @@ template <const auto& F>
 struct Plugin;
 
 template <const PipeBranchFigure& F>
-struct Plugin<F> {
+struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
     static constexpr const char* kCode = F.code;
+    static constexpr const tech::TechnologyVariant& kBodyVariant = F.bodyVariant;
+    static constexpr const tech::TechnologyVariant& kBranchVariant = F.variant;
+    static constexpr int kHoleOffsetParameter = F.at.holeOffset;
     static void BuildBodyRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
         BuildPipeBodyRings(F, in, side, a, b, n);
     }
     static void BuildBranchRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
         BuildPipeBranchRings(F, in, side, a, b, n, false);
     }
+    // The branch pass's: the far end square to the axis, the near ring on
+    // the plane x = 0.
+    static void BuildBranchBendRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildPipeBranchRings(F, in, side, a, b, n, true);
+    }
     static int IsOnBranchSide(const fw::CalcInput* in, const fw::Point3* p) {
         return roundbodies::IsOnRoundBodyBranchSide(in, p);
     }
     static int Check(fw::CalcInput* input) { return CheckPipeBranch(F, roundbodies::BranchOnBodyOf<Plugin>(), input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
-        return roundbodies::PlaneGeometry<Plugin>(input, plane);
+};
+
+template <const ElementBranchFigure& F>
+struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
+    static constexpr const char* kCode = F.code;
+    static constexpr const tech::TechnologyVariant& kBodyVariant = F.bodyVariant;
+    static constexpr const tech::TechnologyVariant& kBranchVariant = F.variant;
+    static constexpr int kHoleOffsetParameter = -1;
+    static void BuildBodyRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildElementBodyRings(F, in, side, a, b, n);
     }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
-        return roundbodies::SpaceGeometry<Plugin>(input, space);
+    static void BuildBranchRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildElementBranchRings(F, in, side, a, b, n);
     }
-    // The branch pass's bend lines: the branch's development-surface rings
-    // with one division more, their first ring on the plane x = 0.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int n) {
-        if (first && second) BuildPipeBranchRings(F, input, kDevelopmentSurface, *first, *second, n + 1, true);
+    static void BuildBranchBendRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildElementBranchRings(F, in, side, a, b, n);
     }
-    static void BodyBendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int n) {
-        if (first && second) BuildPipeBodyRings(F, input, kDevelopmentSurface, *first, *second, n + 1);
+    static int IsOnBranchSide(const fw::CalcInput* in, const fw::Point3* p) {
+        return IsOnElementBranchSide(F, in, p);
     }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        static constexpr tech::TechnologyVariant kBody = tech::WithCallback(F.bodyVariant, &BodyBendLineContours);
-        static constexpr tech::TechnologyVariant kBranch = tech::WithCallback(F.variant, &BendLineContours);
-        return roundbodies::RunBranchOnBodyTechnology({kBody, kBranch, F.at.holeOffset}, input, plane, result);
+    static int Check(fw::CalcInput* input) {
+        return CheckElementBranch(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
     }
 };
 

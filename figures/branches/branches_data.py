@@ -228,6 +228,107 @@ def figure(code, title, positions, conditions, offset):
                   view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
 
 
+# ---- branch pipes on an element ------------------------------------------------------------
+
+ELEMENT_DEFAULTS = {"D1": 400.0, "D2": 300.0, "D": 150.0, "te": 2.0, "tb": 2.0, "H": 600.0, "a": 300.0,
+                    "L": 400.0, "beta": 60.0, "gamma": 10.0, "cone": 10.0, "e": 50.0, "y0": 40.0}
+
+ELEMENT_FIELDS = {
+    "D2": ("Outside diameter of the element's upper end", "Außendurchmesser des oberen Endes des Elements",
+           LENGTH),
+    "gamma": ("Inclination of the upper end", "Neigung des oberen Endes", ANGLE),
+    "tb": ("Wall thickness of the branch", "Wandstärke des Abzweigs", THICKNESS),
+    "D": ("Outside diameter of the branch at its free end", "Außendurchmesser des Abzweigs am freien Ende",
+          LENGTH),
+    "H": ("Height of the element between the end centres", "Höhe des Elements zwischen den Endmitten", LENGTH),
+    "a": ("Depth of the lower end below the branch axis", "Tiefe des unteren Endes unter der Abzweigachse",
+          LENGTH),
+    "beta": ("Inclination of the branch from the vertical", "Neigung des Abzweigs gegen die Senkrechte", ANGLE),
+    "L": ("Length of the branch from the axis point", "Länge des Abzweigs ab dem Achspunkt", LENGTH),
+    "D1": ("Outside diameter of the element's lower end", "Außendurchmesser des unteren Endes des Elements",
+           LENGTH),
+    "y0": ("Sideways offset of the branch", "Seitlicher Versatz des Abzweigs", LENGTH),
+    "e": ("Offset of the upper end", "Versatz des oberen Endes", LENGTH),
+    "cone": ("Cone angle of the branch", "Kegelwinkel des Abzweigs", ANGLE),
+    "te": ("Wall thickness of the element", "Wandstärke des Elements", THICKNESS),
+}
+
+
+def element_conditions(cone):
+    out = [
+        greater_zero("lowerdiameter", "outside diameter of the lower end", "Der Außendurchmesser des unteren Endes"),
+        greater_zero("upperdiameter", "outside diameter of the upper end", "Der Außendurchmesser des oberen Endes"),
+        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
+        C("The wall thickness of the element must be greater than 0.",
+          "Die Wandstärke des Elements muss größer als 0 sein.", "elementwall"),
+        C("The wall thickness of the branch must be greater than 0.",
+          "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
+        greater_zero("height", "height of the element", "Die Höhe des Elements"),
+        greater_zero("branchlength", "length of the branch", "Die Länge des Abzweigs"),
+        C("The outside diameter of the lower end must be greater than twice the element's wall thickness.",
+          "Der Außendurchmesser des unteren Endes muss größer als die doppelte Wandstärke des Elements sein.",
+          "lowerdiameterwall"),
+        C("The outside diameter of the upper end must be greater than twice the element's wall thickness.",
+          "Der Außendurchmesser des oberen Endes muss größer als die doppelte Wandstärke des Elements sein.",
+          "upperdiameterwall"),
+        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+          "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
+          "branchdiameterwall"),
+        C("The inclination of the branch must be greater than 0.",
+          "Die Neigung des Abzweigs muss größer als 0 sein.", "anglepositive"),
+        C("The inclination of the branch must be at most 90 degrees.",
+          "Die Neigung des Abzweigs darf höchstens 90 Grad betragen.", "anglemax"),
+        C("The inclination of the upper end must be greater than -90 degrees.",
+          "Die Neigung des oberen Endes muss größer als -90 Grad sein.", "inclinationmin"),
+        C("The inclination of the upper end must be at most 90 degrees.",
+          "Die Neigung des oberen Endes darf höchstens 90 Grad betragen.", "inclinationmax"),
+    ]
+    if cone:
+        out += [
+            C("The cone angle must be at least 0.", "Der Kegelwinkel muss mindestens 0 sein.", "conemin"),
+            C("The cone angle must be less than 90 degrees.", "Der Kegelwinkel muss kleiner als 90 Grad sein.",
+              "conemax"),
+            C("The conical branch must be narrower than the element.",
+              "Der kegelige Abzweig muss schmaler als das Element sein.", "conefits"),
+        ]
+    return out + [C("Every generator of the branch must meet the element.",
+                    "Jede Mantellinie des Abzweigs muss das Element treffen.", "hit")]
+
+
+def element_figure(code, title, keys, cone, offset):
+    positions = {k: i for i, k in enumerate(keys.split())}
+    v = ELEMENT_DEFAULTS
+    params = []
+    for key in keys.split():
+        en, de, kind = ELEMENT_FIELDS[key]
+        params.append(Field(key, en, de, kind, v[key]))
+    R1, R2, H, a, e, b, L, r = v["D1"] / 2, v["D2"] / 2, v["H"], v["a"], v["e"], math.radians(v["beta"]), \
+        v["L"], v["D"] / 2
+    y = v["y0"] if offset else 0.0
+    m = 0.15 * H
+    top = (L * math.sin(b), y, L * math.cos(b))
+    box = ((-R1 - m, -R1 - m, -a - m), (max(R1, e + R2, top[0] + r) + m, R1 + m, max(H - a, top[2] + r) + m))
+    dims = [
+        Dimension("H", (-R1 - 0.5 * m, 0, -a), (-R1 - 0.5 * m, 0, H - a)),
+        Dimension("a", (-R1 - m, 0, -a), (-R1 - m, 0, 0)),
+        Dimension("D1", (-R1, 0, -a - 0.5 * m), (R1, 0, -a - 0.5 * m)),
+        Dimension("D2", (e - R2, 0, H - a + 0.5 * m), (e + R2, 0, H - a + 0.5 * m)),
+        Dimension("e", (0, 0, H - a + m), (e, 0, H - a + m)),
+        Dimension("gamma", (e + R2, 0, H - a), (e + R2 + m, 0, H - a + 0.5 * m), leader=True),
+        Dimension("D", (top[0] - r * math.cos(b), y, top[2] + r * math.sin(b)),
+                  (top[0] + r * math.cos(b), y, top[2] - r * math.sin(b))),
+        Dimension("L", (0, y, 0), top),
+        Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
+        Dimension("te", (R1, 0, -a), (R1 + m, 0, -a - 0.5 * m), leader=True),
+        Dimension("tb", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
+        Dimension("cone", (top[0], y + r, top[2]), (top[0] + m, y + r + 0.5 * m, top[2] + m), leader=True),
+        Dimension("y0", (0, 0, -a - m), (0, y, -a - m)),
+    ]
+    dims = [d for d in dims if d.key in positions]
+    return Figure(code, title, params, element_conditions(cone), branch_on_body_options(), box, dims,
+                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+
+
 def figures():
     return [
         figure("030000", "cylindrical branch pipe on a round pipe",
@@ -245,4 +346,12 @@ def figures():
                {"turn": 0, "tilt": 1, "l": 2, "offsetwidth": 3, "td": 4, "D": 5, "d": 6, "y": 7, "beta": 8,
                 "z": 9, "L": 10, "tD": 11},
                tilted_conditions(), True),
+        element_figure("040000", "cylindrical branch pipe on an element", "D2 gamma tb D H a beta L D1 e te",
+                       False, False),
+        element_figure("040100", "cylindrical branch pipe on an element, offset sideways",
+                       "D2 gamma tb D H a beta L D1 y0 e te", False, True),
+        element_figure("041000", "conical branch pipe on an element", "D2 gamma tb D H a beta L D1 e cone te",
+                       True, False),
+        element_figure("041100", "conical branch pipe on an element, offset sideways",
+                       "D2 gamma tb D H a beta L D1 y0 e cone te", True, True),
     ]

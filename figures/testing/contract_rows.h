@@ -83,6 +83,14 @@ void AddBranches(std::vector<ContractRow>& out, std::index_sequence<I...>) {
                                                       PipeBranchParameterNames(*kAllPipeBranches[I]))),
      ...);
 }
+template <size_t... I>
+void AddElementBranches(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace branches;
+    (out.push_back(Bind<Plugin<*kAllElementBranches[I]>>(*kAllElementBranches[I],
+                                                         ElementBranchParameterCount(*kAllElementBranches[I]),
+                                                         ElementBranchParameterNames(*kAllElementBranches[I]))),
+     ...);
+}
 
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
@@ -98,6 +106,7 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
         AddBranches(out, std::make_index_sequence<std::size(branches::kAllPipeBranches)>());
+        AddElementBranches(out, std::make_index_sequence<std::size(branches::kAllElementBranches)>());
         return out;
     }();
     return rows;
