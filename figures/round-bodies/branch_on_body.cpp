@@ -55,10 +55,17 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
     WorkMesh bodyMesh, branchMesh;
     fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &bodyMesh.surface);
-    fw::BuildStripMesh(wall.branchA.data(), nR, 0, wall.branchB.data(), nR, 0,
-                       &branchMesh.surface);
     fw::IntersectGeneratorsWithMesh(&bodyMesh.surface, wall.branchA.data(), wall.branchB.data(),
                                     nR, wall.curve.data());
+    // The cutting tube reaches from ring A a quarter of the rest past the
+    // curve: in the planes of the whole branch's faces, it crosses the body
+    // where the branch does, with triangles that reach fewer body triangles.
+    Ring end(wall.curve.size());
+    for (size_t i = 0; i < end.size(); ++i)
+        end[i] = {wall.curve[i].x + (wall.branchB[i].x - wall.curve[i].x) / 4,
+                  wall.curve[i].y + (wall.branchB[i].y - wall.curve[i].y) / 4,
+                  wall.curve[i].z + (wall.branchB[i].z - wall.curve[i].z) / 4};
+    fw::BuildStripMesh(wall.branchA.data(), nR, 0, end.data(), nR, 0, &branchMesh.surface);
     fw::CutMeshByMesh(&bodyMesh.surface, &branchMesh.surface);
     fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
                                   figure.isOnBranchSide);
