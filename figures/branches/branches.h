@@ -1,5 +1,6 @@
 // The branch pipes: a round branch cut into a round pipe (030000, 030100,
-// 031000, 031100, 030212) or into an element (040000 to 041100) by the branch-on-body method of round-bodies/.
+// 031000, 031100, 030212), into an element (040000 to 041100) or into a
+// cone (100000, 100100) by the branch-on-body method of round-bodies/.
 //
 // A figure is its row in the table below: the parameter positions, the
 // branch form, the conditions and the technology variants of its body and
@@ -41,7 +42,14 @@ inline constexpr ElementBranchFigure k041000{"041000", {0, 1, 2, 3, 4, 5, 6, 7, 
 inline constexpr ElementBranchFigure k041100{"041100", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
                                              kElementOffsetConeChecks, tech::kBranchRound, tech::kBodyRound};
 
-inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100};
+// The cone: an element without offset or inclination of its upper end.
+inline constexpr ElementBranchFigure k100000{"100000", {7, -1, 0, 1, 2, 3, 4, 5, 6, -1, -1, -1, 8},
+                                             kConeBodyChecks, tech::kBranchRound, tech::kBodyCone};
+inline constexpr ElementBranchFigure k100100{"100100", {7, -1, 0, 1, 2, 3, 4, 5, 6, 8, -1, -1, 9},
+                                             kConeBodyOffsetChecks, tech::kBranchRound, tech::kBodyCone};
+
+inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100,
+                                                                     &k100000, &k100100};
 
 inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k030000, &k030100, &k031000, &k031100, &k030212};
 

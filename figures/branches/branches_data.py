@@ -254,8 +254,8 @@ ELEMENT_FIELDS = {
 }
 
 
-def element_conditions(cone):
-    out = [
+def round_ends_bounds():
+    return [
         greater_zero("lowerdiameter", "outside diameter of the lower end", "Der Außendurchmesser des unteren Endes"),
         greater_zero("upperdiameter", "outside diameter of the upper end", "Der Außendurchmesser des oberen Endes"),
         greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
@@ -278,6 +278,15 @@ def element_conditions(cone):
           "Die Neigung des Abzweigs muss größer als 0 sein.", "anglepositive"),
         C("The inclination of the branch must be at most 90 degrees.",
           "Die Neigung des Abzweigs darf höchstens 90 Grad betragen.", "anglemax"),
+    ]
+
+
+HIT_ELEMENT = C("Every generator of the branch must meet the element.",
+                "Jede Mantellinie des Abzweigs muss das Element treffen.", "hit")
+
+
+def element_conditions(cone):
+    out = round_ends_bounds() + [
         C("The inclination of the upper end must be greater than -90 degrees.",
           "Die Neigung des oberen Endes muss größer als -90 Grad sein.", "inclinationmin"),
         C("The inclination of the upper end must be at most 90 degrees.",
@@ -291,16 +300,50 @@ def element_conditions(cone):
             C("The conical branch must be narrower than the element.",
               "Der kegelige Abzweig muss schmaler als das Element sein.", "conefits"),
         ]
-    return out + [C("Every generator of the branch must meet the element.",
-                    "Jede Mantellinie des Abzweigs muss das Element treffen.", "hit")]
+    return out + [HIT_ELEMENT]
 
 
-def element_figure(code, title, keys, cone, offset):
+def cone_body_conditions(offset):
+    out = round_ends_bounds()
+    if offset:
+        out += [
+            C("The branch must stand on the cone: half the difference of the diameters must exceed the offset.",
+              "Der Abzweig muss auf dem Kegel stehen: die halbe Differenz der Durchmesser muss größer als der "
+              "Versatz sein.", "offset"),
+            C("The branch's inner surface must stand on the cone's inner surface at this offset.",
+              "Die Innenfläche des Abzweigs muss bei diesem Versatz auf der Innenfläche des Kegels stehen.",
+              "offsetwall"),
+        ]
+    return out + [
+        C("The branch's footprint must stay above the cone's lower end.",
+          "Der Ausschnitt des Abzweigs muss über dem unteren Ende des Kegels bleiben.", "abovelowerend"),
+        C("The branch's footprint must stay below the cone's upper end.",
+          "Der Ausschnitt des Abzweigs muss unter dem oberen Ende des Kegels bleiben.", "belowupperend"),
+        C("The free end of the branch must lie outside its footprint on the cone.",
+          "Das freie Ende des Abzweigs muss außerhalb seines Ausschnitts am Kegel liegen.", "freeendoutside"),
+        C("Every generator of the branch must meet the cone.",
+          "Jede Mantellinie des Abzweigs muss den Kegel treffen.", "hit"),
+    ]
+
+
+CONE_FIELDS = dict(ELEMENT_FIELDS)
+CONE_FIELDS.update({
+    "D2": ("Outside diameter of the cone's upper end", "Außendurchmesser des oberen Kegelendes", LENGTH),
+    "D1": ("Outside diameter of the cone's lower end", "Außendurchmesser des unteren Kegelendes", LENGTH),
+    "H": ("Height of the cone", "Höhe des Kegels", LENGTH),
+    "te": ("Wall thickness of the cone", "Wandstärke des Kegels", THICKNESS),
+    "D": ("Outside diameter of the branch", "Außendurchmesser des Abzweigs", LENGTH),
+})
+
+
+def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, conditions=None):
     positions = {k: i for i, k in enumerate(keys.split())}
-    v = ELEMENT_DEFAULTS
+    v = dict(ELEMENT_DEFAULTS)
+    if "e" not in positions:
+        v["e"] = 0.0
     params = []
     for key in keys.split():
-        en, de, kind = ELEMENT_FIELDS[key]
+        en, de, kind = fields[key]
         params.append(Field(key, en, de, kind, v[key]))
     R1, R2, H, a, e, b, L, r = v["D1"] / 2, v["D2"] / 2, v["H"], v["a"], v["e"], math.radians(v["beta"]), \
         v["L"], v["D"] / 2
@@ -325,7 +368,7 @@ def element_figure(code, title, keys, cone, offset):
         Dimension("y0", (0, 0, -a - m), (0, y, -a - m)),
     ]
     dims = [d for d in dims if d.key in positions]
-    return Figure(code, title, params, element_conditions(cone), branch_on_body_options(), box, dims,
+    return Figure(code, title, params, conditions or element_conditions(cone), branch_on_body_options(), box, dims,
                   view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
 
 
@@ -354,4 +397,8 @@ def figures():
                        True, False),
         element_figure("041100", "conical branch pipe on an element, offset sideways",
                        "D2 gamma tb D H a beta L D1 y0 e cone te", True, True),
+        element_figure("100000", "branch pipe on a cone", "tb D H a beta L D1 D2 te", False, False, CONE_FIELDS,
+                       cone_body_conditions(False)),
+        element_figure("100100", "branch pipe on a cone, offset sideways", "tb D H a beta L D1 D2 y0 te", False,
+                       True, CONE_FIELDS, cone_body_conditions(True)),
     ]

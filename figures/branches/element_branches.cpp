@@ -58,7 +58,8 @@ void BuildElementBranchRings(const ElementBranchFigure& f, const fw::CalcInput* 
         const double across = plane.H * (B.x - A.x) - plane.e * (B.z - A.z);
         if (across == 0) continue;
         const double w = -plane.Side(A) / across;
-        A = {A.x + w * (B.x - A.x), A.y + w * (B.y - A.y), A.z + w * (B.z - A.z)};
+        // Upright (e = 0) the plane is x = 0 itself.
+        A = {plane.e == 0 ? 0.0 : A.x + w * (B.x - A.x), A.y + w * (B.y - A.y), A.z + w * (B.z - A.z)};
     }
     roundbodies::ApplyOuterSurfaceRule(in, side, base, free, count);
 }
@@ -82,7 +83,8 @@ int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOn
                           Param(in, p.gamma),
                           Param(in, p.coneAngle),
                           Param(in, p.upperOffset),
-                          Param(in, p.offset)};
+                          Param(in, p.offset),
+                          Param(in, p.depth)};
     return RunChecks(in, v, f.conditions);
 }
 

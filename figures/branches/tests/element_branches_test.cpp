@@ -53,6 +53,26 @@ TEST_P(ElementConditions, FollowTheFigure) {
 }
 
 using P = const ElementPositions&;
+void ExpectSameSheets(const fw::PlaneResult& x, const fw::PlaneResult& y) {
+    ASSERT_EQ(x.sheets.count, y.sheets.count);
+    for (int32_t s = 0; s < x.sheets.count; ++s) {
+        const fw::PlaneSheet &p = x.sheets.items[s], &q = y.sheets.items[s];
+        ASSERT_EQ(p.outline.count, q.outline.count) << s;
+        for (int32_t k = 0; k < p.outline.count; ++k) {
+            EXPECT_NEAR(p.outline.items[k].x, q.outline.items[k].x, 1e-9) << s << " " << k;
+            EXPECT_NEAR(p.outline.items[k].y, q.outline.items[k].y, 1e-9) << s << " " << k;
+        }
+        ASSERT_EQ(p.groups.count, q.groups.count) << s;
+        for (int32_t g = 0; g < p.groups.count; ++g) {
+            ASSERT_EQ(p.groups.items[g].points.count, q.groups.items[g].points.count);
+            for (int32_t k = 0; k < p.groups.items[g].points.count; ++k) {
+                EXPECT_NEAR(p.groups.items[g].points.items[k].x, q.groups.items[g].points.items[k].x, 1e-9);
+                EXPECT_NEAR(p.groups.items[g].points.items[k].y, q.groups.items[g].points.items[k].y, 1e-9);
+            }
+        }
+    }
+}
+
 // A vertical element of equal ends, the branch at right angles to it.
 void Upright(Input& in, P p) {
     in.Param(p.upperDiameter, 400).Param(p.gamma, 0).Param(p.upperOffset, 0).Param(p.beta, 90).Param(p.offset, 0);
@@ -98,11 +118,48 @@ INSTANTIATE_TEST_SUITE_P(
                         Upright(in, p);
                         in.Param(p.branchDiameter, 400);
                     },
-                    "111111111111111"}),
+                    "111111111111111"},
+        ElementCase{"defaults100000", k100000, &Check<k100000>, nullptr, "1111111111111111"},
+        ElementCase{"defaults100100", k100100, &Check<k100100>, nullptr, "111111111111111111"},
+        // Placed so low that the footprint passes the cone's lower end: the
+        // generators there miss the cone.
+        ElementCase{"belowTheCone", k100000, &Check<k100000>,
+                    [](Input& in, P p) { in.Param(p.depth, 40).Param(p.beta, 90); }, "1111111111110110"},
+        // Wider than the cone at the axis point: its sides pass beside the
+        // cone, its footprint past the upper end.
+        ElementCase{"widerThanTheCone", k100000, &Check<k100000>,
+                    [](Input& in, P p) { in.Param(p.branchDiameter, 380); }, "1111111111111010"},
+        ElementCase{"boundGatesTheCone", k100000, &Check<k100000>, [](Input& in, P p) { in.Param(p.beta, 95); },
+                    "1111111111100000"},
+        // The shifted branch's placement rows show their own outcome after a
+        // failing offset row; an axial branch ends the check before them.
+        ElementCase{"besideTheCone", k100100, &Check<k100100>, [](Input& in, P p) { in.Param(p.offset, 140); },
+                    "111111111111001110"},
+        ElementCase{"axialStopsTheCone", k100100, &Check<k100100>, [](Input& in, P p) { in.Param(p.beta, 0); },
+                    "111111111101110000"},
+        // A cylinder as wide as the branch: the side lines touch it.
+        ElementCase{"asWideAsTheCylinder", k100000, &Check<k100000>,
+                    [](Input& in, P p) {
+                        in.Param(p.upperDiameter, 400).Param(p.branchDiameter, 400).Param(p.beta, 90);
+                    },
+                    "1111111111111111"}),
     [](const testing::TestParamInfo<ElementCase>& info) { return std::string(info.param.name); });
 
 // The dividing plane through both end centres: a point on it is not on the
 // branch side.
+// Without a shift the shifted cone figure gives the centred one's flags and
+// sheets.
+TEST(ElementBranch, ConeWithoutShiftIsTheCentredCone) {
+    Input centred = ElementInput(k100000), shifted = ElementInput(k100100);
+    shifted.Param(k100100.at.offset, 0);
+    EXPECT_EQ(Plugin<k100000>::Check(&centred.in), 1);
+    EXPECT_EQ(Plugin<k100100>::Check(&shifted.in), 1);
+    test::Plane a, b;
+    ASSERT_EQ(Plugin<k100000>::Plane(&centred.in, &a.result), 0);
+    ASSERT_EQ(Plugin<k100100>::Plane(&shifted.in, &b.result), 0);
+    ExpectSameSheets(a.result, b.result);
+}
+
 TEST(ElementBranch, DividingPlaneSide) {
     Input in = ElementInput(k040000);
     // H x - e (z + a) = 0 with H 600, e 50, a 300.
@@ -116,27 +173,8 @@ TEST(ElementBranch, DividingPlaneSide) {
     for (const fw::Point3& q : a) EXPECT_NEAR(600 * q.x - 50 * (q.z + 300), 0, 1e-9);
 }
 
-void ExpectSameSheets(const fw::PlaneResult& x, const fw::PlaneResult& y) {
-    ASSERT_EQ(x.sheets.count, y.sheets.count);
-    for (int32_t s = 0; s < x.sheets.count; ++s) {
-        const fw::PlaneSheet &p = x.sheets.items[s], &q = y.sheets.items[s];
-        ASSERT_EQ(p.outline.count, q.outline.count) << s;
-        for (int32_t k = 0; k < p.outline.count; ++k) {
-            EXPECT_NEAR(p.outline.items[k].x, q.outline.items[k].x, 1e-9) << s << " " << k;
-            EXPECT_NEAR(p.outline.items[k].y, q.outline.items[k].y, 1e-9) << s << " " << k;
-        }
-        ASSERT_EQ(p.groups.count, q.groups.count) << s;
-        for (int32_t g = 0; g < p.groups.count; ++g) {
-            ASSERT_EQ(p.groups.items[g].points.count, q.groups.items[g].points.count);
-            for (int32_t k = 0; k < p.groups.items[g].points.count; ++k) {
-                EXPECT_NEAR(p.groups.items[g].points.items[k].x, q.groups.items[g].points.items[k].x, 1e-9);
-                EXPECT_NEAR(p.groups.items[g].points.items[k].y, q.groups.items[g].points.items[k].y, 1e-9);
-            }
-        }
-    }
-}
-
-// An upright element of equal ends is the round pipe: both sheets are those
+// An upright element of equal ends, and a cone of equal ends, is the round
+// pipe: both sheets are those
 // of the branch pipe on a round pipe of the same sizes, and a cone angle of
 // 0 is the cylindrical branch.
 TEST(ElementBranch, EqualEndsGiveTheRoundPipe) {
@@ -151,6 +189,16 @@ TEST(ElementBranch, EqualEndsGiveTheRoundPipe) {
         element.options[7].choiceIndex = pipe.options[7].choiceIndex = face;
         test::Plane a, b;
         ASSERT_EQ(Plugin<k040000>::Plane(&element.in, &a.result), 0);
+        ASSERT_EQ(Plugin<k030000>::Plane(&pipe.in, &b.result), 0);
+        ExpectSameSheets(a.result, b.result);
+    }
+    // A cone of equal ends is the round pipe too.
+    Input cylinder = ElementInput(k100000);
+    cylinder.Param(k100000.at.upperDiameter, 400).Param(k100000.at.beta, 90);
+    for (int face : {0, 1}) {
+        cylinder.options[7].choiceIndex = pipe.options[7].choiceIndex = face;
+        test::Plane a, b;
+        ASSERT_EQ(Plugin<k100000>::Plane(&cylinder.in, &a.result), 0);
         ASSERT_EQ(Plugin<k030000>::Plane(&pipe.in, &b.result), 0);
         ExpectSameSheets(a.result, b.result);
     }
