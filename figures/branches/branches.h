@@ -8,12 +8,15 @@
 // side test.
 #pragma once
 
+#include "bend_branch.h"
 #include "binding.h"
 #include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "branch_pipes.h"
 #include "element_branches.h"
 #include "part_variants.h"
+#include "strip_binding.h"
+#include "variants.h"
 
 namespace fig::branches {
 
@@ -50,6 +53,9 @@ inline constexpr ElementBranchFigure k100100{"100100", {7, -1, 0, 1, 2, 3, 4, 5,
 
 inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100,
                                                                      &k100000, &k100100};
+
+// The branch on a segmented bend: one round strip, the round pass.
+inline constexpr BendBranchFigure k110000{"110000", kBendBranchChecks, tech::kRoundPass};
 
 inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k030000, &k030100, &k031000, &k031100, &k030212};
 
@@ -102,5 +108,18 @@ struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
         return CheckElementBranch(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
     }
 };
+
+struct BendBranchStrip {
+    static void Build(const BendBranchFigure&, const fw::CalcInput* in, int side, fw::Point3* first,
+                      fw::Point3* second, int b) {
+        BuildBendBranchRings(in, side, first, second, b);
+    }
+    static int Check(const BendBranchFigure& f, fw::CalcInput* in) { return CheckBendBranch(f, in); }
+    static constexpr OutlineForm Form(const BendBranchFigure&) { return OutlineForm::kRound; }
+    static constexpr BendLineForm BendForm(const BendBranchFigure&) { return BendLineForm::kRound; }
+};
+
+template <const BendBranchFigure& F>
+struct Plugin<F> : StripPlugin<BendBranchStrip, F> {};
 
 }  // namespace fig::branches

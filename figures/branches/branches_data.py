@@ -372,6 +372,61 @@ def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, condi
                   view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
 
 
+# ---- branch pipe on a segmented bend -----------------------------------------------------
+
+def bend_branch():
+    v = {"R0": 600.0, "Db": 300.0, "t": 2.0, "h": 300.0, "d": 150.0, "x": 900.0, "m": 2}
+    params = [
+        Field("R0", "Radius of the bend's centre line", "Radius der Mittellinie des Bogens", LENGTH, v["R0"]),
+        Field("Db", "Outside diameter of the bend's pipe", "Außendurchmesser des Bogenrohrs", LENGTH, v["Db"]),
+        Field("t", "Wall thickness of the branch", "Wandstärke des Abzweigs", THICKNESS, v["t"]),
+        Field("h", "Height of the branch axis above the bend's start", "Höhe der Abzweigachse über dem "
+              "Bogenanfang", LENGTH, v["h"]),
+        Field("d", "Outside diameter of the branch", "Außendurchmesser des Abzweigs", LENGTH, v["d"]),
+        Field("x", "Distance of the branch's end from the bend's centre", "Abstand des Abzweigendes vom "
+              "Bogenmittelpunkt", LENGTH, v["x"]),
+        Field("m", "Number of full segments of the bend", "Anzahl der ganzen Segmente des Bogens", INTEGER,
+              v["m"]),
+    ]
+    conditions = [
+        greater_zero("radius", "radius of the bend's centre line", "Der Radius der Mittellinie des Bogens"),
+        greater_zero("bendDiameter", "outside diameter of the bend's pipe", "Der Außendurchmesser des Bogenrohrs"),
+        greater_zero("height", "height of the branch axis", "Die Höhe der Abzweigachse"),
+        greater_zero("endplane", "distance of the branch's end", "Der Abstand des Abzweigendes"),
+        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
+        C("The wall thickness of the branch must be greater than 0.",
+          "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
+        C("The number of full segments must not be negative.",
+          "Die Anzahl der ganzen Segmente darf nicht negativ sein.", "segments"),
+        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+          "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
+          "branchdiameterwall"),
+        C("The radius of the centre line must be greater than half the bend pipe's diameter.",
+          "Der Radius der Mittellinie muss größer als der halbe Durchmesser des Bogenrohrs sein.", "radiuspipe"),
+        C("The height of the branch axis must be greater than half the branch's diameter.",
+          "Die Höhe der Abzweigachse muss größer als der halbe Durchmesser des Abzweigs sein.", "heightbranch"),
+        C("The branch must not be wider than the bend's pipe.",
+          "Der Abzweig darf nicht breiter als das Bogenrohr sein.", "branchfits"),
+        C("The height of the branch axis must be less than the radius less half the branch's diameter.",
+          "Die Höhe der Abzweigachse muss kleiner als der Radius abzüglich des halben Abzweigdurchmessers sein.",
+          "heightradius"),
+        C("The branch's end must lie outside the bend.", "Das Ende des Abzweigs muss außerhalb des Bogens liegen.",
+          "endsapart"),
+    ]
+    R0, r, h, x = v["R0"], v["d"] / 2, v["h"], v["x"]
+    m = 0.15 * x
+    box = ((R0 - v["Db"] / 2 - m, -r - m, h - r - m), (x + m, r + m, h + r + m))
+    dims = [
+        Dimension("x", (0, -r - 0.5 * m, h), (x, -r - 0.5 * m, h)),
+        Dimension("h", (x + 0.5 * m, 0, 0), (x + 0.5 * m, 0, h)),
+        Dimension("d", (x, 0, h - r), (x, 0, h + r)),
+        Dimension("t", (x, 0, h + r), (x + m, 0.5 * m, h + r + m), leader=True),
+        Dimension("R0", (0, 0, 0), (R0, 0, 0)),
+    ]
+    return Figure("110000", "branch pipe on a segmented bend", params, conditions,
+                  technology_options(seam_angle=True), box, dims, view=(0.6, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+
+
 def figures():
     return [
         figure("030000", "cylindrical branch pipe on a round pipe",
@@ -401,4 +456,5 @@ def figures():
                        cone_body_conditions(False)),
         element_figure("100100", "branch pipe on a cone, offset sideways", "tb D H a beta L D1 D2 y0 te", False,
                        True, CONE_FIELDS, cone_body_conditions(True)),
+        bend_branch(),
     ]
