@@ -1,6 +1,6 @@
 // The branch pipes: a round branch cut into a round pipe (030000, 030100,
 // 031000, 031100, 030212), into an element (040000 to 041100) or into a
-// cone (100000, 100100) by the branch-on-body method of round-bodies/.
+// cone (100000, 100100, and through its wall 101000) by the branch-on-body method of round-bodies/.
 //
 // A figure is its row in the table below: the parameter positions, the
 // branch form, the conditions and the technology variants of its body and
@@ -10,6 +10,7 @@
 
 #include "bend_branch.h"
 #include "binding.h"
+#include "cone_wall_branch.h"
 #include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "branch_pipes.h"
@@ -53,6 +54,9 @@ inline constexpr ElementBranchFigure k100100{"100100", {7, -1, 0, 1, 2, 3, 4, 5,
 
 inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100,
                                                                      &k100000, &k100100};
+
+// The branch through a cone wall: the cone's pass and the conical branch's.
+inline constexpr ConeWallBranchFigure k101000{"101000", kConeWallChecks, tech::kBranchCone, tech::kBodyCone};
 
 // The branch on a segmented bend: one round strip, the round pass.
 inline constexpr BendBranchFigure k110000{"110000", kBendBranchChecks, tech::kRoundPass};
@@ -106,6 +110,30 @@ struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
     }
     static int Check(fw::CalcInput* input) {
         return CheckElementBranch(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
+    }
+};
+
+template <const ConeWallBranchFigure& F>
+struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
+    static constexpr const char* kCode = F.code;
+    static constexpr const tech::TechnologyVariant& kBodyVariant = F.bodyVariant;
+    static constexpr const tech::TechnologyVariant& kBranchVariant = F.variant;
+    static constexpr int kHoleOffsetParameter = -1;
+    static constexpr roundbodies::BranchPart kBranchPart = roundbodies::BranchPart::kBeforeCurve;
+    static void BuildBodyRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildConeWallBodyRings(in, side, a, b, n);
+    }
+    static void BuildBranchRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildConeWallBranchRings(in, side, a, b, n);
+    }
+    static void BuildBranchBendRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b, int n) {
+        BuildConeWallBranchRings(in, side, a, b, n);
+    }
+    static int IsOnBranchSide(const fw::CalcInput* in, const fw::Point3* p) {
+        return roundbodies::IsOnRoundBodyBranchSide(in, p);
+    }
+    static int Check(fw::CalcInput* input) {
+        return CheckConeWallBranch(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
     }
 };
 

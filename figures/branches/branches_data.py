@@ -372,6 +372,78 @@ def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, condi
                   view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
 
 
+# ---- branch pipe through a cone wall ------------------------------------------------------
+
+def cone_wall_branch():
+    v = {"D0": 200.0, "H": 600.0, "h": 400.0, "tb": 2.0, "D2": 1000.0, "D1": 300.0, "Df": 150.0, "x0": 370.0,
+         "tc": 2.0}
+    fields = [
+        ("D0", "Outside diameter of the branch at the cone's upper end",
+         "Außendurchmesser des Abzweigs am oberen Kegelende", LENGTH),
+        ("H", "Height of the cone", "Höhe des Kegels", LENGTH),
+        ("h", "Depth of the branch's free end below the cone's upper end",
+         "Tiefe des freien Abzweigendes unter dem oberen Kegelende", LENGTH),
+        ("tb", "Wall thickness of the branch", "Wandstärke des Abzweigs", THICKNESS),
+        ("D2", "Outside diameter of the cone's upper end", "Außendurchmesser des oberen Kegelendes", LENGTH),
+        ("D1", "Outside diameter of the cone's lower end", "Außendurchmesser des unteren Kegelendes", LENGTH),
+        ("Df", "Outside diameter of the branch's free end", "Außendurchmesser des freien Abzweigendes", LENGTH),
+        ("x0", "Offset of the branch axis from the cone axis", "Versatz der Abzweigachse von der Kegelachse",
+         LENGTH),
+        ("tc", "Wall thickness of the cone", "Wandstärke des Kegels", THICKNESS),
+    ]
+    params = [Field(k, en, de, kind, v[k]) for k, en, de, kind in fields]
+    conditions = [
+        greater_zero("lowerdiameter", "outside diameter of the cone's lower end",
+                     "Der Außendurchmesser des unteren Kegelendes"),
+        greater_zero("upperdiameter", "outside diameter of the cone's upper end",
+                     "Der Außendurchmesser des oberen Kegelendes"),
+        greater_zero("freediameter", "outside diameter of the branch's free end",
+                     "Der Außendurchmesser des freien Abzweigendes"),
+        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
+        C("The wall thickness of the cone must be greater than 0.", "Die Wandstärke des Kegels muss größer als 0 "
+          "sein.", "conewall"),
+        C("The wall thickness of the branch must be greater than 0.",
+          "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
+        greater_zero("height", "height of the cone", "Die Höhe des Kegels"),
+        greater_zero("depth", "depth of the branch's free end", "Die Tiefe des freien Abzweigendes"),
+        greater_zero("offset", "offset of the branch axis", "Der Versatz der Abzweigachse"),
+        C("The cone's lower diameter must be greater than twice its wall thickness.",
+          "Der untere Kegeldurchmesser muss größer als die doppelte Wandstärke sein.", "lowerdiameterwall"),
+        C("The cone's upper diameter must be greater than twice its wall thickness.",
+          "Der obere Kegeldurchmesser muss größer als die doppelte Wandstärke sein.", "upperdiameterwall"),
+        C("The branch's free-end diameter must be greater than twice its wall thickness.",
+          "Der Durchmesser des freien Abzweigendes muss größer als die doppelte Wandstärke sein.",
+          "freediameterwall"),
+        C("The branch's diameter must be greater than twice its wall thickness.",
+          "Der Durchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.", "branchdiameterwall"),
+        C("The cone must widen upward.", "Der Kegel muss sich nach oben erweitern.", "widensupward"),
+        C("The branch must not widen towards its free end.",
+          "Der Abzweig darf sich zum freien Ende hin nicht erweitern.", "branchnarrows"),
+        C("The branch's free end must lie outside the cone.",
+          "Das freie Ende des Abzweigs muss außerhalb des Kegels liegen.", "freeendoutside"),
+        C("The branch's upper ring must lie inside the cone's upper end.",
+          "Der obere Ring des Abzweigs muss innerhalb des oberen Kegelendes liegen.", "upperringinside"),
+        C("Every generator of the branch must meet the cone's wall.",
+          "Jede Mantellinie des Abzweigs muss die Kegelwand treffen.", "hit"),
+    ]
+    R1, R2, H, h, x0 = v["D1"] / 2, v["D2"] / 2, v["H"], v["h"], v["x0"]
+    m = 0.15 * H
+    box = ((-R2 - m, -R2 - m, -max(H, h) - m), (max(R2, x0 + v["D0"] / 2) + m, R2 + m, m))
+    dims = [
+        Dimension("H", (-R2 - 0.5 * m, 0, -H), (-R2 - 0.5 * m, 0, 0)),
+        Dimension("h", (x0 + v["Df"] / 2 + 0.5 * m, 0, -h), (x0 + v["Df"] / 2 + 0.5 * m, 0, 0)),
+        Dimension("D2", (-R2, 0, 0.5 * m), (R2, 0, 0.5 * m)),
+        Dimension("D1", (-R1, 0, -H - 0.5 * m), (R1, 0, -H - 0.5 * m)),
+        Dimension("D0", (x0 - v["D0"] / 2, 0, 0.25 * m), (x0 + v["D0"] / 2, 0, 0.25 * m)),
+        Dimension("Df", (x0 - v["Df"] / 2, 0, -h - 0.5 * m), (x0 + v["Df"] / 2, 0, -h - 0.5 * m)),
+        Dimension("x0", (0, -R2 - 0.5 * m, 0), (x0, -R2 - 0.5 * m, 0)),
+        Dimension("tb", (x0 + v["Df"] / 2, 0, -h), (x0 + v["Df"] / 2 + m, 0.5 * m, -h - 0.5 * m), leader=True),
+        Dimension("tc", (-R2, 0, 0), (-R2 - m, 0, 0.5 * m), leader=True),
+    ]
+    return Figure("101000", "branch pipe through a cone wall", params, conditions, branch_on_body_options(), box,
+                  dims, view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+
+
 # ---- branch pipe on a segmented bend -----------------------------------------------------
 
 def bend_branch():
@@ -456,5 +528,6 @@ def figures():
                        cone_body_conditions(False)),
         element_figure("100100", "branch pipe on a cone, offset sideways", "tb D H a beta L D1 D2 y0 te", False,
                        True, CONE_FIELDS, cone_body_conditions(True)),
+        cone_wall_branch(),
         bend_branch(),
     ]

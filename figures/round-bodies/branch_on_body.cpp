@@ -137,7 +137,10 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
         PlaceSheet(body);
         fw::PlaneSheet* branch = fw::AppendPlaneSheet(plane);
         if (!branch) return 0;
-        fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
+        if (figure.part == BranchPart::kBeforeCurve)
+            fw::DevelopStrip(wall.branchA.data(), nR, 0, wall.curve.data(), nR, 0, branch);
+        else
+            fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
         PlaceSheet(branch);
     } catch (const std::bad_alloc&) {
     }
@@ -161,14 +164,25 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         // keep the ring rules.
         AppendStrip(body, inner.bodyA, outer.bodyA, nB);
         AppendStrip(body, outer.bodyB, inner.bodyB, nB);
-        AppendStrip(body, outer.curve, inner.curve, nR);
+        const bool before = figure.part == BranchPart::kBeforeCurve;
+        if (before)
+            AppendStrip(body, inner.curve, outer.curve, nR);
+        else
+            AppendStrip(body, outer.curve, inner.curve, nR);
         // Appending the branch may move the body list.
         fw::SpaceBody* branch = fw::AppendSpaceBody(space);
         if (!branch) return 0;
-        AppendStrip(branch, outer.curve, outer.branchB, nR);
-        AppendStrip(branch, inner.curve, inner.branchB, nR);
-        AppendStrip(branch, inner.curve, outer.curve, nR);
-        AppendStrip(branch, outer.branchB, inner.branchB, nR);
+        if (before) {
+            AppendStrip(branch, outer.branchA, outer.curve, nR);
+            AppendStrip(branch, inner.branchA, inner.curve, nR);
+            AppendStrip(branch, outer.curve, inner.curve, nR);
+            AppendStrip(branch, inner.branchA, outer.branchA, nR);
+        } else {
+            AppendStrip(branch, outer.curve, outer.branchB, nR);
+            AppendStrip(branch, inner.curve, inner.branchB, nR);
+            AppendStrip(branch, inner.curve, outer.curve, nR);
+            AppendStrip(branch, outer.branchB, inner.branchB, nR);
+        }
     } catch (const std::bad_alloc&) {
     }
     return 0;

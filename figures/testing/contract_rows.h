@@ -107,6 +107,8 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
         AddBranches(out, std::make_index_sequence<std::size(branches::kAllPipeBranches)>());
         AddElementBranches(out, std::make_index_sequence<std::size(branches::kAllElementBranches)>());
+        out.push_back(Bind<branches::Plugin<branches::k101000>>(branches::k101000, branches::kConeWallParameterCount,
+                                                                branches::ConeWallParameterNames()));
         out.push_back(Bind<branches::Plugin<branches::k110000>>(branches::k110000, branches::kBendBranchParameterCount,
                                                                 branches::BendBranchParameterNames()));
         return out;
