@@ -81,7 +81,7 @@ def greater_zero(key, en, de):
     return C("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
 
 
-def bounds(wall_key):
+def bounds():
     return [
         greater_zero("bodydiameter", "outside diameter of the body", "Der Außendurchmesser des Grundkörpers"),
         greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
@@ -124,7 +124,7 @@ PLACEMENT = [
 
 
 def cone_conditions(offset):
-    out = bounds("bodywall") + [
+    out = bounds() + [
         C("The cone angle must be at least -90 degrees.", "Der Kegelwinkel muss mindestens -90 Grad betragen.",
           "conemin"),
         C("The cone angle must be at most 90 degrees.", "Der Kegelwinkel darf höchstens 90 Grad betragen.",
@@ -153,7 +153,7 @@ BODY_WIDER = [
 
 
 def pipe_conditions(offset):
-    return bounds("bodywall") + BODY_WIDER + (OFFSET if offset else []) + PLACEMENT
+    return bounds() + BODY_WIDER + (OFFSET if offset else []) + PLACEMENT
 
 
 def tilted_conditions():
@@ -361,7 +361,8 @@ def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, condi
         Dimension("D", (top[0] - r * math.cos(b), y, top[2] + r * math.sin(b)),
                   (top[0] + r * math.cos(b), y, top[2] - r * math.sin(b))),
         Dimension("L", (0, y, 0), top),
-        Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
+        Dimension("beta", (0.6 * top[0], y, 0.6 * top[2]), (0.6 * top[0] + m, y - m, 0.6 * top[2] - 0.5 * m),
+                  leader=True),
         Dimension("te", (R1, 0, -a), (R1 + m, 0, -a - 0.5 * m), leader=True),
         Dimension("tb", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
         Dimension("cone", (top[0], y + r, top[2]), (top[0] + m, y + r + 0.5 * m, top[2] + m), leader=True),
