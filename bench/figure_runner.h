@@ -21,6 +21,7 @@ namespace bench {
 namespace fs = std::filesystem;
 
 inline constexpr int kOptionDivisions = 17;
+inline constexpr int kOptionBranchDivisions = 18;
 
 // The output folder: "--output DIR" (taken out of the arguments), else the
 // build's.
@@ -49,6 +50,11 @@ public:
         }
         if (divisions > 0 && input_.optionCount > kOptionDivisions)
             input_.options[kOptionDivisions].intValue = divisions;
+        // The branch-on-body figures count the branch's divisions apart.
+        if (divisions > 0 && input_.optionCount > kOptionBranchDivisions &&
+            platform::ToUtf8(platform::TextView(input_.options[kOptionBranchDivisions].name)) ==
+                "Divisions per quarter circle of the branch")
+            input_.options[kOptionBranchDivisions].intValue = divisions;
         library_ = std::make_unique<host::PluginLibrary>(plugin.string());
         if (!library_->Loaded()) {
             error_ = library_->Error();

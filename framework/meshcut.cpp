@@ -186,14 +186,6 @@ void SetCorners(Triangle& t, const Point3& a, const Point3& b, const Point3& c) 
 void SetCorners(DrawingTriangle& t, const Point3& a, const Point3& b, const Point3& c) {
     t = {0.0, a, b, c};
 }
-void InsertAtFront(const Point3& a, const Point3& b, const Point3& c, Triangle* t, int32_t n) {
-    InsertTriangleAtFront(&a, &b, &c, t, n);
-}
-void InsertAtFront(const Point3& a, const Point3& b, const Point3& c, DrawingTriangle* t,
-                   int32_t n) {
-    InsertDrawingTriangleAtFront(&a, &b, &c, t, n);
-    t[0].reserved = 0.0;
-}
 
 // How a piece (A, B, C) is split by a chord from P to Q; corners are
 // numbered A 0, B 1, C 2, P 3, Q 4.  The cases are tried in this order; the
@@ -223,16 +215,36 @@ constexpr SplitCase kSplits[6] = {
 // piece of no more than minArea is left out at once: a piece without area
 // stays without area whatever cuts it later, and cutting it again would only
 // multiply empty pieces (lines along earlier cuts make them in numbers).
+// The pieces are written in their order into `next`, which then takes the
+// place of `pieces` (one pass, however many pieces the line splits).  A
+// piece whose corners all lie clearly on one side of the line within the
+// plane of `normal` (the cut triangle's, in which the line lies) is kept
+// without clipping: the line misses it.
 template <typename Tri>
-void CutPiecesAlong(std::vector<Tri>& pieces, const Segment3& crossing, double minArea) {
-    size_t k = 0;
-    while (k < pieces.size()) {
+void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segment3& crossing,
+                    const Point3& normal, double minArea) {
+    next.clear();
+    // Signed in-plane distances from the line: side . (p - start).
+    Point3 side = Cross3(Sub3(crossing.end, crossing.start), normal);
+    const double length = std::sqrt(Dot3(side, side));
+    if (length > 0) side = Scale3(side, 1 / length);
+    constexpr double kClear = 1e-3;
+    for (const Tri& piece : pieces) {
+        if (length > 0) {
+            const Triangle t = Corners(piece);
+            const double da = Dot3(side, Sub3(t.a, crossing.start)), db = Dot3(side, Sub3(t.b, crossing.start)),
+                         dc = Dot3(side, Sub3(t.c, crossing.start));
+            if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear)) {
+                next.push_back(piece);
+                continue;
+            }
+        }
         Segment3 chord{};
-        if (Clip(&crossing, &pieces[k], &chord) < 0) {
-            ++k;
+        if (Clip(&crossing, &piece, &chord) < 0) {
+            next.push_back(piece);
             continue;
         }
-        const Triangle t = Corners(pieces[k]);
+        const Triangle t = Corners(piece);
         const Point3 pts[5] = {t.a, t.b, t.c, chord.start, chord.end};
         bool on[2][3];
         for (int end = 0; end < 2; ++end) {
@@ -249,7 +261,7 @@ void CutPiecesAlong(std::vector<Tri>& pieces, const Segment3& crossing, double m
             }
         }
         if (!split) {
-            ++k;
+            next.push_back(piece);
             continue;
         }
         const bool firstLonger =
@@ -257,24 +269,13 @@ void CutPiecesAlong(std::vector<Tri>& pieces, const Segment3& crossing, double m
             Distance3D(&pts[split->secondDiagonal[0]], &pts[split->secondDiagonal[1]]);
         const auto& rest = firstLonger ? split->whenFirstLonger : split->otherwise;
         const int* corners[3] = {split->corner, rest[0], rest[1]};
-        Tri made[3];
-        int m = 0;
         for (const int* c : corners) {
-            SetCorners(made[m], pts[c[0]], pts[c[1]], pts[c[2]]);
-            if (AreaOf(made[m]) > minArea) ++m;
+            Tri made = piece;
+            SetCorners(made, pts[c[0]], pts[c[1]], pts[c[2]]);
+            if (AreaOf(made) > minArea) next.push_back(made);
         }
-        if (m == 0) {
-            pieces.erase(pieces.begin() + std::ptrdiff_t(k));
-            continue;
-        }
-        pieces[k] = made[0];
-        const auto after = int32_t(pieces.size() - (k + 1));
-        pieces.resize(pieces.size() + size_t(m - 1));
-        for (int j = m - 1; j >= 1; --j)
-            InsertAtFront(made[j].a, made[j].b, made[j].c, pieces.data() + k + 1,
-                          after + (m - 1 - j));
-        k += size_t(m);
     }
+    pieces.swap(next);
 }
 
 template <typename Tri>
@@ -290,17 +291,21 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // Work storage grows as needed instead of overrunning a fixed size.
         std::vector<Tri> kept;
         kept.reserve(size_t(n));
-        std::vector<Tri> pieces;
+        std::vector<Tri> pieces, next;
         std::vector<int32_t> near;
         for (int32_t t = 0; t < n; ++t) {
             const Tri& triangle = list->items[t];
             pieces.assign(1, triangle);
             const double a0 = AreaOf(triangle);
+            const Triangle corners = Corners(triangle);
+            Point3 normal = Cross3(Sub3(corners.b, corners.a), Sub3(corners.c, corners.a));
+            const double size = std::sqrt(Dot3(normal, normal));
+            if (size > 0) normal = Scale3(normal, 1 / size);
             tree.Find(TriangleReach(triangle), near);
             for (const int32_t u : near) {
                 Segment3 crossing{};
                 if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
-                    CutPiecesAlong(pieces, crossing, a0 * emptyPiece);
+                    CutPiecesAlong(pieces, next, crossing, normal, a0 * emptyPiece);
             }
             for (const Tri& piece : pieces)
                 if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
@@ -421,9 +426,9 @@ private:
 }  // namespace
 
 
-void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
-                                 const Point3* ringB, int32_t count, Point3* curve) {
-    if (!ringA || !ringB || !curve || count < 0) return;
+int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
+                                    const Point3* ringB, int32_t count, Point3* curve) {
+    if (!ringA || !ringB || !curve || count < 0) return 0;
     const Triangle* triangles = mesh && mesh->triangles.items ? mesh->triangles.items : nullptr;
     const int32_t n = triangles ? mesh->triangles.count : 0;
     // Without memory for the search tree every triangle is tested.
@@ -437,6 +442,7 @@ void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
     } catch (const std::bad_alloc&) {
         tree.reset();
     }
+    int32_t met = 0;
     for (int32_t i = 0; i <= count; ++i) {
         const Segment3 generator{ringA[i], ringB[i]};
         Point3 hit = ringA[i];
@@ -470,7 +476,9 @@ void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
                 if ((proper = test(k))) break;
         }
         curve[i] = proper ? hit : (touched ? touch : ringA[i]);
+        if (proper || touched) ++met;
     }
+    return met;
 }
 
 int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh) {

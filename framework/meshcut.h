@@ -23,9 +23,12 @@ namespace fw {
 // generator crosses properly; when it only touches triangles (within a
 // millionth of its length of an end), the crossing of the last one touched;
 // when it meets none, or the mesh is null or empty, ringA[i] itself, by
-// which callers recognise a generator that misses the body.  Nothing for
-// null rings or curve or a negative count.
-void IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
+// which callers recognise a generator that misses the body.  Returns the
+// number of generators that cross or touch a triangle: a generator that only
+// touches the mesh where it starts (a branch's side line tangent to a body of
+// its own width) counts as meeting it though its point is ringA[i].  Nothing,
+// and 0, for null rings or curve or a negative count.
+int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ringA,
                                  const Point3* ringB, int32_t count, Point3* curve);
 
 // Cuts every body triangle along the full lines of its crossing segments

@@ -55,10 +55,17 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
     WorkMesh bodyMesh, branchMesh;
     fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &bodyMesh.surface);
-    fw::BuildStripMesh(wall.branchA.data(), nR, 0, wall.branchB.data(), nR, 0,
-                       &branchMesh.surface);
     fw::IntersectGeneratorsWithMesh(&bodyMesh.surface, wall.branchA.data(), wall.branchB.data(),
                                     nR, wall.curve.data());
+    // The cutting tube reaches from ring A a quarter of the rest past the
+    // curve: in the planes of the whole branch's faces, it crosses the body
+    // where the branch does, with triangles that reach fewer body triangles.
+    Ring end(wall.curve.size());
+    for (size_t i = 0; i < end.size(); ++i)
+        end[i] = {wall.curve[i].x + (wall.branchB[i].x - wall.curve[i].x) / 4,
+                  wall.curve[i].y + (wall.branchB[i].y - wall.curve[i].y) / 4,
+                  wall.curve[i].z + (wall.branchB[i].z - wall.curve[i].z) / 4};
+    fw::BuildStripMesh(wall.branchA.data(), nR, 0, end.data(), nR, 0, &branchMesh.surface);
     fw::CutMeshByMesh(&bodyMesh.surface, &branchMesh.surface);
     fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
                                   figure.isOnBranchSide);
@@ -80,6 +87,27 @@ void ApplyOuterSurfaceRule(const fw::CalcInput* input, int side, fw::Point3* rin
 
 int IsOnRoundBodyBranchSide(const fw::CalcInput*, const fw::Point3* point) {
     return point && point->x > 0 ? 1 : -1;
+}
+
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
+    if (!figure.buildBodyRings || !figure.buildBranchRings) return false;
+    try {
+        const int nB = BodyCount(input);
+        const int nR = BranchCount(input);
+        Wall wall(size_t(std::max(nB, nR)) + 1);
+        for (int side : {kOuterSurface, kInnerSurface}) {
+            figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
+            figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
+            WorkMesh mesh;
+            fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &mesh.surface);
+            if (fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(), wall.branchB.data(), nR,
+                                                wall.curve.data()) != nR + 1)
+                return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
@@ -109,7 +137,10 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
         PlaceSheet(body);
         fw::PlaneSheet* branch = fw::AppendPlaneSheet(plane);
         if (!branch) return 0;
-        fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
+        if (figure.part == BranchPart::kBeforeCurve)
+            fw::DevelopStrip(wall.branchA.data(), nR, 0, wall.curve.data(), nR, 0, branch);
+        else
+            fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
         PlaceSheet(branch);
     } catch (const std::bad_alloc&) {
     }
@@ -133,14 +164,25 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         // keep the ring rules.
         AppendStrip(body, inner.bodyA, outer.bodyA, nB);
         AppendStrip(body, outer.bodyB, inner.bodyB, nB);
-        AppendStrip(body, outer.curve, inner.curve, nR);
+        const bool before = figure.part == BranchPart::kBeforeCurve;
+        if (before)
+            AppendStrip(body, inner.curve, outer.curve, nR);
+        else
+            AppendStrip(body, outer.curve, inner.curve, nR);
         // Appending the branch may move the body list.
         fw::SpaceBody* branch = fw::AppendSpaceBody(space);
         if (!branch) return 0;
-        AppendStrip(branch, outer.curve, outer.branchB, nR);
-        AppendStrip(branch, inner.curve, inner.branchB, nR);
-        AppendStrip(branch, inner.curve, outer.curve, nR);
-        AppendStrip(branch, outer.branchB, inner.branchB, nR);
+        if (before) {
+            AppendStrip(branch, outer.branchA, outer.curve, nR);
+            AppendStrip(branch, inner.branchA, inner.curve, nR);
+            AppendStrip(branch, outer.curve, inner.curve, nR);
+            AppendStrip(branch, inner.branchA, outer.branchA, nR);
+        } else {
+            AppendStrip(branch, outer.curve, outer.branchB, nR);
+            AppendStrip(branch, inner.curve, inner.branchB, nR);
+            AppendStrip(branch, inner.curve, outer.curve, nR);
+            AppendStrip(branch, outer.branchB, inner.branchB, nR);
+        }
     } catch (const std::bad_alloc&) {
     }
     return 0;

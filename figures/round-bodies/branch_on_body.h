@@ -57,11 +57,19 @@ int BranchCount(const fw::CalcInput* input);
 using RingBuilder = void (*)(const fw::CalcInput* input, int side, fw::Point3* ringA,
                              fw::Point3* ringB, int count);
 
+// Which part of the branch the figure makes.
+enum class BranchPart : int {
+    kBeyondCurve,  // from the curve to ring B: the branch stands on the body
+    kBeforeCurve,  // from ring A to the curve: the branch hangs out of the
+                   // body's wall, ring A its free end outside the body
+};
+
 // What a figure adds to the method.
 struct BranchOnBody {
     RingBuilder buildBodyRings;
     RingBuilder buildBranchRings;
     fw::BranchSideTest isOnBranchSide;
+    BranchPart part = BranchPart::kBeyondCurve;
 };
 
 // For a builder's last step: reverses both rings (count + 1 points each)
@@ -72,28 +80,38 @@ void ApplyOuterSurfaceRule(const fw::CalcInput* input, int side, fw::Point3* rin
 // The side test of the round bodies, whose branch leaves towards +x.
 int IsOnRoundBodyBranchSide(const fw::CalcInput* input, const fw::Point3* point);
 
+// The hit test of the figures' checks: every generator of the outer and of
+// the inner branch surface meets the body's mesh (crosses it, or touches it,
+// as the side line of a branch as wide as the body does where it starts).
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure);
+
 // Plane geometry: appends two sheets, the body (its outline with the hole
 // curve as one point group, two when the curve runs across the body's seam)
-// and the branch, each oriented and moved to touch both axes from the
-// positive side.  Returns 0.
+// and the branch (its part of the strip), each oriented and moved to touch
+// both axes from the positive side.  Returns 0.
 int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
                         const BranchOnBody& figure);
 
 // Space geometry: appends the body with five surfaces (the cut outer wall,
 // the cut inner wall, the rims of its first and second end, the cut face
 // around the hole) and the branch with four (outer wall, inner wall, the rim
-// on the body, the rim of the far end).  Returns 0.
+// on the body, the rim of the free end); the rims face out of the material
+// for either branch part.  Returns 0.
 int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
                      const BranchOnBody& figure);
 
 // ---- binding a figure ------------------------------------------------------------
 //
 // Figure is a type with the static members BuildBodyRings, BuildBranchRings
-// (RingBuilder) and IsOnBranchSide (fw::BranchSideTest).
+// (RingBuilder) and IsOnBranchSide (fw::BranchSideTest), and optionally
+// kBranchPart.
 
 template <typename Figure>
 constexpr BranchOnBody BranchOnBodyOf() {
-    return {&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide};
+    if constexpr (requires { Figure::kBranchPart; })
+        return {&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide, Figure::kBranchPart};
+    else
+        return {&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide};
 }
 
 template <typename Figure>

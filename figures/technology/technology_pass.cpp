@@ -547,23 +547,6 @@ void ConvertDashedContours(const Pass& p, fw::TechSheet* sheet) {
     fw::NormaliseSheetDirections(sheet);
 }
 
-void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
-    const double width = fw::GetTechResultMaxX(result) - fw::GetTechResultMinX(result);
-    if (result->sheets.count <= 0) return;
-    int32_t current = -1;
-    for (int32_t s = 0; s < result->sheets.count; ++s) {
-        const int32_t group = result->sheets.items[s].group;
-        if (group == current) continue;
-        const double x =
-            current < 0 ? 0.0 : fw::GetSheetGroupMaxX(result, current) + 0.04 * width;
-        current = group;
-        fw::MoveSheetGroupToMinX(result, group, x);
-        if (layout == FinalLayout::kCenterOnY)
-            fw::CenterSheetGroupOnY(result, group, 0.0);
-        else
-            fw::MoveSheetGroupToMinY(result, group, 0.0);
-    }
-}
 
 // The element kind of the hole by its listing choice; -1 leaves it as it is.
 int32_t HoleKind(const Pass& p) {
@@ -714,6 +697,24 @@ int32_t EdgeCount(const Pass& p) {
 }
 
 }  // namespace
+
+void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
+    const double width = fw::GetTechResultMaxX(result) - fw::GetTechResultMinX(result);
+    if (result->sheets.count <= 0) return;
+    int32_t current = -1;
+    for (int32_t s = 0; s < result->sheets.count; ++s) {
+        const int32_t group = result->sheets.items[s].group;
+        if (group == current) continue;
+        const double x =
+            current < 0 ? 0.0 : fw::GetSheetGroupMaxX(result, current) + 0.04 * width;
+        current = group;
+        fw::MoveSheetGroupToMinX(result, group, x);
+        if (layout == FinalLayout::kCenterOnY)
+            fw::CenterSheetGroupOnY(result, group, 0.0);
+        else
+            fw::MoveSheetGroupToMinY(result, group, 0.0);
+    }
+}
 
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech) {

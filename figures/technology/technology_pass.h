@@ -315,6 +315,12 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
 int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                       const fw::PlaneSheet* sheet, fw::TechResult* result);
 
+// Lays the sheet groups out side by side along x in sheet order, each group
+// 4 % of the result's whole width (measured before any move) beyond the
+// previous one, the first at x = 0, and centres each on y = 0 (kCenterOnY)
+// or puts its lowest point there (kMinYOnAxis).
+void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout);
+
 // The technology export of a plug-in with the variant V.
 template <const TechnologyVariant& V>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {

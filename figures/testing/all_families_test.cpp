@@ -7,6 +7,7 @@
 #include "roundends.h"
 #include "special.h"
 #include "ypieces.h"
+#include "branches.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::rectround::k014000.code, "014000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
     EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
+    EXPECT_STREQ(fig::branches::k031000.code, "031000");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "branches.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -79,6 +80,22 @@ void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
                                                      RectOblongParameterNames(*kAllRectOblongs[I]))),
      ...);
 }
+template <size_t... I>
+void AddBranches(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace branches;
+    (out.push_back(Bind<Plugin<*kAllPipeBranches[I]>>(*kAllPipeBranches[I],
+                                                      PipeBranchParameterCount(*kAllPipeBranches[I]),
+                                                      PipeBranchParameterNames(*kAllPipeBranches[I]))),
+     ...);
+}
+template <size_t... I>
+void AddElementBranches(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace branches;
+    (out.push_back(Bind<Plugin<*kAllElementBranches[I]>>(*kAllElementBranches[I],
+                                                         ElementBranchParameterCount(*kAllElementBranches[I]),
+                                                         ElementBranchParameterNames(*kAllElementBranches[I]))),
+     ...);
+}
 
 // The rectangle-to-round rows: their conditions named by the check, the
 // pass of the default seam layout (the Whole one).
@@ -134,6 +151,12 @@ inline const std::vector<ContractRow>& AllRows() {
                               BindYPiece<k062100>(), BindYPiece<k063000>(), BindYPiece<k064000>(),
                               BindYPiece<k064100>()})
             out.push_back(std::move(r));
+        AddBranches(out, std::make_index_sequence<std::size(branches::kAllPipeBranches)>());
+        AddElementBranches(out, std::make_index_sequence<std::size(branches::kAllElementBranches)>());
+        out.push_back(Bind<branches::Plugin<branches::k101000>>(branches::k101000, branches::kConeWallParameterCount,
+                                                                branches::ConeWallParameterNames()));
+        out.push_back(Bind<branches::Plugin<branches::k110000>>(branches::k110000, branches::kBendBranchParameterCount,
+                                                                branches::BendBranchParameterNames()));
         return out;
     }();
     return rows;

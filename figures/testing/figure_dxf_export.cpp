@@ -3,7 +3,8 @@
 // the plug-in it names, develops its defaults with punch-marked bend lines
 // and writes the technology result through the host's DXF writer into
 // <folder>/<code>.dxf.  <folder>/expected.txt gets one line per figure in
-// the words of check_dxf.py: the cut closed, in one loop per sheet, with the
+// the words of check_dxf.py: the cut closed, in one loop per sheet with an
+// outer cut and one per hole (a closed cut part of the hole's class), with the
 // extents of the cut contours and, for a figure of one sheet, the
 // development's area; the bend lines on their layer.
 #include <algorithm>
@@ -64,6 +65,31 @@ void Collect(const fw::TechResult& tech, Box& cut, int& punchLines) {
     }
 }
 
+// The closed loops of the cut: one per sheet with an outer cut, one per
+// hole or other closed cut part of class 2 (the hole-offset contour).
+int CutLoops(const fw::TechResult& tech) {
+    int loops = 0;
+    for (int s = 0; s < tech.sheets.count; ++s) {
+        const fw::TechSheet& sheet = tech.sheets.items[s];
+        bool outer = sheet.kind == fw::kKindCut && sheet.outline.count > 0;
+        for (int i = 0; i < sheet.contours.count; ++i)
+            outer = outer || (sheet.contours.items[i].kind == fw::kKindCut &&
+                              sheet.contours.items[i].elementClass != fw::kClassEdgeSeamLines);
+        for (int p = 0; p < sheet.parts.count; ++p) {
+            const fw::TechPart& part = sheet.parts.items[p];
+            const fw::List<fw::ContourVertex>& o = part.outline;
+            const bool closed = o.count > 2 && o.items[0].x == o.items[o.count - 1].x &&
+                                o.items[0].y == o.items[o.count - 1].y;
+            if (part.kind == fw::kKindCut && part.elementClass == fw::kClassEdgeSeamLines && closed)
+                ++loops;
+            else if (part.kind == fw::kKindCut)
+                outer = true;
+        }
+        loops += outer ? 1 : 0;
+    }
+    return loops;
+}
+
 bool Export(const std::string& out, const std::filesystem::path& description, const std::string& folder,
             std::ofstream& expected) {
     const std::string code = description.stem().string();
@@ -100,9 +126,10 @@ bool Export(const std::string& out, const std::filesystem::path& description, co
             Box cut;
             int punch = 0;
             Collect(techResult, cut, punch);
+            const int loops = CutLoops(techResult);
             char line[400];
             std::snprintf(line, sizeof line, "%s closed loops=%d box=%.6f,%.6f,%.6f,%.6f tol=0.00001 marks=1:%d",
-                          code.c_str(), techResult.sheets.count, cut.minX, cut.minY, cut.maxX, cut.maxY, punch);
+                          code.c_str(), loops, cut.minX, cut.minY, cut.maxX, cut.maxY, punch);
             expected << line;
             if (planeResult.sheets.count == 1) {
                 // The pass simplifies the cut within the contour tolerance.

@@ -109,9 +109,9 @@ TEST(IntersectGeneratorsWithMesh, AMissLeavesTheRingPointAndTouchingGivesTheEnd)
     const Mesh empty;
     const std::vector<Point3> a{{1, 2, 3}, {4, 5, 6}}, b{{7, 8, 9}, {1, 1, 1}};
     std::vector<Point3> curve(2);
-    IntersectGeneratorsWithMesh(&empty.surface, a.data(), b.data(), 1, curve.data());
+    EXPECT_EQ(IntersectGeneratorsWithMesh(&empty.surface, a.data(), b.data(), 1, curve.data()), 0);
     EXPECT_TRUE(Same(curve[0], a[0]) && Same(curve[1], a[1]));
-    IntersectGeneratorsWithMesh(nullptr, a.data(), b.data(), 1, curve.data());
+    EXPECT_EQ(IntersectGeneratorsWithMesh(nullptr, a.data(), b.data(), 1, curve.data()), 0);
     EXPECT_TRUE(Same(curve[0], a[0]) && Same(curve[1], a[1]));
 
     // Two parallel triangles at z = 0 and z = 5 under one generator: the
@@ -124,10 +124,16 @@ TEST(IntersectGeneratorsWithMesh, AMissLeavesTheRingPointAndTouchingGivesTheEnd)
     IntersectGeneratorsWithMesh(&two.surface, from.data(), to.data(), 1, curve.data());
     EXPECT_DOUBLE_EQ(curve[0].z, 5);
     SetTriangles(two.surface, {low, high});
-    IntersectGeneratorsWithMesh(&two.surface, from.data(), to.data(), 1, curve.data());
+    EXPECT_EQ(IntersectGeneratorsWithMesh(&two.surface, from.data(), to.data(), 1, curve.data()), 2);
     EXPECT_DOUBLE_EQ(curve[0].z, 0);
     // The second generator ends on the high triangle and crosses nothing else.
     EXPECT_TRUE(Same(curve[1], (Point3{0, 0, 5})));
+    // Starting on a triangle is meeting it, though the point is the start;
+    // beside the triangles is a miss.
+    const std::vector<Point3> onStart{{0, 0, 5}, {50, 50, -5}}, away{{0, 0, 10}, {50, 50, 10}};
+    EXPECT_EQ(IntersectGeneratorsWithMesh(&two.surface, onStart.data(), away.data(), 1, curve.data()), 1);
+    EXPECT_TRUE(Same(curve[0], onStart[0]));
+    EXPECT_TRUE(Same(curve[1], onStart[1]));
 }
 
 // The search tree must not change what testing every triangle gives, also

@@ -1,0 +1,169 @@
+#include "branch_pipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "plugin_input.h"
+#include "results.h"
+
+namespace fig::branches {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A point (m, v, l) of the branch frame in the world: the frame's l axis
+// is the branch axis, tilted by beta from the body's axis towards +x.
+fw::Point3 World(double m, double v, double l, double beta) {
+    const double c = std::cos(beta), s = std::sin(beta);
+    return {m * c + l * s, v, l * c - m * s};
+}
+
+// Moves a onto the plane x = x0 along the generator towards b.
+void MoveOntoPlane(fw::Point3& a, const fw::Point3& b, double x0) {
+    const double dx = b.x - a.x;
+    if (dx == 0) return;
+    const double u = (x0 - a.x) / dx;
+    a = {x0, a.y + u * (b.y - a.y), a.z + u * (b.z - a.z)};
+}
+
+double RingAngle(const fw::CalcInput* input, int i, int count) {
+    return 2 * kPi * i / count - kPi / 2 + fw::OptionValue(input, roundbodies::kOptionBranchSeamAngle) * kDegree;
+}
+
+void BuildConeBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
+                     int count, bool forBendLines) {
+    const ConeBranch c{(Param(in, f.at.branchDiameter) - Walls(side) * Param(in, f.at.branchWall)) / 2,
+                       Param(in, f.at.coneAngle) * kDegree / 2, Param(in, f.at.beta) * kDegree,
+                       Param(in, f.at.branchLength), Param(in, f.at.offset)};
+    const double apex = BuildConeBranchRings(c, in, a, b, count);
+    const double plane = forBendLines ? 0.0 : apex;
+    for (int i = 0; i <= count; ++i) MoveOntoPlane(a[i], b[i], plane);
+}
+
+void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a,
+                          fw::Point3* b, int count, bool forBendLines) {
+    const double r = (Param(in, f.at.branchDiameter) - Walls(side) * Param(in, f.at.branchWall)) / 2;
+    const double beta = Param(in, f.at.beta) * kDegree;
+    const double length = Param(in, f.at.branchLength);
+    const double y = Param(in, f.at.offset);
+    const double tilt = forBendLines ? 0.0 : std::tan(Param(in, f.at.tilt) * kDegree);
+    const double turn = Param(in, f.at.turn) * kDegree;
+    for (int i = 0; i <= count; ++i) {
+        const double t = RingAngle(in, i, count);
+        const double m = r * std::cos(t), v = r * std::sin(t) + y;
+        a[i] = World(m, v, 0, beta);
+        b[i] = World(m, v, length + r * std::cos(t - turn) * tilt, beta);
+        MoveOntoPlane(a[i], b[i], 0.0);
+    }
+}
+
+}  // namespace
+
+double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* in, fw::Point3* a, fw::Point3* b,
+                            int count) {
+    const double rho = c.r + c.length * std::tan(c.alpha);
+    // With the apex between the body and the far end the near ring is the
+    // apex itself (a cylinder has none).
+    const bool toApex = rho <= 0 && c.alpha != 0;
+    const double apex = toApex ? c.length + c.r / std::tan(c.alpha) : 0.0;
+    for (int i = 0; i <= count; ++i) {
+        const double t = RingAngle(in, i, count);
+        b[i] = World(c.r * std::cos(t), c.r * std::sin(t) + c.offset, c.length, c.beta);
+        a[i] = toApex ? World(0, c.offset, apex, c.beta)
+                      : World(rho * std::cos(t), rho * std::sin(t) + c.offset, 0, c.beta);
+    }
+    return apex;
+}
+
+void BuildPipeBodyRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
+                        int count) {
+    if (!a || !b || count < 1) return;
+    const double rho = (Param(in, f.at.bodyDiameter) - Walls(side) * Param(in, f.at.bodyWall)) / 2;
+    const double start = -kPi + fw::OptionValue(in, roundbodies::kOptionBodySeamAngle) * kDegree;
+    const double z0 = -Param(in, f.at.position), z1 = Param(in, f.at.bodyLength) - Param(in, f.at.position);
+    for (int i = 0; i <= count; ++i) {
+        const double t = 2 * kPi * i / count + start;
+        a[i] = {rho * std::cos(t), rho * std::sin(t), z0};
+        b[i] = {a[i].x, a[i].y, z1};
+    }
+    roundbodies::ApplyOuterSurfaceRule(in, side, a, b, count);
+}
+
+void BuildPipeBranchRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a,
+                          fw::Point3* b, int count, bool forBendLines) {
+    if (!a || !b || count < 1) return;
+    if (f.form == BranchForm::kCone)
+        BuildConeBranch(f, in, side, a, b, count, forBendLines);
+    else
+        BuildTiltedEndBranch(f, in, side, a, b, count, forBendLines);
+    roundbodies::ApplyOuterSurfaceRule(in, side, a, b, count);
+}
+
+PipeValues PipeValuesOf(const PipeBranchFigure& f, const roundbodies::BranchOnBody& method,
+                        const fw::CalcInput* in) {
+    PipeValues v{};
+    v.input = in;
+    v.figure = &f;
+    v.method = method;
+    v.D = Param(in, f.at.bodyDiameter);
+    v.tD = Param(in, f.at.bodyWall);
+    v.L = Param(in, f.at.bodyLength);
+    v.z = Param(in, f.at.position);
+    v.d = Param(in, f.at.branchDiameter);
+    v.td = Param(in, f.at.branchWall);
+    v.betaDeg = Param(in, f.at.beta);
+    v.l = Param(in, f.at.branchLength);
+    v.coneDeg = Param(in, f.at.coneAngle);
+    v.y = Param(in, f.at.offset);
+    v.holeOffset = Param(in, f.at.holeOffset);
+    v.beta = v.betaDeg * kDegree;
+    v.alpha = v.coneDeg * kDegree / 2;
+    v.R = v.D / 2;
+    v.dAxis = v.d + 2 * (v.l - v.R / std::sin(v.beta)) * std::tan(v.alpha);
+    return v;
+}
+
+bool BranchMeetsBody(const PipeValues& v) { return roundbodies::BranchMeetsBody(v.input, v.method); }
+
+bool FarEndClearOfBody(const PipeValues& v) {
+    const int nR = roundbodies::BranchCount(v.input);
+    try {
+        std::vector<fw::Point3> a(size_t(nR) + 1), b(size_t(nR) + 1);
+        v.method.buildBranchRings(v.input, kOuterSurface, a.data(), b.data(), nR);
+        for (int i = 0; i < nR; ++i)
+            if (std::hypot(b[size_t(i)].x, b[size_t(i)].y) <= v.D / 2) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input) {
+    return RunChecks(input, PipeValuesOf(f, method, input), f.conditions);
+}
+
+std::vector<NamedPosition> PipeBranchParameterNames(const PipeBranchFigure& f) {
+    const PipePositions& p = f.at;
+    const NamedPosition all[] = {
+        {"D", p.bodyDiameter}, {"tD", p.bodyWall},     {"L", p.bodyLength},   {"z", p.position},
+        {"d", p.branchDiameter}, {"td", p.branchWall}, {"beta", p.beta},      {"l", p.branchLength},
+        {"cone", p.coneAngle}, {"y", p.offset},        {"turn", p.turn},      {"tilt", p.tilt},
+        {"offsetwidth", p.holeOffset},
+    };
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& n : all)
+        if (n.at >= 0) out.push_back(n);
+    return out;
+}
+
+int PipeBranchParameterCount(const PipeBranchFigure& f) {
+    const PipePositions& p = f.at;
+    return PositionCount({p.bodyDiameter, p.bodyWall, p.bodyLength, p.position, p.branchDiameter, p.branchWall,
+                          p.beta, p.branchLength, p.coneAngle, p.offset, p.turn, p.tilt, p.holeOffset});
+}
+
+}  // namespace fig::branches
