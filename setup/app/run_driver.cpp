@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,16 @@ std::unique_ptr<RunDriver> RunDriver::FromEnvironment() {
 }
 
 void RunDriver::Shoot(QWidget& widget, int page) const {
+    // The texts shown, one line per page, for the test to read.
+    QStringList texts;
+    for (QWidget* child : widget.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&widget)) continue;
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty())
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(child); button && !button->text().isEmpty())
+            texts << button->text();
+    }
+    std::fprintf(stderr, "page %d: %s\n", page, qPrintable(texts.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     if (shots_.isEmpty()) return;
     QDir().mkpath(shots_);
     widget.grab().save(shots_ + QStringLiteral("/%1.png").arg(page));
@@ -85,10 +96,9 @@ void RunDriver::Perform(QWidget& widget, int page) {
 void RunDriver::Attach(wizard::CSetupWizard& wizard) {
     wizard.onPageShown = [this, &wizard](wizard::CBaseWizardPage& page) {
         const int id = page.DialogId();
+        Shoot(wizard, id);
         QTimer::singleShot(kShotDelayMs, &page, [this, &wizard, &page, id] {
-            if (wizard.CurrentPage() != &page) return;
-            Shoot(wizard, id);
-            Perform(page, id);
+            if (wizard.CurrentPage() == &page) Perform(page, id);
         });
     };
 }

@@ -110,6 +110,13 @@ std::string SetupProgram::ResumeProgram() const {
 
 bool SetupProgram::InitInstance() {
     wizard::InstallTextSource();
+    // Setup changes the machine as root; a test root stands for a machine
+    // of its own.  Nothing is written before this check.
+    if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") {
+        ShowMessage(wizard::Text(1026));
+        app_.SetError(1603);
+        return false;
+    }
     app_.ReadEnvironment(sys::Current<sys::Environment>());
     const sys::EnvironmentFacts& facts = app_.Facts();
     if (facts.tempFolder.empty()) {
@@ -133,15 +140,11 @@ bool SetupProgram::InitInstance() {
 
     wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
     if (!app_.IsOsAtLeast("debian", 12, 0, 0)) return Fail(1633, 1019);
-    // Setup changes the machine as root; a test root stands for a machine
-    // of its own.
-    if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") return Fail(1603, 1026);
 
     products_ = services_.makeProducts(app_);
     StartupProducts& products = *products_;
     if (!products.Detect(Product::Primary) && !commandLine.uninstall)
         return Fail(products.DetectError(Product::Primary), 1018);
-    const bool productInstalled = products.IsInstalled(Product::Primary);
     products.ReadInstalledSettings();
     if (app_.Options().region == -1) app_.Options().region = RegionFromNation(facts.nation);
     if (app_.Options().language != 0) wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
@@ -164,7 +167,6 @@ bool SetupProgram::InitInstance() {
     if (!products.Detect(Product::Option) && !commandLine.uninstall)
         return Fail(products.DetectError(Product::Option), 1018);
 
-    (void)productInstalled;
     if (!DecideActions()) return false;
     if (!RelaunchFromTemp()) return false;
     if (!PrepareByAction()) return false;
