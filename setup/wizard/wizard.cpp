@@ -36,7 +36,14 @@ CBaseWizardPage::CBaseWizardPage(int dialogId, WizardContext& context, CSetupWiz
 
 QLabel* CBaseWizardPage::AddHeading() {
     heading_ = AddStatic(2008, DialogText(dialogId_, 2008), 18);
+    heading_->setWordWrap(false);
     heading_->setGeometry(30, 20, 525, 40);
+    // A heading longer than the page in some language is set smaller, never
+    // cut or wrapped over the text below.
+    QFont font = heading_->font();
+    while (font.pointSize() > 10 && QFontMetrics(font).horizontalAdvance(heading_->text()) > heading_->width())
+        font.setPointSize(font.pointSize() - 1);
+    heading_->setFont(font);
     return heading_;
 }
 

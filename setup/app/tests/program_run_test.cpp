@@ -52,7 +52,10 @@ protected:
                    " XDG_RUNTIME_DIR=" + Quote(Root() + "tmp") + " LANG=C LC_ALL=C";
         if (!drive.empty()) command += " TALDRIN_SETUP_DRIVE=" + Quote(drive);
         if (!shots.empty()) command += " TALDRIN_SETUP_SHOTS=" + Quote(shots);
-        if (display) command += " xvfb-run -a -s '-screen 0 1024x768x24'";
+        // Cases run in parallel: each looks for a free display from a number
+        // of its own, so that two servers rarely race for the same one.
+        if (display)
+            command += " xvfb-run -a -n " + std::to_string(6000 + getpid() % 3000) + " -s '-screen 0 1024x768x24'";
         command += " " + Quote(program);
         for (const std::string& a : arguments) command += " " + Quote(a);
         command += " 2> " + Quote(Root() + "stderr.txt") + " > /dev/null";
@@ -64,15 +67,17 @@ protected:
         result.errors = ReadFile(Root() + "stderr.txt");
         return result;
     }
+    // The logs of every run on the root (each run has its folder).
     std::string Log() const {
+        std::string all;
         for (const auto& entry : fs::recursive_directory_iterator(Root() + "var/log/Kelvaran"))
             if (entry.path().filename() == "setup.log") {
                 const std::string bytes = ReadFile(entry.path().string());
-                return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                all += QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
                                           qsizetype(bytes.size() - 2) / 2)
-                    .toStdString();
+                           .toStdString();
             }
-        return {};
+        return all;
     }
     static std::string LastLine(const std::string& text) {
         std::string t = text;
