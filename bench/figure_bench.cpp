@@ -15,77 +15,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "calc_globals.h"
-#include "calc_sequence.h"
-#include "description_file.h"
-#include "dxf_writer.h"
-#include "plugin_exports.h"
-#include "results.h"
-#include "text.h"
+#include "figure_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kOptionDivisions = 17;
-
-// One plug-in with the calculation input of its description file, loaded
-// for as long as it is measured.
-class Figure {
-public:
-    Figure(const fs::path& plugin, const fs::path& description, int divisions) {
-        host::CFileCaseInformation file(input_);
-        if (file.OpenDescriptionFile(platform::FromUtf8(description.string())) != 1 ||
-            file.ReadDescriptionFile() != 1) {
-            error_ = "cannot read " + description.string();
-            return;
-        }
-        if (divisions > 0 && input_.optionCount > kOptionDivisions)
-            input_.options[kOptionDivisions].intValue = divisions;
-        library_ = std::make_unique<host::PluginLibrary>(plugin.string());
-        if (!library_->Loaded()) {
-            error_ = library_->Error();
-            return;
-        }
-        const host::PluginExports& ex = library_->Exports();
-        if (!ex.check || !ex.plane || !ex.tech || !ex.space || !ex.release)
-            error_ = "an export is missing in " + plugin.string();
-    }
-    ~Figure() {
-        library_.reset();
-        host::FreeCalcInput(input_);
-    }
-    Figure(const Figure&) = delete;
-    Figure& operator=(const Figure&) = delete;
-
-    const std::string& Error() const { return error_; }
-    fw::CalcInput* Input() { return &input_; }
-    const host::PluginExports& Ex() const { return library_->Exports(); }
-
-private:
-    fw::CalcInput input_{};
-    std::unique_ptr<host::PluginLibrary> library_;
-    std::string error_;
-};
-
-// The host's technology sequence: plane geometry, de-spiking, the pass and
-// the host's deep copy; the plug-in's results are freed.
-void Technology(Figure& f, fw::TechResult* copy) { host::Develop(f.Ex(), *f.Input(), true, *copy); }
-
-void Space(Figure& f, fw::SpaceDrawing* drawing) { host::DrawSpace(f.Ex(), *f.Input(), *drawing); }
-
-std::string HandOverDxf(Figure& f, const fw::TechResult& tech) {
-    host::DxfSettings settings;
-    settings.lineDetailMode = 0;  // with the bend-angle texts
-    return host::TechnologyDxf(tech, settings, f.Input());
-}
+using bench::Figure;
+using bench::HandOverDxf;
+using bench::Space;
+using bench::Technology;
 
 void Check(benchmark::State& state, Figure* f) {
     for (auto _ : state) benchmark::DoNotOptimize(f->Ex().check(f->Input()));
@@ -144,17 +88,7 @@ void Dxf(benchmark::State& state, Figure* f) {
 
 // Everything one edit costs when both views and the hand-over are wanted.
 void Whole(benchmark::State& state, Figure* f) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f->Ex().check(f->Input()));
-        fw::TechResult tech{};
-        Technology(*f, &tech);
-        fw::SpaceDrawing drawing{};
-        Space(*f, &drawing);
-        const std::string text = HandOverDxf(*f, tech);
-        benchmark::DoNotOptimize(text.data());
-        fw::FreeTechResult(&tech);
-        fw::FreeSpaceDrawing(&drawing);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(bench::WholeCalculation(*f));
 }
 
 struct Case {
@@ -173,15 +107,7 @@ bool IsTestPlugin(const std::string& code) { return code.rfind("99999", 0) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out = PLENIX_OUTPUT_DIR;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--output") == 0) {
-            out = argv[i + 1];
-            std::copy(argv + i + 2, argv + argc, argv + i);
-            argc -= 2;
-            break;
-        }
-    }
+    const fs::path out = bench::OutputFolder(argc, argv);
     const fs::path plugins = out / "Resources - Calculate libraries";
     std::vector<std::string> codes;
     std::error_code ec;

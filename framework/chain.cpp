@@ -73,125 +73,364 @@ struct Ends {
     bool mayReverse;  // may be tried backwards as the first of an order
 };
 
-// BestOrder for many elements: the same greedy runs, each step found through
-// lists of every end's neighbours sorted by distance instead of by measuring
-// every remaining end again, so that a run costs about its length rather than
-// its length squared.  The runs keep GreedyStep's working order (the element
-// taken swaps places with the one at the next position) and its choice among
-// equal gaps (the lowest position, a start before an end), so the result is
-// the one BestOrder's plain runs give.  False, leaving `best` alone, where
-// that cannot be guaranteed cheaply (few elements, too many for the lists,
-// coordinates that are not finite or so large that gaps reach 1e30, no
-// memory); the plain runs then decide.
+// The greedy runs of BestOrder without measuring every remaining end at every
+// step: the ends sit in a 2-d tree that counts the ends not yet taken below
+// each node, and a step asks it for the nearest one.  A run keeps
+// GreedyStep's working order (the element taken swaps places with the one at
+// the next position) and its choice among equal gaps (the lowest position, a
+// start before an end of one element), so a run gives exactly the order and
+// sum of the plain run from the same start.  A step costs about log n for
+// ends spread in the plane.  For many runs over the same ends (every start
+// tried), each end also gets the list of its nearest ends of other elements;
+// a step that finds its choice in the list asks the tree nothing.
 template <typename Pt>
-bool SortedNeighbourOrder(const std::vector<Ends<Pt>>& e, std::vector<int>& best) {
-    constexpr int kFewest = 16, kMost = 1024;
-    const int m = int(e.size());
-    if (m < kFewest || m > kMost) return false;
-    const int ends = 2 * m;  // end 2i is element i's first vertex, 2i + 1 its last
-    auto at = [&](int q) -> const Pt& { return q & 1 ? e[q >> 1].last : e[q >> 1].first; };
-    for (int q = 0; q < ends; ++q) {
-        const Pt& v = at(q);
-        if (!(std::fabs(v.x) < 1e14) || !(std::fabs(v.y) < 1e14)) return false;
+class GreedyRuns {
+public:
+    GreedyRuns(const std::vector<Ends<Pt>>& e, bool nearLists) : e_(e), m_(int(e.size())) {
+        const int ends = 2 * m_;
+        points_.resize(size_t(ends));
+        for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
+        nodes_.reserve(size_t(4 * ends / kLeaf + 4));
+        Build(0, ends);
+        where_.resize(size_t(ends));
+        for (int j = 0; j < ends; ++j) where_[size_t(points_[size_t(j)].q)] = j;
+        alive_.resize(nodes_.size());
+        minSlot_.resize(nodes_.size());
+        taken_.assign(size_t(m_), 0);
+        order_.resize(size_t(m_));
+        position_.resize(size_t(m_));
+        slot_.resize(size_t(m_));
+        if (nearLists) MakeNearLists();
     }
-    try {
-        // The ends of the other elements, nearest first, for every end.
-        const int width = ends - 2;
-        std::vector<int32_t> near(static_cast<size_t>(ends) * static_cast<size_t>(width));
-        std::vector<std::pair<double, int32_t>> row(static_cast<size_t>(width));
+
+    // The run with element s first (backwards when reversed): its sum, or,
+    // as soon as the partial sum reaches stop, a value >= stop (the run can
+    // then no longer beat a total of stop).  Order() is the run's order when
+    // the sum is below stop.
+    double Run(int s, bool reversed, double stop) {
+        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
+        std::fill(taken_.begin(), taken_.end(), 0);
+        for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
+        std::swap(slot_[0], slot_[size_t(s)]);
+        position_[0] = s;
+        position_[size_t(s)] = 0;
+        order_[0] = reversed ? -(s + 1) : s + 1;
+        // Children follow their parent in nodes_.
+        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
+        Take(s);
+        int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
+        double sum = 0;
+        for (int k = 0; k + 1 < m_; ++k) {
+            Choice best{1e30, INT32_MAX, -1};
+            if (!FromNearList(current, best)) Nearest(0, At(current), best);
+            const int choice = best.q, c = choice >> 1, y = position_[size_t(k + 1)],
+                      pc = slot_[size_t(c)];
+            position_[size_t(pc)] = y;
+            slot_[size_t(y)] = pc;
+            position_[size_t(k + 1)] = c;
+            slot_[size_t(c)] = k + 1;
+            const bool byEnd = (choice & 1) != 0;
+            order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
+            Take(c);
+            Refresh(y);
+            current = byEnd ? 2 * c : 2 * c + 1;
+            sum += best.d;
+            if (!(sum < stop)) return sum;
+        }
+        return sum;
+    }
+    const std::vector<int>& Order() const { return order_; }
+
+private:
+    static constexpr int kLeaf = 8;
+    static constexpr int kNear = 16;
+    struct Point {
+        double x, y;
+        int q;  // end 2i is element i's first vertex, 2i + 1 its last
+    };
+    struct Node {
+        double x0, x1, y0, y1;  // the box of the node's ends
+        int lo, hi;             // its ends in points_
+        int left, right;        // children, -1 for a leaf
+    };
+    struct Choice {
+        double d;
+        int slot;
+        int q;
+    };
+
+    const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
+
+    // Splits points_[lo, hi) at the median of its longer side.
+    int Build(int lo, int hi) {
+        const int index = int(nodes_.size());
+        Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
+        for (int j = lo; j < hi; ++j) {
+            n.x0 = std::min(n.x0, points_[size_t(j)].x);
+            n.x1 = std::max(n.x1, points_[size_t(j)].x);
+            n.y0 = std::min(n.y0, points_[size_t(j)].y);
+            n.y1 = std::max(n.y1, points_[size_t(j)].y);
+        }
+        nodes_.push_back(n);
+        if (hi - lo <= kLeaf) return index;
+        const bool alongX = n.x1 - n.x0 >= n.y1 - n.y0;
+        const int mid = lo + (hi - lo) / 2;
+        std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
+                         [alongX](const Point& a, const Point& b) {
+                             return alongX ? a.x < b.x : a.y < b.y;
+                         });
+        const int left = Build(lo, mid);
+        const int right = Build(mid, hi);
+        nodes_[size_t(index)].left = left;
+        nodes_[size_t(index)].right = right;
+        return index;
+    }
+
+    // The kNear nearest ends of other elements for every end, nearest first
+    // (of equal distances the lower end number first).
+    void MakeNearLists() {
+        const int ends = 2 * m_;
+        width_ = std::min(kNear, ends - 2);
+        near_.resize(size_t(ends) * size_t(width_));
+        std::vector<std::pair<double, int>> row;
         for (int p = 0; p < ends; ++p) {
-            int w = 0;
+            row.clear();
             for (int q = 0; q < ends; ++q)
-                if ((q >> 1) != (p >> 1)) row[size_t(w++)] = {Dist(at(p), at(q)), q};
-            std::sort(row.begin(), row.end());
-            for (int i = 0; i < width; ++i) near[size_t(p) * size_t(width) + size_t(i)] = row[size_t(i)].second;
+                if ((q >> 1) != (p >> 1)) row.push_back({Dist(At(p), At(q)), q});
+            std::partial_sort(row.begin(), row.begin() + width_, row.end());
+            for (int i = 0; i < width_; ++i) near_[size_t(p) * size_t(width_) + size_t(i)] = row[size_t(i)];
         }
-        const size_t count = static_cast<size_t>(m);
-        std::vector<int> order(count), position(count), slot(count), taken(count, -1);
-        double bestTotal = 1e30;
-        int run = 0;
-        for (int s = 0; s < m; ++s) {
-            for (int reversed = 0; reversed < 2; ++reversed, ++run) {
-                if (reversed && !e[size_t(s)].mayReverse) continue;
-                for (int i = 0; i < m; ++i) slot[size_t(i)] = position[size_t(i)] = i;
-                std::swap(slot[0], slot[size_t(s)]);
-                position[0] = s;
-                position[size_t(s)] = 0;
-                order[0] = reversed ? -(s + 1) : s + 1;
-                taken[size_t(s)] = run;
-                int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
-                double sum = 0;
-                for (int k = 0; k + 1 < m; ++k) {
-                    const int32_t* list = &near[size_t(current) * size_t(width)];
-                    const Pt& from = at(current);
-                    int i = 0;
-                    while (taken[size_t(list[i] >> 1)] == run) ++i;
-                    const double gap = Dist(from, at(list[i]));
-                    int choice = list[i];
-                    for (++i; i < width; ++i) {
-                        const int q = list[i];
-                        if (taken[size_t(q >> 1)] == run) continue;
-                        const double d = Dist(from, at(q));
-                        if (d != gap) break;
-                        const int pq = slot[size_t(q >> 1)], pc = slot[size_t(choice >> 1)];
-                        if (pq < pc || (pq == pc && q < choice)) choice = q;
-                    }
-                    const int c = choice >> 1, y = position[size_t(k + 1)], pc = slot[size_t(c)];
-                    position[size_t(pc)] = y;
-                    slot[size_t(y)] = pc;
-                    position[size_t(k + 1)] = c;
-                    slot[size_t(c)] = k + 1;
-                    const bool byEnd = (choice & 1) != 0;
-                    order[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
-                    taken[size_t(c)] = run;
-                    current = byEnd ? 2 * c : 2 * c + 1;
-                    sum += gap;
-                }
-                if (sum < bestTotal) {
-                    bestTotal = sum;
-                    best = order;
-                }
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
+        wholeLists_ = width_ == ends - 2;
     }
-    return true;
+
+    // The step's choice from the near list of end p, when the list holds
+    // every end as near as the nearest one not taken.
+    bool FromNearList(int p, Choice& best) const {
+        if (near_.empty()) return false;
+        const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
+        int i = 0;
+        while (i < width_ && taken_[size_t(list[i].second >> 1)]) ++i;
+        if (i == width_) return false;
+        const double d = list[i].first;
+        for (; i < width_ && list[i].first == d; ++i) {
+            const int q = list[i].second;
+            if (taken_[size_t(q >> 1)]) continue;
+            const int slot = slot_[size_t(q >> 1)];
+            if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q};
+        }
+        return i < width_ || wholeLists_;
+    }
+
+    // Takes both ends of element c out of the tree.
+    void Take(int c) {
+        taken_[size_t(c)] = 1;
+        for (int q : {2 * c, 2 * c + 1})
+            for (int n : Path(q)) --alive_[size_t(n)];
+        Refresh(c);
+    }
+
+    // The nodes from the root down to the leaf holding end q.
+    const std::vector<int>& Path(int q) {
+        const int j = where_[size_t(q)];
+        path_.clear();
+        for (int n = 0;;) {
+            path_.push_back(n);
+            const Node& node = nodes_[size_t(n)];
+            if (node.left < 0) break;
+            n = j < nodes_[size_t(node.left)].hi ? node.left : node.right;
+        }
+        return path_;
+    }
+
+    // The lowest working position of an element not taken below node i.
+    int LowestSlot(int i) const {
+        const Node& n = nodes_[size_t(i)];
+        if (n.left >= 0) return std::min(minSlot_[size_t(n.left)], minSlot_[size_t(n.right)]);
+        int lowest = INT32_MAX;
+        for (int j = n.lo; j < n.hi; ++j) {
+            const int e = points_[size_t(j)].q >> 1;
+            if (!taken_[size_t(e)]) lowest = std::min(lowest, slot_[size_t(e)]);
+        }
+        return lowest;
+    }
+
+    // Element c was taken or moved: the lowest positions above its ends.
+    void Refresh(int c) {
+        for (int q : {2 * c, 2 * c + 1}) {
+            const std::vector<int>& path = Path(q);
+            for (size_t k = path.size(); k-- > 0;) minSlot_[size_t(path[k])] = LowestSlot(path[k]);
+        }
+    }
+
+    // The least distance from p to the box, computed as Dist computes it for
+    // a point of the box, so that no end inside measures less.
+    static double BoxGap(const Node& n, const Pt& p) {
+        const double dx = p.x < n.x0 ? n.x0 - p.x : (p.x > n.x1 ? p.x - n.x1 : 0);
+        const double dy = p.y < n.y0 ? n.y0 - p.y : (p.y > n.y1 ? p.y - n.y1 : 0);
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
+    // The nearest end not taken; of equal distances the lowest position
+    // first.  A node is skipped when all it holds lies farther than the best
+    // so far, or as far and at later positions; of two children the nearer
+    // (of equally near ones, the one with the lower position) is asked first,
+    // so that many equal distances (ends on top of each other) cost no more
+    // than a few.
+    void Nearest(int index, const Pt& p, Choice& best) const {
+        const Node& n = nodes_[size_t(index)];
+        const double gap = BoxGap(n, p);
+        if (alive_[size_t(index)] == 0 || gap > best.d || (gap == best.d && minSlot_[size_t(index)] > best.slot))
+            return;
+        if (n.left < 0) {
+            for (int j = n.lo; j < n.hi; ++j) {
+                const int q = points_[size_t(j)].q;
+                if (taken_[size_t(q >> 1)]) continue;
+                const double d = Dist(p, At(q));
+                const int slot = slot_[size_t(q >> 1)];
+                if (d < best.d ||
+                    (d == best.d && (slot < best.slot || (slot == best.slot && q < best.q))))
+                    best = {d, slot, q};
+            }
+            return;
+        }
+        const double gl = BoxGap(nodes_[size_t(n.left)], p), gr = BoxGap(nodes_[size_t(n.right)], p);
+        const bool leftFirst =
+            gl < gr || (gl == gr && minSlot_[size_t(n.left)] <= minSlot_[size_t(n.right)]);
+        Nearest(leftFirst ? n.left : n.right, p, best);
+        Nearest(leftFirst ? n.right : n.left, p, best);
+    }
+
+    const std::vector<Ends<Pt>>& e_;
+    const int m_;
+    std::vector<Point> points_;
+    std::vector<Node> nodes_;
+    std::vector<int> where_, alive_, order_, position_, slot_;
+    std::vector<int> minSlot_;  // per node, LowestSlot
+    std::vector<int> path_;
+    std::vector<char> taken_;
+    std::vector<std::pair<double, int>> near_;  // width_ entries per end
+    int width_ = 0;
+    bool wholeLists_ = false;  // the lists hold every end of the other elements
+};
+
+// Up to this many elements every element is tried first; below kFewest the
+// plain runs are the faster.
+constexpr int kAllStarts = 1024, kFewest = 16;
+
+// The starts BestOrder tries when there are more than kAllStarts elements:
+// element 0 and the elements holding the leftmost, rightmost, lowest and
+// highest end (the first such end), in their order.
+template <typename Pt>
+std::vector<int> ExtremeStarts(const std::vector<Ends<Pt>>& e) {
+    const int ends = 2 * int(e.size());
+    auto at = [&](int q) -> const Pt& {
+        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
+    };
+    int extreme[4] = {0, 0, 0, 0};
+    for (int q = 1; q < ends; ++q) {
+        const Pt& v = at(q);
+        if (v.x < at(extreme[0]).x) extreme[0] = q;
+        if (v.x > at(extreme[1]).x) extreme[1] = q;
+        if (v.y < at(extreme[2]).y) extreme[2] = q;
+        if (v.y > at(extreme[3]).y) extreme[3] = q;
+    }
+    std::vector<int> starts{0};
+    for (int q : extreme) starts.push_back(q >> 1);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 // The order of least total gap: each element in turn first (and, where
-// allowed, first and backwards), the rest added greedily.  1-based entries,
-// negative for an element traversed backwards.
+// allowed, first and backwards), the rest added greedily; the first order
+// found among equal totals.  1-based entries, negative for an element
+// traversed backwards.  Above kAllStarts elements only the ExtremeStarts are
+// tried, so that the search stays near-linear in the elements: trying every
+// start costs a run per element.  The best start of a greedy run lies on
+// the rim of the elements wherever they form the rows and fans of a
+// development.
 template <typename Pt>
 std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
     const int m = int(e.size());
-    {
-        std::vector<int> fast;
-        if (SortedNeighbourOrder(e, fast)) return fast;
-    }
     std::vector<int> best(m);
     for (int i = 0; i < m; ++i) best[i] = i + 1;  // kept when no order has a finite gap
+    if (m <= 1) return best;
+    // Gaps reach 1e30 or are not numbers only where coordinates are not
+    // finite or beyond 1e14: then the plain runs decide, and above
+    // kAllStarts the elements keep their order.  A few elements are ordered
+    // faster by the plain runs than a tree is built.
+    bool plain = m < kFewest;
+    for (const Ends<Pt>& x : e)
+        for (const Pt* v : {&x.first, &x.last})
+            if (!(std::fabs(v->x) < 1e14) || !(std::fabs(v->y) < 1e14)) plain = true;
+    if (plain && m > kAllStarts) return best;
     double bestTotal = 1e30;
-    std::vector<int> order(m);
-    std::vector<Pt> st(m), en(m);
+    if (!plain) {
+        GreedyRuns<Pt> runs(e, m <= kAllStarts);
+        std::vector<int> starts;
+        if (m > kAllStarts)
+            starts = ExtremeStarts(e);
+        else
+            for (int s = 0; s < m; ++s) starts.push_back(s);
+        for (int s : starts) {
+            for (int reversed = 0; reversed < 2; ++reversed) {
+                if (reversed && !e[size_t(s)].mayReverse) continue;
+                const double sum = runs.Run(s, reversed != 0, bestTotal);
+                if (sum < bestTotal) {
+                    bestTotal = sum;
+                    best = runs.Order();
+                }
+            }
+        }
+        return best;
+    }
+    // The plain runs on a table of the distances between all ends (each
+    // computed once, as GreedyStep computes it): end 2i is element i's first
+    // vertex, 2i + 1 its last.
+    const int ends = 2 * m;
+    std::vector<double> gap(size_t(ends) * size_t(ends));
+    auto at = [&](int q) -> const Pt& { return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first; };
+    for (int p = 0; p < ends; ++p)
+        for (int q = 0; q < ends; ++q) gap[size_t(p) * size_t(ends) + size_t(q)] = Dist(at(p), at(q));
+    std::vector<int> order(m), st(m), en(m);  // order entries, start and end of each position
     for (int s = 0; s < m; ++s) {
         for (int reversed = 0; reversed < 2; ++reversed) {
-            if (reversed && !e[s].mayReverse) continue;
+            if (reversed && !e[size_t(s)].mayReverse) continue;
             for (int i = 0; i < m; ++i) {
-                order[i] = i + 1;
-                st[i] = e[i].first;
-                en[i] = e[i].last;
+                order[size_t(i)] = i + 1;
+                st[size_t(i)] = 2 * i;
+                en[size_t(i)] = 2 * i + 1;
             }
-            std::swap(order[0], order[s]);
-            std::swap(st[0], st[s]);
-            std::swap(en[0], en[s]);
+            std::swap(order[0], order[size_t(s)]);
+            std::swap(st[0], st[size_t(s)]);
+            std::swap(en[0], en[size_t(s)]);
             if (reversed) {
                 order[0] = -order[0];
                 std::swap(st[0], en[0]);
             }
             double sum = 0;
-            for (int k = 0; k + 1 < m; ++k)
-                sum += GreedyStep(st.data() + k, en.data() + k, order.data() + k, m - k);
+            for (int k = 0; k + 1 < m; ++k) {
+                // GreedyStep at position k.
+                const double* from = &gap[size_t(en[size_t(k)]) * size_t(ends)];
+                double best = 1e30;
+                int choice = -1;
+                bool byEnd = false;
+                for (int i = k + 1; i < m; ++i) {
+                    const double ds = from[st[size_t(i)]], de = from[en[size_t(i)]];
+                    if (ds < best) best = ds, choice = i, byEnd = false;
+                    if (de < best) best = de, choice = i, byEnd = true;
+                }
+                sum += best;
+                if (choice < 0) continue;
+                const size_t c = size_t(choice), n = size_t(k + 1);
+                std::swap(order[n], order[c]);
+                std::swap(st[n], st[c]);
+                std::swap(en[n], en[c]);
+                if (byEnd) {
+                    order[n] = -order[n];
+                    std::swap(st[n], en[n]);
+                }
+            }
             if (sum < bestTotal) {
                 bestTotal = sum;
                 best = order;

@@ -1,16 +1,21 @@
 // Growing the count-and-array lists of the result records.
 //
-// Lists have no spare capacity: every append or insert allocates a block of
-// exactly the new length, copies the old records bitwise, releases the old
-// block and returns the address of the new slot (valid until the list changes
-// again).  On a bad argument or a failed allocation nothing changes and the
-// operation returns null (single records) or -1 (n records).
+// An append or insert uses the room the list's block has beyond its count
+// (ArrayCapacity, records.h); when the block is full it moves the records
+// bitwise into a new block of about twice the length.  So a list built one
+// record at a time costs time linear in its length, whoever made its block:
+// an exactly sized copy simply has no room yet.  The operations return the
+// address of the new slot, valid until the list changes again.  On a bad
+// argument or a failed allocation nothing changes and the operation returns
+// null (single records) or -1 (n records).
 //
 // Insert flags: 1 inserts before `index` (0 <= index <= count), 2 inserts
 // after `index` (0 <= index < count).  A copied record that owns lists shares
 // the source's blocks: the caller drops the source afterwards without freeing.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "records.h"
@@ -33,6 +38,13 @@ inline int64_t InsertPosition(int32_t count, int32_t flags, int32_t index) {
     return -1;
 }
 
+// The length of the block a list of `count` records grows into: twice the
+// old length when that is more, within what AllocArray accepts.
+inline int64_t GrownLength(int64_t count, int64_t needed, std::size_t size) {
+    const int64_t most = std::min<int64_t>(INT32_MAX, int64_t(UINT32_MAX / size));
+    return std::max(needed, std::min(2 * count, most));
+}
+
 // Opens n slots at position pos of (array, count) and fills them from source
 // (or with zeros when source is null).  Returns the first new slot or null.
 template <typename T>
@@ -41,15 +53,25 @@ T* OpenSlots(T*& array, int32_t& count, int64_t pos, const T* source, int32_t n)
     const int64_t newCount = int64_t(count) + n;
     if (newCount > INT32_MAX) return nullptr;
     if (n == 0) return array ? array + pos : nullptr;
-    T* block = static_cast<T*>(AllocArray(newCount, sizeof(T)));
-    if (!block) return nullptr;
-    if (array) {
-        std::memcpy(static_cast<void*>(block), array, sizeof(T) * size_t(pos));
-        std::memcpy(static_cast<void*>(block + pos + n), array + pos,
-                    sizeof(T) * size_t(count - pos));
-        ReleaseArray(array);
+    // Records copied from the list itself are read from the old block, which
+    // then stays as it is until they are in place.
+    const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    const bool fromItself =
+        source && array && at(source) < at(array + count) && at(source + n) > at(array);
+    T* block = array;
+    if (!array || fromItself || ArrayCapacity(array, sizeof(T)) < newCount) {
+        block = static_cast<T*>(AllocArray(GrownLength(count, newCount, sizeof(T)), sizeof(T)));
+        if (!block) return nullptr;
+        if (array) std::memcpy(static_cast<void*>(block), array, sizeof(T) * size_t(pos));
     }
-    if (source) std::memcpy(static_cast<void*>(block + pos), source, sizeof(T) * size_t(n));
+    if (array)
+        std::memmove(static_cast<void*>(block + pos + n), array + pos,
+                     sizeof(T) * size_t(count - pos));
+    if (source)
+        std::memcpy(static_cast<void*>(block + pos), source, sizeof(T) * size_t(n));
+    else
+        std::memset(static_cast<void*>(block + pos), 0, sizeof(T) * size_t(n));
+    if (array && block != array) ReleaseArray(array);
     array = block;
     count = int32_t(newCount);
     return block + pos;

@@ -1,8 +1,12 @@
 #include "plane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
+
+#include "lists.h"
 
 namespace fw {
 namespace {
@@ -127,6 +131,51 @@ int Cross2D(const Segment* a, Bound first, const Segment* b, Bound second, Point
 
 // ---- crossings with a chain ----------------------------------------------------
 
+// The crossing of chain edge i (chain[i] -> chain[i + 1]) with the piece
+// q0 -> q0 + v; false when they do not cross within the bounds.
+template <typename P>
+bool EdgeCrossing(const P* chain, int i, V2 q0, V2 v, Bound bound, P* cand) {
+    const V2 e0 = XY(chain[i]);
+    const V2 u = Minus(XY(chain[i + 1]), e0);
+    const double den = u.x * v.y - u.y * v.x;
+    if (!(std::fabs(den) >= 1e-6)) return false;
+    const V2 w = Minus(q0, e0);
+    const double e = Cross(w, v) / den;
+    const double b = Cross(w, u) / den;
+    if (!(e >= 0 && e <= 1)) return false;
+    if (bound != Bound::kLine && !(b >= 0)) return false;
+    if (bound == Bound::kSegment && !(b <= 1)) return false;
+    *cand = PointAt<P>({e0.x + e * u.x, e0.y + e * u.y});
+    return true;
+}
+
+// Sorts the n crossings in work by their distance from q0 (selection sort:
+// of equal distances the earlier stays first) and drops each that lies
+// within 1e-6 of the one kept before it.  Returns how many are kept.
+template <typename P>
+int64_t SortCrossings(P* work, int64_t n, V2 q0) {
+    for (int64_t i = 0; i < n; ++i) {
+        int64_t best = i;
+        double bestD = Dist(XY(work[i]), q0);
+        for (int64_t j = i + 1; j < n; ++j) {
+            const double d = Dist(XY(work[j]), q0);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        if (best != i) {
+            const P t = work[i];
+            work[i] = work[best];
+            work[best] = t;
+        }
+    }
+    int64_t kept = 0;
+    for (int64_t i = 0; i < n; ++i)
+        if (kept == 0 || !(Dist(work[i], work[kept - 1]) < 1e-6)) work[kept++] = work[i];
+    return kept;
+}
+
 // All crossings of the chain with the piece q0 -> q1; segment pieces first
 // list the chain entries lying on them (whole copies).
 template <typename P>
@@ -147,17 +196,8 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     const int64_t onPiece = n;
     const V2 v = Minus(q1, q0);
     for (int i = 0; i + 1 < count; ++i) {
-        const V2 e0 = XY(chain[i]);
-        const V2 u = Minus(XY(chain[i + 1]), e0);
-        const double den = u.x * v.y - u.y * v.x;
-        if (!(std::fabs(den) >= 1e-6)) continue;
-        const V2 w = Minus(q0, e0);
-        const double e = Cross(w, v) / den;
-        const double b = Cross(w, u) / den;
-        if (!(e >= 0 && e <= 1)) continue;
-        if (bound != Bound::kLine && !(b >= 0)) continue;
-        if (segment && !(b <= 1)) continue;
-        const P cand = PointAt<P>({e0.x + e * u.x, e0.y + e * u.y});
+        P cand;
+        if (!EdgeCrossing(chain, i, q0, v, bound, &cand)) continue;
         // A crossing at a chain entry already listed keeps that entry (with
         // its flags) even when rounding puts the computed point nearer the
         // piece's start.
@@ -165,26 +205,7 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
         for (int64_t k = 0; k < onPiece && !listed; ++k) listed = Dist(work[k], cand) < 1e-6;
         if (!listed) work[n++] = cand;
     }
-    // Selection sort by the distance from the piece's start.
-    for (int64_t i = 0; i < n; ++i) {
-        int64_t best = i;
-        double bestD = Dist(XY(work[i]), q0);
-        for (int64_t j = i + 1; j < n; ++j) {
-            const double d = Dist(XY(work[j]), q0);
-            if (d < bestD) {
-                bestD = d;
-                best = j;
-            }
-        }
-        if (best != i) {
-            const P t = work[i];
-            work[i] = work[best];
-            work[best] = t;
-        }
-    }
-    int64_t kept = 0;
-    for (int64_t i = 0; i < n; ++i)
-        if (kept == 0 || !(Dist(work[i], work[kept - 1]) < 1e-6)) work[kept++] = work[i];
+    const int64_t kept = SortCrossings(work, n, q0);
     if (kept == 0) {
         ReleaseArray(work);
         *outCount = 0;
@@ -312,14 +333,9 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
                        Bound::kSegment, &crossings, &c) != 1)
         c = 0;
-    const int old = (*list && *listCount > 0) ? *listCount : 0;
-    Piece* block = static_cast<Piece*>(AllocArray(int64_t(old) + c + 1, sizeof(Piece)));
-    if (!block) {
-        if (crossings) ReleaseArray(crossings);
-        return -1;
-    }
-    if (old) std::memcpy(static_cast<void*>(block), *list, sizeof(Piece) * size_t(old));
-    int n = old;
+    // The pieces kept, appended to the list at the end (the list grows into
+    // its room, so clipping many pieces into one list stays linear).
+    std::vector<Piece> kept;
     for (int k = 0; k <= c; ++k) {
         const Pt a = k == 0 ? S::First(*piece) : crossings[k - 1];
         const Pt b = k == c ? S::Last(*piece) : crossings[k];
@@ -332,24 +348,12 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
         else
             keep = S::Test(a, polygon, polygonCount) != -1 && S::Test(b, polygon, polygonCount) != -1 &&
                    S::Test(mid, polygon, polygonCount) != -1;
-        if (keep) block[n++] = S::Make(*piece, a, b);
+        if (keep) kept.push_back(S::Make(*piece, a, b));
     }
     if (crossings) ReleaseArray(crossings);
-    if (n == old) {
-        ReleaseArray(block);
-        return 1;
-    }
-    Piece* exact = static_cast<Piece*>(AllocArray(n, sizeof(Piece)));
-    if (!exact) {
-        ReleaseArray(block);
-        return -1;
-    }
-    std::memcpy(static_cast<void*>(exact), block, sizeof(Piece) * size_t(n));
-    ReleaseArray(block);
-    if (*list) ReleaseArray(*list);
-    *list = exact;
-    *listCount = n;
-    return 1;
+    if (kept.empty()) return 1;
+    if (!*list || *listCount < 0) *listCount = 0;
+    return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? 1 : -1;
 }
 
 template <typename S>
@@ -367,17 +371,102 @@ int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S:
 
 // ---- radial test ----------------------------------------------------------------------
 
+// The edges of a chain that a ray from an apex can cross, found by the
+// angle about the apex: every edge is entered in the buckets of the angles
+// it spans (widened by kMargin), edges that pass near the apex or have no
+// angle in every bucket's list.  A ray then meets only the edges of its
+// bucket, in chain order, and gets exactly the crossings of the whole chain.
+template <typename P>
+class EdgesByAngle {
+public:
+    EdgesByAngle(V2 apex, const P* chain, int count) {
+        const int edges = std::max(count - 1, 0);
+        buckets_ = std::max(16, edges);
+        first_.assign(size_t(buckets_) + 1, 0);
+        std::vector<std::pair<int, int>> entries;  // (bucket, edge)
+        const int64_t most = 32 * (int64_t(edges) + buckets_);
+        for (int i = 0; i < edges && usable_; ++i) {
+            const V2 a = Minus(XY(chain[i]), apex), b = Minus(XY(chain[i + 1]), apex);
+            const double ta = std::atan2(a.y, a.x);
+            double span = std::atan2(b.y, b.x) - ta;
+            if (span > std::numbers::pi) span -= 2 * std::numbers::pi;
+            if (span < -std::numbers::pi) span += 2 * std::numbers::pi;
+            if (!(std::sqrt(Dot(a, a)) >= 1e-6 && std::sqrt(Dot(b, b)) >= 1e-6 &&
+                  std::fabs(span) <= 3.1)) {
+                everywhere_.push_back(i);
+                continue;
+            }
+            const double lo = std::min(ta, ta + span) - kMargin, hi = std::max(ta, ta + span) + kMargin;
+            for (int64_t k = Cell(lo); k <= Cell(hi); ++k) {
+                entries.push_back({int(((k % buckets_) + buckets_) % buckets_), i});
+                if (int64_t(entries.size()) > most) usable_ = false;
+            }
+        }
+        if (!usable_) return;
+        for (const auto& e : entries) ++first_[size_t(e.first) + 1];
+        for (int k = 0; k < buckets_; ++k) first_[size_t(k) + 1] += first_[size_t(k)];
+        edges_.resize(entries.size());
+        std::vector<int> fill(first_.begin(), first_.end() - 1);
+        for (const auto& e : entries) edges_[size_t(fill[size_t(e.first)]++)] = e.second;
+    }
+
+    // False when the chain winds about the apex so much that the buckets
+    // would hold too many entries; the caller then meets every edge.
+    bool Usable() const { return usable_; }
+
+    // The edges a ray in direction d can cross, in chain order.
+    void Candidates(V2 d, std::vector<int>& out) const {
+        out.clear();
+        const double t = std::atan2(d.y, d.x);
+        if (std::isnan(t)) {  // no direction: every edge
+            for (int k = 0; k < buckets_; ++k)
+                out.insert(out.end(), edges_.begin() + first_[size_t(k)], edges_.begin() + first_[size_t(k) + 1]);
+        } else {
+            const int k = int(((Cell(t) % buckets_) + buckets_) % buckets_);
+            out.assign(edges_.begin() + first_[size_t(k)], edges_.begin() + first_[size_t(k) + 1]);
+        }
+        out.insert(out.end(), everywhere_.begin(), everywhere_.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    // Far wider than the rounding of a crossing at an edge's end.
+    static constexpr double kMargin = 1e-7;
+    int64_t Cell(double t) const { return int64_t(std::floor((t + std::numbers::pi) / (2 * std::numbers::pi) * buckets_)); }
+
+    int buckets_;
+    bool usable_ = true;
+    std::vector<int> first_;  // bucket k holds edges_[first_[k] .. first_[k + 1])
+    std::vector<int> edges_;
+    std::vector<int> everywhere_;
+};
+
+// Whether every ray from the apex through an inner entry of `from` meets
+// `to` at one place: all its crossings (as ChainCrossings lists them) within
+// .01 of the first.
 template <typename P>
 bool RaysMeetOnce(const Point2& apex, const P* from, int fromCount, const P* to, int toCount) {
+    const V2 o{apex.x, apex.y};
+    const EdgesByAngle<P> index(o, to, toCount);
+    std::vector<int> edges;
+    std::vector<P> crossings;
     for (int i = 1; i < fromCount - 1; ++i) {
-        P* list = nullptr;
-        int n = 0;
-        ChainCrossings(to, toCount, {apex.x, apex.y}, XY(from[i]), Bound::kRay, &list, &n);
-        bool once = true;
-        for (int k = 1; k < n && once; ++k)
-            if (Dist(list[k], list[0]) > .01) once = false;
-        if (list) ReleaseArray(list);
-        if (!once) return false;
+        const V2 v = Minus(XY(from[i]), o);
+        if (index.Usable()) {
+            index.Candidates(v, edges);
+        } else {
+            edges.clear();
+            for (int j = 0; j + 1 < toCount; ++j) edges.push_back(j);
+        }
+        crossings.clear();
+        for (int j : edges) {
+            P cand;
+            if (EdgeCrossing(to, j, o, v, Bound::kRay, &cand)) crossings.push_back(cand);
+        }
+        const int64_t n = SortCrossings(crossings.data(), int64_t(crossings.size()), o);
+        for (int64_t k = 1; k < n; ++k)
+            if (Dist(crossings[size_t(k)], crossings[0]) > .01) return false;
     }
     return true;
 }

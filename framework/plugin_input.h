@@ -6,6 +6,8 @@
 // write past an array.
 #pragma once
 
+#include <algorithm>
+
 #include "calc_input.h"
 
 namespace fw {
@@ -64,5 +66,14 @@ inline bool SetCondition(CalcInput* in, int k, bool holds) {
 // 1 .. kMaxLoopCount, which keeps every array size far from overflow.
 inline constexpr int kMaxLoopCount = 100000;
 inline int ClampLoopCount(int v) { return v < 1 ? 1 : (v > kMaxLoopCount ? kMaxLoopCount : v); }
+
+// A division into rows of pieces (the rows alternate `pieces` and pieces + 1)
+// makes at most kMaxLoopCount pieces in all: the rows are capped to
+// MaxDivisionRows(pieces).  Without the cap 100000 rows of 100000 pieces
+// would ask for 10^10 sheets.
+inline int MaxDivisionRows(int pieces) {
+    const int64_t perRow = int64_t(pieces < 1 ? 1 : pieces) + 1;
+    return int(std::max<int64_t>(1, kMaxLoopCount / perRow));
+}
 
 }  // namespace fw

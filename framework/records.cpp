@@ -1,7 +1,9 @@
 #include "records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace fw {
@@ -15,5 +17,14 @@ void* AllocArray(int64_t count, std::size_t size) {
 }
 
 void ReleaseArray(void* block) { std::free(block); }
+
+int64_t ArrayCapacity(const void* block, std::size_t size) {
+    if (!block || size == 0) return 0;
+    // Every block comes from calloc, so the C library knows its usable size
+    // (under the sanitizers and valgrind: exactly the size asked for).  The
+    // room beyond 32-bit byte sizes is not used, as AllocArray refuses those.
+    const uint64_t bytes = malloc_usable_size(const_cast<void*>(block));
+    return int64_t(std::min<uint64_t>(bytes, UINT32_MAX) / size);
+}
 
 }  // namespace fw

@@ -8,9 +8,9 @@
 //
 // Rules that hold for every record:
 //  - an all-zero record is the valid empty record of its type;
-//  - a list is { count, items }: exactly `count` records in one block made by
-//    AllocArray; empty is { 0, nullptr }; only framework operations resize or
-//    release a list;
+//  - a list is { count, items }: `count` records at the start of one block
+//    made by AllocArray, which may have room for more (ArrayCapacity); empty
+//    is { 0, nullptr }; only framework operations resize or release a list;
 //  - a record owns its lists and its name recursively; records move between
 //    lists by bitwise copy, after which the old slot is dropped unfreed;
 //  - a name is a NUL-terminated UTF-16 string in a block of its own, null
@@ -277,5 +277,11 @@ static_assert(offsetof(TechSheet, goodSide) == offsetof(ElementHeader, goodSide)
 // does not fit in 32 bits, or memory runs out.
 void* AllocArray(int64_t count, std::size_t size);
 void ReleaseArray(void* block);
+
+// How many records of `size` bytes the block has room for, as the allocator
+// itself measures the block: at least the count it was made with, 0 for
+// null.  Growing lists use the room so that appending n records one by one
+// costs O(n) in all, whoever made the block and however exactly it was sized.
+int64_t ArrayCapacity(const void* block, std::size_t size);
 
 }  // namespace fw

@@ -7,24 +7,28 @@
 namespace fw {
 namespace {
 
+// Takes records first .. first + k - 1 out of (array, count): the block is
+// kept with its room, or released when nothing is left.
+template <class T> void CloseSlots(T*& array, int32_t& count, int32_t first, int32_t k) {
+    std::memmove(static_cast<void*>(array + first), array + first + k,
+                 sizeof(T) * size_t(count - first - k));
+    count -= k;
+    if (count == 0) {
+        ReleaseArray(array);
+        array = nullptr;
+    }
+}
+
 // Frees one record of an owner list deeply; null for flat records.
 template <class T> using FreeFn = int (*)(T*);
 
 // Removes record index of (array, count), freeing it with freeOne when given.
+// The records behind it move down in the same block; the last one removed
+// releases the block.
 template <class T> int RemoveAt(T*& array, int32_t& count, int32_t index, FreeFn<T> freeOne) {
     if (!array || count <= 0 || index < 0 || index > count - 1) return -1;
-    T* block = nullptr;
-    if (count > 1) {
-        block = static_cast<T*>(AllocArray(count - 1, sizeof(T)));
-        if (!block) return -1;
-        std::memcpy(static_cast<void*>(block), array, sizeof(T) * size_t(index));
-        std::memcpy(static_cast<void*>(block + index), array + index + 1,
-                    sizeof(T) * size_t(count - index - 1));
-    }
     if (freeOne) freeOne(&array[index]);
-    ReleaseArray(array);
-    array = block;
-    count -= 1;
+    CloseSlots(array, count, index, 1);
     return 1;
 }
 
@@ -47,18 +51,7 @@ int RemoveRange(T** array, int32_t* count, int32_t first, int32_t last, int32_t 
     if (!array || !count || !*array || *count <= 0 || first < 0 || last > *count - 1 ||
         last < first || last - first + 1 < minLength)
         return -1;
-    const int32_t k = last - first + 1;
-    T* block = nullptr;
-    if (k < *count) {
-        block = static_cast<T*>(AllocArray(*count - k, sizeof(T)));
-        if (!block) return -1;
-        std::memcpy(static_cast<void*>(block), *array, sizeof(T) * size_t(first));
-        std::memcpy(static_cast<void*>(block + first), *array + last + 1,
-                    sizeof(T) * size_t(*count - last - 1));
-    }
-    ReleaseArray(*array);
-    *array = block;
-    *count -= k;
+    CloseSlots(*array, *count, first, last - first + 1);
     return 1;
 }
 

@@ -1,10 +1,10 @@
 // Shortening and clearing the count-and-array lists of the result records.
 //
-// As when growing, a list never has spare capacity: a removal allocates a
-// block of exactly the smaller length, moves the remaining records bitwise
-// (they keep their blocks) and releases the old block.  Results are 1 on
-// success and -1 when nothing was done; on a bad argument or a failed
-// allocation the list is left unchanged.
+// A removal moves the records behind the removed ones down bitwise in the
+// same block (they keep their own blocks) and allocates nothing; the block
+// keeps its room for growing again and is released when the list becomes
+// empty.  Results are 1 on success and -1 when nothing was done; on a bad
+// argument the list is left unchanged.
 #pragma once
 
 #include "records.h"

@@ -11,6 +11,9 @@ packages=(
   xvfb xauth x11-utils xdotool fonts-liberation locales desktop-file-utils
   python3 python3-ezdxf poppler-utils valgrind
 )
+# libFuzzer for the fuzz targets, where clang is installed (the runtime of
+# the default clang).
+command -v clang >/dev/null && packages+=(libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -74,7 +74,6 @@ TEST_P(ListsInsert, OwnerListZeroedAndCopy) {
             EXPECT_EQ(sheet.parts.count, c.count) << c.why;
         } else {
             ASSERT_EQ(slot, sheet.parts.items + c.expected) << c.why;
-            EXPECT_NE(sheet.parts.items, before) << "a new block every time";
             ASSERT_EQ(sheet.parts.count, c.count + 1) << c.why;
             EXPECT_EQ(slot->goodSide, copy ? 77 : 0);
             std::vector<double> kinds;
@@ -109,12 +108,10 @@ TEST_P(ListsInsert, ByReferenceSingleAndNRecords) {
                       c.expected < 0 ? -1 : 1)
                 << "n = 0 follows the same index rules";
         }
-        if (c.expected >= 0) {
+        if (c.expected >= 0)
             expectedCount += n;
-            EXPECT_NE(array, before);
-        } else {
+        else
             EXPECT_EQ(array, before);
-        }
         ASSERT_EQ(count, expectedCount) << c.why;
         EXPECT_EQ(Xs(array, count), Expected(c.count, c.expected, n)) << c.why;
         ReleaseArray(array);

@@ -1,12 +1,15 @@
 // OrderLineRecords and OrderSegments on many records against the plain rule
 // they follow: every record in turn first (forwards and backwards), the rest
 // added greedily by the nearest end, the first record of the working order
-// winning among equal gaps, the order of least total gap kept.  Groups of
-// many records are ordered through sorted neighbour lists; grids and
-// repeated records (many equal gaps), random stubs and parallel bend-line
-// stubs must give exactly the plain rule's order.
+// winning among equal gaps, the order of least total gap kept.  Above 1024
+// records only record 0 and the records at the rim (leftmost, rightmost,
+// lowest, highest end) are tried first.  The runs go through a tree of the
+// ends; grids and repeated records (many equal gaps), random stubs and
+// parallel bend-line stubs must give exactly the plain rule's order, below
+// and above 1024 records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -28,12 +31,12 @@ struct Piece {
 
 double Gap(End p, End q) { return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)); }
 
-// The plain rule, written out on its own.
-std::vector<int> PlainOrder(const std::vector<Piece>& pieces) {
+// The plain rule, written out on its own, trying the given first records.
+std::vector<int> PlainOrder(const std::vector<Piece>& pieces, const std::vector<int>& starts) {
     const int m = int(pieces.size());
     std::vector<int> best(static_cast<size_t>(m));
     double bestTotal = 1e30;
-    for (int s = 0; s < m; ++s) {
+    for (int s : starts) {
         for (int reversed = 0; reversed < 2; ++reversed) {
             std::vector<int> order;
             std::vector<End> st, en;
@@ -72,6 +75,30 @@ std::vector<int> PlainOrder(const std::vector<Piece>& pieces) {
         }
     }
     return best;
+}
+
+// Every record first, up to 1024 records; above, record 0 and the records
+// with the leftmost, rightmost, lowest and highest end (the first of equals,
+// starts before ends), in their order.
+std::vector<int> Starts(const std::vector<Piece>& pieces) {
+    std::vector<int> starts;
+    if (pieces.size() <= 1024) {
+        for (int i = 0; i < int(pieces.size()); ++i) starts.push_back(i);
+        return starts;
+    }
+    std::vector<End> ends;
+    for (const Piece& p : pieces) ends.push_back(p.a), ends.push_back(p.b);
+    size_t left = 0, right = 0, low = 0, high = 0;
+    for (size_t q = 1; q < ends.size(); ++q) {
+        if (ends[q].x < ends[left].x) left = q;
+        if (ends[q].x > ends[right].x) right = q;
+        if (ends[q].y < ends[low].y) low = q;
+        if (ends[q].y > ends[high].y) high = q;
+    }
+    for (size_t q : {size_t(0), left, right, low, high}) starts.push_back(int(q / 2));
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 struct Lcg {
@@ -131,6 +158,46 @@ std::vector<Case> Cases() {
         }
         cases.push_back({"ShortBendLines", p});
     }
+    // More records than every start is tried for: random stubs, a grid of
+    // stubs and repeated records (ties everywhere), bend-line stubs.
+    {
+        Lcg r{5};
+        std::vector<Piece> p;
+        for (int i = 0; i < 1100; ++i) {
+            const End a{2000 * r.Next(), 900 * r.Next()};
+            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
+        }
+        cases.push_back({"ManyRandomStubs", p});
+    }
+    {
+        std::vector<Piece> p;
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 30; ++j)
+                p.push_back((i * j) % 3 ? Piece{{double(i), double(j)}, {double(i) + 1, double(j)}}
+                                        : Piece{{double(i), double(j) + 1}, {double(i), double(j)}});
+        cases.push_back({"LargeGridOfStubs", p});
+    }
+    // Records on top of each other: every gap of a step ties.
+    for (int n : {300, 1100}) {
+        std::vector<Piece> p;
+        for (int i = 0; i < n; ++i) p.push_back(i % 7 ? Piece{{2, 3}, {2, 3}} : Piece{{2, 3}, {2.5, 3}});
+        cases.push_back({"StackedRecords" + std::to_string(n), p});
+    }
+    {
+        std::vector<Piece> p;
+        for (int r = 0; r < 50; ++r)
+            for (int i = 0; i < 22; ++i) p.push_back({{10.0 * i, 0}, {10.0 * i + 3, 4}});
+        cases.push_back({"ManyRepeatedRecords", p});
+    }
+    {
+        std::vector<Piece> p;
+        for (int i = 0; i < 700; ++i) {
+            const double x = 3.5 * ((i * 389) % 700);  // scrambled along the strip
+            p.push_back({{x, 5}, {x, 15}});
+            p.push_back({{x, 295}, {x, 285}});
+        }
+        cases.push_back({"ManyShortBendLines", p});
+    }
     // Short records between the points of a 3 x 3 grid: ties of every kind,
     // and the best first record anywhere.
     for (uint64_t seed = 1; seed <= 40; ++seed) {
@@ -146,7 +213,7 @@ std::vector<Case> Cases() {
 TEST(OrderManyRecords, GivesThePlainRulesOrder) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<int> order = PlainOrder(c.pieces);
+        const std::vector<int> order = PlainOrder(c.pieces, Starts(c.pieces));
         const size_t m = c.pieces.size();
 
         AnnotationGroup group{};

@@ -503,4 +503,66 @@ TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {
 }
 
 }  // namespace
+// The radial test meets each ray only with the edges at its angle about the
+// apex; on long chains of every shape it must decide as the plain rule does:
+// every ray through an inner entry of one edge meets the other edge, all
+// crossings within .01 of the first (IntersectChainWithRay lists them).
+bool PlainRaysMeetOnce(const Point2& o, const std::vector<ContourVertex>& from,
+                       const std::vector<ContourVertex>& to) {
+    for (size_t i = 1; i + 1 < from.size(); ++i) {
+        const Segment ray{o.x, o.y, from[i].x, from[i].y};
+        ContourVertex* list = nullptr;
+        int n = 0;
+        IntersectChainWithRay(to.data(), int(to.size()), 0, &ray, &list, &n);
+        bool once = true;
+        for (int k = 1; k < n; ++k) once = once && !(VertexDistance(&list[k], &list[0]) > .01);
+        ReleaseArray(list);
+        if (!once) return false;
+    }
+    return true;
+}
+
+TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
+    // Seams along the axes through the apex at the origin... rotated so
+    // that the chains straddle the angle where atan2 jumps.
+    const Segment seam1{0, 0, -10, 1}, seam2{0, 0, -10, -1};
+    const Point2 apex{0, 0};
+    // n + 1 points from angle `from` to `to`, the radius going from r0 to r1;
+    // with back, every second point steps back by that many steps.
+    auto arc = [](double r0, double r1, double from, double to, int n, double back = 0) {
+        std::vector<ContourVertex> c;
+        for (int i = 0; i <= n; ++i) {
+            const double t = from + (to - from) * (i - (i % 2) * back) / n;
+            const double r = r0 + (r1 - r0) * i / n;
+            c.push_back(V(r * std::cos(t), r * std::sin(t)));
+        }
+        return c;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ContourVertex> edge1, edge2;
+        int expected;
+    };
+    std::vector<Case> cases = {
+        {"annular sector across the jump of atan2", arc(100, 100, 2.5, 3.8, 4000),
+         arc(300, 300, 2.5, 3.8, 4000), 1},
+        {"the outer edge steps back along the rays", arc(100, 100, 2.5, 3.8, 4000),
+         arc(300, 500, 2.5, 3.8, 4000, 1.5), -1},
+        {"the outer edge winds twice about the apex", arc(100, 100, 0, 1, 500),
+         arc(300, 400, 0, 4 * 3.14159, 800), -1},
+        {"the outer edge passes through the apex", arc(100, 100, 0.2, 1, 500),
+         {V(-50, -50), V(0, 0), V(200, 200), V(100, 300)}, -1},
+        {"the outer edge covers part of the rays only", arc(100, 100, 0.2, 1.2, 900),
+         arc(300, 300, 0.5, 1.2, 900), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool plain = PlainRaysMeetOnce(apex, c.edge1, c.edge2) && PlainRaysMeetOnce(apex, c.edge2, c.edge1);
+        EXPECT_EQ(plain ? 1 : -1, c.expected) << "the case shows what it says";
+        EXPECT_EQ(IsRadialAboutApex(c.edge1.data(), int(c.edge1.size()), 0, c.edge2.data(),
+                                    int(c.edge2.size()), 0, &seam1, &seam2),
+                  c.expected);
+    }
+}
+
 }  // namespace fw

@@ -1,15 +1,19 @@
 #include "dxf_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "file_chooser.h"
+#include "process.h"
 #include "prompts.h"
 #include "string_table.h"
 #include "text.h"
@@ -114,8 +118,36 @@ bool ExportSpaceDxf(const fw::SpaceDrawing& drawing) {
     return path && WriteSpaceDxfFile(*path, drawing);
 }
 
+void RemoveLeftoverPrivateFiles(const std::string& path) {
+    const auto start = platform::ProcessStartTime();
+    if (!start) return;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string prefix = "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        // mkostemp's six letters and digits after the prefix.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool letters = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            letters = letters && std::isalnum(static_cast<unsigned char>(name[i]));
+        struct stat st {};
+        if (!letters || ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const auto changed = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (S_ISREG(st.st_mode) && st.st_uid == user && changed < *start)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 bool WriteHandOverDxf(const std::string& path, const fw::CalcInput& input,
                       const fw::TechResult& tech, const DxfSettings& settings) {
+    RemoveLeftoverPrivateFiles(path);
     return WriteFileByRename(path, TechnologyDxf(tech, settings, &input));
 }
 

@@ -38,8 +38,15 @@ bool WriteSpaceDxfFile(const std::string& path, const fw::SpaceDrawing& drawing)
 bool ExportTechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings);
 bool ExportSpaceDxf(const fw::SpaceDrawing& drawing);
 
+// Removes the private files of WriteFileByRename for `path` that earlier
+// runs left behind when they were killed before the rename: names "." +
+// file name + "." + six letters or digits in the folder of `path`, regular
+// files (no links) of this user last changed before this process started.
+void RemoveLeftoverPrivateFiles(const std::string& path);
+
 // The hand-over file at `path`: the technology drawing with the thickness
-// text, written by WriteFileByRename.
+// text, written by WriteFileByRename after the leftovers of earlier
+// hand-overs are removed.
 bool WriteHandOverDxf(const std::string& path, const fw::CalcInput& input,
                       const fw::TechResult& tech, const DxfSettings& settings);
 

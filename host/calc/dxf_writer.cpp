@@ -1,5 +1,6 @@
 #include "dxf_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,14 @@ constexpr HeaderPair kHeader[] = {
 };
 static_assert(sizeof kHeader / sizeof kHeader[0] == 94);
 
+// printf's "%.*f" in the C locale: std::to_chars with a precision is defined
+// to give that text, at a fraction of its cost per number.
+std::string Fixed(double v, int precision) {
+    char text[400];  // the longest, -DBL_MAX with 6 digits, has 317 characters
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
+    return std::string(text, end.ptr);
+}
+
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
 
@@ -69,16 +78,14 @@ void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_
     out_.append(code).append(end).append(value).append(end);
 }
 
-std::string DxfWriter::Coord(double v) const {
-    return platform::FormatC("%.6f", settings_.inch ? v / kMmPerInch : v);
-}
+std::string DxfWriter::Coord(double v) const { return Fixed(settings_.inch ? v / kMmPerInch : v, 6); }
 
 void DxfWriter::LayerLine(int layer) {
     std::string name;
     switch (layer) {
     case kLayerCut: name = "0"; break;
-    case kLayerPowder: name = platform::FormatC("%i", MarkingLayer(settings_.powderMethod)); break;
-    case kLayerPunch: name = platform::FormatC("%i", MarkingLayer(settings_.punchMethod)); break;
+    case kLayerPowder: name = std::to_string(MarkingLayer(settings_.powderMethod)); break;
+    case kLayerPunch: name = std::to_string(MarkingLayer(settings_.punchMethod)); break;
     case kLayerKind4: name = "7"; break;
     case kLayerKind5: name = "3"; break;
     case kLayerThickness: name = "9"; break;
@@ -126,9 +133,9 @@ void DxfWriter::WriteDxfText(fw::Point2 at, std::string_view text, double height
     Pair(" 10", Coord(at.x));
     Pair(" 20", Coord(at.y));
     Pair(" 1", text, "\n");
-    Pair(" 40", platform::FormatC("%.6f", height), "\n");
+    Pair(" 40", Fixed(height, 6), "\n");
     Pair(" 41", "1.000000", "\n");
-    Pair(" 50", platform::FormatC("%.6f", rotation), "\n");
+    Pair(" 50", Fixed(rotation, 6), "\n");
 }
 
 void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
@@ -137,9 +144,9 @@ void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
     const fw::Point3* corners[4] = {&t.a, &t.b, &t.c, &t.c};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
-        Pair(" 1" + n, platform::FormatC("%.6f", corners[i]->x));
-        Pair(" 2" + n, platform::FormatC("%.6f", corners[i]->y));
-        Pair(" 3" + n, platform::FormatC("%.6f", corners[i]->z));
+        Pair(" 1" + n, Fixed(corners[i]->x, 6));
+        Pair(" 2" + n, Fixed(corners[i]->y, 6));
+        Pair(" 3" + n, Fixed(corners[i]->z, 6));
     }
     Pair(" 70", "8");
 }
@@ -193,7 +200,7 @@ void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int ki
             if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
             const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
             // Whole degrees, truncated toward zero.
-            WriteDxfText(middle, platform::FormatC("%.1f", line.value), height, double(int(degrees)), kind);
+            WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "parameter_file.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -98,6 +99,13 @@ int CFileGeometryTechnology::ReadParameterValues() {
     if (GetInt32(&bytes[511]) != in.parameterCount || GetInt32(&bytes[515]) != in.optionCount ||
         GetInt32(&bytes[519]) != in.conditionCount)
         return 0;
+
+    // A value that is no finite number was never written from an edited
+    // figure: the file is damaged, and nothing of it is taken.
+    const int records = in.parameterCount + in.optionCount;
+    for (int i = 0; i < records; ++i)
+        if (!std::isfinite(GetDouble(&bytes[kParameterFileHeaderBytes + 4 + size_t(i) * kParameterFileRecordBytes])))
+            return 0;
 
     const unsigned char* p = &bytes[kParameterFileHeaderBytes];
     for (int i = 0; i < in.parameterCount; ++i, p += kParameterFileRecordBytes) {

@@ -162,7 +162,7 @@ void CInPlaceEditDlg::accept() {
             if (text != initialText_) {
                 if (kind_ == EditorKind::Decimal) {
                     double v;
-                    if (ParseDecimal(text, &v)) *r.value = v * Factor();
+                    if (ParseDecimal(text, &v, Factor())) *r.value = v;
                 } else {
                     int v;
                     if (ParseInteger(text, &v)) *r.intValue = v;

@@ -163,7 +163,7 @@ QString FormatFixed3(double v) { return ToChars(v, std::chars_format::fixed, 3);
 QString FormatShort(double v) { return ToChars(v, std::chars_format::general, 6); }
 QString FormatInt(int v) { return ToChars(v); }
 
-bool ParseDecimal(const QString& text, double* value) {
+bool ParseDecimal(const QString& text, double* value, double factor) {
     std::string s = text.trimmed().toStdString();
     for (char& c : s)
         if (c == ',') c = '.';
@@ -171,8 +171,8 @@ bool ParseDecimal(const QString& text, double* value) {
     if (s.empty()) return false;
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    *value = v;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v * factor)) return false;
+    *value = v * factor;
     return true;
 }
 

@@ -41,8 +41,10 @@ QString FormatShort(double v);
 QString FormatInt(int v);
 
 // Reads a whole decimal text ("," or "." as the decimal point, blanks around
-// it allowed); false when the text is not one finite number.
-bool ParseDecimal(const QString& text, double* value);
+// it allowed) and gives it times `factor` (the unit conversion); false when
+// the text is not one number or the converted value is not finite (1e308
+// inches are no millimetres).
+bool ParseDecimal(const QString& text, double* value, double factor = 1.0);
 // Reads a whole integer text; false when it is not one int.
 bool ParseInteger(const QString& text, int* value);
 

@@ -14,8 +14,11 @@ constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr uint16_t kBitmapType = 0x4D42;  // "BM"
 // A sketch larger than this is no figure sketch; refusing it keeps a damaged
-// size field from asking for an enormous buffer.
+// size field from asking for an enormous buffer.  It bounds each block read
+// from the file and the decoded image (4 bytes a pixel), which a small
+// 1-bit file could otherwise make 32 times larger than its pixel data.
 constexpr int64_t kMaxPixelBytes = int64_t(256) << 20;
+constexpr int64_t kMaxImagePixels = kMaxPixelBytes / 4;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) {
@@ -103,14 +106,18 @@ bool CBitmapFile::Load(const std::u16string& path) {
     if (h.infoSize < uint32_t(kInfoHeaderSize) || h.width <= 0 || h.height <= 0 || h.compression != 0 ||
         (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24))
         return false;
+    // Each size is compared with its bound before it is multiplied (the rows
+    // of a 24-bit bitmap near 2^31 square overflow 64 bits).
     const int64_t rowBytes = ((int64_t(bpp) * h.width + 31) / 32) * 4;
+    if (rowBytes > kMaxPixelBytes / h.height || h.width > kMaxImagePixels / h.height) return false;
     const int64_t needed = rowBytes * h.height;
     const int64_t imageSize = h.imageSize ? int64_t(h.imageSize) : needed;
+    const int64_t infoBytes = int64_t(h.infoSize) + 4 * colours;
     // A stated size smaller than the rows would let the drawing read past
     // the pixel data.
-    if (imageSize < needed || needed > kMaxPixelBytes) return false;
+    if (imageSize < needed || imageSize > kMaxPixelBytes || infoBytes > kMaxPixelBytes) return false;
 
-    if (!file.ReadAt(kFileHeaderSize, int64_t(h.infoSize) + 4 * colours, info_)) return false;
+    if (!file.ReadAt(kFileHeaderSize, infoBytes, info_)) return false;
     if (!file.ReadAt(h.pixelOffset, imageSize, pixels_)) return false;
     colourCount_ = static_cast<int>(colours);
 

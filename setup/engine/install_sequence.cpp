@@ -43,6 +43,12 @@ int CInstallAction::ShowMessage(const std::string& text, unsigned type) {
     return platform::sys::Current<platform::sys::MessageBoxes>().Show(text, GetName(), type);
 }
 
+int CInstallAction::AskFilesInUse(const std::vector<std::string>& applications, bool closeForm) {
+    IProgressHandler* handler = sequence ? sequence->handler_.load() : nullptr;
+    if (!handler) return 0;
+    return closeForm ? handler->RMFilesInUse(applications) : handler->FilesInUse(applications);
+}
+
 // ---- CInstallSequence ----
 
 void CInstallSequence::Add(std::shared_ptr<CInstallAction> action) {

@@ -79,6 +79,10 @@ public:
     void SetProgress(int position);
     // A question to the user, with the action's name as caption.
     int ShowMessage(const std::string& text, unsigned type);
+    // The files-in-use questions of a running package (the form that offers
+    // to close the applications when `closeForm`), passed to the sequence's
+    // handler; 0 when no handler listens.
+    int AskFilesInUse(const std::vector<std::string>& applications, bool closeForm);
 
 protected:
     std::string name;

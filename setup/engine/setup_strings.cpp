@@ -10,11 +10,16 @@ std::string BuiltInString(int id) {
     switch (id) {
     case 1: return "%s Setup";
     case 4: return "Installing %s...";
+    case 5: return "Upgrading %s...";
     case 6: return "Configuring %s...";
+    case 7: return "Repairing %s...";
+    case 8: return "Uninstalling %s...";
     case 9: return "Canceling setup...";
     case 10: return "Setup failed. Rolling back changes...";
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
+    case 1007: return "Setup cannot access a needed file.";
+    case 1022: return "Setup was unable to start \"%s\".\nError 0x%08X: %s";
     default: return {};
     }
 }

@@ -3,8 +3,9 @@
 //   setupctl firewall dump                  the firewall rule store
 //   setupctl run [setup switches...]        a headless run of the install
 //                                           sequence with console progress
-//   setupctl convert [options] SRC DST      a legacy process database
-//                                           converted and restructured
+//   setupctl pkg-info PACKAGE               what a package says of its product
+//   setupctl convert [options] SRC DST      a legacy process database converted
+//                                           and restructured
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "console_progress.h"
 #include "convert_command.h"
 #include "firewall_rules.h"
+#include "package_info_command.h"
 #include "settings_store.h"
 #include "setup_app.h"
 #include "utilities.h"
@@ -27,6 +29,7 @@ int Usage() {
                  "usage: setupctl settings dump [machine|user]\n"
                  "       setupctl firewall dump\n"
                  "       setupctl run [setup switches...]\n"
+                 "       setupctl pkg-info PACKAGE\n"
                  "       setupctl convert [--driver=NAME] [--file-attribute=KEY] SRC DST\n");
     return 2;
 }
@@ -87,10 +90,6 @@ int RunCommand(const Arguments& args) {
     return setup::ProcessExitStatus(result);
 }
 
-int ConvertCommand(const Arguments& args) {
-    return setup::converter::RunConvertCommand(args, std::cout, std::cerr);
-}
-
 struct Command {
     const char* name;
     int (*run)(const Arguments&);
@@ -100,7 +99,8 @@ constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
     {"firewall", FirewallCommand},
     {"run", RunCommand},
-    {"convert", ConvertCommand},
+    {"pkg-info", [](const Arguments& a) { return setup::installer::RunPackageInfoCommand(a, std::cout, std::cerr); }},
+    {"convert", [](const Arguments& a) { return setup::converter::RunConvertCommand(a, std::cout, std::cerr); }},
 };
 
 }  // namespace

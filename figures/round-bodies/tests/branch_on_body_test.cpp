@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace fig::roundbodies {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // A right-angled tee keeping the ring rules: the body about the z axis from
 // z = -P4 to P3 - P4, the branch about the x axis from x = 0 to x = P6.
@@ -24,9 +24,9 @@ struct Tee {
     static void BuildBodyRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                                int n) {
         const double rho = (fw::ParamValue(in, 0) - SideFactor(side) * fw::ParamValue(in, 7)) / 2;
-        const double start = -kPi + fw::OptionValue(in, kOptionBodySeamAngle) * kPi / 180;
+        const double start = -std::numbers::pi + fw::OptionValue(in, kOptionBodySeamAngle) * std::numbers::pi / 180;
         for (int i = 0; i < n; ++i) {
-            const double t = 2 * kPi * i / n + start;
+            const double t = 2 * std::numbers::pi * i / n + start;
             a[i] = {rho * std::cos(t), rho * std::sin(t), -fw::ParamValue(in, 4)};
             b[i] = {a[i].x, a[i].y, fw::ParamValue(in, 3) - fw::ParamValue(in, 4)};
         }
@@ -37,9 +37,9 @@ struct Tee {
     static void BuildBranchRings(const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                                  int n) {
         const double r = (fw::ParamValue(in, 2) - SideFactor(side) * fw::ParamValue(in, 1)) / 2;
-        const double start = -kPi / 2 + fw::OptionValue(in, kOptionBranchSeamAngle) * kPi / 180;
+        const double start = -std::numbers::pi / 2 + fw::OptionValue(in, kOptionBranchSeamAngle) * std::numbers::pi / 180;
         for (int i = 0; i < n; ++i) {
-            const double t = 2 * kPi * i / n + start;
+            const double t = 2 * std::numbers::pi * i / n + start;
             a[i] = {0, r * std::sin(t), -r * std::cos(t)};
             b[i] = {fw::ParamValue(in, 6), a[i].y, a[i].z};
         }
@@ -96,7 +96,7 @@ struct BodyPolygon {
     double rho;
     int n;
     fw::Point2 Vertex(int k) const {
-        const double t = -kPi + 2 * kPi * k / n;
+        const double t = -std::numbers::pi + 2 * std::numbers::pi * k / n;
         return {rho * std::cos(t), rho * std::sin(t)};
     }
     // {x, developed distance}
@@ -114,7 +114,7 @@ struct BodyPolygon {
         }
         return {0, 0};
     }
-    double Perimeter() const { return n * 2 * rho * std::sin(kPi / n); }
+    double Perimeter() const { return n * 2 * rho * std::sin(std::numbers::pi / n); }
 };
 
 class TeeDevelopment : public testing::TestWithParam<Case> {};
@@ -177,11 +177,11 @@ TEST_P(TeeDevelopment, HasTheTextbookTee) {
         const fw::Point2& p = branchSheet.outline.items[i];
         const fw::Point2& q = branchSheet.outline.items[2 * nR + 1 - i];
         const int j = c.reversed ? nR - i : i;
-        const double y = r * std::sin(2 * kPi * j / nR - kPi / 2);
+        const double y = r * std::sin(2 * std::numbers::pi * j / nR - std::numbers::pi / 2);
         const double developed = std::hypot(q.x - p.x, q.y - p.y);
         EXPECT_NEAR(developed, length - body.Meet(y).first, 1e-9) << i;
         const double radius = std::hypot(length - developed, y);
-        EXPECT_GE(radius, body.rho * std::cos(kPi / nB) - 1e-9) << i;
+        EXPECT_GE(radius, body.rho * std::cos(std::numbers::pi / nB) - 1e-9) << i;
         EXPECT_LE(radius, body.rho + 1e-9) << i;
     }
     fw::FreePlaneResult(&plane);
@@ -232,12 +232,12 @@ TEST(TeeModel, CutsTheHoleAndStandsTheBranchOnIt) {
             const double a = fw::TriangleArea(&t);
             ((t.a.x + t.b.x + t.c.x) > 0 ? near : far) += a;
         }
-        const double half = nB * rho * std::sin(kPi / nB) * length;
+        const double half = nB * rho * std::sin(std::numbers::pi / nB) * length;
         EXPECT_NEAR(far / half, 1, 1e-9) << wall;
         // The hole is larger than the disc it projects onto across the
         // branch's axis, and not by much for a branch of half the size.
-        EXPECT_GT(half - near, kPi * r * r * .98) << wall;
-        EXPECT_LT(half - near, kPi * r * r * 1.2) << wall;
+        EXPECT_GT(half - near, std::numbers::pi * r * r * .98) << wall;
+        EXPECT_LT(half - near, std::numbers::pi * r * r * 1.2) << wall;
         // The branch's wall starts on the hole's border: on the cut wall.
         const fw::SpaceSurface& branchWall = branch.surfaces.items[wall];
         for (int32_t k = 0; k < branchWall.triangles.count; k += 2)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../model_fixtures.h"
 #include "alloc_probe.h"
@@ -23,36 +24,60 @@ using testing::Text;
 
 // ---- exact sizes -------------------------------------------------------------
 
-TEST(ListsExactSize, EveryChangeRequestsExactlyTheNewLength) {
+// Appending one record at a time grows the block geometrically: n appends
+// make about log2(n) requests, whether the list began empty or as an exactly
+// sized copy, and removals allocate nothing.
+TEST(ListsGrowth, AppendsAreAmortisedAndRemovalsAllocateNothing) {
     TechSheet sheet{};
     ResetProbe();
     AppendPart(&sheet);
     EXPECT_EQ(Probe().lastCount, 1) << "append to an empty list";
     EXPECT_EQ(Probe().lastSize, sizeof(TechPart));
-    InsertPart(&sheet, kInsertBefore, 0);
-    EXPECT_EQ(Probe().lastCount, 2);
+    for (int i = 1; i < 1000; ++i) AppendPart(&sheet)->kind = i;
+    EXPECT_LE(Probe().calls, 12) << "1000 appends";
+    EXPECT_GE(ArrayCapacity(sheet.parts.items, sizeof(TechPart)), 1000);
     ResetProbe();
     EXPECT_EQ(InsertPart(&sheet, 0, 0), nullptr);
-    EXPECT_EQ(InsertPart(&sheet, kInsertAfter, 2), nullptr);
+    EXPECT_EQ(InsertPart(&sheet, kInsertAfter, 1000), nullptr);
     EXPECT_EQ(InsertPart(&sheet, kInsertBefore, -1), nullptr);
     EXPECT_EQ(Probe().calls, 0) << "refused inserts allocate nothing";
+    for (int i = 0; i < 999; ++i) ASSERT_EQ(RemovePart(&sheet, 0), 1);
+    EXPECT_EQ(Probe().calls, 0) << "removals move the records down in their block";
+    ASSERT_EQ(sheet.parts.count, 1);
+    EXPECT_EQ(sheet.parts.items[0].kind, 999);
     EXPECT_EQ(RemovePart(&sheet, 0), 1);
-    EXPECT_EQ(Probe().lastCount, 1);
-    ResetProbe();
-    EXPECT_EQ(RemovePart(&sheet, 0), 1);
-    EXPECT_EQ(Probe().calls, 0) << "removing the only record just releases the block";
+    EXPECT_EQ(sheet.parts.items, nullptr) << "the last removal releases the block";
 
+    // An exactly sized copy has no room: its first append moves it once.
+    TechResult tech{};
+    for (int i = 0; i < 3; ++i) AppendTechSheet(&tech);
+    for (int i = 0; i < 300; ++i) AppendVertexXY(&tech.sheets.items[1].outline.items,
+                                                 &tech.sheets.items[1].outline.count, i, 0);
+    TechResult copy{};
+    ASSERT_EQ(CopyTechResult(&copy, &tech), 1);
+    List<ContourVertex>& outline = copy.sheets.items[1].outline;
+    ResetProbe();
+    for (int i = 300; i < 1200; ++i) AppendVertexXY(&outline.items, &outline.count, i, 0);
+    EXPECT_LE(Probe().calls, 3) << "appends to the copy";
+    ASSERT_EQ(outline.count, 1200);
+    for (int i = 0; i < 1200; ++i) ASSERT_EQ(outline.items[i].x, i);
+    FreeTechResult(&copy);
+    FreeTechResult(&tech);
+}
+
+// Records appended or inserted from the list itself arrive intact, also when
+// the block has room and the records behind the slot move.
+TEST(ListsGrowth, RecordsCopiedFromTheListItself) {
     ContourVertex* v = nullptr;
     int32_t n = 0;
-    AppendBlankVertices(&v, &n, 4);
-    EXPECT_EQ(Probe().lastCount, 4);
-    InsertBlankVertices(&v, &n, kInsertAfter, 3, 3);
-    EXPECT_EQ(Probe().lastCount, 7);
-    RemoveVertexRange(&v, &n, 1, 5);
-    EXPECT_EQ(Probe().lastCount, 2);
-    RemoveVertex(&v, &n, 1);
-    EXPECT_EQ(Probe().lastCount, 1);
-    EXPECT_EQ(n, 1);
+    for (int i = 0; i < 5; ++i) AppendVertexXY(&v, &n, i, 0);
+    ASSERT_GT(ArrayCapacity(v, sizeof(ContourVertex)), 5) << "the case needs room";
+    InsertVertexAt(&v, &n, kInsertBefore, 0, &v[4]);
+    AppendVertices(&v, &n, v, 3);
+    InsertVertices(&v, &n, kInsertBefore, 1, v + 5, 2);
+    std::vector<double> xs;
+    for (int i = 0; i < n; ++i) xs.push_back(v[i].x);
+    EXPECT_EQ(xs, (std::vector<double>{4, 4, 4, 0, 1, 2, 3, 4, 4, 0, 1}));
     ReleaseArray(v);
 }
 
@@ -78,41 +103,40 @@ TEST(ResultsExactSize, CopiesAllocateEachArrayAtItsFinalSize) {
 
 // ---- failures while growing or shrinking -------------------------------------------
 
+// A full block: growing it must allocate.
 TEST(ListsAllocationFailure, LeavesTheListAsItWas) {
     TechSheet sheet{};
     AppendPart(&sheet)->kind = 1;
     AppendPart(&sheet)->kind = 2;
     testing::AddVertices(sheet.parts.items[1].outline, 3, 0);
+    while (sheet.parts.count < ArrayCapacity(sheet.parts.items, sizeof(TechPart))) AppendPart(&sheet);
+    const int32_t full = sheet.parts.count;
     const TechPart* before = sheet.parts.items;
 
     ResetProbe(1);
     EXPECT_EQ(AppendPart(&sheet), nullptr);
     ResetProbe(1);
     EXPECT_EQ(InsertPart(&sheet, kInsertBefore, 0), nullptr);
-    ResetProbe(1);
-    EXPECT_EQ(RemovePart(&sheet, 0), -1);
     ResetProbe();
     EXPECT_EQ(sheet.parts.items, before);
-    ASSERT_EQ(sheet.parts.count, 2);
+    ASSERT_EQ(sheet.parts.count, full);
     EXPECT_EQ(sheet.parts.items[0].kind, 1);
     EXPECT_EQ(sheet.parts.items[1].outline.count, 3) << "nothing freed";
 
     ContourVertex* v = nullptr;
     int32_t n = 0;
     AppendBlankVertices(&v, &n, 5);
+    AppendBlankVertices(&v, &n, int32_t(ArrayCapacity(v, sizeof(ContourVertex))) - 5);
+    const int32_t vertices = n;
     const ContourVertex* block = v;
     const ContourVertex source[2] = {};
     ResetProbe(1);
     EXPECT_EQ(AppendVertices(&v, &n, source, 2), -1);
     ResetProbe(1);
     EXPECT_EQ(InsertVertexXY(&v, &n, kInsertAfter, 1, 1, 1), nullptr);
-    ResetProbe(1);
-    EXPECT_EQ(RemoveVertexRange(&v, &n, 1, 2), -1);
-    ResetProbe(1);
-    EXPECT_EQ(RemoveVertex(&v, &n, 4), -1);
     ResetProbe();
     EXPECT_EQ(v, block);
-    EXPECT_EQ(n, 5);
+    EXPECT_EQ(n, vertices);
     ReleaseArray(v);
     FreeTechSheet(&sheet);
 }

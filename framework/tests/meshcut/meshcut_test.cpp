@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 
 using teefixture::BodyRings;
 using teefixture::BranchRings;
-using teefixture::kPi;
 using teefixture::Mesh;
 using teefixture::Rings;
 
@@ -79,7 +79,7 @@ TEST_P(TeeCurve, LiesOnBothSurfaces) {
     std::vector<Point3> curve(size_t(c.nR) + 1);
     IntersectGeneratorsWithMesh(&body.surface, branch.a.data(), branch.b.data(), c.nR,
                                 curve.data());
-    const double sagitta = c.bodyRadius * (1 - std::cos(kPi / c.nB));
+    const double sagitta = c.bodyRadius * (1 - std::cos(std::numbers::pi / c.nB));
     for (int i = 0; i <= c.nR; ++i) {
         const Point3& p = curve[size_t(i)];
         const Segment3 generator{branch.a[size_t(i)], branch.b[size_t(i)]};
@@ -214,10 +214,10 @@ double PrismDepth(const Point3& p, const SpaceSurface& branch) {
 // at right angles, measured on the pipe.
 double HoleArea(double R, double r) {
     const int steps = 4000;
-    const double h = kPi / steps;
+    const double h = std::numbers::pi / steps;
     double sum = 0;
     for (int i = 0; i <= steps; ++i) {
-        const double u = -kPi / 2 + i * h;
+        const double u = -std::numbers::pi / 2 + i * h;
         const double s = std::sin(u), co = std::cos(u);
         const double f = 2 * r * r * co * co * R / std::sqrt(R * R - r * r * s * s);
         sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));

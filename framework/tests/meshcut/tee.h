@@ -4,6 +4,7 @@
 // x = 0, both rings running in the positive sense about their axis.
 #pragma once
 
+#include <numbers>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,6 @@
 
 namespace fw::teefixture {
 
-constexpr double kPi = 3.141592653589793;
 
 struct Rings {
     std::vector<Point3> a;
@@ -25,7 +25,7 @@ struct Rings {
 inline Rings BodyRings(double r, double z0, double z1, int n) {
     Rings rings;
     for (int i = 0; i <= n; ++i) {
-        const double t = -kPi + 2 * kPi * (i % n) / n;
+        const double t = -std::numbers::pi + 2 * std::numbers::pi * (i % n) / n;
         rings.a.push_back({r * std::cos(t), r * std::sin(t), z0});
         rings.b.push_back({r * std::cos(t), r * std::sin(t), z1});
     }
@@ -36,7 +36,7 @@ inline Rings BodyRings(double r, double z0, double z1, int n) {
 inline Rings BranchRings(double r, double zc, double length, int n) {
     Rings rings;
     for (int i = 0; i <= n; ++i) {
-        const double t = -kPi / 2 + 2 * kPi * (i % n) / n;
+        const double t = -std::numbers::pi / 2 + 2 * std::numbers::pi * (i % n) / n;
         rings.a.push_back({0, r * std::cos(t), zc + r * std::sin(t)});
         rings.b.push_back({length, r * std::cos(t), zc + r * std::sin(t)});
     }

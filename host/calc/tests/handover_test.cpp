@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +85,45 @@ TEST_F(HandOverTest, CallerIsToldOnceAndOnlyAfterTheFileIsComplete) {
     EXPECT_TRUE(prompts_.messages.empty());
     // Nothing but the hand-over file is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath()), fs::directory_iterator()), 1);
+}
+
+// A hand-over killed between creating its private file and renaming it
+// leaves ".PXTmp.dxf.XXXXXX" behind; the next hand-over removes such files of
+// earlier runs, and only those: its own user's regular files changed before
+// this process started, with mkostemp's name.
+TEST_F(HandOverTest, LeftoversOfKilledHandOversAreRemovedBeforeTheNextWrite) {
+    ScopedTmpDir tmp(FolderPath().string());
+    const auto make = [&](const std::string& name, bool old) {
+        std::ofstream(In(name)) << "partial";
+        if (!old) return;
+        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, In(name).c_str(), times, 0), 0);
+    };
+    make(".PXTmp.dxf.Ab3xY9", true);   // killed an hour ago: removed
+    make(".PXTmp.dxf.qqqqqq", true);   // removed
+    make(".PXTmp.dxf.Zz0000", false);  // changed while this process runs: kept
+    make(".PXTmp.dxf.short", true);    // not mkostemp's name: kept
+    make(".PXTmp.dxf.ab-def", true);   // kept
+    make(".other.dxf.Ab3xY9", true);   // another file's: kept
+    make("target", true);
+    fs::create_symlink(In("target"), In(".PXTmp.dxf.link00"));  // a link: kept
+    const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, In(".PXTmp.dxf.link00").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {  // another user's file: kept
+        make(".PXTmp.dxf.other1", true);
+        ASSERT_EQ(::chown(In(".PXTmp.dxf.other1").c_str(), 4321, 4321), 0);
+    }
+
+    EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kNoCaller);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(FolderPath())) left.insert(e.path().filename().string());
+    std::set<std::string> expected = {"PXTmp.dxf", ".PXTmp.dxf.Zz0000", ".PXTmp.dxf.short",
+                                      ".PXTmp.dxf.ab-def", ".other.dxf.Ab3xY9", "target",
+                                      ".PXTmp.dxf.link00"};
+    if (root) expected.insert(".PXTmp.dxf.other1");
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadFile(In("PXTmp.dxf")), Expected());
 }
 
 TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {

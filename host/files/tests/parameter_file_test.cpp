@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -98,7 +99,15 @@ TEST_F(ParameterFileTest, ThreeParametersAndTwoOptionsMake603ExactBytes) {
     ExpectSameValues(target, written);
 }
 
-TEST_F(ParameterFileTest, AFileForAnotherFigureOrCutShortChangesNothing) {
+// The file with the value of record k (parameters, then options) replaced.
+std::string WithValue(std::string bytes, int k, double value) {
+    unsigned char v[8];
+    std::memcpy(v, &value, 8);  // little-endian, as the file stores it
+    bytes.replace(523 + 16 * size_t(k) + 4, 8, reinterpret_cast<const char*>(v), 8);
+    return bytes;
+}
+
+TEST_F(ParameterFileTest, AFileForAnotherFigureCutShortOrDamagedChangesNothing) {
     const std::string good = WriteFile(written);
     fw::CalcInput lowerCase = MakeInput(3, 2, 1, u"resources - calculate libraries\\calc001000.dll", 7);
     fw::CalcInput longerPath = MakeInput(3, 2, 1, u"Resources - Calculate libraries\\calc001000.dllx", 7);
@@ -118,6 +127,9 @@ TEST_F(ParameterFileTest, AFileForAnotherFigureOrCutShortChangesNothing) {
         {"one record short, counts unchanged", good.substr(0, good.size() - 16)},
         {"one byte more", good + '\0'},
         {"empty", ""},
+        {"a parameter value of NaN", WithValue(good, 0, std::nan(""))},
+        {"an option value of +inf", WithValue(good, 4, HUGE_VAL)},
+        {"the last value -inf", WithValue(good, 4, -HUGE_VAL)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -226,6 +226,14 @@ TEST(Numbers, EditorTextsReadWholeOrNotAtAll) {
         EXPECT_EQ(ParseDecimal(c.text, &v), c.reads) << c.text;
         EXPECT_EQ(v, c.reads ? c.value : -99) << c.text;
     }
+    // In inch mode the converted value must be finite too.
+    const Case inches[] = {{"10", true, 10 * kInchFactor}, {"1e306", true, 1e306 * kInchFactor},
+                           {"1e308", false, 0}, {"-1.7e308", false, 0}};
+    for (const Case& c : inches) {
+        double v = -99;
+        EXPECT_EQ(ParseDecimal(c.text, &v, kInchFactor), c.reads) << c.text;
+        EXPECT_EQ(v, c.reads ? c.value : -99) << c.text;
+    }
     const Case integers[] = {{"5", true, 5}, {" -7", true, -7}, {"5.5", false, 0}, {"x", false, 0},
                              {"99999999999", false, 0}};
     for (const Case& c : integers) {

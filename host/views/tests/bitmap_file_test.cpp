@@ -176,6 +176,53 @@ TEST_F(BitmapFileTest, HugeSizesInTheHeaderAreRefusedBeforeAnythingIsAllocated) 
     EXPECT_FALSE(palette.Load(Write(bytes)));
 }
 
+// Sizes a short sparse file makes real: the file holds every byte its
+// header promises, but the pixels would decode to gigabytes (65536 x 32768
+// at 1 bit is 256 MB of data and 8 GB of image), the rows of a 24-bit
+// bitmap near 2^31 square overflow 64 bits when multiplied, and a stated
+// image or colour-table size of gigabytes would be read whole.
+TEST_F(BitmapFileTest, SizesBeyondTheCapsAreRefusedAlsoWhenTheFileHoldsThem) {
+    struct Case {
+        const char* what;
+        int bits;
+        uint32_t width, height;
+        uint32_t imageSize, infoSize;
+        int64_t fileSize;  // made sparse; 0: the bytes written
+    } cases[] = {
+        {"1-bit 65536 x 32768", 1, 65536, 32768, 0, 40, 14 + 40 + 8 + (int64_t(1) << 28)},
+        {"24-bit 2^31 - 1 square", 24, 0x7FFFFFFF, 0x7FFFFFFF, 0, 40, 0},
+        {"stated image size of 4 GB", 8, 4, 2, 0xFFFFFFF0u, 40, int64_t(1) << 33},
+        {"info header of 2 GB", 8, 4, 2, 0, 0x7FFFFFF0u, int64_t(1) << 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpLayout layout;
+        layout.bitsPerPixel = c.bits;
+        layout.tableEntries = c.bits == 24 ? 0 : 1 << c.bits;
+        std::vector<uint8_t> bytes = MakeBmp(layout);
+        testing::Put32(bytes, 18, c.width);
+        testing::Put32(bytes, 22, c.height);
+        testing::Put32(bytes, 34, c.imageSize);
+        testing::Put32(bytes, 14, c.infoSize);
+        const std::u16string path = Write(bytes);
+        if (c.fileSize) ASSERT_EQ(::truncate(platform::ToUtf8(path).c_str(), off_t(c.fileSize)), 0);
+        CBitmapFile bitmap;
+        EXPECT_FALSE(bitmap.Load(path));
+        EXPECT_TRUE(bitmap.Image().isNull());
+        EXPECT_LT(bitmap.Pixels().size(), size_t(1) << 20) << "nothing large was read";
+    }
+    // Just within the caps: 8192 x 8192 pixels at 8 bits (64 MB each way).
+    BmpLayout layout;
+    std::vector<uint8_t> bytes = MakeBmp(layout);
+    testing::Put32(bytes, 18, 8192);
+    testing::Put32(bytes, 22, 8192);
+    const std::u16string path = Write(bytes);
+    ASSERT_EQ(::truncate(platform::ToUtf8(path).c_str(), off_t(14 + 40 + 1024 + 8192 * 8192)), 0);
+    CBitmapFile bitmap;
+    ASSERT_TRUE(bitmap.Load(path));
+    EXPECT_EQ(bitmap.Image().width(), 8192);
+}
+
 TEST_F(BitmapFileTest, AnIndexBeyondAShortColourTableDrawsBlack) {
     BmpLayout layout;
     layout.coloursUsed = 2;

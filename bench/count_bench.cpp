@@ -1,0 +1,161 @@
+// Time of a whole calculation over the counts a user can type, from 1000 up
+// to their clamp bound, each doubling after the other, with every switch of
+// the figure on ("No|Yes" options at "Yes").  For every count the counter
+// "ratio" is the time over the time of the count before it: a step that
+// grows linearly shows about 2 per doubling, a quadratic one 4.
+//
+// Usage: plenix_count_bench [--output DIR] [benchmark flags]
+//   e.g. --benchmark_filter='bendlines/'
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "figure_runner.h"
+#include "plugin_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a count is typed: a parameter or an option, by position.
+struct Field {
+    bool option;
+    int position;
+};
+
+struct CountCase {
+    const char* name;
+    const char* code;
+    std::vector<Field> fields;  // all set to the count (or to its root)
+    bool square;                // the count is the product of the fields
+};
+
+constexpr int kBendLineCount = 55, kRows = 95, kPieces = 96, kGores = 6;
+
+const CountCase kCases[] = {
+    {"bendlines/001000", "001000", {{true, kBendLineCount}}, false},
+    {"rows/001000", "001000", {{true, kRows}}, false},
+    {"pieces/001000", "001000", {{true, kPieces}}, false},
+    {"rowsxpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, true},
+    {"rowsandpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, false},
+    {"divisions/001000", "001000", {{true, bench::kOptionDivisions}}, false},
+    {"divisions/010000", "010000", {{true, bench::kOptionDivisions}}, false},
+    {"gores/090000", "090000", {{false, kGores}}, false},
+};
+
+void SwitchesOn(fw::CalcInput* input) {
+    static const char16_t kNoYes[] = u"No|Yes|";
+    for (int i = 0; i < input->optionCount; ++i) {
+        fw::OptionRecord& o = input->options[i];
+        if (o.fieldType == fw::LISTING && o.choices && std::u16string_view(o.choices) == kNoYes)
+            o.choiceIndex = 1;
+    }
+}
+
+void SetCount(fw::CalcInput* input, const CountCase& c, int count) {
+    const int each = c.square ? int(std::lround(std::sqrt(double(count)))) : count;
+    for (const Field& f : c.fields) {
+        if (f.option && f.position < input->optionCount) input->options[f.position].intValue = each;
+        if (!f.option && f.position < input->parameterCount)
+            input->parameters[f.position].intValue = each;
+    }
+}
+
+// The steps of a whole calculation, timed one by one.
+constexpr const char* kSteps[] = {"check", "technology", "space", "dxf"};
+constexpr int kStepCount = 4;
+using StepSeconds = std::array<double, kStepCount + 1>;  // the steps, then the whole
+
+StepSeconds Run(bench::Figure& f, int& holds) {
+    StepSeconds s{};
+    auto t = std::chrono::steady_clock::now();
+    auto lap = [&](int step) {
+        const auto now = std::chrono::steady_clock::now();
+        s[size_t(step)] = std::chrono::duration<double>(now - t).count();
+        s[kStepCount] += s[size_t(step)];
+        t = now;
+    };
+    holds = f.Ex().check(f.Input());
+    lap(0);
+    fw::TechResult tech{};
+    bench::Technology(f, &tech);
+    lap(1);
+    fw::SpaceDrawing drawing{};
+    bench::Space(f, &drawing);
+    fw::FreeSpaceDrawing(&drawing);
+    lap(2);
+    benchmark::DoNotOptimize(bench::HandOverDxf(f, tech).size());
+    fw::FreeTechResult(&tech);
+    lap(3);
+    return s;
+}
+
+// Mean seconds of the steps, per case and count.
+std::map<std::string, std::map<int, StepSeconds>>& Seconds() {
+    static std::map<std::string, std::map<int, StepSeconds>> seconds;
+    return seconds;
+}
+
+void Whole(benchmark::State& state, bench::Figure* f, std::string name, int count) {
+    StepSeconds sum{};
+    int64_t runs = 0;
+    int holds = 0;
+    for (auto _ : state) {
+        const StepSeconds s = Run(*f, holds);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += s[i];
+        ++runs;
+    }
+    for (double& v : sum) v /= double(runs);
+    std::map<int, StepSeconds>& times = Seconds()[name];
+    times[count] = sum;
+    const auto here = times.find(count);
+    for (int i = 0; i < kStepCount; ++i) state.counters[std::string(kSteps[i]) + "_ms"] = 1e3 * sum[size_t(i)];
+    if (here != times.begin()) {
+        const StepSeconds& before = std::prev(here)->second;
+        state.counters["ratio"] = sum[kStepCount] / before[kStepCount];
+        for (int i = 0; i < kStepCount; ++i)
+            if (before[size_t(i)] > 1e-4)  // steps below 0.1 ms are noise
+                state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / before[size_t(i)];
+    }
+    state.counters["holds"] = holds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path out = bench::OutputFolder(argc, argv);
+    std::vector<std::unique_ptr<bench::Figure>> figures;
+    for (const CountCase& c : kCases) {
+        const fs::path plugin =
+            out / "Resources - Calculate libraries" / ("calc" + std::string(c.code) + ".so");
+        const fs::path description = out / "Figures" / (std::string(c.code) + ".txt");
+        for (int count = 1000;; count = std::min(2 * count, fw::kMaxLoopCount)) {
+            auto f = std::make_unique<bench::Figure>(plugin, description);
+            if (!f->Error().empty()) {
+                std::fprintf(stderr, "calc%s: %s\n", c.code, f->Error().c_str());
+                break;
+            }
+            SwitchesOn(f->Input());
+            SetCount(f->Input(), c, count);
+            benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(count)).c_str(),
+                                         Whole, f.get(), std::string(c.name), count)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            figures.push_back(std::move(f));
+            if (count == fw::kMaxLoopCount) break;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

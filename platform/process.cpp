@@ -1,0 +1,38 @@
+#include "process.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace platform {
+
+std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
+    // Field 22 of /proc/self/stat is the start in clock ticks after boot;
+    // the name in field 2 may hold spaces and parentheses, so the fields
+    // are counted from its closing parenthesis.
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    long long ticks = -1;
+    for (int k = 3; k <= 22 && fields >> field; ++k)
+        if (k == 22) ticks = std::stoll(field);
+    // The boot time in whole seconds ("btime"), truncated: the start found
+    // is at most a second early.
+    std::ifstream system("/proc/stat");
+    long long boot = -1;
+    while (std::getline(system, line))
+        if (line.rfind("btime ", 0) == 0) boot = std::stoll(line.substr(6));
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (ticks < 0 || boot < 0 || perSecond <= 0) return std::nullopt;
+    const auto sinceBoot = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(double(ticks) / double(perSecond)));
+    return std::chrono::system_clock::time_point(std::chrono::seconds(boot)) + sinceBoot;
+}
+
+}  // namespace platform

@@ -1,0 +1,851 @@
+// The installation itself: the property command line and the installed
+// state decide which features are removed, installed or reinstalled; the
+// changes are listed first (the script), then carried out with progress,
+// and settled only when all of them have succeeded.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "file_transaction.h"
+#include "files_in_use.h"
+#include "install_engine_internal.h"
+#include "installer.h"
+#include "package_file.h"
+#include "product_store.h"
+#include "property_line.h"
+#include "settings_keys.h"
+#include "settings_store.h"
+#include "setup_root.h"
+#include "text_file.h"
+
+namespace setup::installer {
+namespace sys = platform::sys;
+
+// ---- Records ----
+
+void Record::SetInteger(unsigned field, int value) {
+    if (field < fields_.size()) fields_[field] = value;
+}
+
+void Record::SetString(unsigned field, std::string value) {
+    if (field < fields_.size()) fields_[field] = std::move(value);
+}
+
+bool Record::IsNull(unsigned field) const {
+    const Field* f = At(field);
+    return !f || std::holds_alternative<std::monostate>(*f);
+}
+
+int Record::GetInteger(unsigned field) const {
+    const Field* f = At(field);
+    return f && std::holds_alternative<int>(*f) ? std::get<int>(*f) : kNullInteger;
+}
+
+std::string Record::GetString(unsigned field) const {
+    const Field* f = At(field);
+    if (!f) return {};
+    if (const int* i = std::get_if<int>(f)) return std::to_string(*i);
+    if (const std::string* s = std::get_if<std::string>(f)) return *s;
+    return {};
+}
+
+std::size_t Record::DataSize(unsigned field) const {
+    const Field* f = At(field);
+    if (!f) return 0;
+    if (std::holds_alternative<int>(*f)) return sizeof(int);
+    if (const std::string* s = std::get_if<std::string>(f)) return s->size();
+    return 0;
+}
+
+std::string FormatRecord(const Record& record) {
+    const std::string pattern = record.GetString(0);
+    std::string out;
+    if (pattern.empty()) {
+        for (unsigned i = 1; i <= record.FieldCount(); ++i) {
+            if (record.IsNull(i)) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(i) + ": " + record.GetString(i);
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i] == '[') {
+            std::size_t end = i + 1;
+            while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
+            if (end > i + 1 && end < pattern.size() && pattern[end] == ']') {
+                out += record.GetString(unsigned(std::atoi(pattern.substr(i + 1, end - i - 1).c_str())));
+                i = end + 1;
+                continue;
+            }
+        }
+        out += pattern[i++];
+    }
+    return out;
+}
+
+// ---- Resolving a package ----
+
+bool ResolveDirectories(const PackageTables& tables, const Properties& properties,
+                        std::map<std::string, std::string>& targets, std::string& error) {
+    std::map<std::string, const DirectoryRow*> rows;
+    for (const DirectoryRow& d : tables.directories) rows[d.directory] = &d;
+    targets.clear();
+    for (const DirectoryRow& d : tables.directories) {
+        // Walk up to a folder already known or to a root; a chain longer
+        // than the table is a loop.
+        std::vector<const DirectoryRow*> chain;
+        const DirectoryRow* at = &d;
+        std::string base;
+        while (at) {
+            if (const auto known = targets.find(at->directory); known != targets.end()) {
+                base = known->second;
+                break;
+            }
+            chain.push_back(at);
+            if (chain.size() > rows.size()) {
+                error = "the folder " + d.directory + " is its own parent";
+                return false;
+            }
+            const auto property = properties.find(at->directory);
+            if (property != properties.end() && !property->second.empty()) {
+                base = WithSlash(property->second);
+                targets[at->directory] = base;
+                chain.pop_back();
+                break;
+            }
+            if (at->parent.empty()) {
+                if (at->defaultDir.empty() || at->defaultDir.front() != '/') {
+                    error = "the root folder " + at->directory + " has no absolute target";
+                    return false;
+                }
+                base = WithSlash(at->defaultDir);
+                targets[at->directory] = base;
+                chain.pop_back();
+                break;
+            }
+            const auto parent = rows.find(at->parent);
+            if (parent == rows.end()) {
+                error = "the folder " + at->directory + " has an unknown parent " + at->parent;
+                return false;
+            }
+            at = parent->second;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            base = WithSlash(base + (*it)->defaultDir);
+            targets[(*it)->directory] = base;
+        }
+    }
+    return true;
+}
+
+std::string WithSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder != "/") folder += '/';
+    return folder;
+}
+
+namespace {
+
+// The engine's own properties, which are never kept with the product.
+bool IsActionProperty(std::string_view name) {
+    return name == "ADDLOCAL" || name == "REMOVE" || name == "REINSTALL" || name == "TRANSFORMS";
+}
+
+bool IsPublicProperty(std::string_view name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// ---- The verbose log ----
+
+class EngineLog {
+public:
+    explicit EngineLog(const std::string& path) {
+        if (path.empty()) return;
+        file_ = std::fopen(path.c_str(), "ae");
+    }
+    ~EngineLog() {
+        if (file_) std::fclose(file_);
+    }
+    void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (!file_) return;
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+        std::fprintf(file_, "[%s] ", stamp);
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(file_, format, args);
+        va_end(args);
+        std::fputc('\n', file_);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// ---- One installation ----
+
+struct Operation {
+    enum class Kind { RemoveValue, RemoveFile, RemoveFolder, CreateFolder, InstallFile, WriteValue };
+    Kind kind;
+    const char* action;
+    std::string path = {};  // machine path of a file or folder
+    const PackageFile* package = nullptr;
+    std::string fileKey = {};
+    int mode = 0644;
+    sys::Hive hive = sys::Hive::Machine;
+    sys::View view = sys::View::Bits32;
+    std::string key = {}, name = {}, value = {};
+    long ticks = 1;
+};
+
+// A package with its tables and the properties it is resolved with.
+struct ResolvedPackage {
+    PackageFile file;
+    PackageTables tables;
+    Properties properties;
+    std::map<std::string, std::string> targets;
+    std::string error;
+
+    bool Open(const std::string& path) {
+        return file.Open(path, error) && file.ReadTables(tables, error);
+    }
+    bool Resolve() { return ResolveDirectories(tables, properties, targets, error); }
+    std::set<std::string> AllFeatures() const {
+        std::set<std::string> all;
+        for (const FeatureRow& f : tables.features) all.insert(f.feature);
+        return all;
+    }
+    std::string Target(const std::string& directory) const {
+        const auto it = targets.find(directory);
+        return it == targets.end() ? std::string() : it->second;
+    }
+};
+
+// A feature list ("Setup,Server", "ALL"); false for an unknown name.
+bool ParseFeatures(std::string_view list, const std::set<std::string>& all, std::set<std::string>& features,
+                   std::string& error) {
+    features.clear();
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string name(sys::Trim(list.substr(0, comma)));
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+        if (name.empty()) continue;
+        if (name == "ALL") {
+            features = all;
+            continue;
+        }
+        if (!all.count(name)) {
+            error = "unknown feature \"" + name + "\"";
+            return false;
+        }
+        features.insert(name);
+    }
+    return true;
+}
+
+sys::Hive HiveOf(int root) { return root == 1 ? sys::Hive::User : sys::Hive::Machine; }
+sys::View ViewOf(int view) { return view == 2 ? sys::View::Bits64 : sys::View::Bits32; }
+
+// The changes that remove features of an installed package.
+void AddRemoval(const ResolvedPackage& p, const std::set<std::string>& features,
+                const std::set<std::string>& staying, const char* action, std::vector<Operation>& ops) {
+    for (const RegistryRow& r : p.tables.registry) {
+        if (!features.count(r.feature)) continue;
+        Operation op{Operation::Kind::RemoveValue, action};
+        op.hive = HiveOf(r.root);
+        op.view = ViewOf(r.view);
+        op.key = FormatProperties(r.key, p.properties);
+        op.name = FormatProperties(r.name, p.properties);
+        ops.push_back(std::move(op));
+    }
+    for (const FileRow& f : p.tables.files) {
+        if (!features.count(f.feature)) continue;
+        Operation op{Operation::Kind::RemoveFile, action};
+        op.path = p.Target(f.directory) + f.fileName;
+        ops.push_back(std::move(op));
+    }
+    // Every folder of the package goes when it is empty, deepest first,
+    // except the empty folders that staying features make.
+    std::set<std::string> kept;
+    for (const CreateFolderRow& c : p.tables.createFolders)
+        if (staying.count(c.feature)) kept.insert(p.Target(c.directory));
+    std::vector<std::string> folders;
+    for (const auto& [directory, target] : p.targets)
+        if (!kept.count(target) && target != "/") folders.push_back(target);
+    std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders) ops.push_back({Operation::Kind::RemoveFolder, action, folder});
+}
+
+// The changes that install (or reinstall) features.
+void AddInstall(const ResolvedPackage& p, const std::set<std::string>& features, std::vector<Operation>& ops) {
+    for (const CreateFolderRow& c : p.tables.createFolders)
+        if (features.count(c.feature)) ops.push_back({Operation::Kind::CreateFolder, "CreateFolders", p.Target(c.directory)});
+    for (const FileRow& f : p.tables.files) {
+        if (!features.count(f.feature)) continue;
+        Operation op{Operation::Kind::InstallFile, "InstallFiles", p.Target(f.directory) + f.fileName};
+        op.package = &p.file;
+        op.fileKey = f.file;
+        op.mode = f.mode & 07777;
+        op.ticks = 1 + long(f.size / 65536);
+        ops.push_back(std::move(op));
+    }
+    for (const RegistryRow& r : p.tables.registry) {
+        if (!features.count(r.feature)) continue;
+        Operation op{Operation::Kind::WriteValue, "WriteRegistryValues"};
+        op.hive = HiveOf(r.root);
+        op.view = ViewOf(r.view);
+        op.key = FormatProperties(r.key, p.properties);
+        op.name = FormatProperties(r.name, p.properties);
+        op.value = FormatProperties(r.value, p.properties);
+        ops.push_back(std::move(op));
+    }
+}
+
+// A registry value text: "#n" is a number, "##" a text starting with "#".
+sys::SettingValue SettingOf(const std::string& value) {
+    if (value.size() >= 2 && value[0] == '#' && value[1] == '#') return sys::SettingValue::Text(value.substr(1));
+    if (!value.empty() && value[0] == '#')
+        return sys::SettingValue::Number(std::uint32_t(std::strtoll(value.c_str() + 1, nullptr, 10)));
+    return sys::SettingValue::Text(value);
+}
+
+// A hive of the settings store, changed in memory and written when the
+// installation is settled.
+struct HiveChange {
+    bool loaded = false;
+    sys::ReadStatus status = sys::ReadStatus::Missing;
+    sys::SettingsTree original, tree;
+    bool written = false;
+};
+
+class Installation {
+public:
+    Installation(const InstallOptions& options) : options_(options), log_(options.logFile) {}
+    int Run(const std::string& packagePath, std::string_view commandLine);
+
+private:
+    int Message(unsigned type, const Record* record) {
+        return options_.handler ? options_.handler(type, record) : 0;
+    }
+    // A progress message; false when the answer cancels.
+    bool Progress(int f1, int f2, int f3, int f4) {
+        Record r(4);
+        r.SetInteger(1, f1);
+        r.SetInteger(2, f2);
+        r.SetInteger(3, f3);
+        r.SetInteger(4, f4);
+        if (Message(message::kProgress, &r) == 2) cancelled_ = true;
+        return !cancelled_;
+    }
+    void Announce(const char* action) {
+        Record r(2);
+        r.SetString(1, action);
+        r.SetString(2, action);
+        r.SetString(0, "Action [1]: [2].");
+        log_.Line("Action start: %s.", action);
+        if (Message(message::kActionStart, &r) == 2) cancelled_ = true;
+    }
+    bool ActionStart(const char* action) {
+        Announce(action);
+        // Each action reports its own ticks.
+        return Progress(1, 0, 0, 0);
+    }
+    bool ActionData(const std::string& text) {
+        Record r(1);
+        r.SetString(1, text);
+        r.SetString(0, "[1]");
+        if (Message(message::kActionData, &r) == 2) cancelled_ = true;
+        return !cancelled_;
+    }
+    // An error message; answers the handler's answer (Retry 4 retries).
+    int Error(const std::string& text, unsigned buttons) {
+        log_.Line("Error: %s", text.c_str());
+        Record r(1);
+        r.SetString(0, "[1]");
+        r.SetString(1, text);
+        return Message(message::kError | buttons | 0x10, &r);
+    }
+    int Fail(const std::string& text) {
+        Error(text, 0);
+        return kFatalError;
+    }
+    bool CheckFilesInUse(const std::vector<std::string>& folders, int& result);
+    bool Execute(Operation& op, std::string& error);
+    HiveChange* Hive(sys::Hive hive, std::string& error);
+    bool WriteHives(std::string& error);
+    void RestoreHives();
+    int RollBack(int result);
+
+    const InstallOptions& options_;
+    EngineLog log_;
+    bool cancelled_ = false;
+    bool rebootNeeded_ = false;
+    FileTransaction transaction_;
+    std::map<sys::Hive, HiveChange> hives_;
+    std::string productName_;
+    std::set<std::string> wantedFolders_;  // machine paths the installation makes
+};
+
+HiveChange* Installation::Hive(sys::Hive hive, std::string& error) {
+    HiveChange& change = hives_[hive];
+    if (!change.loaded) {
+        sys::FileError fileError;
+        change.status = sys::Current<sys::SettingsStore>().Read(hive, change.original, fileError);
+        if (change.status == sys::ReadStatus::Damaged) {
+            error = fileError.Message();
+            hives_.erase(hive);
+            return nullptr;
+        }
+        change.tree = change.original;
+        change.loaded = true;
+    }
+    return &change;
+}
+
+bool Installation::Execute(Operation& op, std::string& error) {
+    const std::string path = sys::RootedPath(op.path);
+    switch (op.kind) {
+    case Operation::Kind::RemoveFile: return transaction_.RemoveFile(path, error);
+    case Operation::Kind::RemoveFolder:
+        // A folder that the installation itself makes stays.
+        if (!wantedFolders_.count(op.path)) transaction_.RemoveFolderOnCommit(path);
+        return true;
+    case Operation::Kind::CreateFolder: return transaction_.CreateFolder(path, error);
+    case Operation::Kind::InstallFile: {
+        std::string data;
+        return op.package->ReadFileData(op.fileKey, data, error) && transaction_.PlaceFile(path, data, mode_t(op.mode), error);
+    }
+    case Operation::Kind::RemoveValue:
+    case Operation::Kind::WriteValue: {
+        HiveChange* change = Hive(op.hive, error);
+        if (!change) return false;
+        if (op.kind == Operation::Kind::RemoveValue) {
+            change->tree.DeleteValue(op.view, op.key, op.name);
+            PruneEmptyKeys(change->tree, op.view, op.key);
+            return true;
+        }
+        if (!change->tree.Set(op.view, op.key, op.name, SettingOf(op.value))) {
+            error = "the value " + op.name + " of " + op.key + " is too long";
+            return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool Installation::WriteHives(std::string& error) {
+    for (auto& [hive, change] : hives_) {
+        if (change.tree.Text() == change.original.Text()) continue;
+        if (!sys::Current<sys::SettingsStore>().Write(hive, change.tree, error)) return false;
+        change.written = true;
+    }
+    return true;
+}
+
+void Installation::RestoreHives() {
+    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
+    for (auto& [hive, change] : hives_) {
+        if (!change.written) continue;
+        std::string ignored;
+        // A hive that did not exist before goes again.
+        if (change.status == sys::ReadStatus::Missing && unlink(store.Location(hive).c_str()) == 0) continue;
+        store.Write(hive, change.original, ignored);
+    }
+}
+
+int Installation::RollBack(int result) {
+    log_.Line(result == kUserCancelled ? "Installation cancelled; rolling back." : "Installation failed; rolling back.");
+    RestoreHives();
+    const int steps = int(transaction_.Size());
+    Announce("Rollback");
+    Record reset(4);
+    reset.SetInteger(1, 0);
+    reset.SetInteger(2, steps);
+    reset.SetInteger(3, 1);
+    reset.SetInteger(4, 0);
+    Message(message::kProgress, &reset);
+    transaction_.Rollback([&] {
+        Record step(2);
+        step.SetInteger(1, 2);
+        step.SetInteger(2, 1);
+        Message(message::kProgress, &step);
+    });
+    log_.Line("Product: %s -- %s", productName_.c_str(),
+              result == kUserCancelled ? "Installation cancelled by the user." : "Installation failed.");
+    return result;
+}
+
+// Programs that hold files to be replaced or removed: first the question
+// that offers to close them, then, for programs that outlive "close", the
+// one that asks to close them by hand.
+bool Installation::CheckFilesInUse(const std::vector<std::string>& folders, int& result) {
+    std::vector<ProcessUse> processes = FindProcessesUsing(folders);
+    if (processes.empty()) return true;
+    const auto record = [](const std::vector<ProcessUse>& list) {
+        Record r(unsigned(list.size() * 2));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            r.SetString(unsigned(2 * i + 1), list[i].name);
+            r.SetInteger(unsigned(2 * i + 2), list[i].pid);
+        }
+        return r;
+    };
+    for (const ProcessUse& p : processes) log_.Line("File in use by %s (process %i).", p.name.c_str(), p.pid);
+    const Record rm = record(processes);
+    const int answer = Message(message::kRMFilesInUse, &rm);
+    if (answer == 2) {
+        result = kUserCancelled;
+        return false;
+    }
+    if (answer == 5) {  // leave them running: they keep the old files until restarted
+        rebootNeeded_ = true;
+        return true;
+    }
+    if (answer == 1) {
+        processes = CloseProcesses(processes, folders, options_.closeWaitMilliseconds);
+        if (processes.empty()) return true;
+    }
+    for (;;) {
+        const Record classic = record(processes);
+        const int again = Message(message::kFilesInUse, &classic);
+        if (again == 2) {
+            result = kUserCancelled;
+            return false;
+        }
+        if (again == 4) {
+            processes = FindProcessesUsing(folders);
+            if (processes.empty()) return true;
+            continue;
+        }
+        rebootNeeded_ = true;  // Ignore (or no answer): replaced under the running programs
+        return true;
+    }
+}
+
+int Installation::Run(const std::string& packagePath, std::string_view commandLine) {
+    log_.Line("=== Verbose logging started: package \"%s\" ===", packagePath.c_str());
+    log_.Line("Command line: %s", std::string(commandLine).c_str());
+    Properties command;
+    std::string error;
+    if (!ParsePropertyLine(commandLine, command, error)) return Fail("Invalid command line: " + error);
+
+    ResolvedPackage package;
+    if (!package.Open(packagePath)) {
+        log_.Line("Cannot open the package: %s", package.error.c_str());
+        return kPackageOpenFailed;
+    }
+    const std::string productCode = NormalizeGuid(package.tables.properties["ProductCode"]);
+    const std::string upgradeCode = NormalizeGuid(package.tables.properties["UpgradeCode"]);
+    const std::string version = package.tables.properties["ProductVersion"];
+    productName_ = package.tables.properties["ProductName"];
+    if (productCode.empty()) {
+        log_.Line("The package has no valid ProductCode.");
+        return kPackageOpenFailed;
+    }
+
+    InstalledProduct installed;
+    const bool maintenance = ReadInstalledProduct(productCode, installed);
+    // Earlier versions of the product (same upgrade code) are replaced; a
+    // newer one is never overwritten by an older package.
+    std::vector<InstalledProduct> older;
+    if (!maintenance && !upgradeCode.empty())
+        for (InstalledProduct& p : InstalledProducts()) {
+            if (NormalizeGuid(p.upgradeCode) != upgradeCode) continue;
+            if (CompareVersions(p.versionString, version) >= 0)
+                return Fail("A newer version of " + productName_ + " is already installed (" + p.versionString + ").");
+            older.push_back(std::move(p));
+        }
+
+    // Properties: the package's, those the product was installed with (or
+    // the version it replaces), the language's, then the command line's.
+    const Properties packageProperties = package.tables.properties;
+    Properties kept;
+    if (maintenance) kept = installed.properties;
+    else if (!older.empty()) kept = older.front().properties;
+    int language = maintenance ? installed.language : older.empty() ? 0 : older.front().language;
+    if (const auto t = command.find("TRANSFORMS"); t != command.end() && !t->second.empty()) {
+        const std::string& text = t->second;
+        language = text.size() > 1 && text[0] == ':' ? std::atoi(text.c_str() + 1) : -1;
+        const auto defaultLanguage = packageProperties.find("ProductLanguage");
+        const bool known = std::any_of(package.tables.transforms.begin(), package.tables.transforms.end(),
+                                       [&](const TransformRow& r) { return r.language == language; }) ||
+                           (defaultLanguage != packageProperties.end() && defaultLanguage->second == std::to_string(language));
+        if (language <= 0 || !known)
+            return Fail("Cannot apply the transform \"" + text + "\".");
+    }
+    const auto resolve = [&](Properties& p, const Properties& over, bool withCommand) {
+        p = packageProperties;
+        for (const TransformRow& r : package.tables.transforms)
+            if (r.language == language) p[r.property] = r.value;
+        for (const auto& [name, value] : over) p[name] = value;
+        if (withCommand)
+            for (const auto& [name, value] : command)
+                if (!IsActionProperty(name)) p[name] = value;
+        if (language > 0) p["ProductLanguage"] = std::to_string(language);
+    };
+    resolve(package.properties, kept, true);
+    if (!package.Resolve()) return Fail(package.error);
+
+    // The features.
+    const std::set<std::string> all = package.AllFeatures();
+    std::set<std::string> addLocal, remove, reinstall;
+    const auto list = [&](const char* name, std::set<std::string>& features) {
+        const auto it = command.find(name);
+        return it == command.end() || ParseFeatures(it->second, all, features, error);
+    };
+    if (!list("ADDLOCAL", addLocal) || !list("REMOVE", remove) || !list("REINSTALL", reinstall)) return Fail(error);
+    const bool addGiven = command.count("ADDLOCAL") != 0;
+
+    std::set<std::string> before, after, toInstall;
+    if (maintenance) {
+        for (const std::string& f : installed.features)
+            if (all.count(f)) before.insert(f);
+        after = before;
+        after.insert(addLocal.begin(), addLocal.end());
+        for (const std::string& f : remove) after.erase(f);
+        for (const std::string& f : after)
+            if (!before.count(f) || addLocal.count(f) || reinstall.count(f)) toInstall.insert(f);
+    } else {
+        if (addGiven) {
+            after = addLocal;
+        } else if (!older.empty()) {
+            after = older.front().features;  // the features of the version replaced, and the new ones
+            std::set<std::string> oldFeatures;
+            ResolvedPackage old;
+            if (old.Open(sys::RootedPath(CachedPackagePath(older.front().productCode)))) oldFeatures = old.AllFeatures();
+            for (const FeatureRow& f : package.tables.features)
+                if (f.level > 0 && !oldFeatures.count(f.feature)) after.insert(f.feature);
+        } else {
+            for (const FeatureRow& f : package.tables.features)
+                if (f.level > 0) after.insert(f.feature);
+        }
+        std::set<std::string> known;
+        for (const std::string& f : after)
+            if (all.count(f) && !remove.count(f)) known.insert(f);
+        after = known;
+        toInstall = after;
+    }
+    const bool removing = maintenance && after.empty();
+    std::set<std::string> removed;
+    for (const std::string& f : before)
+        if (!after.count(f)) removed.insert(f);
+
+    // The script.
+    std::vector<Operation> ops;
+    std::vector<std::unique_ptr<ResolvedPackage>> replaced;
+    for (const InstalledProduct& p : older) {
+        auto old = std::make_unique<ResolvedPackage>();
+        if (!old->Open(sys::RootedPath(CachedPackagePath(p.productCode))))
+            return Fail("The cached package of " + p.productName + " cannot be read: " + old->error);
+        old->properties = old->tables.properties;
+        for (const auto& [name, value] : p.properties) old->properties[name] = value;
+        if (!old->Resolve()) return Fail(old->error);
+        AddRemoval(*old, p.features, {}, "RemoveExistingProducts", ops);
+        replaced.push_back(std::move(old));
+    }
+    if (!removed.empty()) {
+        // Removed features go from where they were installed.
+        ResolvedPackage& was = *replaced.emplace_back(std::make_unique<ResolvedPackage>());
+        if (!was.Open(packagePath)) return Fail(was.error);
+        resolve(was.properties, kept, false);
+        if (!was.Resolve()) return Fail(was.error);
+        AddRemoval(was, removed, after, "RemoveFiles", ops);
+    }
+    AddInstall(package, toInstall, ops);
+    for (const Operation& op : ops)
+        if (op.kind == Operation::Kind::CreateFolder) wantedFolders_.insert(WithSlash(op.path));
+
+    // Programs that hold files about to be replaced or removed.
+    std::vector<std::string> busyFolders;
+    for (const Operation& op : ops) {
+        if (op.kind != Operation::Kind::RemoveFile && op.kind != Operation::Kind::InstallFile) continue;
+        struct stat st;
+        const std::string path = sys::RootedPath(op.path);
+        if (lstat(path.c_str(), &st) != 0) continue;
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        if (std::find(busyFolders.begin(), busyFolders.end(), folder) == busyFolders.end()) busyFolders.push_back(folder);
+    }
+    int result = kSuccess;
+    Announce("InstallValidate");
+    if (!CheckFilesInUse(busyFolders, result)) {
+        log_.Line("Product: %s -- Installation cancelled by the user.", productName_.c_str());
+        return result;
+    }
+
+    // The script phase, then the execution.
+    if (!Progress(0, int(ops.size()), 0, 1)) return RollBack(kUserCancelled);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
+    // The execution's total counts the script's ticks too, as the position
+    // goes on from where the script left it.
+    long total = long(ops.size()) + 1;
+    for (const Operation& op : ops) total += op.ticks;
+    if (!Progress(0, int(std::min<long>(total, 0x7FFFFFFF)), 0, 0)) return RollBack(kUserCancelled);
+    const char* action = nullptr;
+    for (Operation& op : ops) {
+        if (op.action != action) {
+            action = op.action;
+            if (!ActionStart(action)) return RollBack(kUserCancelled);
+        }
+        if (!ActionData(op.path.empty() ? op.key + "\\" + op.name : op.path)) return RollBack(kUserCancelled);
+        for (;;) {
+            std::string opError;
+            if (Execute(op, opError)) break;
+            if (Error(opError, 5 /* Retry, Cancel */) != 4) return RollBack(kFatalError);
+        }
+        if (!Progress(2, int(op.ticks), 0, 0)) return RollBack(kUserCancelled);
+    }
+
+    // Settle: the product record and cached package, the settings.
+    if (!ActionStart("RegisterProduct")) return RollBack(kUserCancelled);
+    for (const InstalledProduct& p : older) {
+        if (!transaction_.RemoveFile(sys::RootedPath(ProductRecordPath(p.productCode)), error) ||
+            !transaction_.RemoveFile(sys::RootedPath(CachedPackagePath(p.productCode)), error))
+            return RollBack(Fail(error));
+    }
+    const std::string recordPath = sys::RootedPath(ProductRecordPath(productCode));
+    const std::string cachePath = sys::RootedPath(CachedPackagePath(productCode));
+    if (removing) {
+        if (!transaction_.RemoveFile(recordPath, error) || !transaction_.RemoveFile(cachePath, error))
+            return RollBack(Fail(error));
+        transaction_.RemoveFolderOnCommit(sys::RootedPath(kInstallerFolder));
+    } else {
+        InstalledProduct record;
+        record.productCode = productCode;
+        record.upgradeCode = upgradeCode;
+        record.productName = productName_;
+        record.versionString = version;
+        record.packageCode = NormalizeGuid(package.tables.packageCode);
+        record.language = language;
+        record.features = after;
+        for (const auto& [name, value] : package.properties)
+            if (IsPublicProperty(name) && !IsActionProperty(name)) record.properties[name] = value;
+        std::error_code ec;
+        const bool sameFile = std::filesystem::equivalent(packagePath, cachePath, ec);
+        std::string bytes;
+        if (!sameFile) {
+            std::ifstream in(packagePath, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            if (!in.good() && !in.eof()) return RollBack(Fail("Cannot read the package " + packagePath));
+        }
+        if (!transaction_.PlaceFile(recordPath, ProductRecordText(record), 0644, error) ||
+            (!sameFile && !transaction_.PlaceFile(cachePath, bytes, 0644, error)))
+            return RollBack(Fail(error));
+    }
+    if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
+    if (!WriteHives(error)) return RollBack(Fail("Cannot write the settings: " + error));
+    transaction_.Commit();
+    for (const auto& p : package.properties) log_.Line("Property(S): %s = %s", p.first.c_str(), p.second.c_str());
+    log_.Line("Product: %s -- %s completed successfully.", productName_.c_str(),
+              removing ? "Removal" : maintenance ? "Configuration" : "Installation");
+    if (rebootNeeded_) log_.Line("Programs still hold replaced files; a restart completes the installation.");
+    return rebootNeeded_ ? kRebootRequired : kSuccess;
+}
+
+}  // namespace
+
+int CompareVersions(std::string_view a, std::string_view b) {
+    const auto parts = [](std::string_view text) {
+        std::vector<long> v;
+        while (!text.empty()) {
+            const std::size_t dot = text.find('.');
+            v.push_back(std::atol(std::string(text.substr(0, dot)).c_str()));
+            text.remove_prefix(dot == std::string_view::npos ? text.size() : dot + 1);
+        }
+        v.resize(4, 0);
+        return v;
+    };
+    const std::vector<long> x = parts(a), y = parts(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options) {
+    Installation installation(options);
+    return installation.Run(packagePath, commandLine);
+}
+
+// ---- Installed products ----
+
+bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& productCode) {
+    const std::string code = NormalizeGuid(upgradeCode);
+    if (code.empty() || index < 0) return false;
+    int at = 0;
+    for (const InstalledProduct& p : InstalledProducts())
+        if (NormalizeGuid(p.upgradeCode) == code && at++ == index) {
+            productCode = p.productCode;
+            return true;
+        }
+    return false;
+}
+
+bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value) {
+    InstalledProduct p;
+    if (!ReadInstalledProduct(productCode, p)) return false;
+    if (property == "ProductName") value = p.productName;
+    else if (property == "VersionString") value = p.versionString;
+    else if (property == "PackageCode") value = p.packageCode;
+    else if (property == "UpgradeCode") value = p.upgradeCode;
+    else if (property == "Language") value = std::to_string(p.language);
+    else if (property == "LocalPackage") value = sys::RootedPath(CachedPackagePath(p.productCode));
+    else if (const auto it = p.properties.find(std::string(property)); it != p.properties.end()) value = it->second;
+    else return false;
+    return true;
+}
+
+// ---- Package handles ----
+
+struct PackageHandle::Data {
+    PackageFile file;
+    PackageTables tables;
+    std::map<std::string, std::string> targets;
+    bool costed = false;
+};
+
+PackageHandle::PackageHandle(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+PackageHandle::~PackageHandle() = default;
+
+std::unique_ptr<PackageHandle> PackageHandle::Open(const std::string& packagePath) {
+    auto data = std::make_unique<Data>();
+    std::string error;
+    if (!data->file.Open(packagePath, error) || !data->file.ReadTables(data->tables, error)) return nullptr;
+    return std::unique_ptr<PackageHandle>(new PackageHandle(std::move(data)));
+}
+
+int PackageHandle::DoAction(std::string_view action) {
+    if (action == "CostInitialize" || action == "FileCost" || action == "CostFinalize" || action == "InstallValidate") {
+        std::string error;
+        data_->costed = ResolveDirectories(data_->tables, data_->tables.properties, data_->targets, error);
+        return data_->costed ? 0 : kFatalError;
+    }
+    return kFatalError;
+}
+
+bool PackageHandle::GetTargetPath(std::string_view folder, std::string& path) {
+    if (!data_->costed) return false;
+    const auto it = data_->targets.find(std::string(folder));
+    if (it == data_->targets.end()) return false;
+    path = it->second;
+    return true;
+}
+
+bool PackageHandle::GetProperty(std::string_view name, std::string& value) const {
+    return data_->file.GetProperty(name, value);
+}
+
+}  // namespace setup::installer

@@ -1,0 +1,146 @@
+#include "primary_package.h"
+
+#include "product_codes.h"
+#include "product_store.h"
+#include "settings_keys.h"
+#include "settings_store.h"
+#include "setup_app.h"
+#include "utilities.h"
+
+namespace setup {
+namespace sys = platform::sys;
+
+// ---- CPrimaryPackage ----
+
+void CPrimaryPackage::SetStatusText(const std::optional<std::string>&) {
+    static constexpr int kTexts[] = {0, 4, 5, 6, 7, 8};
+    const int id = action >= kPackageInstall && action <= kPackageUninstall ? kTexts[action] : 0;
+    ShowStatus(id ? FormatResourceString(id, GetName().c_str()) : std::string());
+}
+
+std::string CPrimaryPackage::GetSourcePath() const { return MediumFolder() + "/payload/" + GetMsiFileName(); }
+
+std::string CPrimaryPackage::GetInstallPath() const {
+    switch (action) {
+    case kPackageNone:
+    case kPackageInstall:
+    case kPackageUpgrade: return GetSourcePath();
+    case kPackageConfigure:
+    case kPackageRepair:
+    case kPackageUninstall: return localPackage;
+    default: return {};
+    }
+}
+
+bool CPrimaryPackage::NeedsAction() {
+    switch (action) {
+    case kPackageInstall:
+    case kPackageUpgrade: return !(detected && installedVersion >= packageVersion);
+    case kPackageConfigure:
+    case kPackageRepair:
+    case kPackageUninstall: return detected;
+    default: return false;
+    }
+}
+
+bool CPrimaryPackage::Detect() {
+    RelatedProduct product;
+    if (FindRelatedProduct(GetUpgradeCode(), product)) {
+        detected = true;
+        installedVersion = DottedVersion::Parse(product.versionString);
+        installedProductCode = installer::NormalizeGuid(product.productCode);
+        installedPackageCode = installer::NormalizeGuid(product.packageCode);
+        localPackage = product.localPackage;
+        if (!ReadInstalledSettings()) {
+            errorCode = 1610;
+            return false;
+        }
+    } else {
+        detected = false;
+        installedVersion.Clear();
+    }
+    if (InstallFileExists()) ReadPackageInfo();
+    errorCode = 0;
+    return true;
+}
+
+int CPrimaryPackage::DetermineAction() {
+    const bool onMedium = SourceExists();
+    if (onMedium) {
+        // The medium's package is read whatever the current action.
+        const int current = action;
+        action = kPackageInstall;
+        const bool readable = ReadPackageInfo();
+        action = current;
+        if (!readable) return kPackageUnreadable;
+    }
+    if (!detected) {
+        if (!onMedium) return kNotAvailable;
+        action = kPackageInstall;
+        return kActionChosen;
+    }
+    if (onMedium) {
+        const int order = installedVersion.CompareProductVersion(packageVersion);
+        if (order < 0) {
+            action = kPackageUpgrade;
+            return kActionChosen;
+        }
+        if (order > 0) return kNewerInstalled;
+        if (installedProductCode != productCode || installedPackageCode != packageCode) return kOtherBuildInstalled;
+    }
+    action = kPackageConfigure;
+    return kActionChosen;
+}
+
+std::string CPrimaryPackage::OptionCommandLine() const {
+    if (action == kPackageRepair) return "REINSTALL=ALL";
+    if (action == kPackageUninstall) return "REMOVE=ALL";
+    return {};
+}
+
+// ---- CPlenixPackage ----
+
+CPlenixPackage::CPlenixPackage(CSetupApp& app) : CPrimaryPackage(app, kPackageNone) { weight = 50000; }
+
+std::string CPlenixPackage::GetUpgradeCode() const { return codes::kPlenixUpgradeCode; }
+
+// ---- CFerrowlPackage ----
+
+namespace {
+struct FerrowlVariant {
+    const char* fileName;
+    const char* upgradeCode;
+    const char* productKey;
+    sys::View view;
+};
+constexpr FerrowlVariant kFerrowl[] = {
+    {"Ferrowl.pkg", codes::kFerrowlUpgradeCode, "Software\\Kelvaran\\Ferrowl\\24.1", sys::View::Bits32},
+    {"Ferrowl64.pkg", codes::kFerrowl64UpgradeCode, "Software\\Kelvaran\\Ferrowl\\25.1", sys::View::Bits64},
+};
+}  // namespace
+
+CFerrowlPackage::CFerrowlPackage(CSetupApp& app, int packageAction, int variant)
+    : CPrimaryPackage(app, packageAction), variant_(variant == 1 ? 1 : 0) {
+    weight = 200000;
+}
+
+std::string CFerrowlPackage::GetUpgradeCode() const { return kFerrowl[variant_].upgradeCode; }
+std::string CFerrowlPackage::GetMsiFileName() const { return kFerrowl[variant_].fileName; }
+
+bool CFerrowlPackage::NeedsAction() {
+    if (action == kPackageInstall && !SourceExists()) return false;
+    return CPrimaryPackage::NeedsAction();
+}
+
+ActionResult CFerrowlPackage::CheckBeforeExecute() {
+    if (action != kPackageUninstall) return Validate();
+    const FerrowlVariant& v = kFerrowl[variant_];
+    sys::SettingsTree tree;
+    sys::FileError error;
+    if (sys::Current<sys::SettingsStore>().Read(sys::Hive::Machine, tree, error) != sys::ReadStatus::Ok)
+        return kActionSkip;
+    if (!tree.KeyExists(v.view, v.productKey) || installer::HasSubkeys(tree, v.view, v.productKey)) return kActionSkip;
+    return kActionRun;
+}
+
+}  // namespace setup
