@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "medium_products.h"
+#include "package_products.h"
 #include "message_box_qt.h"
 #include "run_driver.h"
 #include "setup_program.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         sys::Install<sys::MessageBoxes>(&qtBoxes);
 
     app::ProgramServices services;
-    services.makeProducts = [](CSetupApp& app) { return std::make_unique<app::MediumProducts>(app); };
+    services.makeProducts = [](CSetupApp& app) { return std::make_unique<app::PackageProducts>(app); };
     services.runWizard = [&](CSetupApp& app, app::StartupProducts& products) {
         if (!ui) throw std::runtime_error("no display to show the wizard on");
         wizard::WizardContext context{app, products};

@@ -35,8 +35,9 @@ protected:
         fs::create_directories(Root() + "tmp");
         fs::create_directories(Root() + "medium/bin");
         fs::copy_file(SETUP_PROGRAM, Root() + "medium/bin/setup");
-        WriteFile("medium/payload/Taldrin.pkg", "package");
-        WriteFile("medium/payload/Plenix.pkg", "package");
+        fs::create_directories(Root() + "medium/payload");
+        for (const char* package : {"Taldrin.pkg", "Plenix.pkg"})
+            fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/payload/" + package, Root() + "medium/payload/" + package);
     }
     static std::string Quote(const std::string& s) {
         std::string out = "'";
@@ -121,7 +122,19 @@ TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     }
     const std::string log = Log();
     EXPECT_NE(log.find("=== Started setup ==="), std::string::npos);
+    EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
+    EXPECT_NE(log.find("Executing action: Plenix 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Exit code: 0\r\n"), std::string::npos);
+
+    // The installed Plenix opens the round pipe and hands it over.
+    const std::string folder = Root() + "opt/Kelvaran/Plenix 2026/";
+    ASSERT_TRUE(fs::exists(folder + "Plenix"));
+    const std::string work = Root() + "work/";
+    const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' " + Quote(PLENIX_CALLER) +
+                                " --output-folder " + Quote(folder) + " --figure 001000 --drive --work " +
+                                Quote(work) + " > " + Quote(Root() + "caller.txt") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(Root() + "caller.txt");
+    EXPECT_TRUE(fs::exists(work + "PXTmp.dxf")) << ReadFile(Root() + "caller.txt");
 }
 
 TEST_F(ProgramRunTest, LanguageSevenShowsGermanOnEveryPage) {
@@ -179,14 +192,10 @@ TEST_F(ProgramRunTest, StartUpFailuresWithoutADisplay) {
 }
 
 TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
-    const std::string installDir = "/opt/Kelvaran/Taldrin 2026/";
-    fs::create_directories(Root() + installDir.substr(1));
-    const std::string installed = Root() + installDir.substr(1) + "setup";
+    // First the installation, then setup from the installed product's folder.
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string installed = Root() + "opt/Kelvaran/Taldrin 2026/setup";
     fs::copy_file(SETUP_PROGRAM, installed);
-    sys::SettingsTree machine;
-    machine.Set(sys::View::Default, "Software\\Kelvaran\\Taldrin 2026", "InstallDir", sys::SettingValue::Text(installDir));
-    std::string error;
-    ASSERT_TRUE(sys::FileSettingsStore().Write(sys::Hive::Machine, machine, error)) << error;
     fs::remove_all(Shots("repair"));
     const RunResult r = Run(installed, {"/repair"}, "106:click 2011", Shots("repair"));
     EXPECT_EQ(r.status, 0) << r.errors;
