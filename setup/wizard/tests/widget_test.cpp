@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "files_in_use.h"
 #include "language_dialog.h"
 #include "message_box.h"
+#include "message_box_qt.h"
 #include "pages.h"
 #include "progress_page.h"
 #include "setup_app.h"
@@ -519,6 +521,47 @@ TEST_F(WizardTest, FolderChooserStartsAtTheNearestExistingFolder) {
     QString chosen = path;
     EXPECT_TRUE(BrowseForFolder(27, chosen, nullptr, [](const QString&, const QString&) { return QStringLiteral("/srv"); }));
     EXPECT_EQ(chosen, QStringLiteral("/srv"));
+}
+
+TEST(QtMessageBoxes, ButtonsIconsAndAnswersFollowTheTypeFlags) {
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton press;  // NoButton: Esc
+        QMessageBox::Icon icon;
+        int answer, buttons;
+    } cases[] = {
+        {sys::box::kYesNo | sys::box::kIconQuestion, QMessageBox::No, QMessageBox::Question, sys::answer::kNo, 2},
+        {sys::box::kYesNoCancel | sys::box::kIconWarning, QMessageBox::NoButton, QMessageBox::Warning,
+         sys::answer::kCancel, 3},
+        {sys::box::kOk | sys::box::kIconWarning, QMessageBox::NoButton, QMessageBox::Warning, sys::answer::kOk, 1},
+        {sys::box::kAbortRetryIgnore | sys::box::kIconError, QMessageBox::Ignore, QMessageBox::Critical,
+         sys::answer::kIgnore, 3},
+        {sys::box::kRetryCancel, QMessageBox::Retry, QMessageBox::NoIcon, sys::answer::kRetry, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                icon = box->icon();
+                buttons = int(box->buttons().size());
+                caption = box->windowTitle();
+                if (c.press == QMessageBox::NoButton)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->button(c.press)->click();
+            }
+        });
+        sys::QtMessageBoxes boxes;
+        EXPECT_EQ(boxes.Show("Text", "Taldrin 2026 Setup", c.type), c.answer);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(caption, QStringLiteral("Taldrin 2026 Setup"));
+    }
 }
 
 TEST(WizardHelpers, ExactMatchSelectsOnlyAnEqualItem) {
