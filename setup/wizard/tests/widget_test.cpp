@@ -28,6 +28,7 @@
 #include "progress_page.h"
 #include "setup_app.h"
 #include "setup_texts.h"
+#include "tabs.h"
 #include "test_root.h"
 #include "wizard.h"
 
@@ -562,6 +563,50 @@ TEST(QtMessageBoxes, ButtonsIconsAndAnswersFollowTheTypeFlags) {
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(caption, QStringLiteral("Taldrin 2026 Setup"));
     }
+}
+
+class VetoTab : public CTabBase {
+public:
+    using CTabBase::CTabBase;
+    bool ValidateTab() override {
+        ++asked;
+        return valid;
+    }
+    bool valid = true;
+    int asked = 0;
+};
+
+TEST(SetupTabCtrl, AnInvalidTabKeepsTheSelectionForMouseAndKeyboard) {
+    QWidget page;
+    page.resize(585, 455);
+    auto* tabs = new CSetupTabCtrl(&page);
+    tabs->setGeometry(30, 60, 525, 28);
+    auto* first = new VetoTab(113);
+    auto* second = new VetoTab(115);
+    tabs->AddTab(0, QStringLiteral("Install location"), first);
+    tabs->AddTab(1, QStringLiteral("Process data"), second);
+    page.show();
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_EQ(first->geometry().top(), 88);  // below the tab row (60 + 28)
+    first->valid = false;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(first->asked, 2);
+    first->valid = true;
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_FALSE(second->isHidden());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(second->asked, 1);
+    // Clicking the selected tab asks nothing.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(first->asked, 3);
 }
 
 TEST(WizardHelpers, ExactMatchSelectsOnlyAnEqualItem) {
