@@ -200,9 +200,11 @@ public:
         }
         const double over = std::fmax(before, beyond);
         const double bound = std::sqrt(across * across + over * over);
-        // A margin far above the rounding of the measured distances.
+        // A margin far above the rounding of the measured distances (a few
+        // ulps of the coordinates), yet small enough that the chains cleaned
+        // at t = 1e-6 profit from the bound on their straight runs too.
         const double scale = 1 + std::fabs(ax_) + std::fabs(ay_) + len + hi_[0] - lo_[0];
-        return bound < t - 1e-9 * scale;
+        return bound < t - 1e-12 * scale;
     }
 
 private:

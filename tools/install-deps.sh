@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev sqlite3 libexpat1-dev libpq-dev unixodbc unixodbc-dev odbc-mdbtools libsqliteodbc file
   xvfb xauth x11-utils xdotool fonts-liberation locales desktop-file-utils
   python3 python3-ezdxf poppler-utils valgrind
+  postgresql-15 postgresql-client-15 postgresql-common libexpat1-dev
+  samba-common-bin avahi-daemon libavahi-client-dev dbus-daemon iproute2 util-linux systemd
 )
 # libFuzzer for the fuzz targets, where clang is installed (the runtime of
 # the default clang).

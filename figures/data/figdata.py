@@ -103,6 +103,30 @@ class Figure:
         self.up = up                  # direction shown upwards; None: y
 
 
+# ---- the second end in the schemes --------------------------------------------
+
+def end_placement(variant, H, dx, dy, tilt, turn):
+    """The second end's point in space for its local point (u, w), as the
+    transition plug-ins place it by their variant digits: concentric or
+    shifted (000, 100), tilted about y (200, 210), tilted and turned about the
+    vertical (211), or tilted about two axes (212).  Angles in degrees."""
+    d = math.pi / 180
+    a, b = tilt * d, turn * d
+
+    def place(u, w):
+        if variant in ("000", "100"):
+            return (dx + u, dy + w, H)
+        if variant in ("200", "210"):
+            return (dx + u * math.cos(a), dy + w, H - u * math.sin(a))
+        if variant == "211":
+            return (dx + u * math.cos(a) * math.cos(b) - w * math.sin(b),
+                    dy + u * math.cos(a) * math.sin(b) + w * math.cos(b), H - u * math.sin(a))
+        return (dx + u * math.cos(a) + w * math.sin(a) * math.sin(b), dy + w * math.cos(b),
+                H - u * math.sin(a) + w * math.cos(a) * math.sin(b))
+
+    return place
+
+
 # ---- ids and visibility ---------------------------------------------------------
 
 PARAMETER_ID_BASE = 0x200

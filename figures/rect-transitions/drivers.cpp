@@ -7,6 +7,7 @@
 #include "generators.h"
 #include "lists.h"
 #include "orient.h"
+#include "pieces.h"
 #include "plugin_input.h"
 #include "remove.h"
 
@@ -46,33 +47,29 @@ void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* innerFirst,
     }
 }
 
+namespace {
+
+// The layout as common's piece drivers count it: its pieces, and the factor
+// on the division value that DriverDivisions applies.
+fig::PieceLayout PiecesOf(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input) {
+    const int q = fw::ClampLoopCount(fw::OptionInt(input, kOptionDivisions));
+    return {PieceCount(layout), DriverDivisions(b.drivers, layout, input) / q};
+}
+
+}  // namespace
+
 int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
                   fw::PlaneResult* plane) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !plane) return 0;
-    const int n = DriverDivisions(b.drivers, layout, input);
-    // Room for the whole ring: the builders build it before they cut.
-    std::vector<fw::Point3> first(size_t(RingCount(n))), second(first.size());
-    for (int piece = 0; piece < PieceCount(layout); ++piece) {
-        build(piece, input, kDevelopmentSurface, first.data(), second.data(), n);
-        AppendDevelopedPiece(plane, first.data(), second.data(), PiecePoints(layout, n));
-    }
-    return 0;
+    return fig::DevelopPieces(input, plane, fig::OutlineForm::kRectangle, PiecesOf(b, layout, input), build);
 }
 
 int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !space) return 0;
-    const int n = DriverDivisions(b.drivers, layout, input);
-    const size_t ring = size_t(RingCount(n));
-    std::vector<fw::Point3> i1(ring), i2(ring), o1(ring), o2(ring);
-    for (int piece = 0; piece < PieceCount(layout); ++piece) {
-        build(piece, input, kOuterSurface, o1.data(), o2.data(), n);
-        build(piece, input, kInnerSurface, i1.data(), i2.data(), n);
-        AppendPieceBody(space, i1.data(), i2.data(), o1.data(), o2.data(), PiecePoints(layout, n));
-    }
-    return 0;
+    return fig::MeshPieces(input, space, fig::OutlineForm::kRectangle, PiecesOf(b, layout, input), build);
 }
 
 int BendLineGenerators(SeamLayout layout, int k) {

@@ -11,21 +11,21 @@
 #include <cstdint>
 
 #include "calc_input.h"
+#include "figure_input.h"
 #include "plugin_input.h"
 #include "records.h"
 #include "seams.h"
 
 namespace recttrans {
 
-// Which surface an outline builder describes.
-enum SurfaceSide : int {
-    kInnerSurface = -1,
-    kDevelopmentSurface = 0,
-    kOuterSurface = 1,
-};
-
-inline constexpr int kOptionOuterSurface = 7;  // choice 1: reverse the development outlines
-inline constexpr int kOptionDivisions = 17;    // divisions per corner arc
+// The surfaces an outline builder describes and the options the figure
+// code reads, as every figure family names them.
+using fig::SurfaceSide;
+using fig::kInnerSurface;
+using fig::kDevelopmentSurface;
+using fig::kOuterSurface;
+using fig::kOptionOuterSurface;
+using fig::kOptionDivisions;
 inline constexpr int kOptionBendLineCount = 55;  // bend lines per corner fan
 
 // A layout's contour builder: fills first (the first end) and second (the

@@ -6,7 +6,7 @@ radii (018); the oblong end concentric above the rectangle (xxx000), shifted
 
 import math
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
 from options import technology_options
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
@@ -166,25 +166,9 @@ def field(symbol, k):
 
 
 def placement(variant, v):
-    """The oblong end's point in space for its local point (u, v) at the
-    defaults v, as the plug-in places it."""
-    d = math.pi / 180
-    H, dx, dy = v["H"], v.get("dx", 0.0), v.get("dy", 0.0)
-    a = v.get("al", 0.0) * d
-    b = (v.get("turn") or v.get("tilt2") or 0.0) * d
-
-    def place(u, w):
-        if variant in ("000", "100"):
-            return (dx + u, dy + w, H)
-        if variant in ("200", "210"):
-            return (dx + u * math.cos(a), dy + w, H - u * math.sin(a))
-        if variant == "211":
-            return (dx + u * math.cos(a) * math.cos(b) - w * math.sin(b),
-                    dy + u * math.cos(a) * math.sin(b) + w * math.cos(b), H - u * math.sin(a))
-        return (dx + u * math.cos(a) + w * math.sin(a) * math.sin(b), dy + w * math.cos(b),
-                H - u * math.sin(a) + w * math.cos(a) * math.sin(b))
-
-    return place
+    """The oblong end's point in space for its local point at the defaults v."""
+    return end_placement(variant, v["H"], v.get("dx", 0.0), v.get("dy", 0.0), v.get("al", 0.0),
+                         v.get("turn") or v.get("tilt2") or 0.0)
 
 
 def make_scheme(code, v):

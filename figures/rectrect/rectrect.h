@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "transition_checks.h"
 #include "drivers.h"
 #include "end_placement.h"
 #include "records.h"

@@ -8,7 +8,7 @@
 
 #include "plugin_input.h"
 
-namespace rectround {
+namespace fig::rectround {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -19,7 +19,7 @@ int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamCh
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 bool Tilted(const RectRoundFigure& f) {
-    return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
+    return f.placement != Placement::kOffset;
 }
 
 }  // namespace
@@ -70,14 +70,13 @@ void BuildRing(const RectRoundFigure& f, const RectRoundParams& p, int side, fw:
     if (!rect || !round || n < 1) return;
     const EndSizes s = SizesFor(p, side);
     const double ha = s.a / 2, hb = s.b / 2, r = s.r, R = s.R;
-    const EndPose pose{p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta)};
+    const EndPose pose = MakeEndPose(p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta));
     // The turned tilt shifts every ring angle by gamma, so that the round
     // points of the -x and +x side middles stay on the line through the
     // centre parallel to x.
     double cg = 1.0, sg = 0.0;
     if (f.placement == Placement::kTurned) {
-        const double g = std::atan2(std::fabs(std::cos(pose.alpha)) * std::sin(pose.beta),
-                                    std::cos(pose.beta));
+        const double g = std::atan2(std::fabs(pose.cosTilt) * pose.sinTurn, pose.cosTurn);
         cg = std::cos(g), sg = std::sin(g);
     }
     // Point i: the rectangle point (x, y) and the plan direction (dx, dy) of
@@ -129,24 +128,24 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
     std::vector<NamedCheck> c = {
         {"height", p.H > 0},
         {"thickness", p.t > 0},
-        {"side along x", p.A > 0},
-        {"side along y", p.B > 0},
-        {"diameter", p.D > 0},
-        {"side along x and thickness", p.A > 2 * p.t},
-        {"side along y and thickness", p.B > 2 * p.t},
-        {"diameter and thickness", p.D > 2 * p.t},
+        {"A", p.A > 0},
+        {"B", p.B > 0},
+        {"D", p.D > 0},
+        {"Awall", p.A > 2 * p.t},
+        {"Bwall", p.B > 2 * p.t},
+        {"Dwall", p.D > 2 * p.t},
     };
     if (!Tilted(f)) return c;
-    c.push_back({"tilt below 90", p.alpha < 90});
-    c.push_back({"tilt above -90", p.alpha > -90});
+    c.push_back({"alphabelow", p.alpha < 90});
+    c.push_back({"alphaabove", p.alpha > -90});
     if (f.placement != Placement::kTwoTilts) {
         // The lowest point of the tilted outer round end above the rectangle.
-        c.push_back({"round end above the rectangle",
+        c.push_back({"endabove",
                      p.H > std::fabs(std::sin(p.alpha * kPi / 180)) * (p.D * 0.5)});
         return c;
     }
-    c.push_back({"second tilt below 90", p.beta < 90});
-    c.push_back({"second tilt above -90", p.beta > -90});
+    c.push_back({"betabelow", p.beta < 90});
+    c.push_back({"betaabove", p.beta > -90});
     // Every point of the outer round outline above the rectangle plane, at
     // the drivers' doubled division count; no simple formula gives the
     // lowest point of a circle tilted about two axes.
@@ -155,8 +154,21 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
     BuildCheckContours(f, p, recttrans::kOuterSurface, rect.data(), round.data(), n);
     bool above = true;
     for (size_t i = 0; i < rect.size(); ++i) above = above && rect[i].z < round[i].z;
-    c.push_back({"outer round end above the rectangle plane", above});
+    c.push_back({"endplane", above});
     return c;
+}
+
+std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& f) {
+    const RectRoundPositions& at = f.at;
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p : {NamedPosition{"D", at.D}, NamedPosition{"H", at.H}, NamedPosition{"B", at.B},
+                                   NamedPosition{"A", at.A}, NamedPosition{"t", at.t}, NamedPosition{"yc", at.yc},
+                                   NamedPosition{"xc", at.xc}, NamedPosition{"al", at.alpha},
+                                   NamedPosition{f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
+                                   NamedPosition{"Seam", at.seam}, NamedPosition{"Fr", at.fibreRect},
+                                   NamedPosition{"Fo", at.fibreRound}})
+        if (p.at >= 0) out.push_back(p);
+    return out;
 }
 
 int ConditionCount(const RectRoundFigure& f) { return int(EvaluateConditions(f, {}).size()); }
@@ -165,4 +177,4 @@ int CheckConditions(const RectRoundFigure& f, fw::CalcInput* input) {
     return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
-}  // namespace rectround
+}  // namespace fig::rectround

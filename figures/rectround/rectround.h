@@ -16,14 +16,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "binding.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "transition_checks.h"
 #include "drivers.h"
-#include "end_placement.h"
+#include "figure_input.h"
+#include "layout_passes.h"
+#include "placement.h"
 #include "records.h"
 #include "seams.h"
 
-namespace rectround {
+namespace fig::rectround {
 
 using recttrans::SeamLayout;
 
@@ -51,12 +54,12 @@ struct RectRoundFigure {
 
 // Positions: D, H, B, A, t, yc, xc, alpha, beta, SeamPosition, fibre of the
 // rectangle end, fibre of the round end.
-inline constexpr RectRoundFigure k014000{"014000", Placement::kConcentric,   {0, 1, 2, 3, 4, -1, -1, -1, -1, 6, 8, 9}};
-inline constexpr RectRoundFigure k014100{"014100", Placement::kOffset,       {0, 1, 2, 3, 6, 4, 5, -1, -1, 8, 10, 11}};
-inline constexpr RectRoundFigure k014200{"014200", Placement::kTilted,       {0, 1, 2, 3, 4, -1, -1, 5, -1, 7, 9, 10}};
-inline constexpr RectRoundFigure k014210{"014210", Placement::kOffsetTilted, {0, 1, 2, 3, 6, 4, 5, 7, -1, 9, 11, 12}};
-inline constexpr RectRoundFigure k014211{"014211", Placement::kTurned,       {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
-inline constexpr RectRoundFigure k014212{"014212", Placement::kTwoTilts,     {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
+inline constexpr RectRoundFigure k014000{"014000", Placement::kOffset,   {0, 1, 2, 3, 4, -1, -1, -1, -1, 6, 8, 9}};
+inline constexpr RectRoundFigure k014100{"014100", Placement::kOffset,   {0, 1, 2, 3, 6, 4, 5, -1, -1, 8, 10, 11}};
+inline constexpr RectRoundFigure k014200{"014200", Placement::kTilted,   {0, 1, 2, 3, 4, -1, -1, 5, -1, 7, 9, 10}};
+inline constexpr RectRoundFigure k014210{"014210", Placement::kTilted,   {0, 1, 2, 3, 6, 4, 5, 7, -1, 9, 11, 12}};
+inline constexpr RectRoundFigure k014211{"014211", Placement::kTurned,   {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
+inline constexpr RectRoundFigure k014212{"014212", Placement::kTwoTilts, {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
 
 inline constexpr const RectRoundFigure* kAllRectRounds[] = {&k014000, &k014100, &k014200,
                                                             &k014210, &k014211, &k014212};
@@ -115,12 +118,16 @@ int ConditionCount(const RectRoundFigure& figure);
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure);
+
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers and callbacks, and the
-// check of the figure F.
+// The builders, the binding for the shared drivers, callbacks and layout
+// passes, and the check of the figure F: the plug-in's exports.
 template <const RectRoundFigure& F>
-struct RectRoundPlugin {
+struct Plugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
                       fw::Point3* round, int n) {
@@ -134,7 +141,19 @@ struct RectRoundPlugin {
          &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
          &Build<SeamLayout::kSideQuarters>}};
     using Exports = recttrans::RectTransitionExports<kBinding>;
+    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kLayoutPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        if (const auto layout = recttrans::LayoutOf(kBinding, input))
+            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+    }
 };
 
-}  // namespace rectround
+}  // namespace fig::rectround

@@ -294,6 +294,11 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallbackTw
     v.callbackTwo = callback;
     return v;
 }
+// The same with the callback of a figure of several sheets.
+constexpr TechnologyVariant WithSheetCallback(TechnologyVariant v, SheetBendLineCallback callback) {
+    v.sheetCallback = callback;
+    return v;
+}
 
 // ---- the pass --------------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 
 #include "pipes.h"
 #include "rectoblong.h"
+#include "rectround.h"
 #include "roundends.h"
 #include "special.h"
+#include "ypieces.h"
 
 namespace {
 
@@ -12,7 +14,9 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::pipes::k001000.code, "001000");
     EXPECT_STREQ(fig::roundends::k011000.code, "011000");
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
+    EXPECT_STREQ(fig::rectround::k014000.code, "014000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
+    EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // functions its binding gives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -14,9 +15,11 @@
 #include "pipes.h"
 #include "plugin.h"
 #include "rectoblong.h"
+#include "rectround.h"
 #include "roundends.h"
 #include "special.h"
 #include "technology_pass.h"
+#include "ypieces.h"
 
 namespace fig::test {
 
@@ -29,7 +32,9 @@ struct ContractRow {
     fw::ErrorCheckingFn check = nullptr;
     fw::SpaceGeometryFn space = nullptr;
     tech::BendLineCallback bendLines = nullptr;        // one count, or
-    tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form)
+    tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form), or
+    tech::SheetBendLineCallback sheetBendLines = nullptr;  // one per sheet,
+    int sheets = 1;                                        // of this many
 };
 
 inline void PrintTo(const ContractRow& row, std::ostream* out) { *out << row.code; }
@@ -75,6 +80,40 @@ void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rectangle-to-round rows: their conditions named by the check, the
+// pass of the default seam layout (the Whole one).
+struct RectRoundRow {
+    const char* code;
+    std::vector<rectround::NamedCheck> conditions;
+    const tech::TechnologyVariant& variant;
+};
+template <size_t... I>
+void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectround;
+    (out.push_back(Bind<Plugin<*kAllRectRounds[I]>>(
+         RectRoundRow{kAllRectRounds[I]->code, EvaluateConditions(*kAllRectRounds[I], {}),
+                      recttrans::LayoutPassOf(recttrans::SeamLayout::kWhole)},
+         ParameterCount(*kAllRectRounds[I]), RectRoundParameterNames(*kAllRectRounds[I]))),
+     ...);
+}
+
+// A Y-piece's row: its conditions from its check, a callback per sheet.
+template <const auto& Row>
+ContractRow BindYPiece() {
+    using Binding = ypieces::Plugin<Row>;
+    ContractRow r;
+    r.code = Row.code;
+    r.parameters = ypieces::ParameterNames(Row);
+    for (const NamedPosition& p : r.parameters) r.parameterCount = std::max(r.parameterCount, p.at + 1);
+    for (const auto& c : ypieces::ConditionsOf(Row)) r.conditions.push_back(c.name);
+    r.variant = &Row.variant;
+    r.check = &Binding::Check;
+    r.space = &Binding::Space;
+    r.sheetBendLines = &Binding::BendLineContours;
+    r.sheets = ypieces::PieceCount(Row);
+    return r;
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -82,12 +121,19 @@ inline const std::vector<ContractRow>& AllRows() {
         AddPipes(out, std::make_index_sequence<std::size(pipes::kAllPipes)>());
         AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
+        AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
         out.push_back(Bind<Plugin<k091100>>(k091100, ThreePartParameterCount(k091100), ThreePartParameterNames(k091100)));
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
+        using namespace ypieces;
+        for (ContractRow r : {BindYPiece<k060000>(), BindYPiece<k060100>(), BindYPiece<k060110>(),
+                              BindYPiece<k061000>(), BindYPiece<k061100>(), BindYPiece<k062000>(),
+                              BindYPiece<k062100>(), BindYPiece<k063000>(), BindYPiece<k064000>(),
+                              BindYPiece<k064100>()})
+            out.push_back(std::move(r));
         return out;
     }();
     return rows;

@@ -122,23 +122,27 @@ TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
             if (input.optionCount > kOptionOuterSurface) input.options[kOptionOuterSurface].choiceIndex = face;
             const int64_t allocated = v.callbackAllocated.At(m, m), left = v.callbackLeft.At(m, m);
             ASSERT_GE(left, 2);
-            auto* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
-            auto* second = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
-            if (row.bendLines)
-                row.bendLines(&input, &first, &second, int(v.callbackCount.At(m, m)));
-            else
-                row.bendLinesTwo(&input, &first, &second, m, m);
-            auto apart = [](const fw::Point3& a, const fw::Point3& b) {
-                return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-            };
-            for (int64_t i = 0; i < left; ++i) {
-                const fw::Point3 &p = first[i], &q = second[i];
-                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
-                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
-                if (i > 0) EXPECT_GT(apart(p, first[i - 1]) + apart(q, second[i - 1]), 1e-9) << i;
+            for (int sheet = 0; sheet < row.sheets; ++sheet) {
+                auto* first = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+                auto* second = static_cast<fw::Point3*>(fw::AllocArray(allocated, sizeof(fw::Point3)));
+                if (row.bendLines)
+                    row.bendLines(&input, &first, &second, int(v.callbackCount.At(m, m)));
+                else if (row.sheetBendLines)
+                    row.sheetBendLines(sheet, &input, &first, &second, int(v.callbackCount.At(m, m)));
+                else
+                    row.bendLinesTwo(&input, &first, &second, m, m);
+                auto apart = [](const fw::Point3& a, const fw::Point3& b) {
+                    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+                };
+                for (int64_t i = 0; i < left; ++i) {
+                    const fw::Point3 &p = first[i], &q = second[i];
+                    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
+                    if (i > 0) EXPECT_GT(apart(p, first[i - 1]) + apart(q, second[i - 1]), 1e-9) << i;
+                }
+                fw::ReleaseArray(first);
+                fw::ReleaseArray(second);
             }
-            fw::ReleaseArray(first);
-            fw::ReleaseArray(second);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {
@@ -152,7 +152,7 @@ void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::P
     const Frame f = FrameOf(v, side);
     const double phi0 = StartAngle(v, piece);
     for (int i = 0; i < n; ++i) {
-        const double phi = RingAngle(i, n, phi0);
+        const double phi = PieceAngle(i, n, phi0);
         const double c = std::cos(phi), s = std::sin(phi);
         Generator g;
         switch (piece) {

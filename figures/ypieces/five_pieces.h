@@ -16,8 +16,9 @@
 
 #include "calc_input.h"
 #include "records.h"
-#include "pieces.h"
-#include "stand_ins.h"
+#include "branch_pieces.h"
+#include "technology_pass.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -39,11 +40,12 @@ struct FivePieceRow {
     const char* code;
     bool symmetric;
     FivePiecePositions at;
+    const tech::TechnologyVariant& variant;
 };
 
 //                                                     s  H  h  D1  D2  L1  L2  b1  b2  t  D
-inline constexpr FivePieceRow k064000{"064000", true, {0, 1, 2, 3, -1, 4, -1, -1, -1, 5, 6}};
-inline constexpr FivePieceRow k064100{"064100", false, {10, 4, 5, 8, 9, 0, 1, 2, 3, 7, 6}};
+inline constexpr FivePieceRow k064000{"064000", true, {0, 1, 2, 3, -1, 4, -1, -1, -1, 5, 6}, kPiecesPass};
+inline constexpr FivePieceRow k064100{"064100", false, {10, 4, 5, 8, 9, 0, 1, 2, 3, 7, 6}, kPiecesPass};
 
 enum FivePiece : int { kOutlet1, kBody1, kOutlet2, kBody2, kTrunk, kFivePieces };
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {
@@ -76,10 +76,10 @@ void BuildBranchPieceCurves(const RoundBranchValues& v, int piece, int side, fw:
     for (int i = 0; i < n; ++i) {
         Generator g;
         switch (piece) {
-            case kLeg1: g = LegAt(l, -1, RingAngle(i, n, 0.0)); break;
-            case kLeg2: g = LegAt(l, 1, RingAngle(i, n, -kPi)); break;
+            case kLeg1: g = LegAt(l, -1, PieceAngle(i, n, 0.0)); break;
+            case kLeg2: g = LegAt(l, 1, PieceAngle(i, n, -kPi)); break;
             default: {
-                const double w = RingAngle(i, n, -kPi / 2);
+                const double w = PieceAngle(i, n, -kPi / 2);
                 const double x = l.rho * std::cos(w), y = l.rho * std::sin(w);
                 g = {{x, y, v.h - v.H}, {x, y, -l.mitre * std::fabs(x)}};
             }

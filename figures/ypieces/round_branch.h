@@ -14,8 +14,9 @@
 
 #include "calc_input.h"
 #include "records.h"
-#include "pieces.h"
-#include "stand_ins.h"
+#include "branch_pieces.h"
+#include "technology_pass.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -31,9 +32,10 @@ struct RoundBranchPositions {
 struct RoundBranchRow {
     const char* code;
     RoundBranchPositions at;
+    const tech::TechnologyVariant& variant;
 };
 
-inline constexpr RoundBranchRow k063000{"063000", {0, 1, 2, 3, 4, 5}};
+inline constexpr RoundBranchRow k063000{"063000", {0, 1, 2, 3, 4, 5}, kPiecesPass};
 
 enum RoundBranchPiece : int { kLeg1, kLeg2, kStem, kRoundBranchPieces };
 

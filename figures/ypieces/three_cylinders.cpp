@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {
@@ -111,7 +111,7 @@ double Half(double degrees) { return degrees * kPi / 360; }
 
 // The bisecting plane is only sound for an angle sum strictly between 0 and
 // 180 degrees and angles below 180.
-bool AnglesSound(const V& v, bool) {
+bool AnglesSound(const V& v) {
     const double sum = v.phi1 + v.phi2;
     return !(sum < 1e-6 || sum > 179.999999 || v.phi1 > 179.999999 || v.phi2 > 179.999999);
 }
@@ -132,7 +132,7 @@ constexpr Check<V> kAsymmetricChecks[] = {
     {"phi1<180", [](const V& v) { return v.phi1 < 180; }},
     {"phi2<180", [](const V& v) { return v.phi2 < 180; }},
     {"phi1+phi2>0", [](const V& v) { return v.phi1 + v.phi2 > 0; }},
-    {"L1>cut1", [](const V& v) { return ClearOfCuts(v, v.L1, v.phi1); }, &AnglesSound},
+    {"L1>cut1", [](const V& v) { return ClearOfCuts(v, v.L1, v.phi1); }, false, false, &AnglesSound},
     {"L2>cut2", [](const V& v) { return ClearOfCuts(v, v.L2, v.phi2); }},
     {"l>mitre",
      [](const V& v) { return v.l > (v.D / 2) * std::tan(Half(v.phi1)) && v.l > (v.D / 2) * std::tan(Half(v.phi2)); }},
@@ -162,7 +162,7 @@ void BuildBranchPieceCurves(const ThreeCylinderValues& v, int piece, int side, f
     const double phi0 = StartAngle(v.form, piece) + v.seam[piece];
     const YShape shape = v.form == CylinderForm::kSymmetricY ? SymmetricY(v, piece) : AsymmetricY(v, piece);
     for (int i = 0; i < n; ++i) {
-        const double phi = RingAngle(i, n, phi0);
+        const double phi = PieceAngle(i, n, phi0);
         const Generator g = v.form == CylinderForm::kTee ? Tee(v, piece, r, phi) : YAt(shape, r, phi);
         p[i] = g.p;
         q[i] = g.q;

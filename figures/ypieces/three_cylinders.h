@@ -13,8 +13,9 @@
 
 #include "calc_input.h"
 #include "records.h"
-#include "pieces.h"
-#include "stand_ins.h"
+#include "branch_pieces.h"
+#include "technology_pass.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -42,12 +43,13 @@ struct ThreeCylinderRow {
     const char* code;
     CylinderForm form;
     ThreeCylinderPositions at;
+    const tech::TechnologyVariant& variant;
 };
 
 //                                                                    L1  L2  h   s   H   l  phi1 phi2 t  D
-inline constexpr ThreeCylinderRow k060000{"060000", CylinderForm::kTee, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}};
-inline constexpr ThreeCylinderRow k060100{"060100", CylinderForm::kSymmetricY, {-1, -1, -1, 0, 1, 3, -1, -1, 2, 4}};
-inline constexpr ThreeCylinderRow k060110{"060110", CylinderForm::kAsymmetricY, {2, 3, -1, -1, -1, 4, 0, 1, 5, 6}};
+inline constexpr ThreeCylinderRow k060000{"060000", CylinderForm::kTee, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kRegisteredPass};
+inline constexpr ThreeCylinderRow k060100{"060100", CylinderForm::kSymmetricY, {-1, -1, -1, 0, 1, 3, -1, -1, 2, 4}, kRegisteredPass};
+inline constexpr ThreeCylinderRow k060110{"060110", CylinderForm::kAsymmetricY, {2, 3, -1, -1, -1, 4, 0, 1, 5, 6}, kRegisteredPass};
 
 // Options that turn the seams of branch 1, branch 2 and the trunk (degrees).
 inline constexpr int kOptionSeamBranch1 = 19;

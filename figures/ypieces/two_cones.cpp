@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "pieces.h"
+#include "branch_pieces.h"
 
 namespace fig::ypieces {
 namespace {
@@ -65,7 +65,7 @@ constexpr auto k062000Checks = Join(kSymmetricSimple, std::to_array<Check<V>>({
 }));
 
 // The eleven simple conditions of the asymmetric figures; the geometric ones
-// after them are tested only when all of these hold.
+// after them (gated) are tested only when all of these hold.
 constexpr auto kAsymmetricSimple = std::to_array<Check<V>>({
     {"a1>0", Positive<V, &V::a1>},
     {"a2>0", Positive<V, &V::a2>},
@@ -84,10 +84,10 @@ double Alpha1(const V& v) { return std::atan2(v.a1, v.H1); }
 double Alpha2(const V& v) { return std::atan2(v.a2, v.H2); }
 
 constexpr auto k061100Checks = Join(kAsymmetricSimple, std::to_array<Check<V>>({
-    {"H1>end1", [](const V& v) { return v.H1 > std::sin(Alpha1(v)) * v.D1 / 2; }, &AllBefore<V>},
-    {"H2>end2", [](const V& v) { return v.H2 > std::sin(Alpha2(v)) * v.D2 / 2; }},
-    {"a1>end1", [](const V& v) { return v.a1 > (v.D1 / 2) * std::cos(Alpha1(v)); }},
-    {"a2>end2", [](const V& v) { return v.a2 > (v.D2 / 2) * std::cos(Alpha2(v)); }},
+    {"H1>end1", [](const V& v) { return v.H1 > std::sin(Alpha1(v)) * v.D1 / 2; }, false, true},
+    {"H2>end2", [](const V& v) { return v.H2 > std::sin(Alpha2(v)) * v.D2 / 2; }, false, true},
+    {"a1>end1", [](const V& v) { return v.a1 > (v.D1 / 2) * std::cos(Alpha1(v)); }, false, true},
+    {"a2>end2", [](const V& v) { return v.a2 > (v.D2 / 2) * std::cos(Alpha2(v)); }, false, true},
 }));
 
 // The crotch height of the parallel ends for the entered diameters: D0 / (q - u - v).
@@ -96,9 +96,9 @@ double Widening(const V& v) { return (v.D1 - v.D0) / (2 * v.H1) + (v.D2 - v.D0) 
 double CrotchHeight(const V& v) { return v.D0 / (Slopes(v) - Widening(v)); }
 
 constexpr auto k062100Checks = Join(kAsymmetricSimple, std::to_array<Check<V>>({
-    {"crotch", [](const V& v) { return Slopes(v) > Widening(v); }, &AllBefore<V>},
-    {"H1>crotch", [](const V& v) { return v.H1 > CrotchHeight(v); }},
-    {"H2>crotch", [](const V& v) { return v.H2 > CrotchHeight(v); }},
+    {"crotch", [](const V& v) { return Slopes(v) > Widening(v); }, false, true},
+    {"H1>crotch", [](const V& v) { return v.H1 > CrotchHeight(v); }, false, true},
+    {"H2>crotch", [](const V& v) { return v.H2 > CrotchHeight(v); }, false, true},
 }));
 
 }  // namespace
@@ -138,7 +138,7 @@ void BuildBranchPieceCurves(const TwoConeValues& v, int piece, int side, fw::Poi
     // Without a crotch point (parallel innermost generators) nothing is trimmed.
     const bool averaged = !v.symmetric && std::isfinite(k.x) && std::isfinite(k.z);
     for (int i = 0; i < n; ++i) {
-        const double phi = RingAngle(i, n, phi0);
+        const double phi = PieceAngle(i, n, phi0);
         Generator g = ConeAt(v, r, piece, phi);
         if (v.symmetric) {
             TrimExact(g, towards, true);

@@ -13,8 +13,9 @@
 
 #include "calc_input.h"
 #include "records.h"
-#include "pieces.h"
-#include "stand_ins.h"
+#include "branch_pieces.h"
+#include "technology_pass.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -41,13 +42,14 @@ struct TwoConeRow {
     BranchEnds ends;
     bool symmetric;
     TwoConePositions at;
+    const tech::TechnologyVariant& variant;
 };
 
 //                                                                                   s   H   D1  D2  H1  H2  a1  a2  t  D0
-inline constexpr TwoConeRow k061000{"061000", BranchEnds::kSquareToAxis, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}};
-inline constexpr TwoConeRow k061100{"061100", BranchEnds::kSquareToAxis, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}};
-inline constexpr TwoConeRow k062000{"062000", BranchEnds::kParallelToCommon, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}};
-inline constexpr TwoConeRow k062100{"062100", BranchEnds::kParallelToCommon, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}};
+inline constexpr TwoConeRow k061000{"061000", BranchEnds::kSquareToAxis, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass};
+inline constexpr TwoConeRow k061100{"061100", BranchEnds::kSquareToAxis, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass};
+inline constexpr TwoConeRow k062000{"062000", BranchEnds::kParallelToCommon, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass};
+inline constexpr TwoConeRow k062100{"062100", BranchEnds::kParallelToCommon, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass};
 
 enum TwoConePiece : int { kCone1, kCone2, kTwoConePieces };
 

@@ -2,17 +2,25 @@
 // round branch (063) and five pieces (064).  A figure is a table row of its
 // family; the functions here read the row's values from the calculation
 // input and run its builders through the shared drivers, so that each
-// figure's exports are these functions bound to its row.
+// figure's exports are these functions bound to its row (Plugin below).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "binding.h"
 #include "calc_input.h"
+#include "figure_input.h"
 #include "five_pieces.h"
-#include "pieces.h"
+#include "option_maps.h"
+#include "branch_pieces.h"
 #include "records.h"
 #include "round_branch.h"
-#include "stand_ins.h"
+#include "technology_pass.h"
 #include "three_cylinders.h"
 #include "two_cones.h"
+#include "variants.h"
+#include "ypieces_variants.h"
 
 namespace fig::ypieces {
 
@@ -55,5 +63,33 @@ void FigureBendLineContours(const Row& row, int piece, const fw::CalcInput* inpu
         BuildBranchPieceCurves(v, at, side, p, q, n);
     });
 }
+
+// ---- parameter names ----------------------------------------------------------------
+
+// The positions a row reads, by the names its data table gives them.
+std::vector<NamedPosition> ParameterNames(const ThreeCylinderRow& row);
+std::vector<NamedPosition> ParameterNames(const TwoConeRow& row);
+std::vector<NamedPosition> ParameterNames(const RoundBranchRow& row);
+std::vector<NamedPosition> ParameterNames(const FivePieceRow& row);
+
+// ---- the exports of each plug-in, bound to its row -----------------------------------
+
+template <const auto& Row>
+struct Plugin {
+    static constexpr const char* kCode = Row.code;
+    static int Check(fw::CalcInput* input) { return CheckFigure(Row, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return DevelopFigure(Row, input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshFigure(Row, input, space); }
+    // Sheet k is piece k: its own curves with k + 2 points per array.
+    static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
+                                 fw::Point3** second, int k) {
+        FigureBendLineContours(Row, sheet, input, first, second, k);
+    }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        static constexpr tech::TechnologyVariant kVariant =
+            detail::WithSheetCallback(Row.variant, &BendLineContours);
+        return tech::RunPlaneTechnology(kVariant, input, plane, result);
+    }
+};
 
 }  // namespace fig::ypieces

@@ -23,11 +23,16 @@ int DefaultAnswer(unsigned type) {
     return buttons[index < buttons.size() ? index : 0];
 }
 
+int UnattendedAnswer(unsigned type) {
+    const int answer = DefaultAnswer(type);
+    return answer == answer::kRetry && (type & 0xF) == box::kRetryCancel ? answer::kCancel : answer;
+}
+
 int ConsoleMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned type) {
     static std::mutex output;
     const std::lock_guard<std::mutex> lock(output);
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    return DefaultAnswer(type);
+    return UnattendedAnswer(type);
 }
 
 int ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned type) {

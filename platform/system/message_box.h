@@ -44,6 +44,9 @@ constexpr int kNo = 7;
 std::vector<int> BoxButtons(unsigned type);
 // The answer of a type's default button.
 int DefaultAnswer(unsigned type);
+// The answer where no one can be asked: the default button, but Cancel in
+// place of Retry, since retrying unattended would repeat a failure forever.
+int UnattendedAnswer(unsigned type);
 // The icon bits of a type (0 for none).
 inline unsigned BoxIcon(unsigned type) { return type & 0xF0; }
 
@@ -55,7 +58,7 @@ public:
 };
 
 // The backend without a display: writes the box to standard error and
-// answers its default button.
+// answers as UnattendedAnswer.
 class ConsoleMessageBoxes final : public MessageBoxes {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned type) override;

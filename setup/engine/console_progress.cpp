@@ -35,7 +35,7 @@ int ConsoleProgressHandler::MessageBox(const std::string& text, const std::strin
     const std::lock_guard<std::mutex> lock(mutex_);
     std::fprintf(out_, "[%s] %s\n", caption.c_str(), text.c_str());
     std::fflush(out_);
-    return sys::DefaultAnswer(type);
+    return sys::UnattendedAnswer(type);
 }
 
 int ConsoleProgressHandler::ListFilesInUse(const std::vector<std::string>& applications) {

@@ -8,7 +8,7 @@
 
 #include "rectround_fixture.h"
 
-namespace rectround::test {
+namespace fig::rectround::test {
 namespace {
 
 struct ConditionCase {
@@ -90,9 +90,8 @@ TEST(RectRoundConditions, AHeightEqualToTheLowestPointFails) {
 }
 
 TEST(RectRoundConditions, NamedInTheirOrder) {
-    const std::string names[] = {"height", "thickness", "side along x", "side along y", "diameter",
-                                 "side along x and thickness", "side along y and thickness",
-                                 "diameter and thickness", "tilt below 90", "tilt above -90"};
+    const std::string names[] = {"height", "thickness", "A", "B", "D", "Awall", "Bwall", "Dwall",
+                                 "alphabelow", "alphaabove"};
     for (const RectRoundFigure* f : kAllRectRounds) {
         const Input input = MakeInput(*f);
         const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
@@ -107,4 +106,4 @@ TEST(RectRoundConditions, NamedInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace rectround::test
+}  // namespace fig::rectround::test

@@ -9,7 +9,7 @@
 #include "rectround_fixture.h"
 #include "result_owners.h"
 
-namespace rectround::test {
+namespace fig::rectround::test {
 namespace {
 
 using fig::test::Plane;
@@ -27,9 +27,9 @@ struct FigureExports {
 };
 template <const RectRoundFigure& F>
 FigureExports ExportsOf() {
-    using E = typename RectRoundPlugin<F>::Exports;
+    using E = typename Plugin<F>::Exports;
     return {&F,
-            &RectRoundPlugin<F>::kBinding,
+            &Plugin<F>::kBinding,
             &E::Plane,
             &E::Space,
             {&E::template BendLineContours<SeamLayout::kWhole>,
@@ -193,4 +193,4 @@ TEST(RectRoundDrivers, CallbacksLeaveNoSideMiddleBetweenTheSeams) {
 }
 
 }  // namespace
-}  // namespace rectround::test
+}  // namespace fig::rectround::test

@@ -9,7 +9,7 @@
 #include "calc_input_builder.h"
 #include "rectround.h"
 
-namespace rectround::test {
+namespace fig::rectround::test {
 
 using fig::test::Input;
 using recttrans::SeamLayout;
@@ -59,4 +59,4 @@ inline double Distance(const fw::Point3& a, const fw::Point3& b) {
 
 inline constexpr double kDeg = std::numbers::pi / 180;
 
-}  // namespace rectround::test
+}  // namespace fig::rectround::test

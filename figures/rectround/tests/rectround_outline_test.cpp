@@ -12,7 +12,7 @@
 
 #include "rectround_fixture.h"
 
-namespace rectround::test {
+namespace fig::rectround::test {
 namespace {
 
 using recttrans::kDevelopmentSurface;
@@ -308,8 +308,7 @@ Plane RoundPlane(const RectRoundFigure& f, const Values& v) {
     const bool offset = f.at.xc >= 0;
     const fw::Point3 c{offset ? v.xc : 0, offset ? v.yc : 0, v.H};
     switch (f.placement) {
-        case Placement::kTilted:
-        case Placement::kOffsetTilted: return {c, {std::sin(a), 0, std::cos(a)}};
+        case Placement::kTilted: return {c, {std::sin(a), 0, std::cos(a)}};
         case Placement::kTurned: return {c, {std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a)}};
         case Placement::kTwoTilts: return {c, {std::sin(a) * std::cos(b), -std::sin(b), std::cos(a) * std::cos(b)}};
         default: return {c, {0, 0, 1}};
@@ -387,4 +386,4 @@ TEST(RectRoundPlacement, TheThreePointsAroundEachSideMiddleShareOneRoundPoint) {
 }
 
 }  // namespace
-}  // namespace rectround::test
+}  // namespace fig::rectround::test

@@ -18,10 +18,11 @@ namespace fig::ypieces::test {
 
 using fig::test::Input;
 
-// An input with the parameters by position, 22 options and `conditions`
-// condition records; option 17 at `divisions`.
+// An input with the parameters by position, options enough for every
+// technology map and `conditions` condition records; option 17 at
+// `divisions`.
 inline Input MakeInput(const std::vector<double>& params, int conditions, int divisions = 1) {
-    Input input(int(params.size()), 22, conditions);
+    Input input(int(params.size()), 110, conditions);
     for (size_t k = 0; k < params.size(); ++k) input.Param(int(k), params[k]);
     input.Divisions(divisions);
     return input;
@@ -43,6 +44,10 @@ struct FigureCase {
     std::function<int(const fw::CalcInput*, fw::PlaneResult*)> develop;
     std::function<int(const fw::CalcInput*, fw::SpaceResult*)> mesh;
     std::function<int(fw::CalcInput*)> check;
+    // The plug-in's plane and technology exports, and its pass's options.
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*) = nullptr;
+    int (*technology)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*) = nullptr;
+    const tech::TechnologyVariant* variant = nullptr;
 
     Input MakeDefaultInput(int divisions = 1) const { return MakeInput(defaults, conditions, divisions); }
     Curves Build(const Input& input, int piece, int side, int n) const {
@@ -52,9 +57,10 @@ struct FigureCase {
     }
 };
 
-template <typename Row>
-FigureCase CaseOf(const Row& row, std::vector<double> defaults) {
-    const Row* r = &row;
+template <const auto& R>
+FigureCase CaseOf(std::vector<double> defaults) {
+    const auto& row = R;
+    const auto* r = &R;
     FigureCase c;
     c.code = row.code;
     c.defaults = std::move(defaults);
@@ -66,22 +72,25 @@ FigureCase CaseOf(const Row& row, std::vector<double> defaults) {
     c.develop = [r](const fw::CalcInput* in, fw::PlaneResult* plane) { return DevelopFigure(*r, in, plane); };
     c.mesh = [r](const fw::CalcInput* in, fw::SpaceResult* space) { return MeshFigure(*r, in, space); };
     c.check = [r](fw::CalcInput* in) { return CheckFigure(*r, in); };
+    c.plane = &Plugin<R>::Plane;
+    c.technology = &Plugin<R>::Technology;
+    c.variant = &R.variant;
     return c;
 }
 
 // The ten figures with sound defaults, in the order of their codes.
 inline const std::vector<FigureCase>& AllFigures() {
     static const std::vector<FigureCase> all = {
-        CaseOf(k060000, {500, 600, 400, 2, 200}),
-        CaseOf(k060100, {1000, 900, 2, 300, 300}),
-        CaseOf(k060110, {40, 30, 600, 500, 300, 2, 250}),
-        CaseOf(k061000, {1000, 800, 400, 2, 600}),
-        CaseOf(k061100, {300, 250, 900, 700, 2, 400, 350, 300}),
-        CaseOf(k062000, {1000, 800, 400, 2, 600}),
-        CaseOf(k062100, {300, 250, 900, 700, 2, 400, 350, 300}),
-        CaseOf(k063000, {1000, 1500, 800, 300, 2, 500}),
-        CaseOf(k064000, {1000, 1500, 800, 300, 200, 2, 500}),
-        CaseOf(k064100, {200, 250, 30, 0, 1500, 800, 500, 2, 300, 250, 1000}),
+        CaseOf<k060000>({500, 600, 400, 2, 200}),
+        CaseOf<k060100>({1000, 900, 2, 300, 300}),
+        CaseOf<k060110>({40, 30, 600, 500, 300, 2, 250}),
+        CaseOf<k061000>({1000, 800, 400, 2, 600}),
+        CaseOf<k061100>({300, 250, 900, 700, 2, 400, 350, 300}),
+        CaseOf<k062000>({1000, 800, 400, 2, 600}),
+        CaseOf<k062100>({300, 250, 900, 700, 2, 400, 350, 300}),
+        CaseOf<k063000>({1000, 1500, 800, 300, 2, 500}),
+        CaseOf<k064000>({1000, 1500, 800, 300, 200, 2, 500}),
+        CaseOf<k064100>({200, 250, 30, 0, 1500, 800, 500, 2, 300, 250, 1000}),
     };
     return all;
 }

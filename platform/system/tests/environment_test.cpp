@@ -94,6 +94,10 @@ TEST(MessageBoxTest, DefaultAnswersAndButtons) {
     };
     for (const Case& c : cases) EXPECT_EQ(DefaultAnswer(c.type), c.answer) << std::hex << c.type;
     EXPECT_EQ(BoxIcon(0x33), kIconWarning);
+    // Unattended, a Retry/Cancel box never answers Retry (it would repeat
+    // the failure forever); other boxes keep their default.
+    EXPECT_EQ(UnattendedAnswer(kRetryCancel | kIconError), answer::kCancel);
+    EXPECT_EQ(UnattendedAnswer(kYesNoCancel | kIconWarning), answer::kYes);
 
     ScriptedMessageBoxes scripted;
     scripted.answers = {answer::kNo};

@@ -8,12 +8,49 @@
 // surface side: build(piece, side, P, Q, n).
 #pragma once
 
+#include <numbers>
 #include <vector>
 
+#include "calc_input.h"
+#include "conditions.h"
+#include "figure_input.h"
 #include "records.h"
-#include "stand_ins.h"
 
 namespace fig::ypieces {
+
+inline constexpr double kPi = std::numbers::pi;
+
+// Steps round every curve: four times the division value.
+inline int DivisionCount(const fw::CalcInput* in) { return 4 * DivisionValue(in); }
+
+// True when the development-surface curves are laid out from the other face.
+inline bool ReversedFace(const fw::CalcInput* in) { return fw::OptionChoice(in, kOptionOuterSurface) == 1; }
+
+// A diameter entered as an outer size, on a surface of a wall of thickness
+// t: whole on the outer surface, half a wall less on the development
+// surface, a whole wall less on the inner one.  Any positive side counts as
+// outer, any negative as inner.
+inline double SideDiameter(double d, double t, int side) {
+    return side > 0 ? d : side == 0 ? d - t : d - 2 * t;
+}
+
+// Angle of point i of n steps round a full turn starting at phi0.
+inline double PieceAngle(int i, int n, double phi0) { return phi0 + (n > 0 ? 2 * kPi * i / n : 0.0); }
+
+// Closes both curves of n steps exactly on their first points and, for the
+// development surface laid out from the other face, reverses them.
+void FinishCurves(bool reversedFace, int side, fw::Point3* p, fw::Point3* q, int n);
+
+// The two commonest conditions: a value is positive; a diameter is wider
+// than two walls.
+template <typename V, double V::*M>
+bool Positive(const V& v) {
+    return v.*M > 0;
+}
+template <typename V, double V::*D, double V::*T>
+bool WiderThanWalls(const V& v) {
+    return v.*D > 2 * v.*T;
+}
 
 // The two ends of one generator.
 struct Generator {

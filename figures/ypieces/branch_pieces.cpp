@@ -1,4 +1,4 @@
-#include "pieces.h"
+#include "branch_pieces.h"
 
 #include <cmath>
 
@@ -9,6 +9,17 @@
 #include "results.h"
 
 namespace fig::ypieces {
+
+void FinishCurves(bool reversedFace, int side, fw::Point3* p, fw::Point3* q, int n) {
+    if (!p || !q || n < 1) return;
+    p[n] = p[0];
+    q[n] = q[0];
+    if (side == kDevelopmentSurface && reversedFace) {
+        fw::ReversePoints(p, n + 1);
+        fw::ReversePoints(q, n + 1);
+    }
+}
+
 
 fw::Point3 CrossCrotchPlane(const fw::Point3& x, const fw::Point3& y, const fw::Point3& k) {
     const double den = (y.x - x.x) * k.z - (y.z - x.z) * k.x;

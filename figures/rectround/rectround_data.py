@@ -1,0 +1,181 @@
+"""Rectangle-to-round transitions with sharp rectangle corners (014): the
+round end concentric above the rectangle (014000), shifted (100), tilted
+(200), shifted and tilted (210), shifted, tilted and turned (211), or
+shifted and tilted about two axes (212)."""
+
+import math
+
+from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
+from options import technology_options
+
+FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
+
+# The seam terms by SeamPosition value, where each value's layout puts the
+# seams: the even values 0 to 6 at the side middle at 45 v degrees, the odd
+# ones in the corner at 180 - 45 v degrees, then the two-piece and
+# four-piece layouts.
+SEAM_TERMS = [
+    ("at 0°", "bei 0°"), ("at 135°", "bei 135°"), ("at 90°", "bei 90°"), ("at 45°", "bei 45°"),
+    ("at 180°", "bei 180°"), ("at 315°", "bei 315°"), ("at 270°", "bei 270°"), ("at 225°", "bei 225°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 45° and 225°", "bei 45° und 225°"),
+    ("at 90° and 270°", "bei 90° und 270°"), ("at 135° and 315°", "bei 135° und 315°"),
+    ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
+]
+
+# Parameters by symbol: (English, German, kind, default).
+PARAMS = {
+    "D": ("Outer diameter of the round end", "Äußerer Durchmesser des runden Endes", LENGTH, 300.0),
+    "H": ("Height of the round end", "Höhe des runden Endes", LENGTH, 500.0),
+    "B": ("Outer side B of the rectangle along y", "Äußere Seite B des Rechtecks in y", LENGTH, 400.0),
+    "A": ("Outer side A of the rectangle along x", "Äußere Seite A des Rechtecks in x", LENGTH, 600.0),
+    "t": ("Sheet thickness", "Blechdicke", THICKNESS, 2.0),
+    "xc": ("Offset of the round end along x", "Versatz des runden Endes in x", LENGTH, 50.0),
+    "yc": ("Offset of the round end along y", "Versatz des runden Endes in y", LENGTH, -30.0),
+    "al": ("Tilt of the round end", "Neigung des runden Endes", ANGLE, 30.0),
+    "turn": ("Turn of the tilt about the vertical", "Drehung der Neigung um die Senkrechte", ANGLE, 20.0),
+    "tilt2": ("Second tilt of the round end about x", "Zweite Neigung des runden Endes um x", ANGLE, 20.0),
+}
+LISTINGS = {
+    "Fr": ("Developed fibre of the rectangle end", "Abgewickelte Faser des Rechteckendes", FIBRES, 1),
+    "Fo": ("Developed fibre of the round end", "Abgewickelte Faser des runden Endes", FIBRES, 1),
+    "Seam": ("Seam position", "Lage der Naht", SEAM_TERMS, 0),
+}
+
+# Parameter layout of each figure, one symbol per position ("-" not read).
+LAYOUTS = {
+    "014000": "D H B A t - Seam - Fr Fo",
+    "014100": "D H B A yc xc t - Seam - Fr Fo",
+    "014200": "D H B A t al - Seam - Fr Fo",
+    "014210": "D H B A yc xc t al - Seam - Fr Fo",
+    "014211": "D H B A yc xc t al turn - Seam - Fr Fo",
+    "014212": "D H B A yc xc t al tilt2 - Seam - Fr Fo",
+}
+
+FAMILY_TITLE = "rectangle-to-round transition with sharp corners"
+VARIANT_TITLES = {"000": "round end concentric", "100": "round end shifted", "200": "round end tilted",
+                  "210": "round end shifted and tilted",
+                  "211": "round end shifted, tilted and turned about the vertical",
+                  "212": "round end shifted and tilted about two axes"}
+
+
+# Condition keys are the names the plug-in's check gives its conditions.
+def greater_zero(en, de, key):
+    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
+
+
+def twice_thickness(en, de, key):
+    return Condition("The %s must be greater than twice the sheet thickness." % en,
+                     "%s muss größer als die doppelte Blechdicke sein." % de, key + "wall")
+
+
+SIDE_A = ("outer side A of the rectangle", "Die äußere Seite A des Rechtecks", "A")
+SIDE_B = ("outer side B of the rectangle", "Die äußere Seite B des Rechtecks", "B")
+DIAMETER = ("outer diameter of the round end", "Der äußere Durchmesser des runden Endes", "D")
+
+BASE = [
+    greater_zero("height of the round end", "Die Höhe des runden Endes", "height"),
+    greater_zero("sheet thickness", "Die Blechdicke", "thickness"),
+    greater_zero(*SIDE_A), greater_zero(*SIDE_B), greater_zero(*DIAMETER),
+    twice_thickness(*SIDE_A), twice_thickness(*SIDE_B), twice_thickness(*DIAMETER),
+]
+TILT_LIMITS = [
+    Condition("The tilt of the round end must be less than 90°.",
+              "Die Neigung des runden Endes muss kleiner als 90° sein.", "alphabelow"),
+    Condition("The tilt of the round end must be greater than -90°.",
+              "Die Neigung des runden Endes muss größer als -90° sein.", "alphaabove"),
+]
+TILT_TEST = Condition("The tilted round end must lie above the rectangle: the height must be greater than half "
+                      "the outer diameter times the sine of the tilt.",
+                      "Das geneigte runde Ende muss über dem Rechteck liegen: Die Höhe muss größer als der halbe "
+                      "äußere Durchmesser mal dem Sinus der Neigung sein.", "endabove")
+SECOND_TILT_LIMITS = [
+    Condition("The second tilt of the round end must be less than 90°.",
+              "Die zweite Neigung des runden Endes muss kleiner als 90° sein.", "betabelow"),
+    Condition("The second tilt of the round end must be greater than -90°.",
+              "Die zweite Neigung des runden Endes muss größer als -90° sein.", "betaabove"),
+]
+OUTER_END_TEST = Condition("On the outer surface the round end must lie above the plane of the rectangle all round.",
+                           "Auf der Außenfläche muss das runde Ende rundum über der Ebene des Rechtecks liegen.",
+                           "endplane")
+
+
+def conditions(code):
+    variant = code[3:]
+    out = list(BASE)
+    if variant in ("200", "210", "211", "212"):
+        out += TILT_LIMITS
+    if variant in ("200", "210", "211"):
+        out.append(TILT_TEST)
+    if variant == "212":
+        out += SECOND_TILT_LIMITS + [OUTER_END_TEST]
+    return out
+
+
+def field(symbol, k):
+    if symbol == "-":
+        return filler("param%d" % k)
+    if symbol in LISTINGS:
+        en, de, choices, default = LISTINGS[symbol]
+        return Field(symbol, en, de, LISTING, default, list(choices))
+    en, de, kind, default = PARAMS[symbol]
+    return Field(symbol, en, de, kind, default)
+
+
+# ---- geometry of the scheme ------------------------------------------------------------
+
+
+def placement(variant, v):
+    """The round end's point in space for its local point at the defaults v."""
+    return end_placement(variant, v["H"], v.get("xc", 0.0), v.get("yc", 0.0), v.get("al", 0.0),
+                         v.get("turn") or v.get("tilt2") or 0.0)
+
+
+def make_scheme(code, v):
+    """The view box of the figure at its defaults and the dimension lines of
+    its parameters.  v: default values by symbol."""
+    variant = code[3:]
+    ha, hb, R = v["A"] / 2, v["B"] / 2, v["D"] / 2
+    place = placement(variant, v)
+    m = 0.3 * max(ha, hb)
+    dims = [
+        Dimension("A", (-ha, hb + m, 0), (ha, hb + m, 0)),
+        Dimension("B", (-ha - m, -hb, 0), (-ha - m, hb, 0)),
+        Dimension("H", (ha + m, -hb - m, 0), (ha + m, -hb - m, v["H"])),
+        Dimension("D", place(-R, 0), place(R, 0)),
+    ]
+    top = (-0.3 * ha, hb, 0)
+    dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, 0), leader=True))
+    if "xc" in v:
+        centre = (0, 0, v["H"])
+        dims.append(Dimension("xc", centre, (v["xc"], 0, v["H"])))
+        dims.append(Dimension("yc", (v["xc"], 0, v["H"]), (v["xc"], v["yc"], v["H"])))
+    # Angles: leaders from the round end's centre out beyond its rim, the
+    # tilt along x, the turn and the second tilt across it.
+    out = 1.0 + m / R
+    if "al" in v:
+        dims.append(Dimension("al", place(0, 0), place(out * R, 0), leader=True))
+    for key in ("turn", "tilt2"):
+        if key in v:
+            dims.append(Dimension(key, place(0, 0), place(0, out * R), leader=True))
+
+    # The box holds both ends and every dimension line.
+    points = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    for k in range(32):
+        phi = 2 * math.pi * k / 32
+        points.append(place(R * math.cos(phi), R * math.sin(phi)))
+    for d in dims:
+        points += [d.a, d.b]
+    lo = tuple(min(p[i] for p in points) for i in range(3))
+    hi = tuple(max(p[i] for p in points) for i in range(3))
+    return (lo, hi), dims
+
+
+def figures():
+    out = []
+    for code, layout in LAYOUTS.items():
+        params = [field(symbol, k) for k, symbol in enumerate(layout.split())]
+        title = "%s, %s" % (FAMILY_TITLE, VARIANT_TITLES[code[3:]])
+        values = {p.key: p.default for p in params}
+        box, dims = make_scheme(code, values)
+        out.append(Figure(code, title, params, conditions(code), technology_options(), box, dims))
+    return out
