@@ -1,0 +1,49 @@
+// The products as the package engine sees them: the family's package
+// (CTaldrinPackage) and the Plenix option (CPlenixPackage).  Until the
+// install plan is joined, the plans put the packages that have an action
+// into the sequence, the family's first; the prerequisites are not yet
+// checked or installed by the wizard's run.
+#pragma once
+
+#include <memory>
+
+#include "primary_package.h"
+#include "startup_products.h"
+#include "taldrin_package.h"
+
+namespace setup::app {
+
+class PackageProducts final : public StartupProducts {
+public:
+    explicit PackageProducts(CSetupApp& app);
+
+    int GetAction(Product product) const override { return Package(product).action; }
+    void SetAction(Product product, int action) override { Package(product).action = action; }
+    bool IsInstalled(Product product) const override { return Package(product).IsDetected(); }
+    bool SourceExists(Product product) const override { return Package(product).SourceExists(); }
+    std::string GetName(Product product) const override { return Package(product).GetName(); }
+    bool ReadPackageInfo(Product product) override { return Package(product).ReadPackageInfo(); }
+    int DetermineAction(Product product) override { return Package(product).DetermineAction(); }
+    bool ReadDefaultFolders() override { return primary_->ReadDefaultFolders(); }
+    void BuildInstallPlan() override;
+    void BuildConfigurePlan() override { BuildInstallPlan(); }
+    void BuildMaintenancePlan() override { BuildInstallPlan(); }
+
+    bool Detect(Product product) override { return Package(product).Detect(); }
+    int DetectError(Product product) const override { return Package(product).GetErrorCode(); }
+    void ReadInstalledSettings() override { primary_->DetectPreviousRelease(); }
+    std::string EngineVersion() const override;
+    bool CheckPrerequisites(std::string& message) override;
+    std::string MissingProductMessage() override;
+    std::string InstalledFolder() const override;
+
+private:
+    CPrimaryPackage& Package(Product product) const {
+        return product == Product::Primary ? static_cast<CPrimaryPackage&>(*primary_) : *option_;
+    }
+    CSetupApp& app_;
+    std::shared_ptr<CTaldrinPackage> primary_;
+    std::shared_ptr<CPlenixPackage> option_;
+};
+
+}  // namespace setup::app

@@ -1,0 +1,370 @@
+#include "setup_program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "dotted_version.h"
+#include "message_box.h"
+#include "power.h"
+#include "settings_store.h"
+#include "setup_root.h"
+#include "setup_texts.h"
+#include "utilities.h"
+#include "wizard.h"
+
+namespace setup::app {
+
+namespace sys = platform::sys;
+namespace fs = std::filesystem;
+using wizard::kActionConfigure;
+using wizard::kActionInstall;
+using wizard::kActionNone;
+using wizard::kActionRepair;
+using wizard::kActionUninstall;
+using wizard::kActionUpgrade;
+
+namespace {
+
+constexpr const char* kLockName = "TD26_SetupBootstrapper.lock";
+constexpr const char* kCopyName = "tduninst";
+constexpr const char* kFirewallName = "Taldrin Setup";
+
+void ShowMessage(const QString& text) { wizard::SetupMessageBox(text, sys::box::kIconWarning); }
+
+// A desktop entry's Exec argument: quoted when it holds a blank or a
+// reserved character, with ", `, $ and \ escaped; "%" is doubled.
+std::string ExecArgument(const std::string& argument) {
+    std::string out;
+    const bool quote = argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+    if (quote) out += '"';
+    for (char c : argument) {
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+        if (c == '%') out += '%';
+        out += c;
+    }
+    if (quote) out += '"';
+    // The entry's string value escapes each backslash once more.
+    std::string value;
+    for (char c : out) {
+        if (c == '\\') value += '\\';
+        value += c;
+    }
+    return value;
+}
+
+int RegionFromNation(int nation) {
+    switch (nation) {
+    case 32: return 3;
+    case 39:
+    case 166:
+    case 244: return 1;
+    case 45:
+    case 113: return 2;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+std::string AutostartEntryPath() {
+    const struct passwd* user = nullptr;
+    if (const char* name = std::getenv("SUDO_USER"); name && *name) user = ::getpwnam(name);
+    if (!user)
+        if (const char* uid = std::getenv("PKEXEC_UID"); uid && *uid) user = ::getpwuid(uid_t(std::atol(uid)));
+    const std::string home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : "/root";
+    return sys::RootedPath(home + "/.config/autostart/" + kAutostartName);
+}
+
+std::string AutostartEntryText(const std::string& program, const std::string& runName) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" + wizard::ApplicationName().toStdString() + "\n"
+           "Exec=pkexec " + ExecArgument(program) + " " + ExecArgument("/resume=" + runName) + "\n"
+           "NoDisplay=true\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+SetupProgram::SetupProgram(std::vector<std::string> arguments, ProgramServices services)
+    : arguments_(std::move(arguments)), services_(std::move(services)) {}
+
+SetupProgram::~SetupProgram() { End(); }
+
+bool SetupProgram::Fail(int code, int messageId) {
+    if (messageId != 0) ShowMessage(wizard::Text(messageId));
+    app_.SetError(code);
+    return false;
+}
+
+std::string SetupProgram::ResumeProgram() const {
+    // The copy in the temporary folder is gone when the computer restarts.
+    if (isTemporaryCopy_) return app_.Options().installDir + "setup";
+    return app_.GetModulePath();
+}
+
+bool SetupProgram::InitInstance() {
+    wizard::InstallTextSource();
+    // Setup changes the machine as root; a test root stands for a machine
+    // of its own.  Nothing is written before this check.
+    if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") {
+        ShowMessage(wizard::Text(1026));
+        app_.SetError(1603);
+        return false;
+    }
+    app_.ReadEnvironment(sys::Current<sys::Environment>());
+    const sys::EnvironmentFacts& facts = app_.Facts();
+    if (facts.tempFolder.empty()) {
+        ShowMessage(QString::fromStdString(SystemErrorText(1632)));
+        app_.SetError(1632);
+        return false;
+    }
+    const CSetupCommandLineInfo commandLine = CSetupCommandLineInfo::Parse(arguments_);
+    if (app_.ApplyCommandLine(commandLine) != 0) return false;  // 1610, no message
+    if (app_.IsResuming()) RemoveResumeRegistration();
+    const sys::OsRelease& os = facts.os;
+    app_.LogFormat("OS version: %s %d.%d.%d (%s)", os.id.c_str(), os.major, os.minor, os.patch, os.prettyName.c_str());
+    app_.LogFormat("Bootstrapper version: %s", kBootstrapperVersion);
+    if (!facts.modulePath.empty()) {
+        app_.LogFormat("Module path: %s", facts.modulePath.c_str());
+        app_.LogFormat("Install source: %s", app_.GetModuleFolder().c_str());
+    }
+    std::vector<std::string> whole = {facts.modulePath};
+    whole.insert(whole.end(), arguments_.begin(), arguments_.end());
+    app_.LogFormat("Command line: %s", JoinCommandLine(whole).c_str());
+
+    wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
+    if (!app_.IsOsAtLeast("debian", 12, 0, 0)) return Fail(1633, 1019);
+
+    products_ = services_.makeProducts(app_);
+    StartupProducts& products = *products_;
+    if (!products.Detect(Product::Primary) && !commandLine.uninstall)
+        return Fail(products.DetectError(Product::Primary), 1018);
+    products.ReadInstalledSettings();
+    if (app_.Options().region == -1) app_.Options().region = RegionFromNation(facts.nation);
+    if (app_.Options().language != 0) wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
+
+    // One setup at a time: the lock is held to the end of the process (and
+    // left to the copy by exec, since it is closed on exec).
+    const std::string runFolder = sys::RootedPath(sys::kRunFolder);
+    std::error_code ignored;
+    fs::create_directories(runFolder, ignored);
+    lockFd_ = ::open((runFolder + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        app_.LogFormat("Cannot open the setup lock: %s", std::strerror(errno));
+    } else if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        app_.LogResourceText(1000);
+        return Fail(1618, 1000);
+    }
+    if (DottedVersion::Parse(products.EngineVersion()) < DottedVersion::Parse("3.1.0.0")) return Fail(1613, 1002);
+    if (!products.Detect(Product::Option) && !commandLine.uninstall)
+        return Fail(products.DetectError(Product::Option), 1018);
+
+    if (!DecideActions()) return false;
+    if (!RelaunchFromTemp()) return false;
+    if (!PrepareByAction()) return false;
+
+    // Setup's own firewall exception exists while the wizard runs; its
+    // failures change nothing.
+    int profile = 0;
+    bool authorized = false;
+    if (app_.GetFirewallProfile(profile) == 0 &&
+        app_.IsAuthorizedApplication(profile, facts.modulePath, authorized) == 0 && !authorized)
+        app_.AddAuthorizedApplication(profile, facts.modulePath, kFirewallName);
+    try {
+        services_.runWizard(app_, products);
+    } catch (const std::exception& e) {
+        app_.LogLine("Error showing UI.");
+        app_.LogFormat("%s", e.what());
+        app_.SetError(1621);
+    }
+    authorized = false;
+    if (app_.GetFirewallProfile(profile) == 0 &&
+        app_.IsAuthorizedApplication(profile, facts.modulePath, authorized) == 0 && authorized)
+        app_.RemoveAuthorizedApplication(profile, facts.modulePath);
+    return false;
+}
+
+bool SetupProgram::DecideActions() {
+    StartupProducts& products = *products_;
+    const CSetupCommandLineInfo& commandLine = app_.CommandLine();
+    const bool productInstalled = products.IsInstalled(Product::Primary);
+    const bool optionInstalled = products.IsInstalled(Product::Option);
+    if (app_.IsResuming() || (!commandLine.uninstall && !commandLine.repair)) {
+        const int p = products.DetermineAction(Product::Primary);
+        const int o = products.DetermineAction(Product::Option);
+        auto either = [&](int r) { return p == r || o == r; };
+        if (p == kDetermineNothing && o == kDetermineNothing) return Fail(1612, 1006);
+        if (either(kDetermineUnreadable)) return Fail(1619, 1007);
+        if (either(kDetermineNewer)) return Fail(1603, 1001);
+        if (either(kDetermineDifferent)) return Fail(1603, 1008);
+        if (p == kDetermineNothing) products.SetAction(Product::Primary, kActionNone);
+        if (o == kDetermineNothing) products.SetAction(Product::Option, kActionNone);
+        return true;
+    }
+    if (commandLine.uninstall && commandLine.UninstallsOptionOnly()) {
+        products.SetAction(Product::Primary, kActionNone);
+        products.SetAction(Product::Option, kActionUninstall);
+        if (!optionInstalled || !productInstalled) return Fail(1605, 1005);
+        products.ReadPackageInfo(Product::Option);
+        return true;
+    }
+    if (commandLine.uninstall) {
+        products.SetAction(Product::Primary, kActionUninstall);
+        products.SetAction(Product::Option, optionInstalled ? kActionUninstall : kActionNone);
+        if (!productInstalled) return Fail(1605, 1005);
+        return true;
+    }
+    products.SetAction(Product::Primary, kActionRepair);
+    products.SetAction(Product::Option, kActionNone);
+    if (!productInstalled) return Fail(1605, 1005);
+    return true;
+}
+
+bool SetupProgram::RelaunchFromTemp() {
+    const std::string& modulePath = app_.GetModulePath();
+    const std::string copyPath = app_.GetTempFolder() + kCopyName;
+    if (modulePath == copyPath) {
+        isTemporaryCopy_ = true;
+        return true;
+    }
+    const int p = products_->GetAction(Product::Primary);
+    const std::string installedSetup = sys::RootedPath(app_.Options().installDir + "setup");
+    if (app_.Options().installDir.empty() || modulePath != installedSetup ||
+        (p != kActionConfigure && p != kActionRepair && p != kActionUninstall))
+        return true;
+    // Setup runs from the folder the action changes or removes: it goes on
+    // as a copy in the temporary folder, with the same arguments.
+    std::vector<std::string> arguments;
+    for (std::string argument : arguments_) {
+        for (std::size_t at = 0; (at = argument.find(modulePath, at)) != std::string::npos; at += copyPath.size())
+            argument.replace(at, modulePath.size(), copyPath);
+        arguments.push_back(std::move(argument));
+    }
+    std::error_code error;
+    const std::string temporary = copyPath + ".new";
+    fs::copy_file(modulePath, temporary, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(temporary, copyPath, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return Fail(1632);
+    }
+    app_.CloseLog();
+    wizard::UnloadSatellite();
+    services_.exec(copyPath, arguments);
+    return Fail(1603);
+}
+
+bool SetupProgram::PrepareByAction() {
+    StartupProducts& products = *products_;
+    SetupOptions& options = app_.Options();
+    const int p = products.GetAction(Product::Primary);
+    const int o = products.GetAction(Product::Option);
+    if (p == kActionInstall || p == kActionUpgrade) {
+        if (p == kActionUpgrade && o != kActionUpgrade) products.SetAction(Product::Option, kActionNone);
+        if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
+        std::string message;
+        if (!products.CheckPrerequisites(message)) {
+            ShowMessage(QString::fromStdString(message));
+            return Fail(1603);
+        }
+    } else if (p == kActionConfigure) {
+        if (o == kActionUpgrade || (o == kActionInstall && !products.SourceExists(Product::Primary)))
+            products.SetAction(Product::Primary, kActionNone);
+        options.nativeClientPresent = true;
+    } else if (p == kActionUninstall || ((p == kActionNone || p == kActionRepair) && o == kActionUninstall)) {
+        products.BuildMaintenancePlan();
+    } else if (p == kActionNone && (o == kActionInstall || o == kActionUpgrade)) {
+        if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
+        ShowMessage(QString::fromStdString(products.MissingProductMessage()));
+        return Fail(1603);
+    }
+    return true;
+}
+
+void SetupProgram::RegisterResume() {
+    const std::string program = ResumeProgram();
+    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
+    sys::SettingsTree tree;
+    sys::FileError readError;
+    std::string writeError;
+    const bool written =
+        store.Read(sys::Hive::User, tree, readError) != sys::ReadStatus::Damaged &&
+        tree.Set(sys::View::Default, kRunOnceKey, kRunOnceValue,
+                 sys::SettingValue::Text("\"" + program + "\" /resume=" + app_.GetRunName())) &&
+        store.Write(sys::Hive::User, tree, writeError);
+    if (!written) app_.LogLine("Error creating RunOnce command.");
+    const std::string entry = AutostartEntryPath();
+    std::error_code ignored;
+    fs::create_directories(fs::path(entry).parent_path(), ignored);
+    std::ofstream out(entry, std::ios::trunc);
+    out << AutostartEntryText(program, app_.GetRunName());
+    out.close();
+    if (!out) app_.LogFormat("Error creating the autostart entry %s.", entry.c_str());
+}
+
+void SetupProgram::RemoveResumeRegistration() {
+    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
+    sys::SettingsTree tree;
+    sys::FileError readError;
+    std::string writeError;
+    if (store.Read(sys::Hive::User, tree, readError) == sys::ReadStatus::Ok &&
+        tree.DeleteValue(sys::View::Default, kRunOnceKey, kRunOnceValue))
+        store.Write(sys::Hive::User, tree, writeError);
+    std::error_code ignored;
+    fs::remove(AutostartEntryPath(), ignored);
+}
+
+int SetupProgram::ExitInstance() {
+    int result = 0;
+    switch (app_.GetState()) {
+    case kStateResume:
+        if (!app_.WriteConfigFile()) {
+            result = app_.GetExitCode();
+            break;
+        }
+        RegisterResume();
+        [[fallthrough]];
+    case kStateReboot:
+        result = app_.IsRebootNow() && sys::Current<sys::Power>().Reboot() ? 1641 : 3010;
+        break;
+    case kStateCancelled: result = 1602; break;
+    case kStateFailed: result = app_.GetExitCode(); break;
+    default: result = 0; break;
+    }
+    app_.LogFormat("Exit code: %i", result);
+    std::fprintf(stderr, "Exit code: %i\n", result);
+    return result;
+}
+
+void SetupProgram::End() {
+    if (ended_) return;
+    ended_ = true;
+    wizard::UnloadSatellite();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+    if (isTemporaryCopy_) {
+        app_.LogLine("Deleting temporary file.");
+        if (::unlink(app_.GetModulePath().c_str()) != 0)
+            app_.LogFormat("Deleting %s failed: %s", app_.GetModulePath().c_str(), std::strerror(errno));
+    }
+    app_.CloseLog();
+}
+
+int SetupProgram::Run() {
+    InitInstance();
+    const int result = ExitInstance();
+    End();
+    return result;
+}
+
+}  // namespace setup::app

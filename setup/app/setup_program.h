@@ -1,0 +1,85 @@
+// The setup program's start and end: the start-up checks with the exit
+// code and message of each failure, the products' actions, the relaunch of
+// the installed setup from the temporary folder, setup's own firewall
+// exception while the wizard runs, the wizard, and at the end the resume
+// registration, the restart and the exit code.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language_dialog.h"
+#include "setup_app.h"
+#include "startup_products.h"
+
+namespace setup::app {
+
+// The version text of the setup program.
+inline constexpr const char* kBootstrapperVersion = "26.1.0389";
+
+struct ProgramServices {
+    // Makes the products once the options are read.
+    std::function<std::unique_ptr<StartupProducts>(CSetupApp&)> makeProducts;
+    // Runs the wizard modally for the products' actions; may throw (an
+    // exception is a failure to show the UI).
+    std::function<void(CSetupApp&, StartupProducts&)> runWizard;
+    wizard::LanguageDialogRunner languageDialog = wizard::RunLanguageDialog;
+    // Replaces this process by the program with the arguments; returns
+    // only on failure.
+    std::function<void(const std::string& program, const std::vector<std::string>& arguments)> exec;
+    // false: the effective user is not root.
+    std::function<bool()> isRoot;
+};
+
+class SetupProgram {
+public:
+    SetupProgram(std::vector<std::string> arguments, ProgramServices services);
+    ~SetupProgram();
+    SetupProgram(const SetupProgram&) = delete;
+    SetupProgram& operator=(const SetupProgram&) = delete;
+
+    // The start-up checks and the wizard; always false (the end follows).
+    bool InitInstance();
+    // The result code (0, 1602, 3010 ...), logged as "Exit code: %i".
+    int ExitInstance();
+    // Both, then the end of the run (the lock, the temporary copy).
+    int Run();
+
+    CSetupApp& App() { return app_; }
+    StartupProducts* Products() { return products_.get(); }
+    bool IsTemporaryCopy() const { return isTemporaryCopy_; }
+    // The program the resume registration starts.
+    std::string ResumeProgram() const;
+
+private:
+    bool Fail(int code, int messageId = 0);
+    bool DecideActions();
+    bool RelaunchFromTemp();
+    bool PrepareByAction();
+    void RegisterResume();
+    void RemoveResumeRegistration();
+    void End();
+
+    std::vector<std::string> arguments_;
+    ProgramServices services_;
+    CSetupApp app_;
+    std::unique_ptr<StartupProducts> products_;
+    int lockFd_ = -1;
+    bool isTemporaryCopy_ = false;
+    bool ended_ = false;
+};
+
+// The XDG autostart entry that resumes setup for the desktop user, and the
+// run-once value; their names.
+inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+inline constexpr const char* kRunOnceValue = "Taldrin2026Setup";
+inline constexpr const char* kAutostartName = "Taldrin2026Setup.desktop";
+// The file-system path of the autostart entry of the user who started
+// setup (SUDO_USER, else PKEXEC_UID, else root).
+std::string AutostartEntryPath();
+// The entry's text for a program and run name.
+std::string AutostartEntryText(const std::string& program, const std::string& runName);
+
+}  // namespace setup::app

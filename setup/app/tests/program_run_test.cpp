@@ -1,0 +1,212 @@
+// Whole runs of the setup program on a fresh test root, under a virtual X
+// server started by the test.  The program is driven by its scripted user
+// (TALDRIN_SETUP_DRIVE) and leaves a picture of every page in the build
+// folder.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "settings_store.h"
+#include "test_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sys = platform::sys;
+
+struct RunResult {
+    int status = -1;
+    std::string errors;  // standard error
+    double seconds = 0;
+};
+
+class ProgramRunTest : public sys::testing::TestRoot {
+protected:
+    void SetUp() override {
+        TestRoot::SetUp();
+        WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        fs::create_directories(Root() + "tmp");
+        fs::create_directories(Root() + "medium/bin");
+        fs::copy_file(SETUP_PROGRAM, Root() + "medium/bin/setup");
+        fs::create_directories(Root() + "medium/payload");
+        for (const char* package : {"Taldrin.pkg", "Plenix.pkg"})
+            fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/payload/" + package, Root() + "medium/payload/" + package);
+    }
+    static std::string Quote(const std::string& s) {
+        std::string out = "'";
+        for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    }
+    // Runs `program` with the arguments, under xvfb-run when `display`.
+    RunResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& drive,
+                  const std::string& shots, bool display = true) {
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SUDO_USER -u PKEXEC_UID -u QT_QPA_PLATFORM";
+        command += " TALDRIN_SETUP_ROOT=" + Quote(Root()) + " TMPDIR=" + Quote(Root() + "tmp") +
+                   " HOME=" + Quote(Root() + "home") + " XDG_CONFIG_HOME=" + Quote(Root() + "home/.config") +
+                   " XDG_RUNTIME_DIR=" + Quote(Root() + "tmp") + " LANG=C LC_ALL=C";
+        if (!drive.empty()) command += " TALDRIN_SETUP_DRIVE=" + Quote(drive);
+        if (!shots.empty()) command += " TALDRIN_SETUP_SHOTS=" + Quote(shots);
+        // Cases run in parallel: each looks for a free display from a number
+        // of its own, so that two servers rarely race for the same one.
+        if (display)
+            command += " xvfb-run -a -n " + std::to_string(6000 + getpid() % 3000) + " -s '-screen 0 1024x768x24'";
+        command += " " + Quote(program);
+        for (const std::string& a : arguments) command += " " + Quote(a);
+        command += " 2> " + Quote(Root() + "stderr.txt") + " > /dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.errors = ReadFile(Root() + "stderr.txt");
+        return result;
+    }
+    // The logs of every run on the root (each run has its folder).
+    std::string Log() const {
+        std::string all;
+        for (const auto& entry : fs::recursive_directory_iterator(Root() + "var/log/Kelvaran"))
+            if (entry.path().filename() == "setup.log") {
+                const std::string bytes = ReadFile(entry.path().string());
+                all += QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                                          qsizetype(bytes.size() - 2) / 2)
+                           .toStdString();
+            }
+        return all;
+    }
+    static std::string LastLine(const std::string& text) {
+        std::string t = text;
+        while (!t.empty() && t.back() == '\n') t.pop_back();
+        return t.substr(t.rfind('\n') + 1);
+    }
+    // The texts the scripted user saw on a page ("" when it was not shown).
+    static std::string PageTexts(const std::string& errors, int page) {
+        const std::string tag = "page " + std::to_string(page) + ": ";
+        const std::size_t at = errors.find(tag);
+        if (at == std::string::npos) return {};
+        return errors.substr(at + tag.size(), errors.find('\n', at) - at - tag.size());
+    }
+    static std::string Shots(const std::string& name) { return std::string(SETUP_SHOTS) + "/" + name; }
+    std::string Medium() const { return Root() + "medium/bin/setup"; }
+};
+
+const char* kFirstInstallation =
+    "101:ok;121:click 2020;102:check 2019,click 2020;103:click 2000;111:click 2020;106:click 2011";
+
+TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
+    fs::remove_all(Shots("english"));
+    const RunResult r = Run(Medium(), {}, kFirstInstallation, Shots("english"));
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(LastLine(r.errors), "Exit code: 0");
+    EXPECT_GE(r.seconds, 3.0);  // the initialization page stays 3 s
+    const std::pair<int, const char*> pages[] = {
+        {100, "Please wait while setup prepares the necessary files"},
+        {101, "Choose your preferred language"},
+        {121, "Read the Taldrin readme information"},
+        {102, "I &accept the terms of this agreement"},
+        {103, "Single &workspace To use Taldrin locally"},
+        {111, "Customize your installation"},
+        {105, "Installation progress"},
+        {106, "Taldrin 2026 installation has been successfully completed."},
+    };
+    for (const auto& [page, text] : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(PageTexts(r.errors, page).find(text), std::string::npos) << r.errors;
+        EXPECT_TRUE(fs::exists(Shots("english") + "/" + std::to_string(page) + ".png"));
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("=== Started setup ==="), std::string::npos);
+    EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
+    EXPECT_NE(log.find("Executing action: Plenix 2026"), std::string::npos) << log;
+    EXPECT_NE(log.find("Exit code: 0\r\n"), std::string::npos);
+
+    // The installed Plenix opens the round pipe and hands it over.
+    const std::string folder = Root() + "opt/Kelvaran/Plenix 2026/";
+    ASSERT_TRUE(fs::exists(folder + "Plenix"));
+    const std::string work = Root() + "work/";
+    const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' " + Quote(PLENIX_CALLER) +
+                                " --output-folder " + Quote(folder) + " --figure 001000 --drive --work " +
+                                Quote(work) + " > " + Quote(Root() + "caller.txt") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(Root() + "caller.txt");
+    EXPECT_TRUE(fs::exists(work + "PXTmp.dxf")) << ReadFile(Root() + "caller.txt");
+}
+
+TEST_F(ProgramRunTest, LanguageSevenShowsGermanOnEveryPage) {
+    fs::remove_all(Shots("german"));
+    const RunResult r = Run(Medium(), {"/language=7"}, kFirstInstallation, Shots("german"));
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(PageTexts(r.errors, 101), "");  // the switch chose the language
+    const std::pair<int, const char*> pages[] = {
+        {100, "Bitte warten Sie, während Setup die benötigten Dateien vorbereitet"},
+        {121, "Lesen Sie die Taldrin-Readme-Informationen"},
+        {102, "Ich &akzeptiere die Bedingungen dieses Vertrags"},
+        {103, "Installationsmodus wählen"},
+        {111, "Installation anpassen"},
+        {105, "Installationsfortschritt"},
+        {106, "Die Installation von Taldrin 2026 wurde erfolgreich abgeschlossen."},
+    };
+    for (const auto& [page, text] : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(PageTexts(r.errors, page).find(text), std::string::npos) << r.errors;
+    }
+}
+
+TEST_F(ProgramRunTest, LanguageDialogCancelledOrNotShown) {
+    const RunResult cancelled = Run(Medium(), {}, "101:cancel", "");
+    EXPECT_EQ(cancelled.status, 2);  // 1602
+    EXPECT_EQ(LastLine(cancelled.errors), "Exit code: 1602");
+    // Without a display the dialog cannot be shown.
+    const RunResult failed = Run(Medium(), {}, "", "", false);
+    EXPECT_EQ(failed.status, 21);  // 1621
+    EXPECT_EQ(LastLine(failed.errors), "Exit code: 1621");
+    EXPECT_NE(Log().find("Error showing UI."), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, StartUpFailuresWithoutADisplay) {
+    // Another setup holds the lock.
+    fs::create_directories(Root() + "run/Kelvaran");
+    const int fd = ::open((Root() + "run/Kelvaran/TD26_SetupBootstrapper.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    RunResult r = Run(Medium(), {"/language=1033"}, "", "", false);
+    ::close(fd);
+    EXPECT_EQ(r.status, 18);  // 1618
+    EXPECT_NE(r.errors.find("Taldrin Setup is already running and cannot be launched more than once at a time."),
+              std::string::npos);
+    r = Run(Medium(), {"/uninstall"}, "", "", false);
+    EXPECT_EQ(r.status, 5);  // 1605
+    EXPECT_NE(r.errors.find("Setup can't find a version of Taldrin on your computer."), std::string::npos);
+    WriteFile("answers.ini", "[OPTIONS]\nINSTALLMODE=0\n");
+    r = Run(Medium(), {"/config=" + Root() + "answers.ini"}, "", "", false);
+    EXPECT_EQ(r.status, 10);  // 1610, no message
+    EXPECT_EQ(r.errors, "Exit code: 1610\n");
+    WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"11\"\n");
+    r = Run(Medium(), {}, "", "", false);
+    EXPECT_EQ(r.status, 33);  // 1633
+    EXPECT_NE(r.errors.find("To install this product you must be running at least Debian 12."), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
+    // First the installation, then setup from the installed product's folder.
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string installed = Root() + "opt/Kelvaran/Taldrin 2026/setup";
+    fs::copy_file(SETUP_PROGRAM, installed);
+    fs::remove_all(Shots("repair"));
+    const RunResult r = Run(installed, {"/repair"}, "106:click 2011", Shots("repair"));
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const std::string copy = Root() + "tmp/tduninst";
+    const std::string log = Log();
+    EXPECT_NE(log.find("Command line: " + copy + " /repair"), std::string::npos) << log;
+    EXPECT_NE(log.find("Deleting temporary file."), std::string::npos);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(installed));
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
+        << r.errors;
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "setup_texts.h"
+
+#include <QFile>
+#include <memory>
+#include <mutex>
+
+#include "setup_strings.h"
+
+namespace setup::wizard {
+namespace {
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+using Table = std::map<int, std::string>;
+
+const Table& EnglishTable() {
+    static const Table table = ReadLanguageTable(1033);
+    return table;
+}
+
+std::mutex activeMutex;
+std::shared_ptr<const Table> activeTable;  // null: English
+int activeLanguage = 0;
+
+std::string Lookup(int id) {
+    std::shared_ptr<const Table> table;
+    {
+        const std::lock_guard<std::mutex> lock(activeMutex);
+        table = activeTable;
+    }
+    if (table) {
+        const auto it = table->find(id);
+        if (it != table->end()) return it->second;
+    }
+    const auto it = EnglishTable().find(id);
+    return it != EnglishTable().end() ? it->second : std::string();
+}
+
+}  // namespace
+
+std::map<int, std::string> ReadLanguageTable(int language) {
+    Table table;
+    QFile file(QStringLiteral(":/setup/strings/%1.txt").arg(language));
+    if (!file.open(QIODevice::ReadOnly)) return table;
+    while (!file.atEnd()) {
+        std::string line = file.readLine().toStdString();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        table[std::stoi(line.substr(0, tab))] = Unescape(line.substr(tab + 1));
+    }
+    return table;
+}
+
+int TableLanguage(int language) {
+    switch (language & 0x3FF) {
+    case 0x04: return 2052;  // Chinese
+    case 0x07: return 1031;  // German
+    case 0x0A: return 1034;  // Spanish
+    case 0x0C: return 1036;  // French
+    case 0x16: return 1046;  // Portuguese
+    case 0x19: return language == 1049 ? 1049 : 0;  // only Russian (Russia) has its table
+    default: return 0;
+    }
+}
+
+int LoadSatellite(int language, int uiLanguage) {
+    UnloadSatellite();
+    const int tableLanguage = TableLanguage(language != 0 ? language : uiLanguage);
+    if (tableLanguage == 0) return 0;
+    auto table = std::make_shared<const Table>(ReadLanguageTable(tableLanguage));
+    if (table->empty()) return 0;
+    {
+        const std::lock_guard<std::mutex> lock(activeMutex);
+        activeTable = std::move(table);
+        activeLanguage = tableLanguage;
+    }
+    return tableLanguage;
+}
+
+void UnloadSatellite() {
+    const std::lock_guard<std::mutex> lock(activeMutex);
+    activeTable.reset();
+    activeLanguage = 0;
+}
+
+int ActiveSatellite() {
+    const std::lock_guard<std::mutex> lock(activeMutex);
+    return activeLanguage;
+}
+
+QString Text(int id) { return QString::fromStdString(Lookup(id)); }
+
+QString ProductText(int id) { return Text(id).replace(QLatin1String("%s"), QLatin1String(kProductFamily)); }
+
+QString LanguageName(int nameId) {
+    const auto it = EnglishTable().find(nameId);
+    return it != EnglishTable().end() ? QString::fromStdString(it->second) : QString();
+}
+
+QString ApplicationName() { return ProductText(1); }
+
+// The engine's texts come from the tables from the start.
+void InstallTextSource() { SetStringSource([](int id) { return Lookup(id); }); }
+
+}  // namespace setup::wizard

@@ -1,0 +1,299 @@
+// Texts, pictures and the wizard's tables (no display needed).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <set>
+
+#include "images.h"
+#include "pages.h"
+#include "setup_app.h"
+#include "setup_strings.h"
+#include "setup_texts.h"
+#include "wizard.h"
+
+namespace setup::wizard {
+namespace {
+
+// The placeholders of a text, in order ("%s", "%i", "%d" ...).
+std::vector<std::string> Placeholders(const std::string& text) {
+    std::vector<std::string> found;
+    static const QRegularExpression pattern(QStringLiteral("%[-0-9.]*[a-zA-Z%]"));
+    auto it = pattern.globalMatch(QString::fromStdString(text));
+    while (it.hasNext()) found.push_back(it.next().captured().toStdString());
+    return found;
+}
+
+TEST(SetupTexts, EveryLanguageHasTheEnglishNumbersAndPlaceholders) {
+    const auto english = ReadLanguageTable(1033);
+    ASSERT_GT(english.size(), 60u);
+    for (const LanguageEntry& entry : kLanguages) {
+        SCOPED_TRACE(entry.language);
+        const auto table = ReadLanguageTable(entry.language);
+        ASSERT_EQ(table.size(), english.size());
+        for (const auto& [id, text] : english) {
+            const auto it = table.find(id);
+            ASSERT_NE(it, table.end()) << id;
+            EXPECT_FALSE(it->second.empty()) << id;
+            EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << id;
+            // Accelerators stay one per text, where English has one.
+            EXPECT_EQ(text.find('&') != std::string::npos, it->second.find('&') != std::string::npos) << id;
+        }
+    }
+}
+
+TEST(SetupTexts, TheEnglishTableHoldsThePartsTextsAsGiven) {
+    const auto english = ReadLanguageTable(1033);
+    EXPECT_EQ(english.at(1), "%s Setup");
+    EXPECT_EQ(english.at(1000), "Taldrin Setup is already running and cannot be launched more than once at a time."
+                                "\n\nComplete your current setup action and then rerun Setup.");
+    EXPECT_EQ(english.at(20), "%s uninstallation has been canceled.");
+    EXPECT_EQ(english.at(1032000), "Single &workspace\nTo use Taldrin locally");
+}
+
+TEST(SetupTexts, SatelliteRules) {
+    struct Case {
+        int language, ui, table;
+    } cases[] = {
+        {1033, 1031, 0},     // English keeps the program's own texts
+        {0, 1033, 0},        // no language: the user's own
+        {0, 1031, 1031},
+        {1031, 1033, 1031},
+        {3079, 1033, 1031},  // German (Austria) finds the neutral German table
+        {1028, 1033, 2052},  // Chinese (Taiwan) finds the Chinese table
+        {2070, 1033, 1046},  // Portuguese (Portugal)
+        {1049, 1033, 1049},
+        {1040, 1033, 0},     // Italian has none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(LoadSatellite(c.language, c.ui), c.table);
+        EXPECT_EQ(ActiveSatellite(), c.table);
+    }
+    LoadSatellite(1031, 1033);
+    EXPECT_EQ(Text(2), QStringLiteral("Möchten Sie das Setup wirklich abbrechen?"));
+    InstallTextSource();
+    EXPECT_EQ(LoadSetupString(9), "Setup wird abgebrochen...");
+    EXPECT_EQ(LanguageName(507), QStringLiteral("中文"));  // names always from the program's own table
+    UnloadSatellite();
+    EXPECT_EQ(LoadSetupString(9), "Canceling setup...");
+    SetStringSource({});
+}
+
+// ---- Pictures ----
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Inserts an animation control chunk (frames, plays) after the header.
+QByteArray WithAnimationChunk(QByteArray png, quint32 frames) {
+    QByteArray chunk;
+    auto be = [&](quint32 v) {
+        for (int s = 24; s >= 0; s -= 8) chunk.append(char((v >> s) & 0xFF));
+    };
+    be(8);
+    chunk.append("acTL");
+    be(frames);
+    be(0);
+    // The chunk's CRC-32 over its type and data.
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 4; i < chunk.size(); ++i) {
+        crc ^= quint8(chunk[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    be(crc ^ 0xFFFFFFFFu);
+    png.insert(8 + 25, chunk);
+    return png;
+}
+
+TEST(SetupPictures, OnlyTrueColourSingleFramePngsAreAccepted) {
+    QImage rgba(4, 3, QImage::Format_ARGB32);
+    rgba.fill(QColor(10, 20, 30, 128));
+    QImage rgb(4, 3, QImage::Format_RGB888);
+    rgb.fill(QColor(10, 20, 30));
+    QImage palette = rgba.convertToFormat(QImage::Format_Indexed8);
+    QImage grey = rgb.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey16 = rgb.convertToFormat(QImage::Format_Grayscale16);
+    QImage rgba64 = rgba.convertToFormat(QImage::Format_RGBA64);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool accepted;
+    } cases[] = {
+        {"rgba", PngBytes(rgba), true},
+        {"rgb", PngBytes(rgb), true},
+        {"one frame", WithAnimationChunk(PngBytes(rgba), 1), true},
+        {"palette", PngBytes(palette), false},
+        {"grey", PngBytes(grey), false},
+        {"grey 16", PngBytes(grey16), false},
+        {"16-bit samples", PngBytes(rgba64), false},
+        {"two frames", WithAnimationChunk(PngBytes(rgba), 2), false},
+        {"not a png", QByteArray("GIF89a........................................"), false},
+        {"cut short", PngBytes(rgba).left(40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = DecodePng(c.bytes);
+        EXPECT_EQ(!image.isNull(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(image.size(), QSize(4, 3));
+        }
+    }
+}
+
+TEST(SetupPictures, TheProgramsPicturesLoadAtTheirSizes) {
+    const struct {
+        int id, w, h;
+    } pictures[] = {{129, 600, 470}, {130, 585, 455}, {131, 585, 455}, {132, 585, 455}, {133, 72, 48},
+                    {134, 72, 48},   {135, 72, 48},   {138, 16, 16},   {508, 72, 48},   {509, 72, 48},
+                    {510, 72, 48},   {511, 72, 48}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.id);
+        const QImage image = LoadPngBitmap(p.id);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(p.w, p.h));
+    }
+    // The overlays are transparent where they show nothing.
+    EXPECT_EQ(qAlpha(LoadPngBitmap(131).pixel(0, 0)), 0);
+    EXPECT_TRUE(LoadPngBitmap(999).isNull());
+}
+
+TEST(SetupPictures, ResizeIsTheFixedPointBilinearFormula) {
+    // 2 x 2 to 4 x 4: fx = fy = 128, so every second target pixel falls
+    // halfway; neighbours beyond the last row and column count as 0.
+    const std::vector<std::uint32_t> source = {0x00000000u, 0x80808080u, 0x40404040u, 0xFFFFFFFFu};
+    const std::vector<std::uint32_t> expected = {
+        0x00000000u, 0x40404040u, 0x80808080u, 0x40404040u,  // row 0
+        0x20202020u, 0x6F6F6F6Fu, 0xBFBFBFBFu, 0x5F5F5F5Fu,  // row 0.5
+        0x40404040u, 0x9F9F9F9Fu, 0xFFFFFFFFu, 0x7F7F7F7Fu,  // row 1
+        0x20202020u, 0x4F4F4F4Fu, 0x7F7F7F7Fu, 0x3F3F3F3Fu,  // row 1.5 (below is 0)
+    };
+    EXPECT_EQ(ResizePixels(source, 2, 2, 4, 4), expected);
+    // Each byte is filtered on its own (alpha like the colours).
+    const std::vector<std::uint32_t> mixed = {0xFF000000u, 0x00FF0000u};
+    EXPECT_EQ(ResizePixels(mixed, 2, 1, 4, 1)[1], 0x7F7F0000u);
+    // Sizes below 1 count as 1.
+    EXPECT_EQ(ResizePixels(source, 2, 2, 0, -3).size(), 1u);
+}
+
+TEST(SetupPictures, AttachAndCreateKeepTheDepthAndPixels) {
+    for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(int(format));
+        QImage image(3, 2, format);
+        image.fill(QColor(200, 100, 50));
+        image.setPixelColor(1, 1, QColor(8, 252, 16));
+        CImageHelper helper;
+        ASSERT_TRUE(helper.Attach(image));
+        helper.Resize(3, 2);  // the same size changes nothing
+        const QImage back = helper.CreateBitmap();
+        EXPECT_EQ(back.depth(), image.depth());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+        EXPECT_TRUE(helper.CreateBitmap().isNull());  // the buffer went with it
+    }
+    // 16-bit words hold the unscaled fields: blue 0-4, green 8-13, red 16-20.
+    QImage rgb16(1, 1, QImage::Format_RGB16);
+    rgb16.fill(QColor(255, 0, 255));
+    CImageHelper helper;
+    ASSERT_TRUE(helper.Attach(rgb16));
+    EXPECT_EQ(helper.Pixels()[0], 0x001F001Fu);
+    EXPECT_FALSE(helper.Attach(QImage(2, 2, QImage::Format_Indexed8)));
+    EXPECT_FALSE(helper.Attach(QImage()));
+}
+
+// ---- Tables ----
+
+TEST(WizardTables, FinishTextByActionAndState) {
+    // uninstall, repair, configure, install, upgrade x cancelled, failed, done
+    const int expected[5][3] = {{20, 25, 15}, {19, 24, 14}, {18, 23, 13}, {16, 21, 11}, {17, 22, 12}};
+    const int actions[5] = {kActionUninstall, kActionRepair, kActionConfigure, kActionInstall, kActionUpgrade};
+    const int states[3] = {kStateCancelled, kStateFailed, kStateNone};
+    for (int a = 0; a < 5; ++a)
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(FinishTextId(actions[a], kActionNone, states[s]), expected[a][s]) << a << "," << s;
+            EXPECT_EQ(FinishTextId(kActionNone, actions[a], states[s]), expected[a][s]) << a << "," << s;
+        }
+    // Uninstall comes before install, whichever product has it; a reboot
+    // still counts as done.
+    EXPECT_EQ(FinishTextId(kActionInstall, kActionUninstall, kStateNone), 15);
+    EXPECT_EQ(FinishTextId(kActionInstall, kActionNone, kStateReboot), 11);
+    EXPECT_EQ(FinishTextId(kActionNone, kActionNone, kStateFailed), 0);
+}
+
+TEST(WizardTables, OverlaysOfTheInitializationAndFinishPages) {
+    // P present, O present, option installed -> initialization, finish
+    const struct {
+        bool p, o, installed;
+        int init, finish;
+    } cases[] = {{true, true, false, 132, 132},  {true, true, true, 132, 132},   {false, true, false, 131, 131},
+                 {false, true, true, 131, 131},  {true, false, false, 0, 0},     {true, false, true, 132, 0},
+                 {false, false, false, 0, 0},    {false, false, true, 132, 132}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(InitializationOverlay(c.p, c.o, c.installed), c.init) << c.p << c.o << c.installed;
+        EXPECT_EQ(FinishOverlay(c.p, c.o, c.installed), c.finish) << c.p << c.o << c.installed;
+    }
+}
+
+TEST(WizardTables, PagesOfARun) {
+    using V = std::vector<int>;
+    const V tail = {kProgressPage, kFinishPage};
+    auto with = [&](V middle) {
+        V all = {kInitializationPage};
+        all.insert(all.end(), middle.begin(), middle.end());
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const struct {
+        int p, o;
+        bool source;
+        V pages;
+    } cases[] = {
+        {kActionInstall, kActionInstall, true, with({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage})},
+        {kActionUninstall, kActionUninstall, true, with({})},
+        {kActionRepair, kActionNone, true, with({})},
+        {kActionNone, kActionInstall, true, with({kLicensePage})},
+        {kActionNone, kActionUpgrade, true, with({kUpgradePage})},
+        {kActionNone, kActionNone, true, with({})},
+        {kActionUpgrade, kActionNone, true, with({kUpgradePage})},
+        {kActionConfigure, kActionInstall, true, with({kMaintenancePage, kCustomizePage})},
+        {kActionConfigure, kActionInstall, false, with({kLicensePage})},
+        {kActionConfigure, kActionUpgrade, true, with({})},
+        {kActionConfigure, kActionNone, false, with({kMaintenancePage, kCustomizePage})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CSetupWizard::PagesFor(c.p, c.o, c.source), c.pages) << c.p << "," << c.o;
+}
+
+TEST(WizardTables, MaintenanceButtonsStackAtTheModifyButtonsPlace) {
+    // The resource places: Modify at 70, Remove ending at 226, height 44.
+    EXPECT_EQ(StackButtons(70, 226, 44, 3), (std::vector<int>{70, 126, 182}));
+    EXPECT_EQ(StackButtons(70, 226, 44, 2), (std::vector<int>{70, 126}));
+    // Four do not fit: the gap halves and the column moves up.
+    EXPECT_EQ(StackButtons(70, 226, 44, 4), (std::vector<int>{51, 101, 151, 201}));
+}
+
+TEST(WizardHelpers, ButtonTextSplitsAtTheFirstLineFeed) {
+    EXPECT_EQ(CSetupButton::SplitText(QStringLiteral("Single &workspace\nTo use Taldrin locally")),
+              std::make_pair(QStringLiteral("Single &workspace"), QStringLiteral("To use Taldrin locally")));
+    EXPECT_EQ(CSetupButton::SplitText(QStringLiteral("Title\r\r\nA\nB")),
+              std::make_pair(QStringLiteral("Title"), QStringLiteral("A\nB")));
+    EXPECT_EQ(CSetupButton::SplitText(QStringLiteral("One line")), std::make_pair(QStringLiteral("One line"), QString()));
+}
+
+}  // namespace
+}  // namespace setup::wizard
+
+int main(int argc, char** argv) {
+    // Also when the test runner lists the cases: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

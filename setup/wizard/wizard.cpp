@@ -1,0 +1,290 @@
+#include "wizard.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "images.h"
+#include "message_box.h"
+#include "setup_app.h"
+#include "setup_texts.h"
+
+namespace setup::wizard {
+
+namespace sys = platform::sys;
+
+int SetupMessageBox(const QString& text, unsigned type) {
+    return sys::Current<sys::MessageBoxes>().Show(text.toStdString(), ApplicationName().toStdString(), type);
+}
+
+// ---- CBaseWizardPage ----
+
+CBaseWizardPage::CBaseWizardPage(int dialogId, WizardContext& context, CSetupWizard& wizard)
+    : context_(context), wizard_(wizard), dialogId_(dialogId) {
+    setObjectName(QStringLiteral("page%1").arg(dialogId));
+    setFixedSize(CSetupWizard::kPageWidth, CSetupWizard::kPageHeight);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+}
+
+QLabel* CBaseWizardPage::AddHeading() {
+    heading_ = AddStatic(2008, DialogText(dialogId_, 2008), 18);
+    heading_->setWordWrap(false);
+    heading_->setGeometry(30, 20, 525, 40);
+    // A heading longer than the page in some language is set smaller, never
+    // cut or wrapped over the text below.
+    QFont font = heading_->font();
+    while (font.pointSize() > 10 && QFontMetrics(font).horizontalAdvance(heading_->text()) > heading_->width())
+        font.setPointSize(font.pointSize() - 1);
+    heading_->setFont(font);
+    return heading_;
+}
+
+QLabel* CBaseWizardPage::AddStatic(int id, const QString& text, int pointSize) {
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    if (pointSize > 0) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setFamily(QStringLiteral("sans-serif"));
+        font.setPointSize(pointSize);
+        label->setFont(font);
+    }
+    Register(id, label);
+    return label;
+}
+
+QAbstractButton* CBaseWizardPage::AddButton(int id, QAbstractButton* button) {
+    button->setParent(this);
+    Register(id, button);
+    return button;
+}
+
+void CBaseWizardPage::Register(int id, QWidget* control) { control->setObjectName(QStringLiteral("c%1").arg(id)); }
+
+QWidget* CBaseWizardPage::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("c%1").arg(id), Qt::FindDirectChildrenOnly);
+}
+
+void CBaseWizardPage::OnQueryCancel() {
+    if (SetupMessageBox(Text(2), sys::box::kYesNo | sys::box::kIconQuestion) == sys::answer::kNo) return;
+    context_.app.SetState(kStateCancelled);
+    wizard_.PressNext();
+}
+
+void CBaseWizardPage::PressNext() { wizard_.PressNext(); }
+
+void CBaseWizardPage::paintEvent(QPaintEvent*) { wizard_.PaintBackground(*this); }
+
+// ---- CSetupWizard ----
+
+CSetupWizard::CSetupWizard(WizardContext& context) : context_(context), stack_(new QStackedWidget(this)) {
+    setWindowTitle(ApplicationName());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack_);
+    setFixedSize(kPageWidth, kPageHeight);
+    CImageHelper helper;
+    if (helper.Attach(LoadPngBitmap(129))) {
+        helper.Resize(kPageWidth, kPageHeight);
+        background_ = helper.CreateBitmap();
+    }
+}
+
+CSetupWizard::~CSetupWizard() = default;
+
+std::vector<int> CSetupWizard::PagesFor(int p, int o, bool primarySourcePresent) {
+    std::vector<int> pages = {kInitializationPage};
+    auto add = [&](std::initializer_list<int> ids) { pages.insert(pages.end(), ids); };
+    switch (p) {
+    case kActionNone:
+        if (o == kActionInstall) add({kLicensePage});
+        if (o == kActionUpgrade) add({kUpgradePage});
+        break;
+    case kActionInstall: add({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage}); break;
+    case kActionUpgrade: add({kUpgradePage}); break;
+    case kActionConfigure:
+        if (o == kActionInstall && !primarySourcePresent)
+            add({kLicensePage});
+        else if (o != kActionUpgrade)
+            add({kMaintenancePage, kCustomizePage});
+        break;
+    default: break;
+    }
+    add({kProgressPage, kFinishPage});
+    return pages;
+}
+
+void CSetupWizard::AddPage(CBaseWizardPage* page) {
+    page->setParent(stack_);
+    stack_->addWidget(page);
+    pages_.push_back(page);
+}
+
+CBaseWizardPage* CSetupWizard::Page(int id) const {
+    for (CBaseWizardPage* page : pages_)
+        if (page->DialogId() == id) return page;
+    return nullptr;
+}
+
+CBaseWizardPage* CSetupWizard::CurrentPage() const { return qobject_cast<CBaseWizardPage*>(stack_->currentWidget()); }
+
+std::vector<int> CSetupWizard::PageIds() const {
+    std::vector<int> ids;
+    for (CBaseWizardPage* page : pages_) ids.push_back(page->DialogId());
+    return ids;
+}
+
+void CSetupWizard::ShowFrom(int index, int step) {
+    for (; index >= 0 && index < int(pages_.size()); index += step) {
+        CBaseWizardPage* page = pages_[std::size_t(index)];
+        stack_->setCurrentWidget(page);
+        if (!page->OnSetActive()) continue;
+        if (onPageShown) onPageShown(*page);
+        return;
+    }
+    if (step > 0) done(kWizardFinish);
+}
+
+void CSetupWizard::Start() { ShowFrom(0, 1); }
+
+void CSetupWizard::PressNext() {
+    CBaseWizardPage* page = CurrentPage();
+    if (!page) return Start();
+    if (page->OnWizardNext() != 0) return;
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    ShowFrom(int(it - pages_.begin()) + 1, 1);
+}
+
+void CSetupWizard::PressBack() {
+    CBaseWizardPage* page = CurrentPage();
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it != pages_.begin() && it != pages_.end()) ShowFrom(int(it - pages_.begin()) - 1, -1);
+}
+
+void CSetupWizard::PressFinish() { done(kWizardFinish); }
+
+void CSetupWizard::PaintBackground(QWidget& widget) const {
+    QPainter painter(&widget);
+    if (background_.isNull())
+        painter.fillRect(widget.rect(), QColor(20, 70, 140));
+    else
+        painter.drawImage(0, 0, background_);
+}
+
+void CSetupWizard::paintEvent(QPaintEvent*) { PaintBackground(*this); }
+
+void CSetupWizard::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (CBaseWizardPage* page = CurrentPage()) page->OnQueryCancel();
+}
+
+// Esc asks the page like the close box; the wizard never closes by itself.
+void CSetupWizard::reject() {
+    if (CBaseWizardPage* page = CurrentPage()) page->OnQueryCancel();
+}
+
+// ---- CSetupButton ----
+
+CSetupButton::CSetupButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CSetupButton::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+std::pair<QString, QString> CSetupButton::SplitText(const QString& text) {
+    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
+    if (feed < 0) return {text, QString()};
+    QString title = text.left(feed);
+    while (title.endsWith(QLatin1Char('\r'))) title.chop(1);
+    return {title, text.mid(feed + 1)};
+}
+
+QSize CSetupButton::sizeHint() const { return {320, 72}; }
+
+void CSetupButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool hot = underMouse() || hasFocus() || isDown();
+    p.setPen(QPen(QColor(255, 255, 255, hot ? 220 : 110), 1));
+    p.setBrush(QColor(255, 255, 255, isDown() ? 70 : hot ? 45 : 25));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QRect textRect = rect().adjusted(10, 4, -8, -4);
+    if (!picture_.isNull()) {
+        p.drawImage(QPoint(8, (height() - picture_.height()) / 2), picture_);
+        textRect.setLeft(8 + picture_.width() + 10);
+    }
+    p.setPen(Qt::white);
+    const QString shown = QString(text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const auto [title, description] = SplitText(shown);
+    if (!shown.contains(QLatin1Char('\n'))) {
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title);
+        return;
+    }
+    // The title in a 15-point font over the description, the pair centred
+    // vertically with a gap of 4 pixels.
+    QFont titleFont = font();
+    titleFont.setPointSize(15);
+    const QFontMetrics titleMetrics(titleFont), descriptionMetrics(font());
+    const QRect titleBox = titleMetrics.boundingRect(textRect, Qt::TextWordWrap, title);
+    const QRect descriptionBox = description.isEmpty()
+                                     ? QRect()
+                                     : descriptionMetrics.boundingRect(textRect, Qt::TextWordWrap, description);
+    const int top = textRect.top() + textRect.height() / 2 - (titleBox.height() + descriptionBox.height() + 4) / 2;
+    p.setFont(titleFont);
+    const QRect titleAt(textRect.left(), top, textRect.width(), titleBox.height());
+    p.drawText(titleAt, Qt::AlignLeft | Qt::TextWordWrap, title);
+    p.setFont(font());
+    p.drawText(QRect(textRect.left(), titleAt.bottom() + 1 + 4, textRect.width(), descriptionBox.height()),
+               Qt::AlignLeft | Qt::TextWordWrap, description);
+}
+
+// ---- Shared helpers ----
+
+void SelectExactMatch(QComboBox& combo, const QString& text) {
+    const int index = combo.findText(text, Qt::MatchFixedString);
+    combo.setCurrentIndex(index);
+    if (index < 0 && combo.isEditable()) combo.setEditText(text);
+}
+
+QString NearestExistingFolder(const QString& path) {
+    QString folder = path;
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0) return {};
+        folder = slash == 0 ? QStringLiteral("/") : folder.left(slash);
+    }
+    return folder;
+}
+
+bool BrowseForFolder(int titleId, QString& path, QWidget* owner,
+                     const std::function<QString(const QString&, const QString&)>& chooser) {
+    QString start = NearestExistingFolder(path);
+    if (start.isEmpty()) start = QDir::currentPath();
+    const QString title = Text(titleId);
+    const QString chosen = chooser ? chooser(title, start)
+                                   : QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return false;
+    path = chosen;
+    return true;
+}
+
+}  // namespace setup::wizard
