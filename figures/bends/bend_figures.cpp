@@ -116,11 +116,9 @@ int JointCount(const BendFigure& f, const fw::CalcInput* in) {
     return PieceCount(GeometryOf(ReadView(f, in))) - 1;
 }
 
-std::vector<int8_t> ConditionResults(const BendFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadView(f, in), f.checks);
-}
 
-int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
+
+int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.checks); }
 
 int Develop(const BendFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const BendView v = ReadView(f, in);

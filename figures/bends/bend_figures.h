@@ -14,7 +14,7 @@
 #include "bend.h"
 #include "calc_input.h"
 #include "layouts.h"
-#include "local_common.h"
+#include "conditions.h"
 #include "records.h"
 
 namespace fig::bends {
@@ -79,7 +79,6 @@ bool OneSheetLayout(const BendFigure& figure, const fw::CalcInput* input);
 int JointCount(const BendFigure& figure, const fw::CalcInput* input);
 
 // The exports' work.
-std::vector<int8_t> ConditionResults(const BendFigure& figure, const fw::CalcInput* input);
 int CheckConditions(const BendFigure& figure, fw::CalcInput* input);
 int Develop(const BendFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
 int Mesh(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
@@ -118,14 +117,14 @@ inline constexpr C kEndTiltBelow{"tau_e < 90", [](const BendView& v) { return v.
 inline constexpr C kStartTiltAbove{"tau_s > -90", [](const BendView& v) { return v.startTilt > -90; }};
 inline constexpr C kStartTiltBelow{"tau_s < 90", [](const BendView& v) { return v.startTilt < 90; }};
 inline constexpr C kEndClear{"E clear of the last joint",
-                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, true};
+                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, false, true};
 inline constexpr C kStartClear{"S clear of the first joint",
-                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, true};
+                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, false, true};
 inline constexpr C kEndPieceClear{"end cut clear of the last joint",
-                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, true};
+                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, false, true};
 inline constexpr C kStartPieceClear{"start cut clear of the first joint",
                                     [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
-                                    true};
+                                    false, true};
 
 inline constexpr std::array k072110{kRPositive,     kDPositive,       kTPositive,      kAnglePositive, kAngleBelow180,
                                     kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove,  kEndTiltBelow,
@@ -147,11 +146,11 @@ inline constexpr std::array k073000{
     kSegmentsNotNegative,
     kWall,
     C{"g < (R - D/2) tan beta",
-      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, true},
+      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, false, true},
     C{"E > (D/2 - R) tan beta + g",
-      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, true},
+      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, false, true},
     C{"S > g + (D/2 - R) tan beta",
-      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, true},
+      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, false, true},
 };
 inline constexpr std::array k074000{
     kRPositive,
@@ -181,9 +180,9 @@ inline constexpr C kTau2Below{"tau2 < 90", [](const BendView& v) { return v.star
 inline constexpr std::array k070100{
     kDPositive, kTPositive, kWall, kTau1Above, kTau1Below, kTau2Above, kTau2Below, kL1Positive, kL2Positive,
     C{"L1 > |1 - tan tau1| D/2",
-      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, true},
+      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, false, true},
     C{"L2 > |1 + tan tau2| D/2",
-      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, true}};
+      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, false, true}};
 inline constexpr std::array k070110{kDPositive, kTPositive, kWall,       kTau1Above,    kTau1Below,      kTau2Above,
                                     kTau2Below, kL1Positive, kL2Positive, kEndPieceClear, kStartPieceClear};
 inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,

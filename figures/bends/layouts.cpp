@@ -5,7 +5,6 @@
 #include "develop.h"
 #include "extents.h"
 #include "lists.h"
-#include "local_common.h"
 #include "orient.h"
 #include "remove.h"
 

@@ -48,11 +48,9 @@ std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k) 
 
 bool OneSheetLayout(const OffsetFigure& f, const fw::CalcInput* in) { return ParamChoice(in, f.at.layout) != 0; }
 
-std::vector<int8_t> ConditionResults(const OffsetFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadView(f, in), f.checks);
-}
 
-int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
+
+int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.checks); }
 
 int Develop(const OffsetFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const OffsetView v = ReadView(f, in);

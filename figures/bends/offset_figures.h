@@ -12,7 +12,7 @@
 
 #include "calc_input.h"
 #include "layouts.h"
-#include "local_common.h"
+#include "conditions.h"
 #include "offset.h"
 #include "records.h"
 
@@ -52,7 +52,6 @@ std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 
 bool OneSheetLayout(const OffsetFigure& figure, const fw::CalcInput* input);
 
-std::vector<int8_t> ConditionResults(const OffsetFigure& figure, const fw::CalcInput* input);
 int CheckConditions(const OffsetFigure& figure, fw::CalcInput* input);
 int Develop(const OffsetFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
 int Mesh(const OffsetFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
@@ -78,8 +77,8 @@ inline constexpr std::array<O, 4> kTiltBounds{
 
 inline constexpr std::array kPlainOffset = Join(
     Join(kSizes, kLengthAndWall),
-    std::array<O, 2>{O{"S > tan beta D/2", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, true},
-                     O{"E > tan beta D/2", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, true}});
+    std::array<O, 2>{O{"S > tan beta D/2", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, false, true},
+                     O{"E > tan beta D/2", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, false, true}});
 
 // The tilted ends clear of their mitres on both sides of the pipe.
 inline constexpr std::array k080110 = Join(
@@ -87,16 +86,16 @@ inline constexpr std::array k080110 = Join(
     std::array<O, 2>{
         O{"S > |tan beta - tan tau_s| D/2",
           [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
-          true},
+          false, true},
         O{"E > |tan beta - tan tau_e| D/2",
           [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
-          true}});
+          false, true}});
 inline constexpr std::array k080111 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
     std::array<O, 2>{O{"start end clear of the first mitre",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, true},
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, false, true},
                      O{"far end clear of the second mitre",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, true}});
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, false, true}});
 
 }  // namespace offset_checks
 
