@@ -118,7 +118,7 @@ int JointCount(const BendFigure& f, const fw::CalcInput* in) {
 
 
 
-int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.checks); }
+int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.conditions); }
 
 int Develop(const BendFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const BendView v = ReadView(f, in);
@@ -164,4 +164,15 @@ bool EndClear(const BendView& v, double l, double tilt) {
 double Allowance(const BendView& v) { return std::tan(0.5235987755982988) * std::min(v.allowance, 8.0); }
 
 }  // namespace checks
+}  // namespace fig::bends
+
+namespace fig::bends {
+
+int RunBendTechnology(const tech::TechnologyVariant& oneSheetPass, const tech::TechnologyVariant& piecesPass,
+                      bool oneSheet, fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+    if (oneSheet) return tech::RunPlaneTechnology(oneSheetPass, input, plane, result);
+    tech::RunPlaneTechnology(piecesPass, input, plane, result);
+    return tech::SheetsEnlarged(piecesPass, input) ? 0 : 1;
+}
+
 }  // namespace fig::bends

@@ -1,5 +1,7 @@
 #include "offset_figures.h"
 
+#include <algorithm>
+
 #include "plugin_input.h"
 
 namespace fig::bends {
@@ -18,6 +20,25 @@ OffsetView ReadView(const OffsetFigure& f, const fw::CalcInput* in) {
     v.startTurn = Param(in, f.at.startTurn);
     v.endTurn = Param(in, f.at.endTurn);
     return v;
+}
+
+std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& f) {
+    const OffsetPositions& a = f.at;
+    const NamedPosition all[] = {{"L0", a.overall},   {"S", a.startLength}, {"E", a.endLength},
+                                 {"D", a.diameter},   {"e1", a.offset1},    {"t", a.thickness},
+                                 {"e2", a.offset2},   {"taus", a.startTilt}, {"taue", a.endTilt},
+                                 {"psis", a.startTurn}, {"psie", a.endTurn}, {"layout", a.layout},
+                                 {"gap", a.gap}};
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p : all)
+        if (p.at >= 0) out.push_back(p);
+    return out;
+}
+
+int OffsetParameterCount(const OffsetFigure& f) {
+    int n = 0;
+    for (const NamedPosition& p : OffsetParameterNames(f)) n = std::max(n, p.at + 1);
+    return n;
 }
 
 OffsetGeometry GeometryOf(const OffsetView& v) {
@@ -50,7 +71,7 @@ bool OneSheetLayout(const OffsetFigure& f, const fw::CalcInput* in) { return Par
 
 
 
-int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.checks); }
+int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.conditions); }
 
 int Develop(const OffsetFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const OffsetView v = ReadView(f, in);

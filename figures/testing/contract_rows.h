@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bends.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -47,7 +48,7 @@ ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> 
     r.space = &Binding::Space;
     if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; })
         r.bendLines = &Binding::BendLineContours;
-    else
+    else if constexpr (requires { tech::BendLineCallbackTwo{&Binding::BendLineContours}; })
         r.bendLinesTwo = &Binding::BendLineContours;
     return r;
 }
@@ -88,6 +89,15 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k091100>>(k091100, ThreePartParameterCount(k091100), ThreePartParameterNames(k091100)));
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
+        // The bends and offsets.
+        out.push_back(Bind<bends::Plugin<bends::k080000>>(bends::k080000, bends::OffsetParameterCount(bends::k080000),
+                                                          bends::OffsetParameterNames(bends::k080000)));
+        out.push_back(Bind<bends::Plugin<bends::k080100>>(bends::k080100, bends::OffsetParameterCount(bends::k080100),
+                                                          bends::OffsetParameterNames(bends::k080100)));
+        out.push_back(Bind<bends::Plugin<bends::k080110>>(bends::k080110, bends::OffsetParameterCount(bends::k080110),
+                                                          bends::OffsetParameterNames(bends::k080110)));
+        out.push_back(Bind<bends::Plugin<bends::k080111>>(bends::k080111, bends::OffsetParameterCount(bends::k080111),
+                                                          bends::OffsetParameterNames(bends::k080111)));
         return out;
     }();
     return rows;
