@@ -1,10 +1,16 @@
-// What the technology passes of the bends take from the figures: the bend
-// values by formula and the reducing bend's bend-line contours.
+// The technology passes of the bends and offsets: the bend values by
+// formula, the reducing bend's bend-line contours, and the two layouts'
+// passes through a plug-in's binding (cut curves of the one sheet, joint
+// marks on the single pieces' edges, the layout again only when enlarged).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bend_fixture.h"
+#include "bends.h"
+#include "extents.h"
 
 namespace fig::bends::test {
 namespace {
@@ -41,6 +47,201 @@ TEST(ReducingBendLines, SheetAsksForItsPieceWithOneDivisionMore) {
             EXPECT_EQ(Distance(b[size_t(i)], q[size_t(i)]), 0);
         }
         ExpectPoint(a[size_t(m + 2)], 9, 9, 9, 0);
+    }
+}
+
+// ---- the passes through the offsets' binding ---------------------------------------------
+
+using Offset = Plugin<k080000>;
+
+// An offset's calculation input with technology options set by slot.
+struct PassInput {
+    Input input = MakeInput(k080000);
+    PassInput& Set(tech::Slot slot, double v) {
+        fw::OptionRecord& o = input.options[size_t(kBendOptionMap.index[slot])];
+        o.value = v, o.intValue = int(v), o.choiceIndex = int(v);
+        return *this;
+    }
+    PassInput& CutLine(int choice) {
+        input.options[kOptionCutCurveLineKind].choiceIndex = choice;
+        return *this;
+    }
+    PassInput& OneSheet() {
+        input.Choice(k080000.at.layout, 1);
+        return *this;
+    }
+};
+
+struct PassRun {
+    fig::test::Results r;
+    int result = -1;
+    explicit PassRun(PassInput p) {
+        p.input.Divisions(4);
+        EXPECT_EQ(Offset::Plane(&p.input.in, &r.plane), 0);
+        result = Offset::Technology(&p.input.in, &r.plane, &r.tech);
+    }
+    const fw::TechSheet& sheet(int i) const { return r.tech.sheets.items[i]; }
+    int sheets() const { return r.tech.sheets.count; }
+    // Mark lines (class 5) of a sheet, and their kind (0 for none).
+    int Marks(int s, int32_t* kind = nullptr) const {
+        int n = 0;
+        const fw::TechSheet& t = sheet(s);
+        for (int g = 0; g < t.annotationGroups.count; ++g)
+            if (t.annotationGroups.items[g].elementClass == fw::kClassMarks) {
+                n += t.annotationGroups.items[g].lines.count;
+                if (kind) *kind = t.annotationGroups.items[g].kind;
+            }
+        return n;
+    }
+    int AllMarks() const {
+        int n = 0;
+        for (int s = 0; s < sheets(); ++s) n += Marks(s);
+        return n;
+    }
+};
+
+TEST(PipePiecePasses, SinglePiecesKeepTheirPlacesUnlessEnlarged) {
+    struct Case {
+        const char* why;
+        tech::Slot slot;  // switched on; kOuterSurface stands for none
+        int result;
+    };
+    for (const Case c : {Case{"nothing enlarges them", tech::kOuterSurface, 1}, Case{"blank", tech::kBlankSwitch, 0},
+                         Case{"edge allowance", tech::kEdgeAllowanceSwitch, 0},
+                         Case{"division", tech::kDivisionSwitch, 0}}) {
+        SCOPED_TRACE(c.why);
+        PassInput p;
+        if (c.slot != tech::kOuterSurface) p.Set(c.slot, 1);
+        PassRun run(p);
+        EXPECT_EQ(run.result, c.result);
+        ASSERT_GE(run.sheets(), 3);
+        // Each piece is a group of its own, the groups in piece order.
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(run.sheet(s).group, s + 1);
+        // Unmoved, the middle piece keeps its developed outline's places;
+        // laid out again, every group has its lowest point on y = 0.
+        const fw::TechSheet& middle = run.sheet(1);
+        const fw::List<fw::Point2>& developed = run.r.plane.sheets.items[1].outline;
+        double lowTech = 1e30, lowPlane = 1e30;
+        for (int i = 0; i < middle.outline.count; ++i) lowTech = std::min(lowTech, middle.outline.items[i].y);
+        for (int i = 0; i < developed.count; ++i) lowPlane = std::min(lowPlane, developed.items[i].y);
+        if (c.result == 1)
+            EXPECT_NEAR(lowTech, lowPlane, 1e-9);
+        for (int s = 0; s < 3 && c.result == 0; ++s) {
+            double low = 1e30;
+            for (int i = 0; i < run.sheet(s).outline.count; ++i) low = std::min(low, run.sheet(s).outline.items[i].y);
+            EXPECT_NEAR(low, 0, 1e-9) << s;
+        }
+    }
+}
+
+TEST(PipePiecePasses, JointMarksOnTheSinglePiecesEdges) {
+    struct Case {
+        const char* why;
+        int type;
+        bool blank;
+        bool marks;
+        int32_t kind;
+    };
+    for (const Case c : {Case{"punch-marked", 0, false, true, 3}, Case{"powder-marked", 1, false, true, 2},
+                         Case{"flags only", 2, false, false, 0}, Case{"notches", 3, false, false, 0},
+                         Case{"a blank leaves them out", 0, true, false, 0}}) {
+        SCOPED_TRACE(c.why);
+        PassInput p;
+        p.Set(tech::kJointMarkSwitch, 1).Set(tech::kJointMarkType, c.type).Set(tech::kJointMarkLength, 5);
+        if (c.blank) p.Set(tech::kBlankSwitch, 1);
+        PassRun run(p), plain{PassInput{}};
+        EXPECT_EQ(run.AllMarks() > 0, c.marks);
+        EXPECT_EQ(plain.AllMarks(), 0);
+        if (!c.marks) continue;
+        // The first piece is marked at its joint with the next only, the
+        // middle one at both joints, the last at its joint with the previous,
+        // at the x-extremes of each mitre's image that are not the edge's
+        // ends: the seam lies at one extreme of every mitre.
+        int32_t kind = 0;
+        EXPECT_EQ(run.Marks(0, &kind), 1);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(run.Marks(1), 2);
+        EXPECT_EQ(run.Marks(2), 1);
+        // A seam away from the extremes leaves both inside the edge.
+        p.input.SeamAngle(30);
+        PassRun turned(p);
+        EXPECT_EQ(turned.Marks(0), 2);
+        EXPECT_EQ(turned.Marks(1), 4);
+        EXPECT_EQ(turned.Marks(2), 2);
+    }
+    // Type 3 notches the cut outline at the joint marks.
+    PassInput notched;
+    notched.Set(tech::kJointMarkSwitch, 1).Set(tech::kJointMarkType, 3);
+    notched.Set(tech::kNotchDepth, 3).Set(tech::kNotchWidth, 4);
+    PassRun a(notched), b{PassInput{}};
+    EXPECT_EQ(a.sheet(1).outline.count, b.sheet(1).outline.count + 4);  // two V notches
+}
+
+TEST(PipePiecePasses, OneSheetCutCurvesTakeTheirLineKind) {
+    struct Case {
+        int choice;
+        int32_t kind;  // 0: turned into bridged cuts
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 3}, Case{2, 2}, Case{3, 0}, Case{7, 0}}) {
+        SCOPED_TRACE("choice " + std::to_string(c.choice));
+        PassInput p;
+        p.OneSheet().CutLine(c.choice).Set(tech::kBridgeDashLength, 20).Set(tech::kBridgeLength, 2);
+        PassRun run(p);
+        EXPECT_EQ(run.result, 0);
+        ASSERT_EQ(run.sheets(), 1);
+        EXPECT_EQ(run.sheet(0).group, 1);
+        int curves = 0;
+        for (int i = 0; i < run.sheet(0).contours.count; ++i) {
+            const fw::Contour& k = run.sheet(0).contours.items[i];
+            if (k.elementClass != 2) continue;
+            ++curves;
+            EXPECT_EQ(k.kind, c.kind == 0 ? 0 : c.kind);
+            EXPECT_EQ(k.goodSide, fw::kGoodSideFree);
+        }
+        if (c.choice == 3) {
+            EXPECT_EQ(curves, 0);  // the dashes are a part's contours now
+            EXPECT_GT(run.sheet(0).parts.count, 0);
+        } else {
+            EXPECT_EQ(curves, 2);  // the two mitres
+        }
+    }
+}
+
+TEST(PipePiecePasses, OneSheetJointMarksCrossTheCutCurves) {
+    PassInput p;
+    p.OneSheet().Set(tech::kJointMarkSwitch, 1).Set(tech::kJointMarkType, 1).Set(tech::kJointMarkLength, 6);
+    PassRun run(p);
+    int32_t kind = 0;
+    // One mark at the interior x-extreme of each mitre line (the seam lies
+    // at its other one, an end of the line).
+    EXPECT_EQ(run.Marks(0, &kind), 2);
+    EXPECT_EQ(kind, 2);
+    for (int g = 0; g < run.sheet(0).annotationGroups.count; ++g) {
+        const fw::AnnotationGroup& group = run.sheet(0).annotationGroups.items[g];
+        if (group.elementClass != fw::kClassMarks) continue;
+        for (int i = 0; i < group.lines.count; ++i)
+            EXPECT_NEAR(std::hypot(group.lines.items[i].end.x - group.lines.items[i].start.x,
+                                   group.lines.items[i].end.y - group.lines.items[i].start.y),
+                        12, 1e-9);
+    }
+}
+
+TEST(PipePiecePasses, BendLinesOfEveryPieceByFormula) {
+    for (bool oneSheet : {false, true}) {
+        PassInput p;
+        if (oneSheet) p.OneSheet();
+        p.Set(tech::kBendLineSwitch, 1).Set(tech::kBendLineCount, 7);
+        PassRun run(p);
+        for (int s = 0; s < run.sheets(); ++s) {
+            int lines = 0;
+            for (int g = 0; g < run.sheet(s).annotationGroups.count; ++g) {
+                const fw::AnnotationGroup& group = run.sheet(s).annotationGroups.items[g];
+                if (group.elementClass != 4) continue;
+                for (int i = 0; i < group.lines.count; ++i, ++lines)
+                    EXPECT_DOUBLE_EQ(group.lines.items[i].value, 135);
+            }
+            EXPECT_EQ(lines, 7) << "sheet " << s << (oneSheet ? " one sheet" : "");
+        }
     }
 }
 
