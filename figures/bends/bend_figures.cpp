@@ -34,6 +34,25 @@ BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
+std::vector<NamedPosition> BendParameterNames(const BendFigure& f) {
+    const BendPositions& a = f.at;
+    const NamedPosition all[] = {{"R", a.radius},        {"D", a.diameter},    {"D2", a.startDiameter},
+                                 {"t", a.thickness},     {"alpha", a.angle},   {"n", a.segments},
+                                 {"S", a.startLength},   {"E", a.endLength},   {"taus", a.startTilt},
+                                 {"taue", a.endTilt},    {"psis", a.startTurn}, {"psie", a.endTurn},
+                                 {"g0", a.allowance},    {"layout", a.layout}, {"gap", a.gap}};
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p : all)
+        if (p.at >= 0) out.push_back(p);
+    return out;
+}
+
+int BendParameterCount(const BendFigure& f) {
+    int n = 0;
+    for (const NamedPosition& p : BendParameterNames(f)) n = std::max(n, p.at + 1);
+    return n;
+}
+
 BendGeometry GeometryOf(const BendView& v) {
     BendGeometry g{};
     g.startDiameter = v.startD;

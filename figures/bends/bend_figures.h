@@ -65,6 +65,11 @@ struct BendFigure {
 };
 
 BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
+
+// The positions the row reads, by the keys of the figure's data table, and
+// their count.
+std::vector<NamedPosition> BendParameterNames(const BendFigure& figure);
+int BendParameterCount(const BendFigure& figure);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D

@@ -76,6 +76,20 @@ void AddRectOblongs(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The bends' and offsets' rows, bound one by one.
+template <const auto& F>
+ContractRow PipePieceRow() {
+    if constexpr (requires { F.form; })
+        return Bind<bends::Plugin<F>>(F, bends::BendParameterCount(F), bends::BendParameterNames(F));
+    else
+        return Bind<bends::Plugin<F>>(F, bends::OffsetParameterCount(F), bends::OffsetParameterNames(F));
+}
+inline constexpr ContractRow (*kPipePieceRows[])() = {
+    &PipePieceRow<bends::k070000>, &PipePieceRow<bends::k070100>, &PipePieceRow<bends::k070110>,
+    &PipePieceRow<bends::k071000>, &PipePieceRow<bends::k080000>, &PipePieceRow<bends::k080100>,
+    &PipePieceRow<bends::k080110>, &PipePieceRow<bends::k080111>,
+};
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -90,14 +104,7 @@ inline const std::vector<ContractRow>& AllRows() {
         out.push_back(Bind<Plugin<k092000>>(k092000, FlightParameterCount(k092000), FlightParameterNames(k092000)));
         out.push_back(Bind<Plugin<k092100>>(k092100, FlightParameterCount(k092100), FlightParameterNames(k092100)));
         // The bends and offsets.
-        out.push_back(Bind<bends::Plugin<bends::k080000>>(bends::k080000, bends::OffsetParameterCount(bends::k080000),
-                                                          bends::OffsetParameterNames(bends::k080000)));
-        out.push_back(Bind<bends::Plugin<bends::k080100>>(bends::k080100, bends::OffsetParameterCount(bends::k080100),
-                                                          bends::OffsetParameterNames(bends::k080100)));
-        out.push_back(Bind<bends::Plugin<bends::k080110>>(bends::k080110, bends::OffsetParameterCount(bends::k080110),
-                                                          bends::OffsetParameterNames(bends::k080110)));
-        out.push_back(Bind<bends::Plugin<bends::k080111>>(bends::k080111, bends::OffsetParameterCount(bends::k080111),
-                                                          bends::OffsetParameterNames(bends::k080111)));
+        for (const auto& row : kPipePieceRows) out.push_back(row());
         return out;
     }();
     return rows;
