@@ -278,7 +278,7 @@ BEND_CONDITIONS = {
 # keys by position ("-" not read).
 BEND_PARAMS = {
     "R": ("Bend radius", "Biegeradius", LENGTH, 300.0),
-    "D": ("Outer diameter", "Außendurchmesser", LENGTH, 100.0),
+    "D": ("Outer diameter", "Außendurchmesser", LENGTH, 150.0),
     "t": ("Wall thickness", "Wandstärke", THICKNESS, 2.0),
     "alpha": ("Bend angle", "Biegewinkel", ANGLE, 90.0),
     "n": ("Number of middle segments", "Anzahl der Mittelsegmente", INTEGER, 2),
@@ -380,21 +380,37 @@ def bend_lines(code, v):
                 Dimension("t", (0.5 * s, 0.5 * c, r), (0.5 * s + 0.3 * m, 0.5 * c + 0.5 * m, r + 0.5 * m),
                           leader=True)]
         return box, dims, (0, 0, r)
-    # Segmented and reducing bends: the start piece on y = R towards +x, the
+    if code == "074000":
+        # The reducing bend in the xz plane, turning about y from the start
+        # circle at (0, 0, R) in the plane x = 0.
+        R, a = v["R"], v["alpha"] * math.pi / 180
+        rs, re = v["D2"] / 2, v["D"] / 2
+        axis = [(R * math.sin(a * i / 16), 0, R * math.cos(a * i / 16)) for i in range(17)]
+        xs, zs = [p[0] for p in axis], [p[2] for p in axis]
+        m = 0.1 * R
+        box = ((min(xs) - rs - m, -rs - m, min(zs) - rs - m), (max(xs) + rs + m, rs + m, max(zs) + rs + m))
+        end = axis[-1]
+        h = a / (v["n"] + 1) / 2
+        dims = [Dimension("R", (0, 0, 0), (0, 0, R)),
+                Dimension("D2", (0, -rs, R), (0, rs, R)),
+                Dimension("D", (end[0], -re, end[2]), (end[0], re, end[2])),
+                Dimension("alpha", (0, 0, 0), (0.5 * m, -0.5 * m, 0.5 * m), leader=True),
+                Dimension("t", (0, rs, R), (-0.4 * m, rs + 0.4 * m, R + 0.4 * m), leader=True)]
+        return box, dims, ((R + rs) * math.sin(h), 0, (R + rs) * math.cos(h))
+    # Segmented bends: the start piece on y = R towards +x, the
     # bend turning counter-clockwise about the origin.
     R, a = v["R"], v["alpha"] * math.pi / 180
     r = max(v["D"], v.get("D2", 0.0)) / 2
     S, E = v.get("S", 0.0), v.get("E", 0.0)
     end = rotate((-E, R, 0), a)
-    xs = [S, -R - r, end[0], R + r]
-    ys = [R + r, -R - r, end[1], 0.0]
-    m = 0.2 * R
-    box = ((min(xs) - m, min(ys) - m, -r - m), (max(xs) + m, max(ys) + m, r + m))
+    axis = [(S, R, 0), end] + [rotate((0, R, 0), a * i / 16) for i in range(17)]
+    xs, ys = [p[0] for p in axis], [p[1] for p in axis]
+    m = 0.15 * R
+    box = ((min(xs) - r - m, min(ys) - r - m, -r - m), (max(xs) + r + m, max(ys) + r + m, r + m))
     half = v["D2"] / 2 if "D2" in v else r
     dims = [Dimension("R", (0, 0, 0), (0, R, 0)),
             Dimension("D2" if "D2" in v else "D", (S, R - half, 0), (S, R + half, 0)),
             Dimension("alpha", (0, 0, 0), (0.4 * m, -0.4 * m, 0), leader=True),
-            Dimension("n", rotate((0, R + r, 0), a / 2), rotate((0, R + r + m, 0), a / 2), leader=True),
             Dimension("t", (0.5 * S, R, r), (0.5 * S + 0.3 * m, R + 0.5 * m, r + 0.5 * m), leader=True)]
     if "D2" in v:
         e1, e2 = rotate((0, R - v["D"] / 2, 0), a), rotate((0, R + v["D"] / 2, 0), a)
@@ -444,11 +460,11 @@ def bend(code):
     box, dims = bend_dimensions(code, v)
     one_sheet = "layout" in keys
     options = pipe_piece_options(BEND_MAP if one_sheet else SINGLE_PIECE_MAP, one_sheet)
-    return Figure(code, BEND_TITLES[code], params, conditions, options, box, dims,
-                  view=(0.3, -0.5, 1.0), up=(0.0, 1.0, 0.0))
+    view, up = ((0.5, -1.0, 0.6), (0.0, 0.0, 1.0)) if code == "074000" else ((0.3, -0.5, 1.0), (0.0, 1.0, 0.0))
+    return Figure(code, BEND_TITLES[code], params, conditions, options, box, dims, view=view, up=up)
 
 
-BENDS = ("070000", "070100", "070110", "071000")
+BENDS = ("070000", "070100", "070110", "071000", "072000", "072100", "072110", "072111", "073000", "074000")
 
 
 def figures():

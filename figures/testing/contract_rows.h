@@ -86,7 +86,9 @@ ContractRow PipePieceRow() {
 }
 inline constexpr ContractRow (*kPipePieceRows[])() = {
     &PipePieceRow<bends::k070000>, &PipePieceRow<bends::k070100>, &PipePieceRow<bends::k070110>,
-    &PipePieceRow<bends::k071000>, &PipePieceRow<bends::k080000>, &PipePieceRow<bends::k080100>,
+    &PipePieceRow<bends::k071000>, &PipePieceRow<bends::k072000>, &PipePieceRow<bends::k072100>,
+    &PipePieceRow<bends::k072110>, &PipePieceRow<bends::k072111>, &PipePieceRow<bends::k073000>,
+    &PipePieceRow<bends::k074000>, &PipePieceRow<bends::k080000>, &PipePieceRow<bends::k080100>,
     &PipePieceRow<bends::k080110>, &PipePieceRow<bends::k080111>,
 };
 

@@ -39,8 +39,12 @@ PipePieceFigure Row(const OffsetFigure& f) {
     return {f.code, OffsetParameterNames(f), OffsetParameterCount(f), int(f.conditions.size()), kOffsetPieces,
             true, f.at.thickness, -1};
 }
+// (The segmented bends at their defaults: 2 middle segments, the reducing
+// bend 3.)
 const PipePieceFigure kFigures[] = {Row(k070000, 2), Row(k070100, 2), Row(k070110, 2), Row(k071000, 2),
-                                    Row(k080000),    Row(k080100),    Row(k080110),    Row(k080111)};
+                                    Row(k072000, 4), Row(k072100, 4), Row(k072110, 4), Row(k072111, 4),
+                                    Row(k073000, 4), Row(k074000, 5), Row(k080000),    Row(k080100),
+                                    Row(k080110),    Row(k080111)};
 void PrintTo(const PipePieceFigure& f, std::ostream* out) { *out << f.code; }
 
 class PipePieceFiles : public FigureFileTest<PipePieceFigure> {};
