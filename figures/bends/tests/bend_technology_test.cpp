@@ -245,5 +245,115 @@ TEST(PipePiecePasses, BendLinesOfEveryPieceByFormula) {
     }
 }
 
+// ---- the segmented and the reducing bend's passes ------------------------------------------
+
+// A bend's pass through its binding, options set by slot of its own map.
+template <const BendFigure& F>
+struct BendPass {
+    Input input;
+    fig::test::Results r;
+    explicit BendPass(const BendValues& v) : input(MakeInput(F, v)) { input.Divisions(3); }
+    BendPass& Set(tech::Slot slot, double value) {
+        fw::OptionRecord& o = input.options[size_t(F.variant.options.index[slot])];
+        o.value = value, o.intValue = int(value), o.choiceIndex = int(value);
+        return *this;
+    }
+    int Run() {
+        EXPECT_EQ(Plugin<F>::Plane(&input.in, &r.plane), 0);
+        return Plugin<F>::Technology(&input.in, &r.plane, &r.tech);
+    }
+    const fw::TechSheet& sheet(int i) const { return r.tech.sheets.items[i]; }
+    // The records of a sheet's groups of one class.
+    std::vector<fw::LineRecord> Lines(int s, int32_t cls) const {
+        std::vector<fw::LineRecord> out;
+        for (int g = 0; g < sheet(s).annotationGroups.count; ++g)
+            if (sheet(s).annotationGroups.items[g].elementClass == cls)
+                for (int i = 0; i < sheet(s).annotationGroups.items[g].lines.count; ++i)
+                    out.push_back(sheet(s).annotationGroups.items[g].lines.items[i]);
+        return out;
+    }
+};
+
+// One sheet of a segmented bend holds n + 1 cut curves, one per joint.
+TEST(PipePiecePasses, SegmentedBendInOneSheetMarksEveryJoint) {
+    for (int n : {0, 1, 3}) {
+        BendValues v;
+        v.n = n, v.layout = 1;
+        BendPass<k072100> pass(v);
+        EXPECT_EQ(pass.Run(), 0);
+        ASSERT_EQ(pass.r.tech.sheets.count, 1);
+        int curves = 0;
+        for (int i = 0; i < pass.sheet(0).contours.count; ++i) curves += pass.sheet(0).contours.items[i].elementClass == 2;
+        EXPECT_EQ(curves, n + 1) << "n " << n;
+    }
+}
+
+// The bend with joint allowances reads its own map: joint marks at 102 on.
+TEST(PipePiecePasses, AllowanceBendReadsItsOwnMap) {
+    BendValues v;
+    v.n = 1;
+    BendPass<k073000> pass(v);
+    pass.input.SeamAngle(30);
+    pass.Set(tech::kJointMarkSwitch, 1).Set(tech::kJointMarkType, 0).Set(tech::kJointMarkLength, 4);
+    EXPECT_EQ(kAllowancePiecesPass.options.index[tech::kJointMarkSwitch], 102);
+    EXPECT_EQ(pass.Run(), 1);
+    ASSERT_EQ(pass.r.tech.sheets.count, 3);
+    EXPECT_EQ(pass.Lines(0, fw::kClassMarks).size(), 2u);
+    EXPECT_EQ(pass.Lines(1, fw::kClassMarks).size(), 4u);
+    EXPECT_EQ(pass.Lines(2, fw::kClassMarks).size(), 2u);
+}
+
+// The reducing bend: bend values from each piece's own generators, the
+// lines on the development's edges even under a blank, joint marks at the
+// middles of the edges, the groups centred on y = 0 when laid out again.
+TEST(PipePiecePasses, ReducingBendPass) {
+    BendValues v;
+    v.R = 500, v.D = 200, v.D2 = 300, v.n = 3;
+    {
+        BendPass<k074000> pass(v);
+        pass.Set(tech::kBendLineSwitch, 1).Set(tech::kBendLineCount, 5);
+        pass.Set(tech::kJointMarkSwitch, 1).Set(tech::kJointMarkType, 1).Set(tech::kJointMarkLength, 4);
+        EXPECT_EQ(pass.Run(), 1);
+        ASSERT_EQ(pass.r.tech.sheets.count, 5);
+        for (int s = 0; s < 5; ++s) {
+            SCOPED_TRACE("sheet " + std::to_string(s));
+            const std::vector<fw::LineRecord> lines = pass.Lines(s, 4);
+            ASSERT_EQ(lines.size(), 5u);
+            // Near the cylinder's 180 - 360 / 6, but taken from the tapered
+            // piece's own generators: not one value for every line.
+            double low = 180, high = 0;
+            for (const fw::LineRecord& l : lines) {
+                EXPECT_NEAR(l.value, 120, 1);
+                low = std::min(low, l.value), high = std::max(high, l.value);
+            }
+            EXPECT_GT(high - low, 1e-3);
+            // The first and the last sheet meet one neighbour, the others two.
+            EXPECT_EQ(pass.Lines(s, fw::kClassMarks).size(), s == 0 || s == 4 ? 1u : 2u);
+        }
+    }
+    {
+        BendPass<k074000> blank(v), plain(v);
+        for (auto* p : {&blank, &plain}) p->Set(tech::kBendLineSwitch, 1).Set(tech::kBendLineCount, 3);
+        blank.Set(tech::kBlankSwitch, 1).Set(tech::kBlankMarginA, 30).Set(tech::kBlankMarginB, 30);
+        blank.Set(tech::kBlankSideMargin, 30);
+        EXPECT_EQ(blank.Run(), 0);
+        EXPECT_EQ(plain.Run(), 1);
+        for (int s = 0; s < 5; ++s) {
+            // Laid out again: centred on y = 0.
+            double low = 1e30, high = -1e30;
+            const fw::TechSheet& t = blank.sheet(s);
+            for (int i = 0; i < t.outline.count; ++i)
+                low = std::min(low, t.outline.items[i].y), high = std::max(high, t.outline.items[i].y);
+            EXPECT_NEAR(low + high, 0, 1e-6) << s;
+            // The lines keep their length: they end on the development's edges.
+            const std::vector<fw::LineRecord> a = blank.Lines(s, 4), b = plain.Lines(s, 4);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(std::hypot(a[i].end.x - a[i].start.x, a[i].end.y - a[i].start.y),
+                            std::hypot(b[i].end.x - b[i].start.x, b[i].end.y - b[i].start.y), 1e-6);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fig::bends::test
