@@ -1,6 +1,7 @@
 // Every family header in one translation unit: no two collide.
 #include <gtest/gtest.h>
 
+#include "bends.h"
 #include "pipes.h"
 #include "rectoblong.h"
 #include "roundends.h"
@@ -13,6 +14,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::roundends::k011000.code, "011000");
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
+    EXPECT_STREQ(fig::bends::k072000.code, "072000");
 }
 
 }  // namespace
