@@ -41,17 +41,10 @@ std::vector<NamedPosition> BendParameterNames(const BendFigure& f) {
                                  {"S", a.startLength},   {"E", a.endLength},   {"taus", a.startTilt},
                                  {"taue", a.endTilt},    {"psis", a.startTurn}, {"psie", a.endTurn},
                                  {"g0", a.allowance},    {"layout", a.layout}, {"gap", a.gap}};
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : all)
-        if (p.at >= 0) out.push_back(p);
-    return out;
+    return ReadPositions(all);
 }
 
-int BendParameterCount(const BendFigure& f) {
-    int n = 0;
-    for (const NamedPosition& p : BendParameterNames(f)) n = std::max(n, p.at + 1);
-    return n;
-}
+int BendParameterCount(const BendFigure& f) { return ParameterCountOf(BendParameterNames(f)); }
 
 BendGeometry GeometryOf(const BendView& v) {
     BendGeometry g{};

@@ -29,17 +29,10 @@ std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& f) {
                                  {"e2", a.offset2},   {"taus", a.startTilt}, {"taue", a.endTilt},
                                  {"psis", a.startTurn}, {"psie", a.endTurn}, {"layout", a.layout},
                                  {"gap", a.gap}};
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : all)
-        if (p.at >= 0) out.push_back(p);
-    return out;
+    return ReadPositions(all);
 }
 
-int OffsetParameterCount(const OffsetFigure& f) {
-    int n = 0;
-    for (const NamedPosition& p : OffsetParameterNames(f)) n = std::max(n, p.at + 1);
-    return n;
-}
+int OffsetParameterCount(const OffsetFigure& f) { return ParameterCountOf(OffsetParameterNames(f)); }
 
 OffsetGeometry GeometryOf(const OffsetView& v) {
     return {v.L0,
