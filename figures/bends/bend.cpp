@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "local_common.h"
+#include "layouts.h"
 #include "orient.h"
 
 namespace fig::bends {

@@ -34,6 +34,18 @@ BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
+std::vector<NamedPosition> BendParameterNames(const BendFigure& f) {
+    const BendPositions& a = f.at;
+    const NamedPosition all[] = {{"R", a.radius},        {"D", a.diameter},    {"D2", a.startDiameter},
+                                 {"t", a.thickness},     {"alpha", a.angle},   {"n", a.segments},
+                                 {"S", a.startLength},   {"E", a.endLength},   {"taus", a.startTilt},
+                                 {"taue", a.endTilt},    {"psis", a.startTurn}, {"psie", a.endTurn},
+                                 {"g0", a.allowance},    {"layout", a.layout}, {"gap", a.gap}};
+    return ReadPositions(all);
+}
+
+int BendParameterCount(const BendFigure& f) { return ParameterCountOf(BendParameterNames(f)); }
+
 BendGeometry GeometryOf(const BendView& v) {
     BendGeometry g{};
     g.startDiameter = v.startD;
@@ -116,11 +128,9 @@ int JointCount(const BendFigure& f, const fw::CalcInput* in) {
     return PieceCount(GeometryOf(ReadView(f, in))) - 1;
 }
 
-std::vector<int8_t> ConditionResults(const BendFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadView(f, in), f.checks);
-}
 
-int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
+
+int CheckConditions(const BendFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.conditions); }
 
 int Develop(const BendFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const BendView v = ReadView(f, in);
@@ -166,4 +176,15 @@ bool EndClear(const BendView& v, double l, double tilt) {
 double Allowance(const BendView& v) { return std::tan(0.5235987755982988) * std::min(v.allowance, 8.0); }
 
 }  // namespace checks
+}  // namespace fig::bends
+
+namespace fig::bends {
+
+int RunBendTechnology(const tech::TechnologyVariant& oneSheetPass, const tech::TechnologyVariant& piecesPass,
+                      bool oneSheet, fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+    if (oneSheet) return tech::RunPlaneTechnology(oneSheetPass, input, plane, result);
+    tech::RunPlaneTechnology(piecesPass, input, plane, result);
+    return tech::SheetsEnlarged(piecesPass, input) ? 0 : 1;
+}
+
 }  // namespace fig::bends

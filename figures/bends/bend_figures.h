@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "bend.h"
+#include "bend_variants.h"
 #include "calc_input.h"
 #include "layouts.h"
-#include "local_common.h"
+#include "conditions.h"
 #include "records.h"
 
 namespace fig::bends {
@@ -59,10 +60,16 @@ struct BendFigure {
     const char* code;
     BendForm form;
     BendPositions at;
-    std::span<const Check<BendView>> checks;
+    std::span<const Check<BendView>> conditions;
+    tech::TechnologyVariant variant;  // the single-pieces pass
 };
 
 BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
+
+// The positions the row reads, by the keys of the figure's data table, and
+// their count.
+std::vector<NamedPosition> BendParameterNames(const BendFigure& figure);
+int BendParameterCount(const BendFigure& figure);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D
@@ -79,7 +86,6 @@ bool OneSheetLayout(const BendFigure& figure, const fw::CalcInput* input);
 int JointCount(const BendFigure& figure, const fw::CalcInput* input);
 
 // The exports' work.
-std::vector<int8_t> ConditionResults(const BendFigure& figure, const fw::CalcInput* input);
 int CheckConditions(const BendFigure& figure, fw::CalcInput* input);
 int Develop(const BendFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
 int Mesh(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
@@ -90,9 +96,6 @@ int Mesh(const BendFigure& figure, const fw::CalcInput* input, fw::SpaceResult* 
 void ReducingBendLineContours(const BendFigure& figure, int32_t sheet, const fw::CalcInput* input,
                               fw::Point3** first, fw::Point3** second, int m);
 
-// The bend value of every line of a fan of L lines round a whole pipe: the
-// L + 1 facets turn by 360 / (L + 1) degrees each.
-double BendValueByFormula(int32_t line, int32_t lineCount);
 
 // ---- the conditions ------------------------------------------------------------
 
@@ -105,27 +108,27 @@ bool EndClear(const BendView& v, double l, double tilt);
 double Allowance(const BendView& v);    // tan 30 min(g0, 8)
 
 using C = Check<BendView>;
-inline constexpr C kRPositive{"R > 0", [](const BendView& v) { return v.R > 0; }};
-inline constexpr C kDPositive{"D > 0", [](const BendView& v) { return v.D > 0; }};
-inline constexpr C kTPositive{"t > 0", [](const BendView& v) { return v.t > 0; }};
-inline constexpr C kAnglePositive{"alpha > 0", [](const BendView& v) { return v.angle > 0; }};
-inline constexpr C kAngleBelow180{"alpha < 180", [](const BendView& v) { return v.angle < 180; }};
-inline constexpr C kSegmentsNotNegative{"n >= 0", [](const BendView& v) { return v.n >= 0; }};
-inline constexpr C kWall{"D > 2t", [](const BendView& v) { return v.D > 2 * v.t; }};
-inline constexpr C kRadiusOverHalfD{"R > D/2", [](const BendView& v) { return v.R > v.D / 2; }};
-inline constexpr C kEndTiltAbove{"tau_e > -90", [](const BendView& v) { return v.endTilt > -90; }};
-inline constexpr C kEndTiltBelow{"tau_e < 90", [](const BendView& v) { return v.endTilt < 90; }};
-inline constexpr C kStartTiltAbove{"tau_s > -90", [](const BendView& v) { return v.startTilt > -90; }};
-inline constexpr C kStartTiltBelow{"tau_s < 90", [](const BendView& v) { return v.startTilt < 90; }};
-inline constexpr C kEndClear{"E clear of the last joint",
-                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, true};
-inline constexpr C kStartClear{"S clear of the first joint",
-                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, true};
-inline constexpr C kEndPieceClear{"end cut clear of the last joint",
-                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, true};
-inline constexpr C kStartPieceClear{"start cut clear of the first joint",
+inline constexpr C kRPositive{"radius", [](const BendView& v) { return v.R > 0; }};
+inline constexpr C kDPositive{"diameter", [](const BendView& v) { return v.D > 0; }};
+inline constexpr C kTPositive{"thickness", [](const BendView& v) { return v.t > 0; }};
+inline constexpr C kAnglePositive{"angle", [](const BendView& v) { return v.angle > 0; }};
+inline constexpr C kAngleBelow180{"anglebelow", [](const BendView& v) { return v.angle < 180; }};
+inline constexpr C kSegmentsNotNegative{"segments", [](const BendView& v) { return v.n >= 0; }};
+inline constexpr C kWall{"wall", [](const BendView& v) { return v.D > 2 * v.t; }};
+inline constexpr C kRadiusOverHalfD{"radiushalf", [](const BendView& v) { return v.R > v.D / 2; }};
+inline constexpr C kEndTiltAbove{"endtiltabove", [](const BendView& v) { return v.endTilt > -90; }};
+inline constexpr C kEndTiltBelow{"endtiltbelow", [](const BendView& v) { return v.endTilt < 90; }};
+inline constexpr C kStartTiltAbove{"starttiltabove", [](const BendView& v) { return v.startTilt > -90; }};
+inline constexpr C kStartTiltBelow{"starttiltbelow", [](const BendView& v) { return v.startTilt < 90; }};
+inline constexpr C kEndClear{"endclear",
+                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, false, true};
+inline constexpr C kStartClear{"startclear",
+                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, false, true};
+inline constexpr C kEndPieceClear{"endclear",
+                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, false, true};
+inline constexpr C kStartPieceClear{"startclear",
                                     [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
-                                    true};
+                                    false, true};
 
 inline constexpr std::array k072110{kRPositive,     kDPositive,       kTPositive,      kAnglePositive, kAngleBelow180,
                                     kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove,  kEndTiltBelow,
@@ -141,54 +144,54 @@ inline constexpr std::array k073000{
     kRPositive,
     kDPositive,
     kTPositive,
-    C{"g0 > 0", [](const BendView& v) { return v.allowance > 0; }},
+    C{"allowance", [](const BendView& v) { return v.allowance > 0; }},
     kAnglePositive,
     kAngleBelow180,
     kSegmentsNotNegative,
     kWall,
-    C{"g < (R - D/2) tan beta",
-      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, true},
-    C{"E > (D/2 - R) tan beta + g",
-      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, true},
-    C{"S > g + (D/2 - R) tan beta",
-      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, true},
+    C{"allowanceradius",
+      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, false, true},
+    C{"endclear",
+      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, false, true},
+    C{"startclear",
+      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, false, true},
 };
 inline constexpr std::array k074000{
     kRPositive,
-    C{"D2 > 0", [](const BendView& v) { return v.startD > 0; }},
-    C{"D1 > 0", [](const BendView& v) { return v.D > 0; }},
+    C{"startdiameter", [](const BendView& v) { return v.startD > 0; }},
+    C{"diameter", [](const BendView& v) { return v.D > 0; }},
     kTPositive,
     kAnglePositive,
     kAngleBelow180,
     kSegmentsNotNegative,
-    C{"D2 > 2t", [](const BendView& v) { return v.startD > 2 * v.t; }},
-    C{"D1 > 2t", [](const BendView& v) { return v.D > 2 * v.t; }},
-    C{"D1 < D2", [](const BendView& v) { return v.D < v.startD; }},
-    C{"R > D2/2", [](const BendView& v) { return v.R > v.startD / 2; }},
+    C{"startwall", [](const BendView& v) { return v.startD > 2 * v.t; }},
+    C{"wall", [](const BendView& v) { return v.D > 2 * v.t; }},
+    C{"reducing", [](const BendView& v) { return v.D < v.startD; }},
+    C{"radiushalf", [](const BendView& v) { return v.R > v.startD / 2; }},
 };
 
 // The right elbows: L1 is the end length E, L2 the start length S, tau1
 // and psi1 belong to the end, tau2 and psi2 to the start.
-inline constexpr C kL1Positive{"L1 > 0", [](const BendView& v) { return v.E > 0; }};
-inline constexpr C kL2Positive{"L2 > 0", [](const BendView& v) { return v.S > 0; }};
+inline constexpr C kL1Positive{"l1", [](const BendView& v) { return v.E > 0; }};
+inline constexpr C kL2Positive{"l2", [](const BendView& v) { return v.S > 0; }};
 inline constexpr std::array k070000{
-    kDPositive, kTPositive, kWall, C{"L1 > D/2", [](const BendView& v) { return v.E > v.D / 2; }},
-    C{"L2 > D/2", [](const BendView& v) { return v.S > v.D / 2; }}};
-inline constexpr C kTau1Above{"tau1 > -90", [](const BendView& v) { return v.endTilt > -90; }};
-inline constexpr C kTau1Below{"tau1 < 90", [](const BendView& v) { return v.endTilt < 90; }};
-inline constexpr C kTau2Above{"tau2 > -90", [](const BendView& v) { return v.startTilt > -90; }};
-inline constexpr C kTau2Below{"tau2 < 90", [](const BendView& v) { return v.startTilt < 90; }};
+    kDPositive, kTPositive, kWall, C{"l1half", [](const BendView& v) { return v.E > v.D / 2; }},
+    C{"l2half", [](const BendView& v) { return v.S > v.D / 2; }}};
+inline constexpr C kTau1Above{"tau1above", [](const BendView& v) { return v.endTilt > -90; }};
+inline constexpr C kTau1Below{"tau1below", [](const BendView& v) { return v.endTilt < 90; }};
+inline constexpr C kTau2Above{"tau2above", [](const BendView& v) { return v.startTilt > -90; }};
+inline constexpr C kTau2Below{"tau2below", [](const BendView& v) { return v.startTilt < 90; }};
 inline constexpr std::array k070100{
     kDPositive, kTPositive, kWall, kTau1Above, kTau1Below, kTau2Above, kTau2Below, kL1Positive, kL2Positive,
-    C{"L1 > |1 - tan tau1| D/2",
-      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, true},
-    C{"L2 > |1 + tan tau2| D/2",
-      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, true}};
+    C{"l1clear",
+      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, false, true},
+    C{"l2clear",
+      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, false, true}};
 inline constexpr std::array k070110{kDPositive, kTPositive, kWall,       kTau1Above,    kTau1Below,      kTau2Above,
                                     kTau2Below, kL1Positive, kL2Positive, kEndPieceClear, kStartPieceClear};
 inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
-                                    C{"phi > 0", [](const BendView& v) { return v.angle > 0; }},
-                                    C{"phi <= 90", [](const BendView& v) { return v.angle <= 90; }},
+                                    C{"phi", [](const BendView& v) { return v.angle > 0; }},
+                                    C{"phibelow", [](const BendView& v) { return v.angle <= 90; }},
                                     kWall,      kRadiusOverHalfD};
 
 }  // namespace checks
@@ -196,16 +199,16 @@ inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
 // ---- the figures -------------------------------------------------------------------
 //                                            R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
 using F = BendForm;
-inline constexpr BendFigure k070000{"070000", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000};
-inline constexpr BendFigure k070100{"070100", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100};
-inline constexpr BendFigure k070110{"070110", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110};
-inline constexpr BendFigure k071000{"071000", F::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000};
-inline constexpr BendFigure k072000{"072000", F::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000};
-inline constexpr BendFigure k072100{"072100", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100};
-inline constexpr BendFigure k072110{"072110", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110};
-inline constexpr BendFigure k072111{"072111", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111};
-inline constexpr BendFigure k073000{"073000", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000};
-inline constexpr BendFigure k074000{"074000", F::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000};
+inline constexpr BendFigure k070000{"070000", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, kSinglePiecesPass};
+inline constexpr BendFigure k070100{"070100", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, kSinglePiecesPass};
+inline constexpr BendFigure k070110{"070110", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, kSinglePiecesPass};
+inline constexpr BendFigure k071000{"071000", F::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, kSinglePiecesPass};
+inline constexpr BendFigure k072000{"072000", F::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, kSinglePiecesPass};
+inline constexpr BendFigure k072100{"072100", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, kSinglePiecesPass};
+inline constexpr BendFigure k072110{"072110", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, kSinglePiecesPass};
+inline constexpr BendFigure k072111{"072111", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, kSinglePiecesPass};
+inline constexpr BendFigure k073000{"073000", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, kAllowancePiecesPass};
+inline constexpr BendFigure k074000{"074000", F::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, kReducingPass};
 
 inline constexpr const BendFigure* kAllBends[] = {&k070000, &k070100, &k070110, &k071000, &k072000,
                                                   &k072100, &k072110, &k072111, &k073000, &k074000};

@@ -5,7 +5,6 @@
 #include "develop.h"
 #include "extents.h"
 #include "lists.h"
-#include "local_common.h"
 #include "orient.h"
 #include "remove.h"
 
@@ -86,6 +85,19 @@ int CommonSteps(std::span<const PieceCurves> pieces) { return pieces.empty() ? 0
 
 CurveOptions ReadCurveOptions(const fw::CalcInput* in) {
     return {4 * DivisionValue(in), fw::OptionValue(in, kOptionSeamAngle), fw::OptionChoice(in, kOptionOuterSurface) == 1};
+}
+
+std::vector<NamedPosition> ReadPositions(std::span<const NamedPosition> all) {
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p : all)
+        if (p.at >= 0) out.push_back(p);
+    return out;
+}
+
+int ParameterCountOf(std::span<const NamedPosition> read) {
+    int n = 0;
+    for (const NamedPosition& p : read) n = std::max(n, p.at + 1);
+    return n;
 }
 
 int MeshPieces(fw::SpaceResult* space, std::span<const PieceCurves> outer, std::span<const PieceCurves> inner,

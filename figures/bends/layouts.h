@@ -18,13 +18,27 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <vector>
 
 #include "calc_input.h"
+#include "figure_input.h"
+#include "plugin_input.h"
 #include "records.h"
 
 namespace fig::bends {
+
+inline constexpr double kPi = std::numbers::pi;
+
+// An int or choice parameter at position `at`; 0 where the figure has none (-1).
+inline int ParamInt(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamInt(in, at); }
+inline int ParamChoice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
+
+// The positions of `all` that a row reads (not -1), and the number of
+// parameter positions they span.
+std::vector<NamedPosition> ReadPositions(std::span<const NamedPosition> all);
+int ParameterCountOf(std::span<const NamedPosition> read);
 
 // The options every bend and offset curve reads.
 struct CurveOptions {

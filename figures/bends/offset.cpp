@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bend.h"
-#include "local_common.h"
+#include "layouts.h"
 #include "orient.h"
 
 namespace fig::bends {

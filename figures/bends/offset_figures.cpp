@@ -1,5 +1,7 @@
 #include "offset_figures.h"
 
+#include <algorithm>
+
 #include "plugin_input.h"
 
 namespace fig::bends {
@@ -19,6 +21,18 @@ OffsetView ReadView(const OffsetFigure& f, const fw::CalcInput* in) {
     v.endTurn = Param(in, f.at.endTurn);
     return v;
 }
+
+std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& f) {
+    const OffsetPositions& a = f.at;
+    const NamedPosition all[] = {{"L0", a.overall},   {"S", a.startLength}, {"E", a.endLength},
+                                 {"D", a.diameter},   {"e1", a.offset1},    {"t", a.thickness},
+                                 {"e2", a.offset2},   {"taus", a.startTilt}, {"taue", a.endTilt},
+                                 {"psis", a.startTurn}, {"psie", a.endTurn}, {"layout", a.layout},
+                                 {"gap", a.gap}};
+    return ReadPositions(all);
+}
+
+int OffsetParameterCount(const OffsetFigure& f) { return ParameterCountOf(OffsetParameterNames(f)); }
 
 OffsetGeometry GeometryOf(const OffsetView& v) {
     return {v.L0,
@@ -48,11 +62,9 @@ std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k) 
 
 bool OneSheetLayout(const OffsetFigure& f, const fw::CalcInput* in) { return ParamChoice(in, f.at.layout) != 0; }
 
-std::vector<int8_t> ConditionResults(const OffsetFigure& f, const fw::CalcInput* in) {
-    return EvaluateChecks(ReadView(f, in), f.checks);
-}
 
-int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return WriteConditions(in, ConditionResults(f, in)); }
+
+int CheckConditions(const OffsetFigure& f, fw::CalcInput* in) { return RunChecks(in, ReadView(f, in), f.conditions); }
 
 int Develop(const OffsetFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
     const OffsetView v = ReadView(f, in);

@@ -12,7 +12,8 @@
 
 #include "calc_input.h"
 #include "layouts.h"
-#include "local_common.h"
+#include "conditions.h"
+#include "bend_variants.h"
 #include "offset.h"
 #include "records.h"
 
@@ -43,16 +44,21 @@ struct OffsetView : CurveOptions {
 struct OffsetFigure {
     const char* code;
     OffsetPositions at;
-    std::span<const Check<OffsetView>> checks;
+    std::span<const Check<OffsetView>> conditions;
+    tech::TechnologyVariant variant;  // the single-pieces pass
 };
 
 OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
+
+// The positions the row reads, by the keys of the figure's data table, and
+// their count.
+std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& figure);
+int OffsetParameterCount(const OffsetFigure& figure);
 OffsetGeometry GeometryOf(const OffsetView& v);
 std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 
 bool OneSheetLayout(const OffsetFigure& figure, const fw::CalcInput* input);
 
-std::vector<int8_t> ConditionResults(const OffsetFigure& figure, const fw::CalcInput* input);
 int CheckConditions(const OffsetFigure& figure, fw::CalcInput* input);
 int Develop(const OffsetFigure& figure, const fw::CalcInput* input, fw::PlaneResult* plane);
 int Mesh(const OffsetFigure& figure, const fw::CalcInput* input, fw::SpaceResult* space);
@@ -64,48 +70,48 @@ double HalfIncline(const OffsetView& v);
 
 using O = Check<OffsetView>;
 inline constexpr std::array<O, 6> kSizes{
-    O{"L > 0", [](const OffsetView& v) { return v.L0 > 0; }}, O{"S > 0", [](const OffsetView& v) { return v.S > 0; }},
-    O{"E > 0", [](const OffsetView& v) { return v.E > 0; }}, O{"H > 0", [](const OffsetView& v) { return v.e1 > 0; }},
-    O{"D > 0", [](const OffsetView& v) { return v.D > 0; }}, O{"t > 0", [](const OffsetView& v) { return v.t > 0; }}};
+    O{"length", [](const OffsetView& v) { return v.L0 > 0; }}, O{"start", [](const OffsetView& v) { return v.S > 0; }},
+    O{"end", [](const OffsetView& v) { return v.E > 0; }}, O{"offset", [](const OffsetView& v) { return v.e1 > 0; }},
+    O{"diameter", [](const OffsetView& v) { return v.D > 0; }}, O{"thickness", [](const OffsetView& v) { return v.t > 0; }}};
 inline constexpr std::array<O, 2> kLengthAndWall{
-    O{"L > S + E", [](const OffsetView& v) { return v.L0 > v.S + v.E; }},
-    O{"D > 2t", [](const OffsetView& v) { return v.D > 2 * v.t; }}};
+    O{"lengthends", [](const OffsetView& v) { return v.L0 > v.S + v.E; }},
+    O{"wall", [](const OffsetView& v) { return v.D > 2 * v.t; }}};
 inline constexpr std::array<O, 4> kTiltBounds{
-    O{"tau_s > -90", [](const OffsetView& v) { return v.startTilt > -90; }},
-    O{"tau_s < 90", [](const OffsetView& v) { return v.startTilt < 90; }},
-    O{"tau_e > -90", [](const OffsetView& v) { return v.endTilt > -90; }},
-    O{"tau_e < 90", [](const OffsetView& v) { return v.endTilt < 90; }}};
+    O{"starttiltabove", [](const OffsetView& v) { return v.startTilt > -90; }},
+    O{"starttiltbelow", [](const OffsetView& v) { return v.startTilt < 90; }},
+    O{"endtiltabove", [](const OffsetView& v) { return v.endTilt > -90; }},
+    O{"endtiltbelow", [](const OffsetView& v) { return v.endTilt < 90; }}};
 
 inline constexpr std::array kPlainOffset = Join(
     Join(kSizes, kLengthAndWall),
-    std::array<O, 2>{O{"S > tan beta D/2", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, true},
-                     O{"E > tan beta D/2", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, true}});
+    std::array<O, 2>{O{"startclear", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, false, true},
+                     O{"endclear", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, false, true}});
 
 // The tilted ends clear of their mitres on both sides of the pipe.
 inline constexpr std::array k080110 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
     std::array<O, 2>{
-        O{"S > |tan beta - tan tau_s| D/2",
+        O{"startclear",
           [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
-          true},
-        O{"E > |tan beta - tan tau_e| D/2",
+          false, true},
+        O{"endclear",
           [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
-          true}});
+          false, true}});
 inline constexpr std::array k080111 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
-    std::array<O, 2>{O{"start end clear of the first mitre",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, true},
-                     O{"far end clear of the second mitre",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, true}});
+    std::array<O, 2>{O{"startclear",
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, false, true},
+                     O{"endclear",
+                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, false, true}});
 
 }  // namespace offset_checks
 
 // ---- the figures ----------------------------------------------------------------------
 //                                     L0  S  E  D e1  t e2 ts te ps pe lay gap
-inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, offset_checks::kPlainOffset};
-inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset};
-inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110};
-inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111};
+inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, offset_checks::kPlainOffset, kSinglePiecesPass};
+inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset, kSinglePiecesPass};
+inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110, kSinglePiecesPass};
+inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111, kSinglePiecesPass};
 
 inline constexpr const OffsetFigure* kAllOffsets[] = {&k080000, &k080100, &k080110, &k080111};
 

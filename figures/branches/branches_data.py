@@ -184,7 +184,7 @@ FIELDS = {
     "cone": ("Cone angle of the branch", "Kegelwinkel des Abzweigs", ANGLE),
     "y": ("Sideways offset of the branch axis", "Seitlicher Versatz der Abzweigachse", LENGTH),
     "turn": ("Turn of the far end's tilt", "Drehung der Neigung des freien Endes", ANGLE),
-    "tilt": ("Tilt of the far end", "Neigung des freien Endes", ANGLE),
+    "tilt": ("Tilt of the free end", "Neigung des freien Endes", ANGLE),
     "offsetwidth": ("Offset of the hole's second contour", "Abstand der zweiten Kontur des Ausschnitts",
                     LENGTH),
 }

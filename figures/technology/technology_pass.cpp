@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "angles.h"
 #include "chain.h"
@@ -96,6 +97,7 @@ struct Pass {
     int n2 = 0;              // second division value, 0 without one
     int m2 = 0;              // second bend-line count, 0 without one
     int32_t sheetCount = 0;  // sheets the pass was given
+    int32_t cutCurves = 0;   // the one-sheet layout's cut curves, its first contours
 };
 
 template <typename E>
@@ -614,6 +616,99 @@ void TreatHole(const Pass& p, fw::TechSheet* sheet) {
     }
 }
 
+// ---- the joints of the pipe pieces ---------------------------------------------------------
+
+// The vertices of smallest and of largest x: the first of equal values, or
+// the last when `latest`.
+std::pair<int32_t, int32_t> XExtremes(const ContourVertex* v, int32_t count, bool latest) {
+    int32_t lo = 0, hi = 0;
+    for (int32_t i = 1; i < count; ++i) {
+        if (latest ? v[i].x <= v[lo].x : v[i].x < v[lo].x) lo = i;
+        if (latest ? v[i].x >= v[hi].x : v[i].x > v[hi].x) hi = i;
+    }
+    return {lo, hi};
+}
+
+// Flags the x-extremes of a chain that are neither its first nor its last vertex.
+void FlagInteriorExtremes(ContourVertex* v, int32_t count, bool latest) {
+    if (!v || count <= 0) return;
+    const auto [lo, hi] = XExtremes(v, count, latest);
+    for (int32_t i : {lo, hi})
+        if (i > 0 && i < count - 1) v[i].flags |= fw::kVertexAssemblyStop;
+}
+
+// A new mark group of the joint-mark kind; removed again when `fill` leaves it empty.
+template <typename Fill>
+void AddJointMarkGroup(const Pass& p, fw::TechSheet* sheet, Fill fill) {
+    fw::AnnotationGroup* group = fw::AppendAnnotationGroup(sheet);
+    if (!group) return;
+    fill(group);
+    SetElement(group, fw::kClassMarks, p.opt.Choice(kJointMarkType) == 0 ? 3 : 2, fw::kGoodSideFree);
+    if (group->lines.count <= 0) fw::RemoveAnnotationGroup(sheet, sheet->annotationGroups.count - 1);
+}
+
+// The one sheet's cut curves (its first contours): edge lines of the chosen
+// kind, with a mark across each interior x-extreme or a notch in it.
+void MarkCutCurves(const Pass& p, fw::TechSheet* sheet) {
+    const int32_t c = std::min(p.cutCurves, sheet->contours.count);
+    const int32_t kind = p.v.joints.cutCurveLineKindOption < 0
+                             ? -1
+                             : CutCurveKindOfChoice(fw::OptionChoice(p.input, p.v.joints.cutCurveLineKindOption));
+    const int type = p.opt.Choice(kJointMarkType);
+    const double length = p.opt.Value(kJointMarkLength);
+    for (int32_t i = 0; i < c; ++i) {
+        fw::Contour* curve = &sheet->contours.items[i];
+        SetElement(curve, 2, kind >= 0 ? kind : curve->kind, fw::kGoodSideFree);
+        if (!p.opt.On(kJointMarkSwitch)) continue;
+        FlagInteriorExtremes(curve->vertices.items, curve->vertices.count, false);
+        if (type == 0 || type == 1) {
+            AddJointMarkGroup(p, sheet, [&](fw::AnnotationGroup* group) {
+                fw::Contour* flagged = &sheet->contours.items[i];
+                fw::BuildMarksAtFlaggedVertices(flagged->vertices.items, flagged->vertices.count,
+                                                fw::kVertexAssemblyStop, &group->lines.items,
+                                                &group->lines.count, -length, length);
+            });
+        } else if (type == 3) {
+            fw::CutVertexNotches(&curve->vertices.items, &curve->vertices.count, fw::kVertexAssemblyStop,
+                                 -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+        }
+    }
+}
+
+// A single piece's joints with its neighbours, flagged on its developed
+// edges and marked into the sheet (types 0 and 1).
+void AddEdgeMarks(const Pass& p, fw::TechSheet* sheet, SheetLists& w, int32_t position) {
+    const JointEdgeMarks how = p.v.joints.edgeMarks;
+    if (how == JointEdgeMarks::kNone || !p.opt.On(kJointMarkSwitch) || p.opt.On(kBlankSwitch) ||
+        p.opt.On(kEdgeAllowanceSwitch) || w.edgeA.Empty() || w.edgeB.Empty())
+        return;
+    const bool notLast = position < p.sheetCount - 1, notFirst = position > 0;
+    if (how == JointEdgeMarks::kExtremes) {
+        if (notLast) FlagInteriorExtremes(w.edgeA.items, w.edgeA.count, false);
+        if (notFirst) FlagInteriorExtremes(w.edgeB.items, w.edgeB.count, true);
+    } else {
+        if (notLast) w.edgeB.items[(w.edgeB.count - 1) / 2].flags |= fw::kVertexAssemblyStop;
+        if (notFirst) w.edgeA.items[(w.edgeA.count - 1) / 2].flags |= fw::kVertexAssemblyStop;
+    }
+    const int type = p.opt.Choice(kJointMarkType);
+    if (type != 0 && type != 1) return;
+    const double length = p.opt.Value(kJointMarkLength);
+    AddJointMarkGroup(p, sheet, [&](fw::AnnotationGroup* group) {
+        for (VertexList* edge : {&w.edgeA, &w.edgeB})
+            fw::BuildMarksAtFlaggedVertices(edge->items, edge->count, fw::kVertexAssemblyStop,
+                                            &group->lines.items, &group->lines.count, 0.0, length);
+    });
+}
+
+// V notches in the chained cut outline at the joint marks left on its edges.
+void NotchEdgeMarks(const Pass& p, fw::TechSheet* sheet) {
+    if (p.v.joints.edgeMarks == JointEdgeMarks::kNone || !p.opt.On(kJointMarkSwitch) ||
+        p.opt.Choice(kJointMarkType) != 3)
+        return;
+    fw::CutVertexNotches(&sheet->outline.items, &sheet->outline.count, fw::kVertexAssemblyStop,
+                         -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+}
+
 // Steps 3 to 15 on sheet `index`; `position` is the sheet's place among the
 // sheets the pass was given.  False when the sheet stays where it is, true
 // when its pieces have replaced it.
@@ -624,6 +719,7 @@ bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
                               : p.v.sheetGroup == SheetGroup::kPosition ? position + 1
                                                                         : p.v.fixedGroup);
     SplitOutlineEdges(sheet, k, w);
+    AddEdgeMarks(p, sheet, w, position);
     if (p.v.edgeQuarterMarks && p.opt.On(kJointMarkSwitch) && !w.edgeB.Empty()) {
         fw::List<ContourVertex> edgeB{w.edgeB.count, w.edgeB.items};
         FlagQuarterVertices(edgeB, int64_t(k) - 1);
@@ -636,8 +732,10 @@ bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
     MarkBendPoints(p, w);
     AssembleSheetContours(p, sheet, w);
     fw::ChainSheetContours(sheet, p.t);
+    NotchEdgeMarks(p, sheet);
     AddEdgeLines(p, sheet, w);
     AddSeamLines(p, sheet, w);
+    MarkCutCurves(p, sheet);
     fw::ChainSheetContours(sheet, p.t);
     return DivideIntoPieces(p, index, w);
 }
@@ -687,6 +785,7 @@ void Begin(Pass& p) {
     p.m = ClampCount(p.opt.Int(kBendLineCount));
     p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
+    if (p.v.joints.cutCurveCount) p.cutCurves = p.v.joints.cutCurveCount(p.input);
     const int output = p.opt.Choice(kBendLineOutput);
     p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
                   fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
@@ -746,8 +845,15 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
 
     // Steps 16 and 17.
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
-    if (variant.finalLayout != FinalLayout::kNone) LayOutSheetGroups(tech, variant.finalLayout);
+    if (variant.finalLayout != FinalLayout::kNone &&
+        (!variant.joints.layoutOnlyWhenEnlarged || SheetsEnlarged(variant, input)))
+        LayOutSheetGroups(tech, variant.finalLayout);
     return 0;
+}
+
+bool SheetsEnlarged(const TechnologyVariant& variant, fw::CalcInput* input) {
+    const Options opt(input, variant.options, variant.absentChoice);
+    return opt.On(kBlankSwitch) || opt.On(kEdgeAllowanceSwitch) || opt.On(kDivisionSwitch);
 }
 
 int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,

@@ -223,6 +223,32 @@ struct SideSheets {
     Linear edgeCount;
 };
 
+// The joints between the pipe pieces of the segmented bends and offsets.
+enum class JointEdgeMarks : int32_t {
+    kNone,
+    // The x-extreme vertices of edge A (not on the last piece) and of edge B
+    // (not on the first piece).
+    kExtremes,
+    // The middle vertex of edge B (not on the last piece) and of edge A (not
+    // on the first piece).
+    kMiddles,
+};
+struct PieceJoints {
+    // One sheet: how many of the sheet's first contours are the cut curves
+    // between the pieces (read once per pass); null when there are none.
+    // After step 13 they become edge lines of the chosen kind, marked or
+    // notched at their x-extremes when the joint marks are on.
+    int32_t (*cutCurveCount)(const fw::CalcInput* input);
+    // The option index of the cut curves' line-kind choice; -1 for none.
+    int32_t cutCurveLineKindOption;
+    // Single pieces: joint marks on the edges before step 5 (joint marks on,
+    // no blank, no edge allowance), V notches in the cut outline after step
+    // 11 for joint-mark type 3.
+    JointEdgeMarks edgeMarks;
+    // Step 17 only when a blank, an edge allowance or a division is on.
+    bool layoutOnlyWhenEnlarged;
+};
+
 struct TechnologyVariant {
     OptionMap options;
     SheetGroup sheetGroup;
@@ -283,6 +309,7 @@ struct TechnologyVariant {
     // pass leaves out the dashed ones along offset allowances);
     bool edgeLinesEveryKind;
     SideSheets sideSheets;
+    PieceJoints joints;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -335,6 +362,18 @@ template <const TechnologyVariant& V, BendLineCallback C>
 int RunPlaneTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
     static constexpr TechnologyVariant kVariant = WithCallback(V, C);
     return RunPlaneTechnology(kVariant, input, plane, tech);
+}
+
+// Whether a blank, an edge allowance or a division is switched on in the
+// variant's options (the sheets grow or multiply, and the variants with
+// layoutOnlyWhenEnlarged lay them out again).
+bool SheetsEnlarged(const TechnologyVariant& variant, fw::CalcInput* input);
+
+// The element kind of the cut curves by their line-kind choice: 0 cut (1),
+// 1 punch-marked (3), 2 powder-marked (2), 3 one dash pair for bridged cuts
+// (9); -1 for any other choice (the curve keeps its kind).
+constexpr int32_t CutCurveKindOfChoice(int choice) {
+    return choice == 0 ? 1 : choice == 1 ? 3 : choice == 2 ? 2 : choice == 3 ? 9 : -1;
 }
 
 // The element kind a line-kind choice gives: 0 punch-marked (3), 1

@@ -1,6 +1,7 @@
 // Every family header in one translation unit: no two collide.
 #include <gtest/gtest.h>
 
+#include "bends.h"
 #include "pipes.h"
 #include "rectoblong.h"
 #include "rectround.h"
@@ -19,6 +20,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::special::k090000.code, "090000");
     EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
     EXPECT_STREQ(fig::branches::k031000.code, "031000");
+    EXPECT_STREQ(fig::bends::k072000.code, "072000");
 }
 
 }  // namespace

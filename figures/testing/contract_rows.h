@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "branches.h"
+#include "bends.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -53,7 +54,7 @@ ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> 
     r.space = &Binding::Space;
     if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; })
         r.bendLines = &Binding::BendLineContours;
-    else
+    else if constexpr (requires { tech::BendLineCallbackTwo{&Binding::BendLineContours}; })
         r.bendLinesTwo = &Binding::BendLineContours;
     return r;
 }
@@ -131,6 +132,22 @@ ContractRow BindYPiece() {
     return r;
 }
 
+// The bends' and offsets' rows, bound one by one.
+template <const auto& F>
+ContractRow PipePieceRow() {
+    if constexpr (requires { F.form; })
+        return Bind<bends::Plugin<F>>(F, bends::BendParameterCount(F), bends::BendParameterNames(F));
+    else
+        return Bind<bends::Plugin<F>>(F, bends::OffsetParameterCount(F), bends::OffsetParameterNames(F));
+}
+inline constexpr ContractRow (*kPipePieceRows[])() = {
+    &PipePieceRow<bends::k070000>, &PipePieceRow<bends::k070100>, &PipePieceRow<bends::k070110>,
+    &PipePieceRow<bends::k071000>, &PipePieceRow<bends::k072000>, &PipePieceRow<bends::k072100>,
+    &PipePieceRow<bends::k072110>, &PipePieceRow<bends::k072111>, &PipePieceRow<bends::k073000>,
+    &PipePieceRow<bends::k074000>, &PipePieceRow<bends::k080000>, &PipePieceRow<bends::k080100>,
+    &PipePieceRow<bends::k080110>, &PipePieceRow<bends::k080111>,
+};
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -157,6 +174,8 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::ConeWallParameterNames()));
         out.push_back(Bind<branches::Plugin<branches::k110000>>(branches::k110000, branches::kBendBranchParameterCount,
                                                                 branches::BendBranchParameterNames()));
+        // The bends and offsets.
+        for (const auto& row : kPipePieceRows) out.push_back(row());
         return out;
     }();
     return rows;

@@ -114,6 +114,7 @@ TEST_P(Contract, DefaultsPassAndEveryExportSucceeds) {
 TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
     const ContractRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
+    if (!row.bendLines && !row.bendLinesTwo) GTEST_SKIP() << "bend values by formula";
     const tech::TechnologyVariant& v = *row.variant;
     // (No bend lines leave only the two seam generators of a round end.)
     for (int m : {1, 3, 8}) {

@@ -87,7 +87,7 @@ struct Plugin {
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
         static constexpr tech::TechnologyVariant kVariant =
-            detail::WithSheetCallback(Row.variant, &BendLineContours);
+            tech::WithSheetCallback(Row.variant, &BendLineContours);
         return tech::RunPlaneTechnology(kVariant, input, plane, result);
     }
 };

@@ -25,11 +25,6 @@ constexpr tech::TechnologyVariant PiecesPass(tech::OptionMap options, tech::FanO
     return v;
 }
 
-constexpr tech::TechnologyVariant WithSheetCallback(tech::TechnologyVariant v, tech::SheetBendLineCallback c) {
-    v.sheetCallback = c;
-    return v;
-}
-
 }  // namespace detail
 
 // The two-cone, round-branch and five-piece figures: map A, the bend lines

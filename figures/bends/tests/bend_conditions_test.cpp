@@ -30,7 +30,7 @@ void RunCases(const Figure& f, Values base, int divisions, std::initializer_list
         if (c.change) c.change(v);
         Input input = MakeInput(f, v);
         input.Divisions(divisions);
-        ExpectConditionFlags(input, [&f](fw::CalcInput* in) { return CheckConditions(f, in); }, int(f.checks.size()),
+        ExpectConditionFlags(input, [&f](fw::CalcInput* in) { return CheckConditions(f, in); }, int(f.conditions.size()),
                              c.flags);
     }
 }

@@ -304,8 +304,8 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
             w.S = w.E = s, w.startTilt = tilt, w.endTilt = -tilt;
             Input x = MakeInput(k080111, w), y = MakeInput(k080110, w);
             x.Divisions(45), y.Divisions(45);
-            EXPECT_EQ(ConditionResults(k080111, &x.in), ConditionResults(k080110, &y.in))
-                << "S " << s << " tilt " << tilt;
+            EXPECT_EQ(CheckConditions(k080111, &x.in), CheckConditions(k080110, &y.in));
+            EXPECT_EQ(x.Flags(), y.Flags()) << "S " << s << " tilt " << tilt;
         }
 }
 

@@ -1,0 +1,51 @@
+// The bends and offsets: the two-piece elbows (070000 to 071000), the
+// segmented bends (072000 to 073000), the reducing bend (074000) and the
+// round offsets (080000 to 080111).  A figure is its row in the tables of
+// bend_figures.h and offset_figures.h; this header binds a row's exports.
+#pragma once
+
+#include "bend_figures.h"
+#include "binding.h"
+#include "offset_figures.h"
+#include "technology_pass.h"
+
+namespace fig::bends {
+
+template <const auto& F>
+struct Plugin;
+
+// What the bend and offset bindings share: the calculation exports and the
+// technology export of the row's two layouts.
+template <const auto& F>
+struct PipePiecePlugin {
+    static constexpr const char* kCode = F.code;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Develop(F, input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Mesh(F, input, space); }
+};
+
+template <const BendFigure& F>
+struct Plugin<F> : PipePiecePlugin<F> {
+    static int32_t CutCurves(const fw::CalcInput* input) { return JointCount(F, input); }
+    static void SheetBendLines(int32_t sheet, const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
+                               int m) {
+        ReducingBendLineContours(F, sheet, input, first, second, m);
+    }
+    static constexpr tech::TechnologyVariant kOneSheet = WithCutCurves(kOneSheetPass, &CutCurves);
+    static constexpr tech::TechnologyVariant kPieces =
+        F.form == BendForm::kReducing ? tech::WithSheetCallback(F.variant, &SheetBendLines) : F.variant;
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        return RunBendTechnology(kOneSheet, kPieces, OneSheetLayout(F, input), input, plane, result);
+    }
+};
+
+template <const OffsetFigure& F>
+struct Plugin<F> : PipePiecePlugin<F> {
+    static int32_t CutCurves(const fw::CalcInput*) { return kOffsetPieces - 1; }
+    static constexpr tech::TechnologyVariant kOneSheet = WithCutCurves(kOneSheetPass, &CutCurves);
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        return RunBendTechnology(kOneSheet, F.variant, OneSheetLayout(F, input), input, plane, result);
+    }
+};
+
+}  // namespace fig::bends
