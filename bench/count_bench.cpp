@@ -131,6 +131,8 @@ void Whole(benchmark::State& state, bench::Figure* f, std::string name, int coun
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the host sets it up.
+    platform::KeepFreedMemoryForReuse();
     const fs::path out = bench::OutputFolder(argc, argv);
     std::vector<std::unique_ptr<bench::Figure>> figures;
     for (const CountCase& c : kCases) {

@@ -107,6 +107,8 @@ bool IsTestPlugin(const std::string& code) { return code.rfind("99999", 0) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the host sets it up.
+    platform::KeepFreedMemoryForReuse();
     const fs::path out = bench::OutputFolder(argc, argv);
     const fs::path plugins = out / "Resources - Calculate libraries";
     std::vector<std::string> codes;

@@ -13,6 +13,7 @@
 #include "description_file.h"
 #include "dxf_writer.h"
 #include "plugin_exports.h"
+#include "process_info.h"
 #include "results.h"
 #include "text.h"
 

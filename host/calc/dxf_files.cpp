@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "file_chooser.h"
-#include "process.h"
+#include "process_info.h"
 #include "prompts.h"
 #include "string_table.h"
 #include "text.h"

@@ -7,6 +7,7 @@
 #include "help_popup.h"
 #include "host_strings.h"
 #include "print_target.h"
+#include "process_info.h"
 #include "prompts.h"
 #include "shell.h"
 
@@ -50,6 +51,7 @@ void QuitOnTerminate() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepFreedMemoryForReuse();
     host::UseHostStrings();
     QApplication application(argc, argv);
     // Numbers are read and written with "." whatever the user's locale

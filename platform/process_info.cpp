@@ -1,5 +1,6 @@
-#include "process.h"
+#include "process_info.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -33,6 +34,11 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
     const auto sinceBoot = std::chrono::duration_cast<std::chrono::system_clock::duration>(
         std::chrono::duration<double>(double(ticks) / double(perSecond)));
     return std::chrono::system_clock::time_point(std::chrono::seconds(boot)) + sinceBoot;
+}
+
+void KeepFreedMemoryForReuse() {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 }  // namespace platform
