@@ -102,13 +102,18 @@ struct NoRecordsRun {
 
 // Runs a condition check on `input` with every ok flag set before (the
 // check clears each first): the figure's `count` conditions give `flags`,
-// the records after them 0, and the check gives 1 only when every flag is 1.
+// the frame's condition after them (where the input has its record) holds,
+// as the cases' values are all in range, the records after it are 0, and the
+// check gives 1 only when every flag is 1.
 template <typename Check>
 void ExpectConditionFlags(Input& input, Check check, int count, const std::string& flags) {
     for (auto& r : input.conditions) r.ok = 1;
     const int result = check(&input.in);
     ASSERT_EQ(int(flags.size()), count);
-    EXPECT_EQ(input.Flags(), flags + std::string(input.conditions.size() - flags.size(), '0'));
+    std::string expected = flags;
+    if (expected.size() < input.conditions.size()) expected += '1';
+    expected += std::string(input.conditions.size() - expected.size(), '0');
+    EXPECT_EQ(input.Flags(), expected);
     EXPECT_EQ(result, flags.find('0') == std::string::npos ? 1 : 0);
 }
 

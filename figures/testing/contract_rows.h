@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "conditions.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -42,6 +43,7 @@ ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> 
     r.parameterCount = parameterCount;
     r.parameters = std::move(parameters);
     for (const auto& c : row.conditions) r.conditions.push_back(c.name);
+    r.conditions.push_back(kValuesInRangeName);  // written by the condition frame after the row's
     r.variant = &row.variant;
     r.check = &Binding::Check;
     r.space = &Binding::Space;
