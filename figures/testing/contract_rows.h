@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding.h"
 #include "conditions.h"
 #include "figure_input.h"
 #include "pipes.h"
@@ -45,7 +46,7 @@ ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> 
     for (const auto& c : row.conditions) r.conditions.push_back(c.name);
     r.conditions.push_back(kValuesInRangeName);  // written by the condition frame after the row's
     r.variant = &row.variant;
-    r.check = &Binding::Check;
+    r.check = &Exports<Binding>::Check;  // as exported: values out of range read as NaN
     r.space = &Binding::Space;
     if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; })
         r.bendLines = &Binding::BendLineContours;
