@@ -56,6 +56,12 @@ inline bool InRange(double v) { return v >= -kValueLimit && v <= kValueLimit; }
 // Every parameter's and option's value is in range.
 bool ValuesInRange(const fw::CalcInput* input);
 
+// Writes the frame's condition as flag `count`, after a figure's `count` own
+// (the flags cleared before), and returns whether it holds.
+inline bool SetValuesInRange(fw::CalcInput* input, int count) {
+    return fw::SetCondition(input, count, ValuesInRange(input));
+}
+
 // The number of condition records of a figure with these checks: its own and
 // the one the frame adds.
 template <typename List>
@@ -96,7 +102,7 @@ int CheckValuesInRange(fw::CalcInput* input, CheckFn check) {
 template <typename V>
 int RunChecks(fw::CalcInput* input, const V& values, Checks<V> checks) {
     fw::ClearConditions(input);
-    const bool inRange = fw::SetCondition(input, int(checks.size()), ValuesInRange(input));
+    const bool inRange = SetValuesInRange(input, int(checks.size()));
     bool all = true;
     bool hasGated = false;
     for (size_t k = 0; k < checks.size(); ++k) {
