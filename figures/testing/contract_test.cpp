@@ -136,9 +136,10 @@ TEST_P(Contract, AParameterOutOfRangeFailsTheCheck) {
             EXPECT_EQ(row.check(&input), 0);
             const std::string out = flags();
             EXPECT_EQ(out.back(), '0');
-            for (size_t k = 0; k + 1 < out.size(); ++k) {
-                if (negative[k] == '0') EXPECT_EQ(out[k], '0') << row.conditions[k] << " fails at -1";
-            }
+            for (size_t k = 0; k + 1 < out.size(); ++k)
+                if (negative[k] == '0') {
+                    EXPECT_EQ(out[k], '0') << row.conditions[k] << " fails at -1";
+                }
         }
         value = sound;
         EXPECT_EQ(row.check(&input), 1);
