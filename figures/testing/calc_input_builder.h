@@ -27,7 +27,15 @@ struct Input {
           conditions(size_t(conditionCount)) {
         Sync();
     }
-    Input(const Input& o) : params(o.params), options(o.options), conditions(o.conditions) { Sync(); }
+    // The records of an input read elsewhere, its texts shared.
+    explicit Input(const fw::CalcInput& base)
+        : params(base.parameters, base.parameters + (base.parameters ? base.parameterCount : 0)),
+          options(base.options, base.options + (base.options ? base.optionCount : 0)),
+          conditions(base.conditions, base.conditions + (base.conditions ? base.conditionCount : 0)), in(base) {
+        Sync();
+    }
+    // A copy's blocks are exactly as long as its tables.
+    Input(const Input& o) : params(o.params), options(o.options), conditions(o.conditions), in(o.in) { Sync(); }
     Input& operator=(const Input&) = delete;
 
     void Sync() {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "calc_globals.h"
+#include "calc_input_builder.h"
 #include "conditions.h"
 #include "description_file.h"
 #include "finite_results.h"
@@ -39,35 +40,7 @@ namespace fs = std::filesystem;
 constexpr int kOptionDivisions = 17;
 constexpr int kTableDivisions = 2;
 
-// The records of one input, copied so that a case can change or shorten them
-// (the texts stay the description file's).
-struct Table {
-    std::vector<fw::ParameterRecord> params;
-    std::vector<fw::OptionRecord> options;
-    std::vector<fw::ConditionRecord> conditions;
-    fw::CalcInput in{};
-
-    explicit Table(const fw::CalcInput& base)
-        : params(base.parameters, base.parameters + base.parameterCount),
-          options(base.options, base.options + base.optionCount),
-          conditions(base.conditions, base.conditions + base.conditionCount), in(base) {
-        Sync();
-    }
-    Table(const Table& o) : params(o.params), options(o.options), conditions(o.conditions), in(o.in) { Sync(); }
-    Table& operator=(const Table&) = delete;
-    // Exactly sized blocks, so that a write past a table is seen.
-    void Sync() {
-        params.shrink_to_fit();
-        options.shrink_to_fit();
-        conditions.shrink_to_fit();
-        in.parameterCount = int32_t(params.size());
-        in.parameters = params.empty() ? nullptr : params.data();
-        in.optionCount = int32_t(options.size());
-        in.options = options.empty() ? nullptr : options.data();
-        in.conditionCount = int32_t(conditions.size());
-        in.conditions = conditions.empty() ? nullptr : conditions.data();
-    }
-};
+using Table = fig::test::Input;
 
 struct Outcome {
     int check = 0;
@@ -158,9 +131,9 @@ public:
         auto shorten = [&](const char* what, auto member) {
             const size_t n = (base.*member).size();
             for (size_t keep : {n > 0 ? n - 1 : 0, n / 2, size_t(0)}) {
-                Table t(base);
-                (t.*member).resize(keep);
-                t.Sync();
+                Table cut(base);
+                (cut.*member).resize(keep);
+                Table t(cut);  // blocks exactly as long, so that a read past them is seen
                 Case(std::string(what) + " cut to " + std::to_string(keep), t);
             }
         };
