@@ -7,10 +7,13 @@
 // the check and every export: each value at 0, -1, NaN, +-inf, 1e300 and
 // 1e-300; each integer at 0, -1 and the int limits; each listing at -1, its
 // number of choices and the int limits; each table shortened to one record
-// less, to half and to none.  The divisions per quarter stay at 2 unless the
-// case sets them, so the table stays quick.  An integer at INT_MAX (a count
-// then clamped to its bound) runs the whole calculation for one plug-in in
-// eight, taking turns, and the check alone for the others.
+// less, to half and to none; all of it with the options as the file gives
+// them and with every switch on (each option listing at its second choice).
+// The divisions per quarter stay at 2 unless the case sets them, so the table
+// stays quick.  An integer at INT_MAX (a count then clamped to its bound)
+// runs the whole calculation with the file's options for one plug-in in
+// eight, taking turns, and the check alone otherwise (the counts at their
+// bounds with every switch on are the count bench's).
 //
 // Fails (exit 1) when a result holds a number that is not finite, or when the
 // check gives "all conditions hold" for an input with a value out of range;
@@ -91,8 +94,9 @@ public:
     }
 
     // Every record of one table at each bad value of its kind.
+    // `limits`: whether integers at INT_MAX may run the whole calculation.
     template <typename Record>
-    void Records(const Table& base, std::vector<Record> Table::*records, const char* kind) {
+    void Records(const Table& base, std::vector<Record> Table::*records, const char* kind, bool limits) {
         const double doubles[] = {0, -1, std::numeric_limits<double>::quiet_NaN(),
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(), 1e300, 1e-300};
@@ -112,7 +116,7 @@ public:
                     (t.*records)[k].intValue = v;
                     // A count at INT_MAX is clamped to its bound: the whole
                     // calculation for one plug-in in eight.
-                    const bool whole = v != INT_MAX || (turn_ + k) % 8 == 0;
+                    const bool whole = v != INT_MAX || (limits && (turn_ + k) % 8 == 0);
                     Case(at + " = " + std::to_string(v), t, !whole);
                 }
             } else if (IsListing(type)) {
@@ -201,10 +205,18 @@ int main(int argc, char** argv) {
                 Table base(input);
                 if (int(base.options.size()) > kOptionDivisions)
                     base.options[kOptionDivisions].intValue = kTableDivisions;
-                f.Case("defaults", base);
-                f.Records(base, &Table::params, "parameter");
-                f.Records(base, &Table::options, "option");
-                f.ShortTables(base);
+                // Once as the file gives them, once with every option listing
+                // at its second choice (every switch on).
+                Table on(base);
+                for (fw::OptionRecord& o : on.options)
+                    if (IsListing(o.fieldType) && ChoiceCount(o.choices) >= 2) o.choiceIndex = 1;
+                for (const Table* t : {&base, &on}) {
+                    Table defaults(*t);
+                    f.Case("defaults", defaults);
+                    f.Records(*t, &Table::params, "parameter", t == &base);
+                    f.Records(*t, &Table::options, "option", t == &base);
+                }
+                f.ShortTables(on);
                 failures += f.failures;
                 cases += f.cases;
                 ++figures;
