@@ -6,9 +6,16 @@
 // A binding gives the figure code (taken from its row) and the four
 // calculation functions of the exports; its technology export is
 // RunTechnology with the row's variant and the figure's bend-line callback.
+//
+// The exports wrap the binding's functions (Exports below): the check runs
+// with every value out of range read as NaN, and a geometry or technology
+// result holding a number that is not finite is delivered empty.
 #pragma once
 
+#include "conditions.h"
+#include "finite_results.h"
 #include "plugin.h"
+#include "results.h"
 #include "technology_pass.h"
 
 namespace fig {
@@ -21,9 +28,31 @@ int RunTechnology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* 
     return tech::RunPlaneTechnology(kVariant, input, plane, result);
 }
 
+// The four calculation functions of the exports over a binding B.
+template <typename B>
+struct Exports {
+    static constexpr const char* kCode = B::kCode;
+    static int Check(fw::CalcInput* input) { return CheckValuesInRange(input, &B::Check); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
+        const int r = B::Space(input, space);
+        if (!AllFinite(*space)) fw::FreeSpaceResult(space);
+        return r;
+    }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
+        const int r = B::Plane(input, plane);
+        if (!AllFinite(*plane)) fw::FreePlaneResult(plane);
+        return r;
+    }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        const int r = B::Technology(input, plane, result);
+        if (!AllFinite(*result)) fw::FreeTechResult(result);
+        return r;
+    }
+};
+
 }  // namespace fig
 
-#define FIG_DEFINE_PLUGIN(...)                                                              \
-    using FigPluginBinding = __VA_ARGS__;                                                   \
-    FW_DEFINE_PLUGIN(FigPluginBinding::kCode, FigPluginBinding::Check, FigPluginBinding::Space, \
-                     FigPluginBinding::Plane, FigPluginBinding::Technology)
+#define FIG_DEFINE_PLUGIN(...)                                                                   \
+    using FigPluginExports = ::fig::Exports<__VA_ARGS__>;                                        \
+    FW_DEFINE_PLUGIN(FigPluginExports::kCode, FigPluginExports::Check, FigPluginExports::Space, \
+                     FigPluginExports::Plane, FigPluginExports::Technology)

@@ -77,6 +77,13 @@ class Condition:
         self.key = key
 
 
+# The condition the plug-ins' condition frame writes after every figure's own
+# (figures/common/conditions.h): every value finite and of magnitude at most
+# 1e9.  The generator adds its record to every figure.
+VALUES_IN_RANGE = Condition("All values must be finite numbers no larger than 1000000000.",
+                            "Alle Werte müssen endliche Zahlen von höchstens 1000000000 sein.", "finite")
+
+
 class Dimension:
     """Where a parameter is drawn: a dimension line between two 3D points
     (arrows at both ends) or a leader from the first point to the second;

@@ -24,8 +24,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from figdata import (FILLER_NAME, LISTING, View, assign_ids, description_file,  # noqa: E402
-                     facts_file, place_labels, scheme_request, translation_file)
+from figdata import (FILLER_NAME, LISTING, VALUES_IN_RANGE, View, assign_ids,  # noqa: E402
+                     description_file, facts_file, place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
 # Every figures/<family>/<family>_data.py is one family's data table with a
@@ -54,6 +54,9 @@ def all_figures():
         figures.extend(family.figures())
     codes = [f.code for f in figures]
     assert len(codes) == len(set(codes)), "figure codes must be unique"
+    # The condition frame writes one condition after the figure's own.
+    for f in figures:
+        f.conditions = list(f.conditions) + [VALUES_IN_RANGE]
     return figures
 
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "conditions.h"
 #include "plugin_input.h"
 
 namespace recttrans {
@@ -23,7 +24,8 @@ inline int ReportConditions(fw::CalcInput* input, const std::vector<NamedCheck>&
     bool all = true;
     int k = 0;
     for (const NamedCheck& c : checks) all = fw::SetCondition(input, k++, c.holds) && all;
-    return all ? 1 : 0;
+    // The row after the figure's own: every value finite and in range.
+    return fig::SetValuesInRange(input, k) && all ? 1 : 0;
 }
 
 }  // namespace recttrans

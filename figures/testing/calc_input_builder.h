@@ -27,7 +27,15 @@ struct Input {
           conditions(size_t(conditionCount)) {
         Sync();
     }
-    Input(const Input& o) : params(o.params), options(o.options), conditions(o.conditions) { Sync(); }
+    // The records of an input read elsewhere, its texts shared.
+    explicit Input(const fw::CalcInput& base)
+        : params(base.parameters, base.parameters + (base.parameters ? base.parameterCount : 0)),
+          options(base.options, base.options + (base.options ? base.optionCount : 0)),
+          conditions(base.conditions, base.conditions + (base.conditions ? base.conditionCount : 0)), in(base) {
+        Sync();
+    }
+    // A copy's blocks are exactly as long as its tables.
+    Input(const Input& o) : params(o.params), options(o.options), conditions(o.conditions), in(o.in) { Sync(); }
     Input& operator=(const Input&) = delete;
 
     void Sync() {
@@ -102,13 +110,18 @@ struct NoRecordsRun {
 
 // Runs a condition check on `input` with every ok flag set before (the
 // check clears each first): the figure's `count` conditions give `flags`,
-// the records after them 0, and the check gives 1 only when every flag is 1.
+// the frame's condition after them (where the input has its record) holds,
+// as the cases' values are all in range, the records after it are 0, and the
+// check gives 1 only when every flag is 1.
 template <typename Check>
 void ExpectConditionFlags(Input& input, Check check, int count, const std::string& flags) {
     for (auto& r : input.conditions) r.ok = 1;
     const int result = check(&input.in);
     ASSERT_EQ(int(flags.size()), count);
-    EXPECT_EQ(input.Flags(), flags + std::string(input.conditions.size() - flags.size(), '0'));
+    std::string expected = flags;
+    if (expected.size() < input.conditions.size()) expected += '1';
+    expected += std::string(input.conditions.size() - expected.size(), '0');
+    EXPECT_EQ(input.Flags(), expected);
     EXPECT_EQ(result, flags.find('0') == std::string::npos ? 1 : 0);
 }
 

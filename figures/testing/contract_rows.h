@@ -13,6 +13,8 @@
 
 #include "branches.h"
 #include "bends.h"
+#include "binding.h"
+#include "conditions.h"
 #include "figure_input.h"
 #include "pipes.h"
 #include "plugin.h"
@@ -49,8 +51,9 @@ ContractRow Bind(const Row& row, int parameterCount, std::vector<NamedPosition> 
     r.parameterCount = parameterCount;
     r.parameters = std::move(parameters);
     for (const auto& c : row.conditions) r.conditions.push_back(c.name);
+    r.conditions.push_back(kValuesInRangeName);  // written by the condition frame after the row's
     r.variant = &row.variant;
-    r.check = &Binding::Check;
+    r.check = &Exports<Binding>::Check;  // as exported: values out of range read as NaN
     r.space = &Binding::Space;
     if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; })
         r.bendLines = &Binding::BendLineContours;
@@ -124,8 +127,9 @@ ContractRow BindYPiece() {
     r.parameters = ypieces::ParameterNames(Row);
     for (const NamedPosition& p : r.parameters) r.parameterCount = std::max(r.parameterCount, p.at + 1);
     for (const auto& c : ypieces::ConditionsOf(Row)) r.conditions.push_back(c.name);
+    r.conditions.push_back(kValuesInRangeName);  // written by the condition frame after the row's
     r.variant = &Row.variant;
-    r.check = &Binding::Check;
+    r.check = &Exports<Binding>::Check;  // as exported: values out of range read as NaN
     r.space = &Binding::Space;
     r.sheetBendLines = &Binding::BendLineContours;
     r.sheets = ypieces::PieceCount(Row);

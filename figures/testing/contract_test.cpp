@@ -4,6 +4,8 @@
 //    parameter positions, conditions in order, the options of the variant's
 //    map), and the counts agree;
 //  - the defaults pass the plug-in's check and every export succeeds;
+//  - a parameter out of range fails the check, the frame's last condition
+//    and every condition that a negative value of it fails;
 //  - the bend-line callback leaves the generators the pass reads;
 //  - the other face (option 7) leaves the 3D model unchanged.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <set>
@@ -106,6 +109,41 @@ TEST_P(Contract, DefaultsPassAndEveryExportSucceeds) {
     EXPECT_GT(run.plane.sheets.count, 0);
     EXPECT_GT(run.tech.sheets.count, 0);
     EXPECT_GT(run.space.bodies.count, 0);
+}
+
+// A size at +inf or 1e300 once passed "must be greater than 0" and every
+// check held with NaN or infinite results.
+TEST_P(Contract, AParameterOutOfRangeFailsTheCheck) {
+    const ContractRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    auto flags = [&] {
+        std::string out;
+        for (int k = 0; k < input.conditionCount; ++k) out += input.conditions[k].ok ? '1' : '0';
+        return out;
+    };
+    for (const NamedPosition& p : row.parameters) {
+        double& value = input.parameters[p.at].value;
+        if (input.parameters[p.at].fieldType != fw::DECIMAL && input.parameters[p.at].fieldType != fw::PRCDECM)
+            continue;
+        const double sound = value;
+        value = -1;
+        row.check(&input);
+        const std::string negative = flags();
+        for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), 1e300, -1.5e9}) {
+            SCOPED_TRACE(std::string(p.name) + " = " + std::to_string(bad));
+            value = bad;
+            EXPECT_EQ(row.check(&input), 0);
+            const std::string out = flags();
+            EXPECT_EQ(out.back(), '0');
+            for (size_t k = 0; k + 1 < out.size(); ++k)
+                if (negative[k] == '0') {
+                    EXPECT_EQ(out[k], '0') << row.conditions[k] << " fails at -1";
+                }
+        }
+        value = sound;
+        EXPECT_EQ(row.check(&input), 1);
+    }
 }
 
 // The pass allocates the callback's arrays and reads the generators its

@@ -24,7 +24,7 @@ TEST_P(FigureFiles, RecordsMatchThePositionsThePlugInReads) {
     const PipeFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, PipeParameterCount(f));
-    EXPECT_EQ(input.conditionCount, PipeConditionCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     // The technology pass reads options up to position 101.
     EXPECT_EQ(input.optionCount, 102);
     ExpectPluginPath(input, f.code);

@@ -22,7 +22,7 @@ TEST_P(RectOblongFiles, RecordsMatchThePositionsThePlugInReads) {
     const RectOblongFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, RectOblongParameterCount(f));
-    EXPECT_EQ(input.conditionCount, RectOblongConditionCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
     ExpectPluginPath(input, f.code);
     ExpectBitmapPath(input, f.code);

@@ -34,7 +34,7 @@ TEST_P(RectRoundFiles, RecordsMatchThePositionsThePlugInReads) {
     const RectRoundFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
     EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
     ExpectPluginPath(input, f.code);
     ExpectBitmapPath(input, f.code);

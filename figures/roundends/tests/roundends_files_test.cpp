@@ -32,7 +32,7 @@ TEST_P(RoundEndFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundEndFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, RoundEndParameterCount(f));
-    EXPECT_EQ(input.conditionCount, RoundEndConditionCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     EXPECT_EQ(input.optionCount, 102);  // the technology pass reads up to option 101
     ExpectPluginPath(input, f.code);
     ExpectBitmapPath(input, f.code);

@@ -29,7 +29,7 @@ namespace {
 // What each plug-in reads, and what its geometry gives at the defaults.
 struct SpecialFigure {
     const char* code;
-    int parameters, options, conditions;
+    int parameters, options, conditions;  // condition records, the frame's included
     int thickness;                 // PRCDECM role 3
     std::set<int> integers;        // INTEGER parameters
     std::set<int> fillers;         // positions not read
@@ -37,11 +37,11 @@ struct SpecialFigure {
     int sheets, bodies;
 };
 const SpecialFigure kFigures[] = {
-    {"090000", 8, 66, 10, 3, {6}, {5}, {18, 45, 46}, 12, 12},
-    {"091000", 6, 106, 11, 3, {}, {}, {59, 99, 100}, 3, 3},
-    {"091100", 7, 106, 11, 3, {}, {}, {59, 99, 100}, 3, 3},
-    {"092000", 4, 102, 5, 3, {}, {}, {55, 95, 96}, 1, 1},
-    {"092100", 5, 102, 7, 4, {}, {}, {55, 95, 96}, 1, 1},
+    {"090000", 8, 66, 11, 3, {6}, {5}, {18, 45, 46}, 12, 12},
+    {"091000", 6, 106, 12, 3, {}, {}, {59, 99, 100}, 3, 3},
+    {"091100", 7, 106, 12, 3, {}, {}, {59, 99, 100}, 3, 3},
+    {"092000", 4, 102, 6, 3, {}, {}, {55, 95, 96}, 1, 1},
+    {"092100", 5, 102, 8, 4, {}, {}, {55, 95, 96}, 1, 1},
 };
 
 class SpecialFigureFiles : public FigureFileTest<SpecialFigure> {};

@@ -44,7 +44,7 @@ TEST_P(YPieceFigureFiles, RecordsMatchThePositionsThePlugInReads) {
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, f.parameters);
     EXPECT_EQ(input.optionCount, f.options);
-    EXPECT_EQ(input.conditionCount, f.conditions);
+    EXPECT_EQ(input.conditionCount, f.conditions + 1);  // and the frame's row of values in range
     ExpectPluginPath(input, f.code);
     for (int k = 0; k < input.parameterCount; ++k) {
         SCOPED_TRACE("parameter " + std::to_string(k));
