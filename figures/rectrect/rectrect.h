@@ -19,17 +19,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "binding.h"
 #include "calc_input.h"
+#include "figure_input.h"
+#include "layout_passes.h"
 #include "transition_checks.h"
 #include "drivers.h"
-#include "end_placement.h"
+#include "placement.h"
+#include "rectrect_passes.h"
 #include "records.h"
 #include "seams.h"
 #include "tilted.h"
 
-namespace rectrect {
+namespace fig::rectrect {
 
-using rectround::Placement;
 using recttrans::SeamLayout;
 
 // Parameter positions; -1 where the figure has none.
@@ -54,15 +57,18 @@ struct RectRectFigure {
 
 // Positions: A1, B1, A2, B2, H, xc, yc, t, tilt, beta, SeamPosition,
 // FaceDiagonal, fibre of the first end, fibre of the second end.
-inline constexpr RectRectFigure k022000{"022000", Placement::kConcentric,   {0, 1, 2, 3, 4, -1, -1, 5, -1, -1, 7, -1, 9, 10}};
+inline constexpr RectRectFigure k022000{"022000", Placement::kOffset,       {0, 1, 2, 3, 4, -1, -1, 5, -1, -1, 7, -1, 9, 10}};
 inline constexpr RectRectFigure k022100{"022100", Placement::kOffset,       {0, 1, 2, 3, 4, 5, 6, 7, -1, -1, 9, -1, 11, 12}};
 inline constexpr RectRectFigure k022200{"022200", Placement::kTilted,       {0, 1, 2, 3, 4, -1, -1, 5, 6, -1, 8, 10, 12, 13}};
-inline constexpr RectRectFigure k022210{"022210", Placement::kOffsetTilted, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 10, 12, 14, 15}};
+inline constexpr RectRectFigure k022210{"022210", Placement::kTilted,       {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 10, 12, 14, 15}};
 inline constexpr RectRectFigure k022211{"022211", Placement::kTurned,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 inline constexpr RectRectFigure k022212{"022212", Placement::kTwoTilts,     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 
 inline constexpr const RectRectFigure* kAllRectRects[] = {&k022000, &k022100, &k022200,
                                                           &k022210, &k022211, &k022212};
+
+// The figures bound as plug-ins so far.
+inline constexpr const RectRectFigure* kPluginRectRects[] = {&k022000, &k022100};
 
 // The tilted figures work in the tilted frame.
 constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
@@ -131,12 +137,17 @@ int ConditionCount(const RectRectFigure& figure);
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRectFigure& figure, fw::CalcInput* input);
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
+
 // ---- binding -----------------------------------------------------------------------
 
-// A straight figure F: its builders and the binding for the by-value
-// drivers and the sharp-corner callbacks.
+// A straight figure F: its builders, the binding for the by-value drivers
+// and the sharp-corner callbacks, the layout passes and the check: the
+// plug-in's exports.
 template <const RectRectFigure& F>
-struct RectRectPlugin {
+struct Plugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
                       fw::Point3* second, int n) {
@@ -150,7 +161,19 @@ struct RectRectPlugin {
          &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
         recttrans::CornerBends::kArcMiddle};
     using Exports = recttrans::RectTransitionExports<kBinding>;
+    using Passes = recttrans::LayoutTechnology<kBinding, kStraightPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        if (const auto layout = recttrans::LayoutOf(kBinding, input))
+            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+    }
 };
 
 // A tilted figure F: its builders and the binding for the tilted frame.
@@ -172,4 +195,4 @@ struct TiltedRectRectPlugin {
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };
 
-}  // namespace rectrect
+}  // namespace fig::rectrect

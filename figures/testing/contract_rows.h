@@ -14,6 +14,7 @@
 #include "pipes.h"
 #include "plugin.h"
 #include "rectoblong.h"
+#include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
 #include "special.h"
@@ -93,6 +94,18 @@ void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rectangle-to-rectangle rows bound as plug-ins: the pass of the
+// default seam layout (the Whole one).
+template <size_t... I>
+void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectrect;
+    (out.push_back(Bind<Plugin<*kPluginRectRects[I]>>(
+         RectRoundRow{kPluginRectRects[I]->code, EvaluateConditions(*kPluginRectRects[I], {}),
+                      kStraightPasses[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kPluginRectRects[I]), RectRectParameterNames(*kPluginRectRects[I]))),
+     ...);
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -101,6 +114,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
+        AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));

@@ -1,0 +1,210 @@
+// The technology pass of the straight sharp-cornered rectangle-to-rectangle
+// transitions, run by each plug-in's export on its own development: one
+// bend line across every corner arc in each layout (none on the side
+// quarters), the sheet groups laid side by side, the bend points, and bend
+// values against the turn of the faces computed from the 3D corners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "extents.h"
+#include "lists.h"
+#include "rectrect_fixture.h"
+#include "results.h"
+#include "technology.h"
+
+namespace fig::rectrect::test {
+namespace {
+
+using recttrans::PieceCount;
+
+struct Exports {
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
+};
+template <const RectRectFigure& F>
+Exports ExportsOf() {
+    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+}
+const std::pair<const RectRectFigure*, Exports> kBound[] = {
+    {&k022000, ExportsOf<k022000>()},
+    {&k022100, ExportsOf<k022100>()},
+};
+
+// Option positions of the pass (option map A).
+enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
+
+struct PassRun {
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    PassRun(const Exports& ex, Input& input) {
+        ex.plane(&input.in, &plane);
+        ex.tech(&input.in, &plane, &tech);
+    }
+    ~PassRun() {
+        fw::FreeTechResult(&tech);
+        fw::FreePlaneResult(&plane);
+    }
+};
+
+Input BendInput(const RectRectFigure& f, Values v, int output, int m = 8) {
+    Input input = MakeInput(f, v);
+    input.options[kBendSwitch].choiceIndex = 1;
+    input.options[kBendOutput].choiceIndex = output;
+    input.options[kBendCount].intValue = m;
+    return input;
+}
+
+SeamLayout LayoutOfValue(int seam) {
+    return recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, seam)->layout;
+}
+// Corner arcs of one piece: each gets one bend line (or one bend point per
+// edge); the side quarters get none.
+int ArcsPerPiece(SeamLayout layout) {
+    switch (layout) {
+        case SeamLayout::kWhole: return 4;
+        case SeamLayout::kHalves: return 2;
+        case SeamLayout::kCornerQuarters: return 1;
+        default: return 0;
+    }
+}
+
+// Every seam value: one sheet per piece, a group per piece of the
+// multi-piece layouts (laid out from left to right, each resting on
+// y = 0), one line per corner arc of the piece whatever option 55 says,
+// each a bend value between 90 and 180 degrees.
+TEST(RectRectTechnology, OneLinePerCornerInEveryLayout) {
+    for (const auto& [f, ex] : kBound) {
+        for (int seam = 0; seam < 8; ++seam) {
+            for (const auto [n, m] : {std::pair{1, 0}, std::pair{2, 8}, std::pair{3, 1}}) {
+                SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " n " + std::to_string(n) +
+                             " m " + std::to_string(m));
+                const SeamLayout layout = LayoutOfValue(seam);
+                Values v;
+                v.seam = seam, v.divisions = n;
+                Input input = BendInput(*f, v, 0, m);
+                const PassRun run(ex, input);
+                const int pieces = PieceCount(layout);
+                ASSERT_EQ(run.tech.sheets.count, pieces);
+                double lastMaxX = -1;
+                for (int s = 0; s < pieces; ++s) {
+                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                    EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
+                    const int lines = ArcsPerPiece(layout);
+                    ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
+                    if (lines) {
+                        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+                        ASSERT_EQ(g.lines.count, lines);
+                        for (int i = 0; i < g.lines.count; ++i) {
+                            EXPECT_GT(g.lines.items[i].value, 90.0) << i;
+                            EXPECT_LT(g.lines.items[i].value, 180.0) << i;
+                        }
+                    }
+                    if (pieces > 1) {
+                        EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
+                        EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
+                        lastMaxX = fw::GetTechSheetMaxX(&sheet);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Bend points instead of lines: one per corner arc on each edge, none on
+// the side quarters.
+TEST(RectRectTechnology, BendPointsOnBothEdgesOfEveryCorner) {
+    for (const auto& [f, ex] : kBound) {
+        for (int seam = 0; seam < 8; ++seam) {
+            for (const int n : {1, 2}) {
+                SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " n " + std::to_string(n));
+                const SeamLayout layout = LayoutOfValue(seam);
+                Values v;
+                v.seam = seam, v.divisions = n;
+                Input input = BendInput(*f, v, 2);
+                const PassRun run(ex, input);
+                ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
+                for (int s = 0; s < run.tech.sheets.count; ++s) {
+                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                    EXPECT_EQ(sheet.annotationGroups.count, 0);
+                    int flagged = 0;
+                    for (int i = 0; i + 1 < sheet.outline.count; ++i)
+                        flagged += (sheet.outline.items[i].flags & fw::kVertexBendStop) ? 1 : 0;
+                    EXPECT_EQ(flagged, 2 * ArcsPerPiece(layout));
+                }
+            }
+        }
+    }
+}
+
+fw::Point3 Minus(fw::Point3 a, fw::Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+fw::Point3 Cross(fw::Point3 a, fw::Point3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// 180 minus the turn between the two side faces at each corner, in ring
+// order from the corner at (-x, -y), from the 3D corners of the two ends
+// (both developed on their inner surface, so that every corner is sharp);
+// each face's normal taken in the ring's running sense.
+std::vector<double> CornerBendsFromFaces(const RectRectFigure& f, const Values& v) {
+    const double a1 = v.A1 / 2 - v.t, b1 = v.B1 / 2 - v.t, a2 = v.A2 / 2 - v.t, b2 = v.B2 / 2 - v.t;
+    const double xc = f.at.xc < 0 ? 0 : v.xc, yc = f.at.yc < 0 ? 0 : v.yc;
+    const fw::Point3 p[4] = {{-a1, -b1, 0}, {a1, -b1, 0}, {a1, b1, 0}, {-a1, b1, 0}};
+    const fw::Point3 q[4] = {{xc - a2, yc - b2, v.H}, {xc + a2, yc - b2, v.H},
+                             {xc + a2, yc + b2, v.H}, {xc - a2, yc + b2, v.H}};
+    auto normal = [&](int a, int b) { return Cross(Minus(p[b], p[a]), Minus(q[a], p[a])); };
+    std::vector<double> out;
+    for (int c = 0; c < 4; ++c) {
+        const fw::Point3 before = normal((c + 3) % 4, c), after = normal(c, (c + 1) % 4);
+        const double cosTurn = (before.x * after.x + before.y * after.y + before.z * after.z) /
+                               (std::hypot(before.x, before.y, before.z) * std::hypot(after.x, after.y, after.z));
+        out.push_back(180 - std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / std::numbers::pi);
+    }
+    return out;
+}
+
+// On a right prism every corner bends by 90.000; on a frustum, shifted or
+// not, each corner's line by 180 minus the turn of its faces.  Seam value 2
+// leaves the ring as built, so the four lines follow the corners from
+// (-x, -y) on.
+TEST(RectRectTechnology, CornerBendsAreTheTurnOfTheFaces) {
+    struct Case {
+        const char* name;
+        double A2, B2, xc, yc;
+    };
+    const Case cases[] = {
+        {"right prism", 400, 300, 0, 0},
+        {"frustum", 200, 150, 0, 0},
+        {"shifted frustum", 200, 150, 60, -45},
+        {"second end wider", 500, 120, -30, 80},
+    };
+    for (const auto& [f, ex] : kBound) {
+        for (const Case& c : cases) {
+            for (const int n : {1, 4}) {
+                SCOPED_TRACE(std::string(f->code) + " " + c.name + " n " + std::to_string(n));
+                Values v;
+                v.A2 = c.A2, v.B2 = c.B2, v.xc = c.xc, v.yc = c.yc;
+                v.seam = 2, v.divisions = n, v.fibreFirst = 0, v.fibreSecond = 0;
+                Input input = BendInput(*f, v, 0);
+                const PassRun run(ex, input);
+                ASSERT_EQ(run.tech.sheets.count, 1);
+                ASSERT_EQ(run.tech.sheets.items[0].annotationGroups.count, 1);
+                const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];
+                ASSERT_EQ(g.lines.count, 4);
+                const std::vector<double> expected = CornerBendsFromFaces(*f, v);
+                for (int i = 0; i < 4; ++i) {
+                    if (std::string(c.name) == "right prism")
+                        EXPECT_NEAR(g.lines.items[i].value, 90.0, 5e-4) << i;
+                    EXPECT_NEAR(g.lines.items[i].value, expected[size_t(i)], 1e-9) << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fig::rectrect::test
