@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "lists.h"
 #include "plugin_input.h"
 
 namespace fig::rectrect {
@@ -172,6 +173,27 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
     for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
     c.push_back({"endplane", above});
     return c;
+}
+
+void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
+                               fw::Point3** first, fw::Point3** second) {
+    if (!first || !second) return;
+    const int n = fw::ClampLoopCount(fw::OptionInt(input, recttrans::kOptionDivisions));
+    const int d = recttrans::TiltedDivisions(SeamLayout::kSideQuarters, input);
+    const int64_t ring = recttrans::RingCount(d);
+    auto* p = static_cast<fw::Point3*>(fw::AllocArray(ring, sizeof(fw::Point3)));
+    auto* q = static_cast<fw::Point3*>(fw::AllocArray(ring, sizeof(fw::Point3)));
+    if (!p || !q) {
+        fw::ReleaseArray(p);
+        fw::ReleaseArray(q);
+        return;
+    }
+    fw::ReleaseArray(*first);
+    fw::ReleaseArray(*second);
+    *first = p, *second = q;
+    if (build(sheet, input, recttrans::kDevelopmentSurface, first, second, d) < n + 5) return;
+    std::copy(*first + n, *first + n + 5, *first);
+    std::copy(*second + n, *second + n + 5, *second);
 }
 
 std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& f) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "binding.h"
@@ -68,7 +69,8 @@ inline constexpr const RectRectFigure* kAllRectRects[] = {&k022000, &k022100, &k
                                                           &k022210, &k022211, &k022212};
 
 // The figures bound as plug-ins so far.
-inline constexpr const RectRectFigure* kPluginRectRects[] = {&k022000, &k022100};
+inline constexpr const RectRectFigure* kPluginRectRects[] = {&k022000, &k022100, &k022200,
+                                                              &k022210, &k022211, &k022212};
 
 // The tilted figures work in the tilted frame.
 constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
@@ -146,7 +148,7 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
 // and the sharp-corner callbacks, the layout passes and the check: the
 // plug-in's exports.
 template <const RectRectFigure& F>
-struct Plugin {
+struct StraightPlugin {
     static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
@@ -176,9 +178,20 @@ struct Plugin {
     }
 };
 
-// A tilted figure F: its builders and the binding for the tilted frame.
+// The side quarter's side lines for the pass: piece `sheet` built by the
+// figure's SideQuarters builder on the development surface with the
+// drivers' doubled division count 2n, into blocks of its whole ring that
+// replace *first and *second, then its generators n .. n + 4 (the three side
+// generators and their neighbours) moved to the front.
+void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
+                               fw::Point3** first, fw::Point3** second);
+
+// A tilted figure F: its builders, the binding for the tilted frame, the
+// layout passes with its side-line switch (the FaceDiagonal value above 0)
+// and the check: the plug-in's exports.
 template <const RectRectFigure& F>
 struct TiltedRectRectPlugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static int Build(int piece, const fw::CalcInput* input, int side, fw::Point3** first,
                      fw::Point3** second, int d) {
@@ -192,7 +205,49 @@ struct TiltedRectRectPlugin {
         {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
          &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>}};
     using Exports = recttrans::TiltedTransitionExports<kBinding>;
+
+    static bool SideLines(const fw::CalcInput* input) {
+        return recttrans::FaceDiagonalOf(input, F.at.faceDiagonal) > 0;
+    }
+    static void SideQuarterSideLines(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
+                                     fw::Point3** second, int) {
+        BuildSideQuarterSideLines(&Build<SeamLayout::kSideQuarters>, sheet, input, first, second);
+    }
+    template <SeamLayout L>
+    static constexpr tech::TechnologyVariant Variant() {
+        tech::TechnologyVariant v = kTiltedPasses[int(L)];
+        v.sideLineParameter = F.at.faceDiagonal;
+        v.sideLineSwitch = &SideLines;
+        if constexpr (L == SeamLayout::kSideQuarters)
+            return tech::WithSheetCallback(v, &SideQuarterSideLines);
+        else
+            return tech::WithSheetCallback(v, &Exports::template BendLineContours<L>);
+    }
+    template <SeamLayout L>
+    static int Run(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        static constexpr tech::TechnologyVariant kVariant = Variant<L>();
+        return tech::RunPlaneTechnology(kVariant, input, plane, tech);
+    }
+    static constexpr recttrans::TechnologyPass kPasses[recttrans::kLayoutCount] = {
+        &Run<SeamLayout::kWhole>, nullptr, &Run<SeamLayout::kHalves>, nullptr,
+        &Run<SeamLayout::kCornerQuarters>, &Run<SeamLayout::kSideQuarters>,
+    };
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return recttrans::PlaneTechnology(kBinding, kPasses, input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        if (const auto layout = recttrans::LayoutOf(kBinding, input))
+            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+    }
 };
+
+// The plug-in of figure F: in the tilted frame for the tilted figures.
+template <const RectRectFigure& F>
+using Plugin = std::conditional_t<TiltedFrame(F), TiltedRectRectPlugin<F>, StraightPlugin<F>>;
 
 }  // namespace fig::rectrect

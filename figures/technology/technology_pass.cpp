@@ -705,8 +705,9 @@ void Begin(Pass& p) {
     p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
     const int output = p.opt.Choice(kBendLineOutput);
-    p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
-                  fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
+    p.sideLines = p.v.sideLineSwitch ? output != 2 && output != 3 && p.v.sideLineSwitch(p.input)
+                                     : p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
+                                           fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
 }
 
 int32_t EdgeCount(const Pass& p) {

@@ -94,14 +94,22 @@ void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
-// The rectangle-to-rectangle rows bound as plug-ins: the pass of the
-// default seam layout (the Whole one).
+// The rectangle-to-rectangle rows: the pass of the default seam layout (the
+// Whole one), straight or in the tilted frame.  The tilted pass leaves the
+// callback's count to its lines (11 generators with the side faces split,
+// 6 without); at the description defaults, unsplit, the callback leaves 6.
+inline constexpr tech::TechnologyVariant kTiltedRectRectAtDefaults = [] {
+    tech::TechnologyVariant v = rectrect::kTiltedPasses[int(recttrans::SeamLayout::kWhole)];
+    v.callbackLeft = tech::build::M(0, 6);
+    return v;
+}();
 template <size_t... I>
 void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
     using namespace rectrect;
     (out.push_back(Bind<Plugin<*kPluginRectRects[I]>>(
          RectRoundRow{kPluginRectRects[I]->code, EvaluateConditions(*kPluginRectRects[I], {}),
-                      kStraightPasses[int(recttrans::SeamLayout::kWhole)]},
+                      TiltedFrame(*kPluginRectRects[I]) ? kTiltedRectRectAtDefaults
+                                                        : kStraightPasses[int(recttrans::SeamLayout::kWhole)]},
          ParameterCount(*kPluginRectRects[I]), RectRectParameterNames(*kPluginRectRects[I]))),
      ...);
 }

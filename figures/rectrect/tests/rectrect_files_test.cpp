@@ -35,12 +35,15 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_EQ(input.parameterCount, ParameterCount(f));
     EXPECT_EQ(input.conditionCount, ConditionCount(f));
-    EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
+    // The technology pass reads options up to 101, in the tilted figures every
+    // one from the line style on one position higher.
+    EXPECT_EQ(input.optionCount, TiltedFrame(f) ? 103 : 102);
     ExpectPluginPath(input, f.code);
     ExpectBitmapPath(input, f.code);
 
     const RectRectPositions& at = f.at;
     const std::set<int> lengths{at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc};
+    const std::set<int> angles{at.tilt, at.beta};
     for (int k = 0; k < input.parameterCount; ++k) {
         SCOPED_TRACE("parameter " + std::to_string(k));
         const fw::ParameterRecord& p = input.parameters[k];
@@ -48,6 +51,12 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
             ExpectThickness(p);
         } else if (lengths.count(k)) {
             ExpectLength(p);
+        } else if (angles.count(k)) {
+            ExpectAngle(p);
+        } else if (k == at.faceDiagonal) {
+            EXPECT_EQ(p.fieldType, fw::LISTING);
+            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
+            EXPECT_EQ(Choices(p).size(), 3u);
         } else if (k == at.fibreFirst || k == at.fibreSecond) {
             ExpectFibre(p);
             EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
@@ -59,12 +68,13 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
             for (int v = 0; v < 8; ++v)
                 EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kRectRectSeams, v)) << v;
         } else {
-            ExpectFiller(p);  // the two positions the family never reads
+            ExpectFiller(p);  // the positions the family never reads
         }
     }
     ExpectSurfaceAndDivisionOptions(input);
     EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
     EXPECT_EQ(input.options[55].fieldType, fw::NOFIELD);  // one bend line per corner, whatever the count
+    if (TiltedFrame(f)) EXPECT_EQ(input.options[56].fieldType, fw::NOFIELD);
     EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
     ExpectOwnIds(input);
 }
@@ -72,7 +82,8 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
 // The plug-in named by the file, at its defaults with every seam value and
 // at one division and the default's: the check holds, one sheet per piece
 // of 2k + 1 points (k = 4d + 9, 2d + 5 or d + 3, d the division count,
-// doubled for the side quarters), as many technology sheets and one body of
+// doubled for the side quarters; two more with the tilted frame's split
+// points), as many technology sheets and one body of
 // four surfaces per piece.
 TEST_P(RectRectFiles, EverySeamValueThroughThePlugIn) {
     const RectRectFigure& f = *GetParam();
@@ -89,7 +100,8 @@ TEST_P(RectRectFiles, EverySeamValueThroughThePlugIn) {
             const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, v)->layout;
             const int pieces = recttrans::PieceCount(layout);
             EXPECT_EQ(pieces, sheets[v]);
-            const int k = recttrans::PiecePoints(layout, layout == SeamLayout::kSideQuarters ? 2 * n : n);
+            const int d = layout == SeamLayout::kSideQuarters ? 2 * n : n;
+            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
             ASSERT_EQ(run.plane.sheets.count, pieces);
             for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
             EXPECT_EQ(run.tech.sheets.count, pieces);

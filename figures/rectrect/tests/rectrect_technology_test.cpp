@@ -34,6 +34,10 @@ const std::pair<const RectRectFigure*, Exports> kBound[] = {
     {&k022000, ExportsOf<k022000>()},
     {&k022100, ExportsOf<k022100>()},
 };
+const std::pair<const RectRectFigure*, Exports> kTilted[] = {
+    {&k022200, ExportsOf<k022200>()}, {&k022210, ExportsOf<k022210>()},
+    {&k022211, ExportsOf<k022211>()}, {&k022212, ExportsOf<k022212>()},
+};
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
@@ -201,6 +205,122 @@ TEST(RectRectTechnology, CornerBendsAreTheTurnOfTheFaces) {
                         EXPECT_NEAR(g.lines.items[i].value, 90.0, 5e-4) << i;
                     EXPECT_NEAR(g.lines.items[i].value, expected[size_t(i)], 1e-9) << i;
                 }
+            }
+        }
+    }
+}
+
+// Side generators of a tilted piece, each a bend line when the side faces
+// are split along a diagonal: one per side generator of the layout.
+int SideLinesPerPiece(SeamLayout layout) {
+    switch (layout) {
+        case SeamLayout::kWhole: return 5;
+        case SeamLayout::kHalves: return 3;
+        case SeamLayout::kCornerQuarters: return 2;
+        case SeamLayout::kSideQuarters: return 3;
+        default: return 0;
+    }
+}
+
+// The tilted figures: one line per corner arc and, with the side faces
+// split (either diagonal), one per side generator; the side quarters only
+// their side lines.  Every value is a bend above 0 and at most 180 degrees
+// that the facets of the callback's generators give (no value left at 0).
+TEST(RectRectTechnology, TiltedCornerAndSideLinesOfEveryLayout) {
+    for (const auto& [f, ex] : kTilted) {
+        for (int seam = 0; seam < 8; ++seam) {
+            for (const int diagonal : {0, 1, 2}) {
+                for (const int n : {1, 2, 3}) {
+                    SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " diagonal " +
+                                 std::to_string(diagonal) + " n " + std::to_string(n));
+                    const SeamLayout layout = LayoutOfValue(seam);
+                    Values v;
+                    v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
+                    Input input = BendInput(*f, v, 0);
+                    const PassRun run(ex, input);
+                    const int pieces = PieceCount(layout);
+                    ASSERT_EQ(run.tech.sheets.count, pieces);
+                    const int lines = ArcsPerPiece(layout) + (diagonal ? SideLinesPerPiece(layout) : 0);
+                    double lastMaxX = -1;
+                    for (int s = 0; s < pieces; ++s) {
+                        const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
+                        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
+                        if (lines) {
+                            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+                            ASSERT_EQ(g.lines.count, lines);
+                            // A flat face (the planar faces of the sides at
+                            // -x and +x) folds by 180.
+                            for (int i = 0; i < g.lines.count; ++i) {
+                                EXPECT_GT(g.lines.items[i].value, 0.0) << i;
+                                EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
+                            }
+                        }
+                        if (pieces > 1) {
+                            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
+                            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
+                            lastMaxX = fw::GetTechSheetMaxX(&sheet);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Bend points leave the side faces unsplit whatever FaceDiagonal says: one
+// point per corner arc on each edge, none on the side quarters; and a
+// FaceDiagonal choice outside the listing counts as none for the pass as
+// for the builders.
+TEST(RectRectTechnology, TiltedBendPointsAndUnlistedDiagonals) {
+    for (const auto& [f, ex] : kTilted) {
+        for (int seam = 0; seam < 8; ++seam) {
+            SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam));
+            const SeamLayout layout = LayoutOfValue(seam);
+            Values v;
+            v.seam = seam, v.divisions = 2, v.faceDiagonal = 1;
+            Input points = BendInput(*f, v, 2);
+            const PassRun run(ex, points);
+            ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
+            for (int s = 0; s < run.tech.sheets.count; ++s) {
+                const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                EXPECT_EQ(sheet.annotationGroups.count, 0);
+                int flagged = 0;
+                for (int i = 0; i + 1 < sheet.outline.count; ++i)
+                    flagged += (sheet.outline.items[i].flags & fw::kVertexBendStop) ? 1 : 0;
+                EXPECT_EQ(flagged, 2 * ArcsPerPiece(layout));
+            }
+            v.faceDiagonal = 3;
+            Input unlisted = BendInput(*f, v, 0);
+            const PassRun lines(ex, unlisted);
+            for (int s = 0; s < lines.tech.sheets.count; ++s) {
+                const fw::TechSheet& sheet = lines.tech.sheets.items[s];
+                const int count = sheet.annotationGroups.count ? sheet.annotationGroups.items[0].lines.count : 0;
+                EXPECT_EQ(count, ArcsPerPiece(layout));
+            }
+        }
+    }
+}
+
+// Untilted, 022200 is 022000 with split points on its flat faces: the same
+// corner bends in every layout that has corners.
+TEST(RectRectTechnology, UntiltedTiltedFigureBendsAsTheStraightOne) {
+    for (int seam = 0; seam < 7; ++seam) {
+        for (const int n : {1, 4}) {
+            SCOPED_TRACE("seam " + std::to_string(seam) + " n " + std::to_string(n));
+            Values v;
+            v.seam = seam, v.divisions = n, v.tilt = 0;
+            Input straight = BendInput(k022000, v, 0), tilted = BendInput(k022200, v, 0);
+            const PassRun a(kBound[0].second, straight), b(kTilted[0].second, tilted);
+            ASSERT_EQ(a.tech.sheets.count, b.tech.sheets.count);
+            for (int s = 0; s < a.tech.sheets.count; ++s) {
+                ASSERT_EQ(a.tech.sheets.items[s].annotationGroups.count, 1);
+                ASSERT_EQ(b.tech.sheets.items[s].annotationGroups.count, 1);
+                const fw::AnnotationGroup &ga = a.tech.sheets.items[s].annotationGroups.items[0],
+                                          &gb = b.tech.sheets.items[s].annotationGroups.items[0];
+                ASSERT_EQ(ga.lines.count, gb.lines.count);
+                for (int i = 0; i < ga.lines.count; ++i)
+                    EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
             }
         }
     }
