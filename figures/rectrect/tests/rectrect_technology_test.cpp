@@ -77,10 +77,50 @@ int ArcsPerPiece(SeamLayout layout) {
     }
 }
 
-// Every seam value: one sheet per piece, a group per piece of the
-// multi-piece layouts (laid out from left to right, each resting on
-// y = 0), one line per corner arc of the piece whatever option 55 says,
-// each a bend value between 90 and 180 degrees.
+// One sheet per piece, a group per piece of the multi-piece layouts (laid
+// out from left to right, each resting on y = 0), and `lines` bend lines on
+// each piece, each a value above `least` and at most 180 degrees (a flat
+// face folds by 180).
+void ExpectLinesOnEveryPiece(const fw::TechResult& tech, SeamLayout layout, int lines, double least) {
+    const int pieces = PieceCount(layout);
+    ASSERT_EQ(tech.sheets.count, pieces);
+    double lastMaxX = -1;
+    for (int s = 0; s < pieces; ++s) {
+        const fw::TechSheet& sheet = tech.sheets.items[s];
+        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
+        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
+        if (lines) {
+            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+            ASSERT_EQ(g.lines.count, lines);
+            for (int i = 0; i < g.lines.count; ++i) {
+                EXPECT_GT(g.lines.items[i].value, least) << i;
+                EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
+            }
+        }
+        if (pieces > 1) {
+            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
+            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
+            lastMaxX = fw::GetTechSheetMaxX(&sheet);
+        }
+    }
+}
+
+// Bend points: no bend-line group, and one point per corner arc on each
+// edge of every piece.
+void ExpectBendPointsOnEveryPiece(const fw::TechResult& tech, SeamLayout layout) {
+    ASSERT_EQ(tech.sheets.count, PieceCount(layout));
+    for (int s = 0; s < tech.sheets.count; ++s) {
+        const fw::TechSheet& sheet = tech.sheets.items[s];
+        EXPECT_EQ(sheet.annotationGroups.count, 0);
+        int flagged = 0;
+        for (int i = 0; i + 1 < sheet.outline.count; ++i)
+            flagged += (sheet.outline.items[i].flags & fw::kVertexBendStop) ? 1 : 0;
+        EXPECT_EQ(flagged, 2 * ArcsPerPiece(layout));
+    }
+}
+
+// Every seam value: one line per corner arc of the piece whatever option
+// 55 says, each a bend value above 90 degrees.
 TEST(RectRectTechnology, OneLinePerCornerInEveryLayout) {
     for (const auto& [f, ex] : kBound) {
         for (int seam = 0; seam < 8; ++seam) {
@@ -92,28 +132,7 @@ TEST(RectRectTechnology, OneLinePerCornerInEveryLayout) {
                 v.seam = seam, v.divisions = n;
                 Input input = BendInput(*f, v, 0, m);
                 const PassRun run(ex, input);
-                const int pieces = PieceCount(layout);
-                ASSERT_EQ(run.tech.sheets.count, pieces);
-                double lastMaxX = -1;
-                for (int s = 0; s < pieces; ++s) {
-                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                    EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                    const int lines = ArcsPerPiece(layout);
-                    ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
-                    if (lines) {
-                        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                        ASSERT_EQ(g.lines.count, lines);
-                        for (int i = 0; i < g.lines.count; ++i) {
-                            EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-                            EXPECT_LT(g.lines.items[i].value, 180.0) << i;
-                        }
-                    }
-                    if (pieces > 1) {
-                        EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                        EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                        lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                    }
-                }
+                ExpectLinesOnEveryPiece(run.tech, layout, ArcsPerPiece(layout), 90.0);
             }
         }
     }
@@ -131,15 +150,7 @@ TEST(RectRectTechnology, BendPointsOnBothEdgesOfEveryCorner) {
                 v.seam = seam, v.divisions = n;
                 Input input = BendInput(*f, v, 2);
                 const PassRun run(ex, input);
-                ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
-                for (int s = 0; s < run.tech.sheets.count; ++s) {
-                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                    EXPECT_EQ(sheet.annotationGroups.count, 0);
-                    int flagged = 0;
-                    for (int i = 0; i + 1 < sheet.outline.count; ++i)
-                        flagged += (sheet.outline.items[i].flags & fw::kVertexBendStop) ? 1 : 0;
-                    EXPECT_EQ(flagged, 2 * ArcsPerPiece(layout));
-                }
+                ExpectBendPointsOnEveryPiece(run.tech, layout);
             }
         }
     }
@@ -238,30 +249,8 @@ TEST(RectRectTechnology, TiltedCornerAndSideLinesOfEveryLayout) {
                     v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
                     Input input = BendInput(*f, v, 0);
                     const PassRun run(ex, input);
-                    const int pieces = PieceCount(layout);
-                    ASSERT_EQ(run.tech.sheets.count, pieces);
                     const int lines = ArcsPerPiece(layout) + (diagonal ? SideLinesPerPiece(layout) : 0);
-                    double lastMaxX = -1;
-                    for (int s = 0; s < pieces; ++s) {
-                        const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
-                        if (lines) {
-                            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                            ASSERT_EQ(g.lines.count, lines);
-                            // A flat face (the planar faces of the sides at
-                            // -x and +x) folds by 180.
-                            for (int i = 0; i < g.lines.count; ++i) {
-                                EXPECT_GT(g.lines.items[i].value, 0.0) << i;
-                                EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
-                            }
-                        }
-                        if (pieces > 1) {
-                            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                        }
-                    }
+                    ExpectLinesOnEveryPiece(run.tech, layout, lines, 0.0);
                 }
             }
         }
@@ -281,15 +270,7 @@ TEST(RectRectTechnology, TiltedBendPointsAndUnlistedDiagonals) {
             v.seam = seam, v.divisions = 2, v.faceDiagonal = 1;
             Input points = BendInput(*f, v, 2);
             const PassRun run(ex, points);
-            ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
-            for (int s = 0; s < run.tech.sheets.count; ++s) {
-                const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                EXPECT_EQ(sheet.annotationGroups.count, 0);
-                int flagged = 0;
-                for (int i = 0; i + 1 < sheet.outline.count; ++i)
-                    flagged += (sheet.outline.items[i].flags & fw::kVertexBendStop) ? 1 : 0;
-                EXPECT_EQ(flagged, 2 * ArcsPerPiece(layout));
-            }
+            ExpectBendPointsOnEveryPiece(run.tech, layout);
             v.faceDiagonal = 3;
             Input unlisted = BendInput(*f, v, 0);
             const PassRun lines(ex, unlisted);
