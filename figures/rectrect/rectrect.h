@@ -173,8 +173,7 @@ struct StraightPlugin {
     // The first piece's bend-line contours of the input's layout, in the
     // one-sheet callback form.
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        if (const auto layout = recttrans::LayoutOf(kBinding, input))
-            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+        Exports::FirstPieceBendLineContours(input, first, second, k);
     }
 };
 
@@ -241,8 +240,7 @@ struct TiltedRectRectPlugin {
     // The first piece's bend-line contours of the input's layout, in the
     // one-sheet callback form.
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        if (const auto layout = recttrans::LayoutOf(kBinding, input))
-            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+        Exports::FirstPieceBendLineContours(input, first, second, k);
     }
 };
 
