@@ -13,6 +13,7 @@
 
 #include "extents.h"
 #include "lists.h"
+#include "records.h"
 #include "rectrect_fixture.h"
 #include "results.h"
 #include "technology.h"
@@ -20,6 +21,7 @@
 namespace fig::rectrect::test {
 namespace {
 
+using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
 struct Exports {
@@ -304,6 +306,49 @@ TEST(RectRectTechnology, UntiltedTiltedFigureBendsAsTheStraightOne) {
                     EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
             }
         }
+    }
+}
+
+double Length(const fw::Point2* p, int count) {
+    double l = 0;
+    for (int i = 0; i + 1 < count; ++i) l += std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
+    return l;
+}
+double Length(const std::vector<fw::Point3>& p) {
+    double l = 0;
+    for (size_t i = 0; i + 1 < p.size(); ++i) l += Distance(p[i], p[i + 1]);
+    return l;
+}
+
+// Edge A, the first k vertices of the counter-clockwise developed outline,
+// is the second end: as long as the second end's polyline in space; edge B,
+// the next k, as long as the first end's.  (Both ends differ in length at
+// the defaults.)
+TEST(RectRectTechnology, EdgeAIsTheDevelopedSecondEnd) {
+    std::vector<std::pair<const RectRectFigure*, Exports>> all(std::begin(kBound), std::end(kBound));
+    all.insert(all.end(), std::begin(kTilted), std::end(kTilted));
+    for (const auto& [f, ex] : all) {
+        SCOPED_TRACE(f->code);
+        const int n = 2;
+        Values v;
+        v.seam = 2, v.divisions = n;
+        Input input = BendInput(*f, v, 0);
+        const PassRun run(ex, input);
+        const fw::PlaneSheet& sheet = run.plane.sheets.items[0];
+        std::vector<fw::Point2> outline(sheet.outline.items, sheet.outline.items + sheet.outline.count);
+        double area = 0;
+        for (size_t i = 0; i + 1 < outline.size(); ++i)
+            area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
+        if (area < 0) {
+            std::reverse(outline.begin(), outline.end() - 1);
+            outline.back() = outline.front();
+        }
+        const int k = TiltedFrame(*f) ? recttrans::TiltedPiecePoints(SeamLayout::kWhole, n)
+                                      : recttrans::PiecePoints(SeamLayout::kWhole, n);
+        ASSERT_EQ(int(outline.size()), 2 * k + 1);
+        const Outlines o = BuildPiece(*f, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
+        EXPECT_NEAR(Length(outline.data(), k), Length(o.second), 1e-6);
+        EXPECT_NEAR(Length(outline.data() + k, k), Length(o.first), 1e-6);
     }
 }
 
