@@ -12,9 +12,11 @@ LINE_STYLE = [("long line", "lange Linie"), ("short lines", "kurze Linien")]
 OPTION_COUNT = 102
 
 
-def technology_options(seam_angle=False, bend_line_count=True):
+def technology_options(seam_angle=False, bend_line_count=True, shifted=False):
     """The option list of a straight figure.  seam_angle: option 19 is read
-    (round and elliptic outlines); bend_line_count: option 55 is read."""
+    (round and elliptic outlines); bend_line_count: option 55 is read;
+    shifted: every option from the line style (53) on one position higher,
+    one option more in all."""
     on = lambda key: [(key, 1)]
     both = lambda a, b: [(a, 1), (b, 1)]
     table = {
@@ -101,4 +103,8 @@ def technology_options(seam_angle=False, bend_line_count=True):
         table[19] = Field("seam", "Seam angle", "Nahtwinkel", ANGLE, 0.0)
     if not bend_line_count:
         del table[55]
-    return [table.get(k) or filler("option%d" % k) for k in range(OPTION_COUNT)]
+    count = OPTION_COUNT
+    if shifted:
+        table = {k + 1 if k >= 53 else k: f for k, f in table.items()}
+        count += 1
+    return [table.get(k) or filler("option%d" % k) for k in range(count)]

@@ -159,6 +159,12 @@ struct RectTransitionExports {
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
         return SpaceGeometry(B, input, space);
     }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void FirstPieceBendLineContours(const fw::CalcInput* input, fw::Point3** first,
+                                           fw::Point3** second, int k) {
+        if (const auto layout = LayoutOf(B, input)) BuildBendLineContours(B, *layout, 0, input, first, second, k);
+    }
     // The bend-line callback of layout L, in the pass's sheet-callback form.
     template <SeamLayout L>
     static void BendLineContours(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "lists.h"
 #include "plugin_input.h"
 
-namespace rectrect {
+namespace fig::rectrect {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -60,9 +61,7 @@ void RingPoints(const EndSizes& s, int n, Put put) {
     put(i, middle[0][0], middle[0][1]);
 }
 
-bool Tilted(const RectRectFigure& f) {
-    return f.placement != Placement::kConcentric && f.placement != Placement::kOffset;
-}
+bool Tilted(const RectRectFigure& f) { return f.placement != Placement::kOffset; }
 
 bool ReversedOn(const RectRectParams& p, int side) {
     return side == recttrans::kDevelopmentSurface && p.reverse;
@@ -104,7 +103,7 @@ void BuildRing(const RectRectFigure& f, const RectRectParams& p, int side, fw::P
                fw::Point3* second, int n) {
     if (!first || !second || n < 1) return;
     RingPoints(FirstEndSizes(p, side), n, [&](int i, double x, double y) { first[i] = {x, y, 0.0}; });
-    const rectround::EndPose pose{p.xc, p.yc, p.H, Radians(p.tilt), Radians(p.beta)};
+    const EndPose pose = MakeEndPose(p.xc, p.yc, p.H, Radians(p.tilt), Radians(p.beta));
     RingPoints(SecondEndSizes(p, side), n,
                [&](int i, double u, double v) { second[i] = PlaceEnd(f.placement, pose, u, v); });
 }
@@ -138,30 +137,30 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
     std::vector<NamedCheck> c = {
         {"height", p.H > 0},
         {"thickness", p.t > 0},
-        {"first end along x", p.A1 > 0},
-        {"first end along y", p.B1 > 0},
-        {"second end along x", p.A2 > 0},
-        {"second end along y", p.B2 > 0},
-        {"first end along x and thickness", p.A1 > 2 * p.t},
-        {"first end along y and thickness", p.B1 > 2 * p.t},
-        {"second end along x and thickness", p.A2 > 2 * p.t},
-        {"second end along y and thickness", p.B2 > 2 * p.t},
+        {"A1", p.A1 > 0},
+        {"B1", p.B1 > 0},
+        {"A2", p.A2 > 0},
+        {"B2", p.B2 > 0},
+        {"A1wall", p.A1 > 2 * p.t},
+        {"B1wall", p.B1 > 2 * p.t},
+        {"A2wall", p.A2 > 2 * p.t},
+        {"B2wall", p.B2 > 2 * p.t},
     };
     if (!Tilted(f)) return c;
-    c.push_back({"tilt below 90", p.tilt < 90});
-    c.push_back({"tilt above -90", p.tilt > -90});
+    c.push_back({"tiltbelow", p.tilt < 90});
+    c.push_back({"tiltabove", p.tilt > -90});
     if (f.placement != Placement::kTwoTilts) {
         // The lower tilted side of the outer second end above the first end.
-        c.push_back({"second end above the first",
+        c.push_back({"endabove",
                      p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
         if (f.placement == Placement::kTurned) {
-            c.push_back({"turn below 45", p.beta < 45});
-            c.push_back({"turn above -45", p.beta > -45});
+            c.push_back({"turnbelow", p.beta < 45});
+            c.push_back({"turnabove", p.beta > -45});
         }
         return c;
     }
-    c.push_back({"second tilt below 90", p.beta < 90});
-    c.push_back({"second tilt above -90", p.beta > -90});
+    c.push_back({"tilt2below", p.beta < 90});
+    c.push_back({"tilt2above", p.beta > -90});
     // Every point of the outer second end's outline above the first end's
     // plane, at the entered division count: tilted about two axes, the
     // lowest point has no simple formula.
@@ -172,8 +171,43 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
         above ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
     above = count > 0;
     for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
-    c.push_back({"outer second end above the first end's plane", above});
+    c.push_back({"endplane", above});
     return c;
+}
+
+void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
+                               fw::Point3** first, fw::Point3** second) {
+    if (!first || !second) return;
+    const int n = fw::ClampLoopCount(fw::OptionInt(input, recttrans::kOptionDivisions));
+    const int d = recttrans::TiltedDivisions(SeamLayout::kSideQuarters, input);
+    const int64_t ring = recttrans::RingCount(d);
+    auto* p = static_cast<fw::Point3*>(fw::AllocArray(ring, sizeof(fw::Point3)));
+    auto* q = static_cast<fw::Point3*>(fw::AllocArray(ring, sizeof(fw::Point3)));
+    if (!p || !q) {
+        fw::ReleaseArray(p);
+        fw::ReleaseArray(q);
+        return;
+    }
+    fw::ReleaseArray(*first);
+    fw::ReleaseArray(*second);
+    *first = p, *second = q;
+    if (build(sheet, input, recttrans::kDevelopmentSurface, first, second, d) < n + 5) return;
+    std::copy(*first + n, *first + n + 5, *first);
+    std::copy(*second + n, *second + n + 5, *second);
+}
+
+std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& f) {
+    const RectRectPositions& at = f.at;
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p :
+         {NamedPosition{"A1", at.A1}, NamedPosition{"B1", at.B1}, NamedPosition{"A2", at.A2},
+          NamedPosition{"B2", at.B2}, NamedPosition{"H", at.H}, NamedPosition{"xc", at.xc},
+          NamedPosition{"yc", at.yc}, NamedPosition{"t", at.t}, NamedPosition{"tilt", at.tilt},
+          NamedPosition{f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
+          NamedPosition{"Seam", at.seam}, NamedPosition{"Fd", at.faceDiagonal},
+          NamedPosition{"F1", at.fibreFirst}, NamedPosition{"F2", at.fibreSecond}})
+        if (p.at >= 0) out.push_back(p);
+    return out;
 }
 
 int ConditionCount(const RectRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
@@ -182,4 +216,4 @@ int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
     return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
-}  // namespace rectrect
+}  // namespace fig::rectrect

@@ -17,19 +17,23 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "binding.h"
 #include "calc_input.h"
+#include "figure_input.h"
+#include "layout_passes.h"
 #include "transition_checks.h"
 #include "drivers.h"
-#include "end_placement.h"
+#include "placement.h"
+#include "rectrect_passes.h"
 #include "records.h"
 #include "seams.h"
 #include "tilted.h"
 
-namespace rectrect {
+namespace fig::rectrect {
 
-using rectround::Placement;
 using recttrans::SeamLayout;
 
 // Parameter positions; -1 where the figure has none.
@@ -54,15 +58,19 @@ struct RectRectFigure {
 
 // Positions: A1, B1, A2, B2, H, xc, yc, t, tilt, beta, SeamPosition,
 // FaceDiagonal, fibre of the first end, fibre of the second end.
-inline constexpr RectRectFigure k022000{"022000", Placement::kConcentric,   {0, 1, 2, 3, 4, -1, -1, 5, -1, -1, 7, -1, 9, 10}};
+inline constexpr RectRectFigure k022000{"022000", Placement::kOffset,       {0, 1, 2, 3, 4, -1, -1, 5, -1, -1, 7, -1, 9, 10}};
 inline constexpr RectRectFigure k022100{"022100", Placement::kOffset,       {0, 1, 2, 3, 4, 5, 6, 7, -1, -1, 9, -1, 11, 12}};
 inline constexpr RectRectFigure k022200{"022200", Placement::kTilted,       {0, 1, 2, 3, 4, -1, -1, 5, 6, -1, 8, 10, 12, 13}};
-inline constexpr RectRectFigure k022210{"022210", Placement::kOffsetTilted, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 10, 12, 14, 15}};
+inline constexpr RectRectFigure k022210{"022210", Placement::kTilted,       {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 10, 12, 14, 15}};
 inline constexpr RectRectFigure k022211{"022211", Placement::kTurned,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 inline constexpr RectRectFigure k022212{"022212", Placement::kTwoTilts,     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 
 inline constexpr const RectRectFigure* kAllRectRects[] = {&k022000, &k022100, &k022200,
                                                           &k022210, &k022211, &k022212};
+
+// The figures bound as plug-ins so far.
+inline constexpr const RectRectFigure* kPluginRectRects[] = {&k022000, &k022100, &k022200,
+                                                              &k022210, &k022211, &k022212};
 
 // The tilted figures work in the tilted frame.
 constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
@@ -131,12 +139,17 @@ int ConditionCount(const RectRectFigure& figure);
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRectFigure& figure, fw::CalcInput* input);
 
+// The positions the figure reads, by the names of its data table.
+std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
+
 // ---- binding -----------------------------------------------------------------------
 
-// A straight figure F: its builders and the binding for the by-value
-// drivers and the sharp-corner callbacks.
+// A straight figure F: its builders, the binding for the by-value drivers
+// and the sharp-corner callbacks, the layout passes and the check: the
+// plug-in's exports.
 template <const RectRectFigure& F>
-struct RectRectPlugin {
+struct StraightPlugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
                       fw::Point3* second, int n) {
@@ -150,12 +163,34 @@ struct RectRectPlugin {
          &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
         recttrans::CornerBends::kArcMiddle};
     using Exports = recttrans::RectTransitionExports<kBinding>;
+    using Passes = recttrans::LayoutTechnology<kBinding, kStraightPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        Exports::FirstPieceBendLineContours(input, first, second, k);
+    }
 };
 
-// A tilted figure F: its builders and the binding for the tilted frame.
+// The side quarter's side lines for the pass: piece `sheet` built by the
+// figure's SideQuarters builder on the development surface with the
+// drivers' doubled division count 2n, into blocks of its whole ring that
+// replace *first and *second, then its generators n .. n + 4 (the three side
+// generators and their neighbours) moved to the front.
+void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
+                               fw::Point3** first, fw::Point3** second);
+
+// A tilted figure F: its builders, the binding for the tilted frame, the
+// layout passes with its side-line switch (the FaceDiagonal value above 0)
+// and the check: the plug-in's exports.
 template <const RectRectFigure& F>
 struct TiltedRectRectPlugin {
+    static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static int Build(int piece, const fw::CalcInput* input, int side, fw::Point3** first,
                      fw::Point3** second, int d) {
@@ -169,7 +204,48 @@ struct TiltedRectRectPlugin {
         {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
          &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>}};
     using Exports = recttrans::TiltedTransitionExports<kBinding>;
+
+    static bool SideLines(const fw::CalcInput* input) {
+        return recttrans::FaceDiagonalOf(input, F.at.faceDiagonal) > 0;
+    }
+    static void SideQuarterSideLines(int32_t sheet, const fw::CalcInput* input, fw::Point3** first,
+                                     fw::Point3** second, int) {
+        BuildSideQuarterSideLines(&Build<SeamLayout::kSideQuarters>, sheet, input, first, second);
+    }
+    template <SeamLayout L>
+    static constexpr tech::TechnologyVariant Variant() {
+        tech::TechnologyVariant v = kTiltedPasses[int(L)];
+        v.sideLineParameter = F.at.faceDiagonal;
+        v.sideLineSwitch = &SideLines;
+        if constexpr (L == SeamLayout::kSideQuarters)
+            return tech::WithSheetCallback(v, &SideQuarterSideLines);
+        else
+            return tech::WithSheetCallback(v, &Exports::template BendLineContours<L>);
+    }
+    template <SeamLayout L>
+    static int Run(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        static constexpr tech::TechnologyVariant kVariant = Variant<L>();
+        return tech::RunPlaneTechnology(kVariant, input, plane, tech);
+    }
+    static constexpr recttrans::TechnologyPass kPasses[recttrans::kLayoutCount] = {
+        &Run<SeamLayout::kWhole>, nullptr, &Run<SeamLayout::kHalves>, nullptr,
+        &Run<SeamLayout::kCornerQuarters>, &Run<SeamLayout::kSideQuarters>,
+    };
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return recttrans::PlaneTechnology(kBinding, kPasses, input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout, in the
+    // one-sheet callback form.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        Exports::FirstPieceBendLineContours(input, first, second, k);
+    }
 };
 
-}  // namespace rectrect
+// The plug-in of figure F: in the tilted frame for the tilted figures.
+template <const RectRectFigure& F>
+using Plugin = std::conditional_t<TiltedFrame(F), TiltedRectRectPlugin<F>, StraightPlugin<F>>;
+
+}  // namespace fig::rectrect

@@ -151,8 +151,7 @@ struct Plugin {
     // The first piece's bend-line contours of the input's layout, in the
     // one-sheet callback form.
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        if (const auto layout = recttrans::LayoutOf(kBinding, input))
-            recttrans::BuildBendLineContours(kBinding, *layout, 0, input, first, second, k);
+        Exports::FirstPieceBendLineContours(input, first, second, k);
     }
 };
 

@@ -787,8 +787,9 @@ void Begin(Pass& p) {
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
     if (p.v.joints.cutCurveCount) p.cutCurves = p.v.joints.cutCurveCount(p.input);
     const int output = p.opt.Choice(kBendLineOutput);
-    p.sideLines = p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
-                  fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
+    p.sideLines = p.v.sideLineSwitch ? output != 2 && output != 3 && p.v.sideLineSwitch(p.input)
+                                     : p.v.sideLineParameter >= 0 && output != 2 && output != 3 &&
+                                           fw::ParamChoice(p.input, p.v.sideLineParameter) > 0;
 }
 
 int32_t EdgeCount(const Pass& p) {

@@ -279,6 +279,10 @@ struct TechnologyVariant {
     // The figure parameter whose choice switches the side lines on (> 0);
     // -1 for none.  It counts as off in bend-point mode.
     int32_t sideLineParameter = -1;
+    // When set, decides the side lines instead of the parameter's choice:
+    // for figures whose builders and callbacks read that choice through a
+    // normalising rule of their own, so that all of them agree.
+    bool (*sideLineSwitch)(const fw::CalcInput* input) = nullptr;
 
     // Bend points, in call order.
     int32_t markCount;

@@ -4,6 +4,7 @@
 #include "bends.h"
 #include "pipes.h"
 #include "rectoblong.h"
+#include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
 #include "special.h"
@@ -17,6 +18,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::roundends::k011000.code, "011000");
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
     EXPECT_STREQ(fig::rectround::k014000.code, "014000");
+    EXPECT_STREQ(fig::rectrect::k022000.code, "022000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
     EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
     EXPECT_STREQ(fig::branches::k031000.code, "031000");

@@ -19,6 +19,7 @@
 #include "pipes.h"
 #include "plugin.h"
 #include "rectoblong.h"
+#include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
 #include "special.h"
@@ -152,6 +153,26 @@ inline constexpr ContractRow (*kPipePieceRows[])() = {
     &PipePieceRow<bends::k080110>, &PipePieceRow<bends::k080111>,
 };
 
+// The rectangle-to-rectangle rows: the pass of the default seam layout (the
+// Whole one), straight or in the tilted frame.  The tilted pass leaves the
+// callback's count to its lines (11 generators with the side faces split,
+// 6 without); at the description defaults, unsplit, the callback leaves 6.
+inline constexpr tech::TechnologyVariant kTiltedRectRectAtDefaults = [] {
+    tech::TechnologyVariant v = rectrect::kTiltedPasses[int(recttrans::SeamLayout::kWhole)];
+    v.callbackLeft = tech::build::M(0, 6);
+    return v;
+}();
+template <size_t... I>
+void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectrect;
+    (out.push_back(Bind<Plugin<*kPluginRectRects[I]>>(
+         RectRoundRow{kPluginRectRects[I]->code, EvaluateConditions(*kPluginRectRects[I], {}),
+                      TiltedFrame(*kPluginRectRects[I]) ? kTiltedRectRectAtDefaults
+                                                        : kStraightPasses[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kPluginRectRects[I]), RectRectParameterNames(*kPluginRectRects[I]))),
+     ...);
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -160,6 +181,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
+        AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));

@@ -8,7 +8,7 @@
 
 #include "rectrect_fixture.h"
 
-namespace rectrect::test {
+namespace fig::rectrect::test {
 namespace {
 
 struct ConditionCase {
@@ -128,16 +128,16 @@ TEST(RectRectConditions, TheSampledTestLooksAtTheOutlinePointsOfTheEnteredDivisi
 TEST(RectRectConditions, NamedInTheirOrder) {
     const std::string names[] = {"height",
                                  "thickness",
-                                 "first end along x",
-                                 "first end along y",
-                                 "second end along x",
-                                 "second end along y",
-                                 "first end along x and thickness",
-                                 "first end along y and thickness",
-                                 "second end along x and thickness",
-                                 "second end along y and thickness",
-                                 "tilt below 90",
-                                 "tilt above -90"};
+                                 "A1",
+                                 "B1",
+                                 "A2",
+                                 "B2",
+                                 "A1wall",
+                                 "B1wall",
+                                 "A2wall",
+                                 "B2wall",
+                                 "tiltbelow",
+                                 "tiltabove"};
     for (const RectRectFigure* f : kAllRectRects) {
         const Input input = MakeInput(*f);
         const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
@@ -154,4 +154,4 @@ TEST(RectRectConditions, NamedInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace rectrect::test
+}  // namespace fig::rectrect::test

@@ -13,7 +13,7 @@
 #include "result_owners.h"
 #include "space.h"
 
-namespace rectrect::test {
+namespace fig::rectrect::test {
 namespace {
 
 using fig::test::Plane;
@@ -39,7 +39,7 @@ FigureExports ExportsOf(const RectRectFigure& f) {
              &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
 }
 const FigureExports kFigures[] = {
-    ExportsOf<RectRectPlugin<k022000>>(k022000),       ExportsOf<RectRectPlugin<k022100>>(k022100),
+    ExportsOf<Plugin<k022000>>(k022000),       ExportsOf<Plugin<k022100>>(k022100),
     ExportsOf<TiltedRectRectPlugin<k022200>>(k022200), ExportsOf<TiltedRectRectPlugin<k022210>>(k022210),
     ExportsOf<TiltedRectRectPlugin<k022211>>(k022211), ExportsOf<TiltedRectRectPlugin<k022212>>(k022212),
 };
@@ -98,7 +98,7 @@ TEST(RectRectDrivers, OneDivisionOfTheStraightFigure) {
         v.seam = values[i], v.divisions = 1;
         Input input = MakeInput(k022000, v);
         Plane plane;
-        RectRectPlugin<k022000>::Exports::Plane(&input.in, &plane.result);
+        Plugin<k022000>::Exports::Plane(&input.in, &plane.result);
         ASSERT_EQ(plane.result.sheets.count, sheets[i]) << values[i];
         for (int s = 0; s < sheets[i]; ++s) EXPECT_EQ(plane.sheet(s).outline.count, 2 * points[i] + 1);
     }
@@ -177,7 +177,7 @@ TEST(RectRectDrivers, TheUntiltedTiltedFigureDevelopsAsTheStraightOne) {
         v.seam = seam, v.tilt = 0, v.divisions = 2, v.fibreFirst = 2, v.fibreSecond = 0;
         Input straight = MakeInput(k022000, v), tilted = MakeInput(k022200, v);
         Plane a, b;
-        RectRectPlugin<k022000>::Exports::Plane(&straight.in, &a.result);
+        Plugin<k022000>::Exports::Plane(&straight.in, &a.result);
         TiltedRectRectPlugin<k022200>::Exports::Plane(&tilted.in, &b.result);
         ASSERT_EQ(a.result.sheets.count, b.result.sheets.count);
         const SeamLayout layout = LayoutOfValue(seam);
@@ -272,7 +272,7 @@ TEST(RectRectCallbacks, CountsLeftAndOptionFortyNineSwitchesTheFoldsOff) {
                   c.left);
     }
     // The straight figures: 4k + 2, 2k + 2, k + 2.
-    const auto& straight = RectRectPlugin<k022100>::kBinding;
+    const auto& straight = Plugin<k022100>::kBinding;
     for (int k : {1, 4}) {
         Input input = MakeInput(k022100);
         const int left[3] = {4 * k + 2, 2 * k + 2, k + 2};
@@ -287,4 +287,4 @@ TEST(RectRectCallbacks, CountsLeftAndOptionFortyNineSwitchesTheFoldsOff) {
 }
 
 }  // namespace
-}  // namespace rectrect::test
+}  // namespace fig::rectrect::test

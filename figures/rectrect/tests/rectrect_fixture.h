@@ -8,7 +8,7 @@
 #include "calc_input_builder.h"
 #include "rectrect.h"
 
-namespace rectrect::test {
+namespace fig::rectrect::test {
 
 using fig::test::Input;
 using recttrans::SeamLayout;
@@ -64,4 +64,4 @@ inline testing::AssertionResult At(const fw::Point3& p, double x, double y, doub
                                        << x << ", " << y << ", " << z << ")";
 }
 
-}  // namespace rectrect::test
+}  // namespace fig::rectrect::test

@@ -12,7 +12,7 @@
 
 #include "rectrect_fixture.h"
 
-namespace rectrect::test {
+namespace fig::rectrect::test {
 namespace {
 
 using recttrans::kDevelopmentSurface;
@@ -428,4 +428,4 @@ TEST(RectRectTilted, BuildersGivenNoDivisionsBuildNothing) {
 }
 
 }  // namespace
-}  // namespace rectrect::test
+}  // namespace fig::rectrect::test

@@ -1,0 +1,176 @@
+"""Rectangle-to-rectangle transitions with sharp corners (022): the second
+end concentric above the first (022000), shifted (100), tilted (200),
+shifted and tilted (210), shifted, tilted and turned (211), or shifted and
+tilted about two axes (212)."""
+
+from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
+from options import technology_options
+
+FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
+
+# The seam terms by SeamPosition value, where each value's layout puts the
+# seams: the four side middles one at a time, the two halvings, the four side
+# middles and the four corner middles.
+SEAM_TERMS = [
+    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
+    ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
+]
+
+# Parameters by symbol: (English, German, kind, default).
+PARAMS = {
+    "A1": ("Outer side A1 of the first end along x", "Äußere Seite A1 des ersten Endes in x", LENGTH, 400.0),
+    "B1": ("Outer side B1 of the first end along y", "Äußere Seite B1 des ersten Endes in y", LENGTH, 300.0),
+    "A2": ("Outer side A2 of the second end along x", "Äußere Seite A2 des zweiten Endes in x", LENGTH, 200.0),
+    "B2": ("Outer side B2 of the second end along y", "Äußere Seite B2 des zweiten Endes in y", LENGTH, 150.0),
+    "H": ("Height of the second end", "Höhe des zweiten Endes", LENGTH, 500.0),
+    "t": ("Sheet thickness", "Blechdicke", THICKNESS, 2.0),
+    "xc": ("Offset of the second end along x", "Versatz des zweiten Endes in x", LENGTH, 10.0),
+    "yc": ("Offset of the second end along y", "Versatz des zweiten Endes in y", LENGTH, -20.0),
+    "tilt": ("Tilt of the second end", "Neigung des zweiten Endes", ANGLE, 30.0),
+    "turn": ("Turn of the tilt about the vertical", "Drehung der Neigung um die Senkrechte", ANGLE, 20.0),
+    "tilt2": ("Second tilt of the second end about x", "Zweite Neigung des zweiten Endes um x", ANGLE, 20.0),
+}
+LISTINGS = {
+    "F1": ("Developed fibre of the first end", "Abgewickelte Faser des ersten Endes", FIBRES, 1),
+    "F2": ("Developed fibre of the second end", "Abgewickelte Faser des zweiten Endes", FIBRES, 1),
+    "Seam": ("Seam position", "Lage der Naht", SEAM_TERMS, 0),
+    # Along which diagonal the warped side faces are split into two flat
+    # triangles, and folded.
+    "Fd": ("Diagonal of the side faces", "Diagonale der Seitenflächen",
+           [("none", "keine"), ("diagonal 1", "Diagonale 1"), ("diagonal 2", "Diagonale 2")], 0),
+}
+
+# Parameter layout of each figure, one symbol per position ("-" not read).
+LAYOUTS = {
+    "022000": "A1 B1 A2 B2 H t - Seam - F1 F2",
+    "022100": "A1 B1 A2 B2 H xc yc t - Seam - F1 F2",
+    "022200": "A1 B1 A2 B2 H t tilt - Seam - Fd - F1 F2",
+    "022210": "A1 B1 A2 B2 H xc yc t tilt - Seam - Fd - F1 F2",
+    "022211": "A1 B1 A2 B2 H xc yc t tilt turn - Seam - Fd - F1 F2",
+    "022212": "A1 B1 A2 B2 H xc yc t tilt tilt2 - Seam - Fd - F1 F2",
+}
+TILTED = ("200", "210", "211", "212")
+
+FAMILY_TITLE = "rectangle-to-rectangle transition with sharp corners"
+VARIANT_TITLES = {"000": "second end concentric", "100": "second end shifted", "200": "second end tilted",
+                  "210": "second end shifted and tilted",
+                  "211": "second end shifted, tilted and turned about the vertical",
+                  "212": "second end shifted and tilted about two axes"}
+
+
+# Condition keys are the names the plug-in's check gives its conditions.
+def greater_zero(en, de, key):
+    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
+
+
+def twice_thickness(en, de, key):
+    return Condition("The %s must be greater than twice the sheet thickness." % en,
+                     "%s muss größer als die doppelte Blechdicke sein." % de, key + "wall")
+
+
+SIDES = [
+    ("outer side A1 of the first end", "Die äußere Seite A1 des ersten Endes", "A1"),
+    ("outer side B1 of the first end", "Die äußere Seite B1 des ersten Endes", "B1"),
+    ("outer side A2 of the second end", "Die äußere Seite A2 des zweiten Endes", "A2"),
+    ("outer side B2 of the second end", "Die äußere Seite B2 des zweiten Endes", "B2"),
+]
+
+BASE = ([greater_zero("height of the second end", "Die Höhe des zweiten Endes", "height"),
+         greater_zero("sheet thickness", "Die Blechdicke", "thickness")]
+        + [greater_zero(*s) for s in SIDES] + [twice_thickness(*s) for s in SIDES])
+
+
+def limits(en, de, key, limit):
+    return [Condition("The %s must be less than %d°." % (en, limit), "%s muss kleiner als %d° sein." % (de, limit),
+                      key + "below"),
+            Condition("The %s must be greater than -%d°." % (en, limit),
+                      "%s muss größer als -%d° sein." % (de, limit), key + "above")]
+
+
+TILT = ("tilt of the second end", "Die Neigung des zweiten Endes", "tilt")
+END_ABOVE = Condition("The tilted second end must stay above the first end: the height must be greater than half "
+                      "the outer side A2 times the sine of the tilt.",
+                      "Das geneigte zweite Ende muss über dem ersten Ende bleiben: Die Höhe muss größer als die "
+                      "halbe äußere Seite A2 mal dem Sinus der Neigung sein.", "endabove")
+END_PLANE = Condition("Every point of the second end's outer outline must lie above the first end's plane.",
+                      "Jeder Punkt des äußeren Umrisses des zweiten Endes muss über der Ebene des ersten Endes "
+                      "liegen.", "endplane")
+
+
+def conditions(code):
+    variant = code[3:]
+    out = list(BASE)
+    if variant in TILTED:
+        out += limits(*TILT, 90)
+    if variant in ("200", "210", "211"):
+        out.append(END_ABOVE)
+    if variant == "211":
+        out += limits("turn of the tilt", "Die Drehung der Neigung", "turn", 45)
+    if variant == "212":
+        out += limits("second tilt of the second end", "Die zweite Neigung des zweiten Endes", "tilt2", 90)
+        out.append(END_PLANE)
+    return out
+
+
+def field(symbol, k):
+    if symbol == "-":
+        return filler("param%d" % k)
+    if symbol in LISTINGS:
+        en, de, choices, default = LISTINGS[symbol]
+        return Field(symbol, en, de, LISTING, default, list(choices))
+    en, de, kind, default = PARAMS[symbol]
+    return Field(symbol, en, de, kind, default)
+
+
+# ---- geometry of the scheme ------------------------------------------------------------
+
+
+def make_scheme(code, v):
+    """The view box of the figure at its defaults and the dimension lines of
+    its parameters.  v: default values by symbol."""
+    variant = code[3:]
+    h1, k1, h2, k2, H = v["A1"] / 2, v["B1"] / 2, v["A2"] / 2, v["B2"] / 2, v["H"]
+    xc, yc = v.get("xc", 0.0), v.get("yc", 0.0)
+    place = end_placement(variant, H, xc, yc, v.get("tilt", 0.0), v.get("turn") or v.get("tilt2") or 0.0)
+    m = 0.3 * max(h1, k1)
+    dims = [
+        Dimension("A1", (-h1, k1 + m, 0), (h1, k1 + m, 0)),
+        Dimension("B1", (-h1 - m, -k1, 0), (-h1 - m, k1, 0)),
+        Dimension("A2", place(-h2, k2 + m), place(h2, k2 + m)),
+        Dimension("B2", place(-h2 - m, -k2), place(-h2 - m, k2)),
+        Dimension("H", (h1 + m, -k1 - m, 0), (h1 + m, -k1 - m, H)),
+    ]
+    top = (-0.3 * h1, k1, 0)
+    dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, 0), leader=True))
+    if "xc" in v:
+        dims.append(Dimension("xc", (0, 0, H), (xc, 0, H)))
+        dims.append(Dimension("yc", (xc, 0, H), (xc, yc, H)))
+    # Angles: leaders from the second end's centre out beyond its rim, the
+    # tilt along its X axis, the turn and the second tilt across it.
+    if "tilt" in v:
+        dims.append(Dimension("tilt", place(0, 0), place(h2 + m, 0), leader=True))
+    for key in ("turn", "tilt2"):
+        if key in v:
+            dims.append(Dimension(key, place(0, 0), place(0, k2 + m), leader=True))
+
+    # The box holds both ends and every dimension line.
+    points = [(sx * h1, sy * k1, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    points += [place(sx * h2, sy * k2) for sx in (-1, 1) for sy in (-1, 1)]
+    for d in dims:
+        points += [d.a, d.b]
+    lo = tuple(min(p[i] for p in points) for i in range(3))
+    hi = tuple(max(p[i] for p in points) for i in range(3))
+    return (lo, hi), dims
+
+
+def figures():
+    out = []
+    for code, layout in LAYOUTS.items():
+        params = [field(symbol, k) for k, symbol in enumerate(layout.split())]
+        title = "%s, %s" % (FAMILY_TITLE, VARIANT_TITLES[code[3:]])
+        values = {p.key: p.default for p in params}
+        box, dims = make_scheme(code, values)
+        options = technology_options(bend_line_count=False, shifted=code[3:] in TILTED)
+        out.append(Figure(code, title, params, conditions(code), options, box, dims))
+    return out

@@ -1,0 +1,178 @@
+// The technology pass of the sharp-cornered rectangle-to-rectangle
+// transitions in the four layout forms they offer: the one pass of
+// figures/technology with a variant per SeamLayout, for the straight
+// figures (022000, 022100) and for the tilted ones (022200 to 022212).
+//
+// The straight figures develop their corner arcs with n divisions (n from
+// option 17; SideQuarters, which cuts inside the arcs, with 2n), so a
+// developed edge holds 4n + 9, 2n + 5, n + 3 or 2n + 3 vertices.  Every
+// corner arc gets one interior bend line across its middle, whatever option
+// 55 says, and the sharp-corner callback leaves exactly the seams and one
+// generator per arc.  The side middles are flat: no side fans.  The side
+// quarters carry no bend at all.
+#pragma once
+
+#include "seams.h"
+#include "technology_pass.h"
+#include "variants.h"
+
+namespace fig::rectrect {
+
+namespace detail {
+
+using namespace tech::build;
+using tech::Linear;
+
+inline constexpr int32_t kArcTag = tech::kTagInterior;
+
+// The pieces of a multi-piece layout: group = sheet position + 1, laid out
+// side by side resting on y = 0.
+constexpr tech::TechnologyVariant Pieces(tech::TechnologyVariant v) {
+    v.sheetGroup = tech::SheetGroup::kPosition;
+    v.finalLayout = tech::FinalLayout::kMinYOnAxis;
+    return v;
+}
+
+// Arc fans (first vertex on edge A, on edge B, each n + 1 vertices) and their
+// bend-point ranges [a0, a1] on both edges, highest first; the callback given
+// one line per arc into blocks of 17 points, leaving `left` generators.
+template <size_t F>
+constexpr tech::TechnologyVariant ArcFans(Linear k, const Linear (&fans)[F][2], Linear left) {
+    tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
+    v.edgeCount = k;
+    v.fanCount = int32_t(F);
+    for (size_t f = 0; f < F; ++f) v.fans[f] = Fan(fans[f][0], fans[f][1], N(1, 1), kArcTag, kOne);
+    // The lines end on the developed edges, inside any blank or allowance.
+    v.fanOuterEdges = tech::FanOuterEdges::kNever;
+    v.callbackCount = kOne;
+    v.callbackAllocated = M(0, 17);
+    v.callbackLeft = left;
+    v.markCount = int32_t(F);
+    for (size_t f = 0; f < F; ++f) {
+        const Linear a0 = fans[F - 1 - f][0];
+        v.marks[f] = FanMark(a0, {a0.perUnit + 1, a0.constant}, kArcTag, kOne);
+    }
+    return v;
+}
+
+inline constexpr Linear kWholeFans[4][2] = {{N(0, 1), N(3, 7)}, {N(1, 3), N(2, 5)},
+                                            {N(2, 5), N(1, 3)}, {N(3, 7), N(0, 1)}};
+inline constexpr Linear kHalfFans[2][2] = {{N(0, 1), N(1, 3)}, {N(1, 3), N(0, 1)}};
+inline constexpr Linear kQuarterFans[1][2] = {{N(0, 1), N(0, 1)}};
+
+constexpr tech::TechnologyVariant SideQuarters() {
+    tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
+    v.edgeCount = N(2, 3);
+    return Pieces(v);
+}
+
+}  // namespace detail
+
+// By SeamLayout; the corner-seam layouts are not offered (their entries are
+// never run).
+inline constexpr tech::TechnologyVariant kStraightPasses[recttrans::kLayoutCount] = {
+    detail::ArcFans(tech::build::N(4, 9), detail::kWholeFans, tech::build::M(0, 6)),
+    tech::build::OneGroup(tech::SheetForm::kRectangle),
+    detail::Pieces(detail::ArcFans(tech::build::N(2, 5), detail::kHalfFans, tech::build::M(0, 4))),
+    tech::build::OneGroup(tech::SheetForm::kRectangle),
+    detail::Pieces(detail::ArcFans(tech::build::N(1, 3), detail::kQuarterFans, tech::build::M(0, 3))),
+    detail::SideQuarters(),
+};
+
+// ---- the tilted figures ------------------------------------------------------------
+//
+// Their pieces carry a side generator beside every corner arc (the split
+// points and the side middles of the tilted frame), so an edge holds
+// 4n + 11, 2n + 7, n + 5 or 2n + 5 vertices.  A side fan draws its one
+// generator as a bend line when the side faces are split along diagonals
+// (the figure's FaceDiagonal above 0), none otherwise; the corner fans are
+// those of the straight figures.  The side quarters' side lines take their
+// values from the piece itself, built with 2n divisions.
+
+namespace detail {
+
+// Every slot from the line style on one option higher, no bend-line count.
+constexpr tech::OptionMap ShiftedOptionMap() {
+    tech::OptionMap map = tech::ShiftOptionMap(tech::kOptionMapA, 53, 1);
+    map.index[tech::kBendLineCount] = -1;
+    return map;
+}
+
+// A fan over one side generator (first vertex on edge A, on edge B), or over
+// a corner arc of n + 1 generators.
+struct TiltedFan {
+    Linear a, b;
+    bool side;
+};
+
+constexpr tech::TechnologyVariant TiltedBase(Linear k) {
+    tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
+    v.options = ShiftedOptionMap();
+    v.edgeCount = k;
+    v.fanOuterEdges = tech::FanOuterEdges::kNever;
+    v.callbackCount = kOne;
+    v.callbackAllocated = M(0, 17);
+    return v;
+}
+
+template <size_t F>
+constexpr void SetTiltedFans(tech::TechnologyVariant& v, const TiltedFan (&fans)[F]) {
+    v.fanCount = int32_t(F);
+    for (size_t f = 0; f < F; ++f) {
+        v.fans[f] = Fan(fans[f].a, fans[f].b, fans[f].side ? kOne : N(1, 1), kArcTag, kOne);
+        v.fans[f].sideLine = fans[f].side;
+    }
+}
+
+// Fans in table order; the corner arcs' bend points highest range first.
+template <size_t F>
+constexpr tech::TechnologyVariant TiltedFans(Linear k, const TiltedFan (&fans)[F]) {
+    tech::TechnologyVariant v = TiltedBase(k);
+    SetTiltedFans(v, fans);
+    v.markCount = 0;
+    for (size_t f = F; f-- > 0;)
+        if (!fans[f].side)
+            v.marks[v.markCount++] =
+                FanMark(fans[f].a, {fans[f].a.perUnit + 1, fans[f].a.constant}, kArcTag, kOne);
+    return v;
+}
+
+inline constexpr TiltedFan kTiltedWholeFans[] = {
+    {N(0, 1), N(4, 9), true},  {N(0, 2), N(3, 8), false}, {N(1, 3), N(3, 7), true},
+    {N(1, 4), N(2, 6), false}, {N(2, 5), N(2, 5), true},  {N(2, 6), N(1, 4), false},
+    {N(3, 7), N(1, 3), true},  {N(3, 8), N(0, 2), false}, {N(4, 9), N(0, 1), true},
+};
+inline constexpr TiltedFan kTiltedHalfFans[] = {
+    {N(0, 1), N(2, 5), true}, {N(0, 2), N(1, 4), false}, {N(1, 3), N(1, 3), true},
+    {N(1, 4), N(0, 2), false}, {N(2, 5), N(0, 1), true},
+};
+inline constexpr TiltedFan kTiltedQuarterFans[] = {
+    {N(0, 1), N(1, 3), true}, {N(0, 2), N(0, 2), false}, {N(1, 3), N(0, 1), true},
+};
+inline constexpr TiltedFan kTiltedSideFans[] = {
+    {N(1, 1), N(1, 3), true}, {N(1, 2), N(1, 2), true}, {N(1, 3), N(1, 1), true},
+};
+
+// The side quarters: no bend points (their corners lie on the seams); the
+// doubled division count must stay a positive int.
+constexpr tech::TechnologyVariant TiltedSideQuarters() {
+    tech::TechnologyVariant v = TiltedBase(N(2, 5));
+    SetTiltedFans(v, kTiltedSideFans);
+    v.guardStepsPerDivision = 2;
+    return v;
+}
+
+}  // namespace detail
+
+// By SeamLayout, as kStraightPasses; the figure binds its side-line switch
+// and its callbacks.
+inline constexpr tech::TechnologyVariant kTiltedPasses[recttrans::kLayoutCount] = {
+    detail::TiltedFans(tech::build::N(4, 11), detail::kTiltedWholeFans),
+    detail::TiltedBase(tech::build::N(4, 11)),
+    detail::Pieces(detail::TiltedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
+    detail::TiltedBase(tech::build::N(2, 7)),
+    detail::Pieces(detail::TiltedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
+    detail::Pieces(detail::TiltedSideQuarters()),
+};
+
+}  // namespace fig::rectrect
