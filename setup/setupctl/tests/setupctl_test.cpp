@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +91,27 @@ protected:
     }
     const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
 
+    // The setup log of the last run (UTF-16 of ASCII lines) as narrow text;
+    // runs in the same second share a log folder.
+    std::string LastLog() {
+        std::string last;
+        for (const auto& e : std::filesystem::directory_iterator(Root() + "var/log/Kelvaran/Setup Log"))
+            last = std::max(last, e.path().string());
+        std::string text = ReadFile(last + "/setup.log");
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        const std::size_t start = text.rfind("=== Started setup ===");
+        return start == std::string::npos ? text : text.substr(start);
+    }
+    // What a command prints, run to its end.
+    std::string Tool(const std::vector<std::string>& command) {
+        const std::string out = Root() + "tool.out";
+        std::remove(out.c_str());
+        std::string error;
+        sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {command[0], {command.begin() + 1, command.end()}, "", out},
+                        error);
+        return ReadFile(out);
+    }
+
 private:
     std::string savedPath_;
 };
@@ -137,6 +159,34 @@ TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrent
     const std::string answers = WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=db2\\TALDRIN\n");
     ASSERT_EQ(Run({"plan", medium, "/config=" + answers}), 0) << output;
     EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\nproduct\n");
+}
+
+TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrentAfterwards) {
+    ASSERT_EQ(Run({"run", "--mode=1", "--option=none", "/language=1033", medium}), 0) << output;
+    EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
+    // The build's updater came with the product; the data server is a
+    // network server's.
+    const std::string installDir = Root() + "opt/Kelvaran/Taldrin 2026/";
+    EXPECT_EQ(Tool({"file", "-b", installDir + "lib/libschemakit.so"}).rfind("ELF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(installDir + "bin/tdsrv"));
+    EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("\"InstallMode\"=dword:00000001"), std::string::npos);
+    const std::string database = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db";
+    const std::string schema = Tool({"sqlite3", database, ".tables"});
+    for (const char* table : {"Parts", "Plates", "Profiles", "NestingPlans", "Workspaces", "Config"})
+        EXPECT_NE(schema.find(table), std::string::npos) << table << " in " << schema;
+    EXPECT_NE(LastLog().find("InitDB: Creating database tables"), std::string::npos);
+
+    // Again: a configure run that finds the schema current and still
+    // renews the indices, views and statistics.
+    ASSERT_EQ(Run({"plan", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output, "Product: configure, option: none, mode: 1\nLocalDB\nserver (0x40)\ndatabase\nmigration\n");
+    ASSERT_EQ(Run({"run", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
+    const std::string log = LastLog();
+    EXPECT_NE(log.find("InitDB: Database is up to date"), std::string::npos) << log;
+    EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
+    EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
+    EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
 }
 
 }  // namespace
