@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "private_samba.h"
 #include "setupctl_fixture.h"
 #include "test_server_state.h"
 
@@ -25,14 +26,7 @@ protected:
         Sql("postgres", "DROP DATABASE IF EXISTS \"Taldrin2026\" WITH (FORCE)");
         Sql("postgres", "DROP ROLE IF EXISTS acct_operator");
 
-        const std::string samba = Root() + "samba/";
-        std::filesystem::create_directories(samba + "usershares");
-        std::filesystem::permissions(samba + "usershares", std::filesystem::perms(01770));
-        sambaConfig_ = WriteFile("etc/samba/smb.conf", "[global]\nusershare path = " + samba + "usershares\n"
-                                 "usershare max shares = 10\nusershare allow guests = no\n"
-                                 "lock directory = " + samba + "lock\nstate directory = " + samba + "state\n"
-                                 "cache directory = " + samba + "cache\nprivate dir = " + samba + "private\n"
-                                 "log file = " + samba + "log\n");
+        sambaConfig_ = WriteFile("etc/samba/smb.conf", setup::server::testing::PrivateSambaConfig(Root() + "samba/"));
         servicePort_ = Tool({"python3", "-c",
                              "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"});
         servicePort_.erase(servicePort_.find_last_not_of('\n') + 1);
