@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "process_output.h"
+#include "setup_root.h"
 
 namespace platform::sys {
 
@@ -31,7 +32,11 @@ bool ParseUsershareInfo(const std::string& output, ShareInfo& info) {
 }
 
 int NetUsershares::Net(std::vector<std::string> arguments, std::string& output) {
-    if (!configFile_.empty()) arguments.insert(arguments.begin(), {"-s", configFile_});
+    // Under a setup root other than "/", the root's Samba configuration,
+    // so a run on a test root never shares a folder of the computer.
+    const std::string config =
+        !configFile_.empty() ? configFile_ : SetupRoot() == "/" ? std::string() : RootedPath("/etc/samba/smb.conf");
+    if (!config.empty()) arguments.insert(arguments.begin(), {"-s", config});
     std::string error;
     const ProcessExit end = RunForOutput(Current<ProcessLauncher>(), {"net", std::move(arguments)}, output, error);
     if (end.kind == ProcessExit::Kind::NotStarted) {

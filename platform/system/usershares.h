@@ -38,7 +38,8 @@ public:
 };
 
 // The real backend: `net usershare`, with `net -s <file>` when a Samba
-// configuration file is given (tests use a private one).
+// configuration file is given (tests use a private one), else under a
+// setup root other than "/" with the root's etc/samba/smb.conf.
 class NetUsershares final : public ShareManager {
 public:
     explicit NetUsershares(std::string configFile = {}) : configFile_(std::move(configFile)) {}

@@ -146,6 +146,13 @@ void CSetupApp::SetRunName(std::string runName) {
     log_.SetFolder(sys::RootedPath(sys::kLogFolder) + runName_);
 }
 
+std::string CSetupApp::GetMediumFolder() const {
+    const std::size_t slash = moduleFolder_.rfind('/');
+    if (slash != std::string::npos && moduleFolder_.substr(slash + 1) == "bin")
+        return slash == 0 ? "/" : moduleFolder_.substr(0, slash);
+    return moduleFolder_;
+}
+
 void CSetupApp::ReadEnvironment(sys::Environment& environment) {
     facts_ = environment.Facts();
     const std::size_t slash = facts_.modulePath.rfind('/');

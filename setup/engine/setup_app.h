@@ -114,6 +114,9 @@ public:
     const std::string& GetTempFolder() const { return facts_.tempFolder; }
     const std::string& GetModulePath() const { return facts_.modulePath; }
     const std::string& GetModuleFolder() const { return moduleFolder_; }
+    // The folder of the setup medium: the program's folder, or the medium
+    // above it when the program lies in the medium's "bin".
+    std::string GetMediumFolder() const;
     const std::string& GetComputerName() const { return facts_.computerName; }
     bool IsResuming() const { return resuming_; }
 

@@ -206,6 +206,9 @@ bool CMigrateAction::ClassifyFile(const std::string& sourceFolder, const std::st
         return IsExtension(parts, ".db") && (nest || nesti);
     }
     if (StartsWithIgnoringCase(relative, "DB/")) {
+        // A Linux release's product database went through the database
+        // phase: copying it would replace the migrated one.
+        if (!embeddedFile_.empty() && sys::EqualsIgnoringCase(relative, kEmbeddedDatabaseFile)) return false;
         if (IsExtension(parts, ".mdb")) {
             // The database phase reads the parts library itself.
             if (sys::EqualsIgnoringCase(parts.stem, "PartLib") || sys::EqualsIgnoringCase(parts.stem, "ZephBevel Declarations"))

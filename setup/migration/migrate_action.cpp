@@ -52,7 +52,6 @@ bool SplitSource(const std::string& source, std::string& server, std::string& da
 
 // The database file of a single workspace release.
 constexpr const char* kEmbeddedServer = "(localdb)";
-constexpr const char* kEmbeddedDatabaseFile = "DB/taldrin.db";
 
 }  // namespace
 

@@ -114,6 +114,9 @@ struct ReleaseInfo {
 
 // The macros subfolder of a process data folder (old and new).
 inline constexpr const char* kMacrosFolder = "Macros";
+// The product database of a single-workspace Linux release, below its
+// process data folder; the database phase migrates it.
+inline constexpr const char* kEmbeddedDatabaseFile = "DB/taldrin.db";
 
 // Walks `folder` (no trailing "/"); a subfolder is walked in place when
 // `recursive`.  Names come in the file system's order.  An unreadable

@@ -27,15 +27,6 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
-// The medium's folder: the program's folder, or its parent when the
-// program lies in the medium's "bin".
-std::string MediumFolder(const CSetupApp& app) {
-    const std::string& folder = app.GetModuleFolder();
-    const std::size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && folder.substr(slash + 1) == "bin") return slash == 0 ? "/" : folder.substr(0, slash);
-    return folder;
-}
-
 // The updater's failure of one call: its message, else the text of its
 // code, else a text naming the call (a false with code 0 is a failure too).
 class UpdaterFailure {
@@ -213,7 +204,7 @@ bool CInitDatabaseAction::SchemaPhase(const std::string& connection) {
             Advance(1000);
         }
 
-        const std::string customFields = MediumFolder(app_) + "/customfields.xml";
+        const std::string customFields = app_.GetMediumFolder() + "/customfields.xml";
         if (!databaseExisted_ && FileExists(customFields)) {
             app_.LogLine("InitDB: Opening custom fields configuration file");
             std::ifstream in(customFields);

@@ -87,7 +87,7 @@ ServerAddress ResolveServerName(std::string_view serverName, const CSetupApp& ap
     ServerAddress address;
     const std::size_t backslash = serverName.find('\\');
     const std::string_view host = serverName.substr(0, backslash);
-    if (sys::EqualsIgnoringCase(host, "(localdb)")) {
+    if (sys::EqualsIgnoringCase(host, kEmbeddedServerName)) {
         address.embedded = true;
         return address;
     }
@@ -110,21 +110,38 @@ ServerAddress ResolveServerName(std::string_view serverName, const CSetupApp& ap
 
 // ---- Connection texts ----
 
-std::string ServerConnectionText(const CSetupApp& app, std::string_view database) {
-    const SetupOptions& o = app.Options();
-    const ServerAddress a = ResolveServerName(o.serverName, app);
+namespace {
+
+// A connection to `database` on the server named; with a login when
+// `login` is given, else as the OS account.
+std::string ConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view database,
+                           const std::pair<std::string, std::string>* login) {
+    const ServerAddress a = ResolveServerName(serverName, app);
     const std::string port = std::to_string(a.port);
     const std::string dbname = database.empty() ? std::string("postgres") : std::string(database);
-    if (o.sqlAuthentication)
+    if (login)
         return ConnInfo({{"host", a.local ? "localhost" : a.host},
                          {"port", port},
                          {"dbname", dbname},
-                         {"user", o.sqlLogin},
-                         {"password", o.sqlPassword}});
+                         {"user", login->first},
+                         {"password", login->second}});
     // The OS account: peer on the local socket (its folder from PGHOST or
     // the client's default), GSSAPI to another computer.
     if (a.local) return ConnInfo({{"port", port}, {"dbname", dbname}});
     return ConnInfo({{"host", a.host}, {"port", port}, {"dbname", dbname}, {"gssencmode", "prefer"}});
+}
+
+}  // namespace
+
+std::string ServerConnectionText(const CSetupApp& app, std::string_view database) {
+    const SetupOptions& o = app.Options();
+    const std::pair<std::string, std::string> login{o.sqlLogin, o.sqlPassword};
+    return ConnectionText(app, o.serverName, database, o.sqlAuthentication ? &login : nullptr);
+}
+
+std::string SourceConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view database) {
+    if (serverName == kEmbeddedServerName) return SqliteUri(sys::RootedPath(std::string(database)), "ro");
+    return ConnectionText(app, serverName, database, nullptr);
 }
 
 std::string ProductDataFilePath(const CSetupApp& app) {

@@ -20,6 +20,8 @@ inline constexpr const char* kProductDatabase = "Taldrin2026";
 // Below PROGRAMDATADIR.
 inline constexpr const char* kProductDatabaseFile = "DB/taldrin.db";
 inline constexpr int kDefaultPostgresPort = 5432;
+// The server name of the embedded database.
+inline constexpr const char* kEmbeddedServerName = "(localdb)";
 
 // ---- PostgreSQL clusters of this computer (pg_lsclusters) ----
 
@@ -69,6 +71,10 @@ std::string ServerConnectionText(const CSetupApp& app, std::string_view database
 // PROGRAMDATADIR in single workspace (under the setup root), else the
 // chosen server's "Taldrin2026".
 std::string ProductConnectionText(const CSetupApp& app);
+// A migration source: `database` on the server named, as the OS account;
+// on the embedded server `database` is the data file (below the setup
+// root), opened read-only.
+std::string SourceConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view database);
 // The file-system path of the single-workspace data file.
 std::string ProductDataFilePath(const CSetupApp& app);
 

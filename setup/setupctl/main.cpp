@@ -19,9 +19,9 @@
 
 #include "console_progress.h"
 #include "convert_command.h"
+#include "database_steps.h"
 #include "firewall_rules.h"
 #include "headless_run.h"
-#include "migrate_action.h"
 #include "package_info_command.h"
 #include "settings_store.h"
 #include "setup_app.h"
@@ -113,6 +113,7 @@ int PlanCommand(const Arguments& args) {
     setup::CSetupApp app;
     setup::PlanSteps steps(app);
     setup::HeadlessRun run(app, steps);
+    setup::BindDatabaseSteps(steps, app, [&run] { return run.Product().action; });
     const int result = PrepareRun(args, app, run);
     if (result < 0) return Usage();
     if (result != 0) return setup::ProcessExitStatus(result);
@@ -125,10 +126,8 @@ int PlanCommand(const Arguments& args) {
 int RunCommand(const Arguments& args) {
     setup::CSetupApp app;
     setup::PlanSteps steps(app);
-    steps.makeMigration = [&app] {
-        return std::make_shared<setup::migration::CMigrateAction>(app, setup::migration::MigrationServices{});
-    };
     setup::HeadlessRun run(app, steps);
+    setup::BindDatabaseSteps(steps, app, [&run] { return run.Product().action; });
     int result = PrepareRun(args, app, run);
     if (result < 0) return Usage();
     if (result == 0) {

@@ -58,13 +58,6 @@ void CInstallPackage::SetStatusText(const std::optional<std::string>&) {
     ShowStatus(FormatResourceString(4, GetName().c_str()));
 }
 
-std::string CInstallPackage::MediumFolder() const {
-    const std::string& folder = app.GetModuleFolder();
-    const std::size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && folder.substr(slash + 1) == "bin") return slash == 0 ? "/" : folder.substr(0, slash);
-    return folder;
-}
-
 // ---- CMsiPackage ----
 
 bool CMsiPackage::Execute() {

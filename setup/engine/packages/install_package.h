@@ -52,9 +52,6 @@ protected:
     explicit CInstallPackage(CSetupApp& app) : app(app) {}
     // Shows a status text through the sequence's rule.
     void ShowStatus(const std::string& text) { CInstallAction::SetStatusText(text); }
-    // The folder of the setup medium (the program's folder, or the medium
-    // above its "bin" folder).
-    std::string MediumFolder() const;
 
     CSetupApp& app;
     bool detected = false;

@@ -50,7 +50,7 @@ CDebianPackage::CDebianPackage(CSetupApp& app, std::string packageName, std::vec
     weight = packageWeight;
 }
 
-std::string CDebianPackage::GetSourcePath() const { return MediumFolder() + "/redist"; }
+std::string CDebianPackage::GetSourcePath() const { return app.GetMediumFolder() + "/redist"; }
 
 bool CDebianPackage::Detect() {
     DebianPackages& dpkg = sys::Current<DebianPackages>();
@@ -190,7 +190,8 @@ bool CSQLServerPackage::AfterInstall() {
         app.LogFormat("%s", errorText.c_str());
         return false;
     };
-    if (!Exists(folder + "/postgresql.conf")) {
+    const bool create = !Exists(folder + "/postgresql.conf");
+    if (create) {
         app.LogFormat("Creating the database cluster %s/%s", kPostgresVersion, kClusterName);
         if (!run("pg_createcluster", {"--start-conf=auto", "-o", "listen_addresses=*", kPostgresVersion, kClusterName,
                                       "--", "--auth-local=peer", "--auth-host=scram-sha-256"}))
@@ -208,6 +209,11 @@ bool CSQLServerPackage::AfterInstall() {
             << hba;
     }
     if (!run("pg_ctlcluster", {kPostgresVersion, kClusterName, "restart"})) return false;
+    // The OS account that installs (root) connects as itself: a new
+    // cluster gets its role, made through the map as the cluster's owner.
+    if (create && !run("createuser", {"--cluster", std::string(kPostgresVersion) + "/" + kClusterName, "-U", "postgres",
+                                      "--superuser", "root"}))
+        return false;
     return CreateFirewallRules();
 }
 

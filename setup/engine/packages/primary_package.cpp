@@ -18,7 +18,7 @@ void CPrimaryPackage::SetStatusText(const std::optional<std::string>&) {
     ShowStatus(id ? FormatResourceString(id, GetName().c_str()) : std::string());
 }
 
-std::string CPrimaryPackage::GetSourcePath() const { return MediumFolder() + "/payload/" + GetMsiFileName(); }
+std::string CPrimaryPackage::GetSourcePath() const { return app.GetMediumFolder() + "/payload/" + GetMsiFileName(); }
 
 std::string CPrimaryPackage::GetInstallPath() const {
     switch (action) {

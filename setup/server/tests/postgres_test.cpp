@@ -12,30 +12,17 @@
 #include "sql_access.h"
 #include "sql_logins.h"
 #include "sql_text.h"
+#include "test_server_state.h"
 
 namespace setup::server {
 namespace {
-
-// The settings test_postgres.sh wrote for the running server.
-std::map<std::string, std::string> ServerSettings() {
-    std::map<std::string, std::string> settings;
-    const char* file = std::getenv("TALDRIN_TEST_PG_STATE");
-    if (!file) return settings;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos) settings[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return settings;
-}
 
 class PostgresTest : public testing::ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
         if (!std::getenv("TALDRIN_TEST_PG_STATE")) GTEST_SKIP() << "no test server (run through ctest)";
-        s_ = ServerSettings();
+        s_ = testing::TestServerSettings();
         ASSERT_FALSE(s_["TALDRIN_TEST_PG_PORT"].empty()) << "the test server did not start";
         setenv("PGHOST", s_["TALDRIN_TEST_PG_SOCKET"].c_str(), 1);
         admin_ = OpenSqlConnection(Admin());

@@ -3,6 +3,7 @@
 // the failures of the share operations.
 #include <gtest/gtest.h>
 
+#include "private_samba.h"
 #include "server_fixture.h"
 #include "share_action.h"
 #include "usershares.h"
@@ -17,14 +18,7 @@ protected:
     void SetUp() override {
         ServerTest::SetUp();
         app->Options().installMode = kModeNetworkServer;
-        const std::string samba = Root() + "samba/";
-        std::filesystem::create_directories(samba + "usershares");
-        std::filesystem::permissions(samba + "usershares", std::filesystem::perms(01770));
-        config_ = WriteFile("samba/smb.conf", "[global]\nusershare path = " + samba + "usershares\n"
-                                              "usershare max shares = 10\nusershare allow guests = no\n"
-                                              "lock directory = " + samba + "lock\nstate directory = " + samba + "state\n"
-                                              "cache directory = " + samba + "cache\nprivate dir = " + samba + "private\n"
-                                              "log file = " + samba + "log\n");
+        config_ = WriteFile("samba/smb.conf", testing::PrivateSambaConfig(Root() + "samba/"));
         net_ = std::make_unique<sys::NetUsershares>(config_);
         backend_ = std::make_unique<sys::ScopedBackend<sys::ShareManager>>(*net_);
     }

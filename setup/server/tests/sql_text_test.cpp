@@ -78,6 +78,16 @@ TEST_F(ServerNameTest, ConnectionTextsByAuthentication) {
     EXPECT_EQ(ProductConnectionText(*app), SqliteUri(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 }
 
+TEST_F(ServerNameTest, AMigrationSourceIsReachedAsTheOsAccountWithItsNamesQuoted) {
+    // The run's login is not the source's.
+    app->Options().sqlAuthentication = true;
+    app->Options().sqlLogin = "admin";
+    EXPECT_EQ(SourceConnectionText(*app, "host;x", "Taldrin2025' user='evil"),
+              "host='host;x' port='5432' dbname='Taldrin2025\\' user=\\'evil' gssencmode='prefer'");
+    EXPECT_EQ(SourceConnectionText(*app, "(localdb)", "/old 'x'/DB/taldrin.db"),
+              SqliteUri(Root() + "old 'x'/DB/taldrin.db", "ro"));
+}
+
 TEST(ClusterListTest, PgLsclustersLines) {
     const auto clusters = ParseClusterList(
         "15  main    5432 down   postgres /var/lib/postgresql/15/main /var/log/postgresql/postgresql-15-main.log\n"

@@ -1,33 +1,9 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "process.h"
-#include "test_root.h"
+#include "setupctl_fixture.h"
 
 namespace {
-namespace sys = platform::sys;
-
-class SetupctlTest : public sys::testing::TestRoot {
-protected:
-    // Runs setupctl; answers its exit status, with its output in `output`.
-    int Run(const std::vector<std::string>& args) {
-        const std::string out = Root() + "setupctl.out";
-        std::remove(out.c_str());
-        std::string error;
-        const sys::ProcessExit end = sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {SETUPCTL, args, "", out}, error);
-        output = ReadFile(out);
-        EXPECT_EQ(end.kind, sys::ProcessExit::Kind::Exited) << error;
-        return end.code;
-    }
-    std::string output;
-};
+using namespace setupctl_testing;
 
 TEST_F(SetupctlTest, SettingsDumpPrintsTheStore) {
     WriteFile("etc/opt/Kelvaran/registry.reg",
@@ -63,36 +39,6 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_EQ(output.substr(output.size() - 16), "Exit code: 1610\n");
     EXPECT_EQ(ReadFile(answers), text);
 }
-
-// A run on a test root with the build's medium.  apt-get is a script in
-// PATH that records its call and marks the packages installed in the
-// root's dpkg status, so no real package is ever installed.
-class SetupctlRunTest : public SetupctlTest {
-protected:
-    void SetUp() override {
-        SetupctlTest::SetUp();
-        WriteFile("var/lib/dpkg/status", "");
-        const std::string apt = WriteFile("fakebin/apt-get",
-            "#!/bin/sh\n"
-            "echo \"$*\" >> '" + Root() + "apt.calls'\n"
-            "for p in \"$@\"; do case \"$p\" in -*|install|APT::*) ;; *)\n"
-            "printf 'Package: %s\\nStatus: install ok installed\\nVersion: 99\\nArchitecture: all\\n"
-            "Maintainer: T <t@example.org>\\nDescription: t\\n\\n' \"$p\" >> '" + Root() + "var/lib/dpkg/status';;\n"
-            "esac; done\n");
-        ::chmod(apt.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        ::setenv("PATH", (Root() + "fakebin:" + savedPath_).c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", savedPath_.c_str(), 1);
-        SetupctlTest::TearDown();
-    }
-    const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
-
-private:
-    std::string savedPath_;
-};
 
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
     ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", "--option=none", medium}), 0) << output;
@@ -137,6 +83,34 @@ TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrent
     const std::string answers = WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=db2\\TALDRIN\n");
     ASSERT_EQ(Run({"plan", medium, "/config=" + answers}), 0) << output;
     EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\nproduct\n");
+}
+
+TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrentAfterwards) {
+    ASSERT_EQ(Run({"run", "--mode=1", "--option=none", "/language=1033", medium}), 0) << output;
+    EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
+    // The build's updater came with the product; the data server is a
+    // network server's.
+    const std::string installDir = Root() + "opt/Kelvaran/Taldrin 2026/";
+    EXPECT_EQ(Tool({"file", "-b", installDir + "lib/libschemakit.so"}).rfind("ELF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(installDir + "bin/tdsrv"));
+    EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("\"InstallMode\"=dword:00000001"), std::string::npos);
+    const std::string database = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db";
+    const std::string schema = Tool({"sqlite3", database, ".tables"});
+    for (const char* table : {"Parts", "Plates", "Profiles", "NestingPlans", "Workspaces", "Config"})
+        EXPECT_NE(schema.find(table), std::string::npos) << table << " in " << schema;
+    EXPECT_NE(LastLog().find("InitDB: Creating database tables"), std::string::npos);
+
+    // Again: a configure run that finds the schema current and still
+    // renews the indices, views and statistics.
+    ASSERT_EQ(Run({"plan", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output, "Product: configure, option: none, mode: 1\nLocalDB\nserver (0x40)\ndatabase\nmigration\n");
+    ASSERT_EQ(Run({"run", "--option=none", medium}), 0) << output;
+    EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
+    const std::string log = LastLog();
+    EXPECT_NE(log.find("InitDB: Database is up to date"), std::string::npos) << log;
+    EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
+    EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
+    EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
 }
 
 }  // namespace

@@ -73,11 +73,13 @@ protected:
         std::filesystem::create_directories(Root() + "medium/payload");
         std::filesystem::create_directories(Root() + "medium/redist");
     }
-    // A package of the medium's manifests ("Taldrin", "Ferrowl" ...).
+    // A package of the medium's manifests ("Taldrin", "Ferrowl" ...), with
+    // the build's product folder.
     static installer::PackageContents FromManifest(const std::string& stem) {
         installer::PackageContents contents;
         std::string error;
-        EXPECT_TRUE(installer::ReadManifest(std::string(SETUP_MEDIUM_SOURCE_DIR) + "/" + stem + ".manifest", {}, contents, error))
+        EXPECT_TRUE(installer::ReadManifest(std::string(SETUP_MEDIUM_SOURCE_DIR) + "/" + stem + ".manifest",
+                                            {{"TALDRIN_PRODUCT_DIR", TALDRIN_PRODUCT_DIR}}, contents, error))
             << error;
         return contents;
     }

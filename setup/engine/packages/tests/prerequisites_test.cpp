@@ -191,11 +191,14 @@ TEST_F(Prerequisites, TheServerPackageMakesTheClusterAndItsFirewallRules) {
     ASSERT_EQ(apt.runs.size(), 1u);
     EXPECT_EQ(std::vector<std::string>(apt.runs[0].begin() + 5, apt.runs[0].end()),
               (std::vector<std::string>{"postgresql-15", "postgresql-common"}));
-    ASSERT_EQ(launcher.calls.size(), 2u);
+    ASSERT_EQ(launcher.calls.size(), 3u);
     EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"pg_createcluster", "--start-conf=auto", "-o", "listen_addresses=*",
                                                            "15", "taldrin", "--", "--auth-local=peer",
                                                            "--auth-host=scram-sha-256"}));
     EXPECT_EQ(launcher.calls[1], (std::vector<std::string>{"pg_ctlcluster", "15", "taldrin", "restart"}));
+    // The installing account's role, made once with the new cluster.
+    EXPECT_EQ(launcher.calls[2], (std::vector<std::string>{"createuser", "--cluster", "15/taldrin", "-U", "postgres",
+                                                           "--superuser", "root"}));
     const std::string folder = CSQLServerPackage::ClusterFolder();
     EXPECT_EQ(ReadFile(folder + "/pg_ident.conf"), "# MAPNAME SYSTEM-USERNAME PG-USERNAME\ntaldrin root postgres\ntaldrin /^(.*)$ \\1\n");
     EXPECT_EQ(ReadFile(folder + "/pg_hba.conf").rfind("local all all peer map=taldrin\n", 0), 0u);
