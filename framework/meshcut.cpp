@@ -246,16 +246,20 @@ void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segm
         }
         const Triangle t = Corners(piece);
         const Point3 pts[5] = {t.a, t.b, t.c, chord.start, chord.end};
-        bool on[2][3];
-        for (int end = 0; end < 2; ++end) {
-            for (int e = 0; e < 3; ++e) {
+        // Whether chord end `end` lies on edge e, measured when first asked:
+        // the cases ask in the same order, so the same case is found as when
+        // all six were measured up front.
+        signed char on[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+        auto onEdge = [&](int end, int e) {
+            if (on[end][e] < 0) {
                 const Segment3 edge{pts[e], pts[(e + 1) % 3]};
-                on[end][e] = DistanceToSegment3D(&pts[3 + end], &edge) < tech::kZero;
+                on[end][e] = DistanceToSegment3D(&pts[3 + end], &edge) < tech::kZero ? 1 : 0;
             }
-        }
+            return on[end][e] == 1;
+        };
         const SplitCase* split = nullptr;
         for (const SplitCase& c : kSplits) {
-            if (on[0][c.pEdge] && on[1][c.qEdge]) {
+            if (onEdge(0, c.pEdge) && onEdge(1, c.qEdge)) {
                 split = &c;
                 break;
             }

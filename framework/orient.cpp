@@ -105,12 +105,6 @@ struct VertexChain {
     using Pt = ContourVertex;
     static constexpr bool kFlags = true;
     static double Dist(const Pt& a, const Pt& b) { return VertexDistance(&a, &b); }
-    static double ToChord(const Pt& p, const Pt& a, const Pt& b) {
-        LineRecord chord{};
-        chord.start = a;
-        chord.end = b;
-        return DistanceToLineRecord(&p, &chord);
-    }
     static void Merge(Pt& kept, const Pt& v) {
         kept.flags |= v.flags;
         kept.aux1 = kept.aux2 = kept.aux3 = kept.aux4 = 0;
@@ -122,10 +116,6 @@ struct PointChain {
     using Pt = Point2;
     static constexpr bool kFlags = false;
     static double Dist(const Pt& a, const Pt& b) { return Distance2D(&a, &b); }
-    static double ToChord(const Pt& p, const Pt& a, const Pt& b) {
-        const Segment chord{a.x, a.y, b.x, b.y};
-        return DistanceToSegment2D(&p, &chord);
-    }
     static void Merge(Pt&, const Pt&) {}
     static bool Flagged(const Pt&) { return false; }
 };
@@ -213,6 +203,78 @@ private:
     bool empty_ = true;
 };
 
+// Distance of a point from the chord a -> b, the same operations in the same
+// order as DistanceToLineRecord and DistanceToSegment2D (so the same
+// values), with the chord's direction and length formed once for all the
+// vertices measured against it instead of once per call.
+class Chord {
+public:
+    Chord(double ax, double ay, double bx, double by)
+        : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay), len2_(dx_ * dx_ + dy_ * dy_) {}
+    bool Short() const { return !(len2_ >= 1e-6); }
+    double Length() const { return std::sqrt(len2_); }
+    double From(double px, double py) const {
+        if (!(len2_ >= 1e-6)) return (Dist(px, py, ax_, ay_) + Dist(px, py, bx_, by_)) / 2;
+        const double t = ((px - ax_) * dx_ + (py - ay_) * dy_) / len2_;
+        if (t <= 0) return Dist(px, py, ax_, ay_);
+        if (t >= 1) return Dist(px, py, bx_, by_);
+        return Dist(px, py, ax_ + t * dx_, ay_ + t * dy_);
+    }
+
+private:
+    static double Dist(double px, double py, double fx, double fy) {
+        return std::sqrt((px - fx) * (px - fx) + (py - fy) * (py - fy));
+    }
+    double ax_, ay_, bx_, by_, dx_, dy_, len2_;
+};
+
+// A box around up to kSize consecutive vertices of a run, in a frame turned
+// along the first two of them (thin on a gently curved run, where an axis
+// box would not be).  Distance from a chord is convex, so no vertex in the
+// box lies farther from the chord than the farthest corner; with a margin
+// far above the rounding, a block whose corners all lie clearly within t
+// holds no vertex that measures more than t, and it need not be measured.
+class BlockBound {
+public:
+    static constexpr int kSize = 16;
+    int first = 0;
+    int count = 0;
+
+    void Start(int at, double x, double y) {
+        first = at, count = 1;
+        ox_ = x, oy_ = y, ex_ = 1, ey_ = 0;
+        lo_[0] = hi_[0] = lo_[1] = hi_[1] = 0;
+    }
+    void Add(double x, double y) {
+        const double vx = x - ox_, vy = y - oy_;
+        if (count == 1) {
+            const double len = std::sqrt(vx * vx + vy * vy);
+            ex_ = len > 1e-9 ? vx / len : 1.0;
+            ey_ = len > 1e-9 ? vy / len : 0.0;
+        }
+        const double along = ex_ * vx + ey_ * vy, across = ex_ * vy - ey_ * vx;
+        lo_[0] = std::fmin(lo_[0], along), hi_[0] = std::fmax(hi_[0], along);
+        lo_[1] = std::fmin(lo_[1], across), hi_[1] = std::fmax(hi_[1], across);
+        ++count;
+    }
+    // False whenever in doubt (a short chord, values near t, NaN).
+    bool Within(const Chord& chord, double ax, double ay, double t) const {
+        if (chord.Short()) return false;
+        double far = 0;
+        for (double a : {lo_[0], hi_[0]}) {
+            for (double c : {lo_[1], hi_[1]})
+                far = std::fmax(far, chord.From(ox_ + (a * ex_ - c * ey_), oy_ + (a * ey_ + c * ex_)));
+        }
+        const double scale = 1 + std::fabs(ax) + std::fabs(ay) + std::fabs(ox_) + std::fabs(oy_) +
+                             chord.Length() + hi_[0] - lo_[0] + hi_[1] - lo_[1];
+        return far < t - 1e-12 * scale;
+    }
+
+private:
+    double ox_ = 0, oy_ = 0, ex_ = 1, ey_ = 0;
+    double lo_[2] = {0, 0}, hi_[2] = {0, 0};
+};
+
 template <typename C>
 int Simplify(typename C::Pt** items, int* count, double t) {
     using Pt = typename C::Pt;
@@ -222,9 +284,11 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const Pt* src = *items;
     Pt* work = NewArray<Pt>(n + 1);
     Pt* out = NewArray<Pt>(n + 1);
-    if (!work || !out) {
+    BlockBound* blocks = NewArray<BlockBound>(n / BlockBound::kSize + 2);
+    if (!work || !out || !blocks) {
         ReleaseArray(work);
         ReleaseArray(out);
+        ReleaseArray(blocks);
         return -1;
     }
     // Merging pass.
@@ -245,17 +309,30 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     int d = 0;
     RunBound run;
     run.Reset(work[0].x, work[0].y);
+    // The vertices d + 1 .. j in blocks; a block shown clear of the chord is
+    // passed over, which leaves `keep` as measuring every vertex makes it.
+    int blockCount = 0;
     for (int j = 1; j < k - 1; ++j) {
         bool keep = C::Flagged(work[j]);
         run.Add(work[j].x, work[j].y);
+        if (blockCount == 0 || blocks[blockCount - 1].count == BlockBound::kSize)
+            blocks[blockCount++].Start(j, work[j].x, work[j].y);
+        else
+            blocks[blockCount - 1].Add(work[j].x, work[j].y);
         if (!keep && !run.Within(work[j + 1].x, work[j + 1].y, t)) {
-            for (int q = d + 1; q <= j && !keep; ++q)
-                keep = C::ToChord(work[q], work[d], work[j + 1]) > t;
+            const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
+            for (int b = 0; b < blockCount && !keep; ++b) {
+                const BlockBound& block = blocks[b];
+                if (block.count > 2 && block.Within(chord, work[d].x, work[d].y, t)) continue;
+                for (int q = block.first; q < block.first + block.count && !keep; ++q)
+                    keep = chord.From(work[q].x, work[q].y) > t;
+            }
         }
         if (keep) {
             out[m++] = work[j];
             d = j;
             run.Reset(work[d].x, work[d].y);
+            blockCount = 0;
         }
     }
     out[m++] = work[k - 1];
@@ -269,6 +346,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const bool ok = ReplaceBy(items, count, out, m);
     ReleaseArray(work);
     ReleaseArray(out);
+    ReleaseArray(blocks);
     return ok ? 1 : -1;
 }
 
