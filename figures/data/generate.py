@@ -35,9 +35,9 @@ FAMILY_TABLES = sorted(glob.glob(os.path.join(os.path.dirname(HERE), "*", "*_dat
 
 def load(path):
     name = os.path.basename(path)[:-3]
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
