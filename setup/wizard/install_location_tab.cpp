@@ -36,10 +36,11 @@ void CFolderTab::AddFolderRow(int editId, int buttonId) {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-bool CFolderTab::BrowseAndAppend(int titleId, const QString& appendName) {
+bool CFolderTab::BrowseAndAppend(int titleId, const std::function<QString(const QString& folder)>& nameFor) {
     QString folder = edit_->text();
     if (!BrowseForFolder(titleId, folder, this, chooser)) return false;
     folder = WithOneTrailingSlash(folder);
+    const QString appendName = nameFor(folder);
     const int n = int(folder.size());
     edit_->setText(folder + appendName);
     if (!appendName.isEmpty()) {
@@ -74,7 +75,7 @@ CInstallLocationTab::CInstallLocationTab(WizardContext& context, QWidget* parent
     layout->addStretch();
     edit_->setText(QString::fromStdString(context.app.Options().installDir));
     connect(static_cast<QPushButton*>(Control(2025)), &QPushButton::clicked, this,
-            [this] { BrowseAndAppend(27, QStringLiteral("%1/").arg(QLatin1String(kProductFamily))); });
+            [this] { BrowseAndAppend(27, [](const QString&) { return QStringLiteral("%1/").arg(QLatin1String(kProductFamily)); }); });
 }
 
 bool CInstallLocationTab::ValidateTab() {

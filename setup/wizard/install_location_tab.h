@@ -23,9 +23,9 @@ protected:
     // Adds the edit and its button; the heading and texts come first.
     void AddFolderRow(int editId, int buttonId);
     // Browses with the chooser's title `titleId`.  On OK the folder gets
-    // one trailing "/"; when `appendName` is not empty it is appended and
-    // selected in the edit.  false on cancel.
-    bool BrowseAndAppend(int titleId, const QString& appendName);
+    // one trailing "/", then the name `nameFor` gives for it (none when
+    // empty), which is selected in the edit.  false on cancel.
+    bool BrowseAndAppend(int titleId, const std::function<QString(const QString& folder)>& nameFor);
     // The drive and root checks on the absolute form of a folder.
     bool IsFixedDriveFolder(const QString& qualified) const;
     bool SameRootFolders(const QString& a, const QString& b) const;
