@@ -28,6 +28,7 @@ void CFolderTab::AddFolderRow(int editId, int buttonId) {
     auto* row = new QHBoxLayout;
     edit_ = new QLineEdit(this);
     Register(editId, edit_);
+    editId_ = editId;
     auto* browse = new QPushButton(DialogText(DialogId(), buttonId), this);
     Register(buttonId, browse);
     browse->setFixedWidth(32);
@@ -48,6 +49,13 @@ bool CFolderTab::BrowseAndAppend(int titleId, const std::function<QString(const 
         edit_->setSelection(n, int(appendName.size()));
     }
     return true;
+}
+
+bool CFolderTab::QualifyTypedFolder(int titleId, int textId, QString& qualified) {
+    const QString folder = edit_->text();
+    if (QualifyFolder(folder, qualified) && SameRootFolders(qualified, folder.trimmed())) return true;
+    ShowBalloon(editId_, Text(titleId), Text(textId));
+    return false;
 }
 
 bool CFolderTab::IsFixedDriveFolder(const QString& qualified) const {
@@ -79,12 +87,8 @@ CInstallLocationTab::CInstallLocationTab(WizardContext& context, QWidget* parent
 }
 
 bool CInstallLocationTab::ValidateTab() {
-    const QString folder = edit_->text();
     QString q;
-    if (!QualifyFolder(folder, q) || !SameRootFolders(q, folder.trimmed())) {
-        ShowBalloon(2023, Text(1010), Text(1011));
-        return false;
-    }
+    if (!QualifyTypedFolder(1010, 1011, q)) return false;
     if (!IsFixedDriveFolder(q)) {
         ShowBalloon(2023, Text(1010), Text(1009));
         return false;

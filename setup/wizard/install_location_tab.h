@@ -26,12 +26,16 @@ protected:
     // one trailing "/", then the name `nameFor` gives for it (none when
     // empty), which is selected in the edit.  false on cancel.
     bool BrowseAndAppend(int titleId, const std::function<QString(const QString& folder)>& nameFor);
-    // The drive and root checks on the absolute form of a folder.
+    // The absolute form of the folder typed; when it has none, or not the
+    // folder's own root, the balloon `titleId` / `textId` and false.
+    bool QualifyTypedFolder(int titleId, int textId, QString& qualified);
+    // The drive check on the absolute form of a folder.
     bool IsFixedDriveFolder(const QString& qualified) const;
     bool SameRootFolders(const QString& a, const QString& b) const;
 
     WizardContext& context_;
     QLineEdit* edit_ = nullptr;
+    int editId_ = 0;
 };
 
 // The file-system path of a machine path; a "//" network path stays as it

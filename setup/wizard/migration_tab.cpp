@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -151,7 +153,9 @@ CMigrationTab::CMigrationTab(WizardContext& context, server::CSQLServerFinder& f
 CMigrationTab::~CMigrationTab() { finder_.StopSearch(); }
 
 bool CMigrationTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == instances_->lineEdit() && event->type() == QEvent::FocusOut && !listing_) {
+    // Opening the combo's own list is no leaving.
+    if (watched == instances_->lineEdit() && event->type() == QEvent::FocusOut && !listing_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         instanceName_ = instances_->currentText();
         ListSourceDatabases();
     }
@@ -195,10 +199,12 @@ void CMigrationTab::ListSourceDatabases() {
         listing->done.store(true);
         QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection);
     });
+    const QPointer<CMigrationTab> self(this);
     if (!listing->done.load()) wait.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    listing_ = false;
     QApplication::restoreOverrideCursor();
+    if (!self) return;  // the page went while the listing ran
+    listing_ = false;
 
     connectionOk_ = listing->ok;
     if (connectionOk_ && !listing->releases.empty()) {

@@ -72,12 +72,9 @@ void CProcessDataLocationTab::UpdateWarning() {
 }
 
 bool CProcessDataLocationTab::ValidateTab() {
-    const QString folder = edit_->text();
     QString q;
-    if (!QualifyFolder(folder, q) || !SameRootFolders(q, folder.trimmed())) {
-        ShowBalloon(2024, Text(1012), Text(1013));
-        return false;
-    }
+    if (!QualifyTypedFolder(1012, 1013, q)) return false;
+    const QString folder = edit_->text();
     const int mode = context_.app.Options().installMode;
     if (mode == kModeSingleWorkspace) {
         if (IsFixedDriveFolder(q)) return true;
