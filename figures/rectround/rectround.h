@@ -123,10 +123,14 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 
 // ---- binding -----------------------------------------------------------------------
 
+// The plug-in of the figure F, by the kind of its table row.
+template <const auto& F>
+struct Plugin;
+
 // The builders, the binding for the shared drivers, callbacks and layout
 // passes, and the check of the figure F: the plug-in's exports.
 template <const RectRoundFigure& F>
-struct Plugin {
+struct Plugin<F> {
     static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
@@ -156,3 +160,6 @@ struct Plugin {
 };
 
 }  // namespace fig::rectround
+
+// The figures over a round base, bound through this header as well.
+#include "tilted_base.h"
