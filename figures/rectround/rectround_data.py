@@ -237,10 +237,10 @@ def side_line(which_en, which_de, key):
 
 
 TILTED_BASE_FRONT = Condition(
-    "The lines of the rectangle's sides along x must meet the plane of the round end beyond its centre, on the "
-    "side of the low side.",
-    "Die Linien der Seiten des Rechtecks in x müssen die Ebene des runden Endes jenseits ihrer Mitte treffen, auf "
-    "der Seite der tiefen Seite.", "basefront")
+    "The lines of the rectangle's sides along x must meet the plane of the round end past its centre, towards the "
+    "low side.",
+    "Die Linien der Seiten des Rechtecks in x müssen die Ebene des runden Endes hinter dessen Mitte treffen, zur "
+    "tiefen Seite hin.", "basefront")
 
 
 def tilted_base_conditions(code):
