@@ -114,6 +114,10 @@ using recttrans::NamedCheck;
 std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& figure, const RectRoundParams& p);
 int ConditionCount(const RectRoundFigure& figure);
 
+// The first conditions of both kinds of figure: height, thickness, the
+// three entered sizes, and each size above twice the thickness.
+std::vector<NamedCheck> SizeConditions(const RectRoundParams& p);
+
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
@@ -127,11 +131,10 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 template <const auto& F>
 struct Plugin;
 
-// The builders, the binding for the shared drivers, callbacks and layout
-// passes, and the check of the figure F: the plug-in's exports.
+// The builders of the figure F and their binding for the shared drivers,
+// callbacks and layout passes.
 template <const RectRoundFigure& F>
-struct Plugin<F> {
-    static constexpr const char* kCode = F.code;
+struct RectRoundBinding {
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
                       fw::Point3* round, int n) {
@@ -144,19 +147,13 @@ struct Plugin<F> {
         {&Build<SeamLayout::kWhole>, &Build<SeamLayout::kCornerSeam>, &Build<SeamLayout::kHalves>,
          &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
          &Build<SeamLayout::kSideQuarters>}};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kLayoutPasses>;
+};
+
+// The plug-in's exports.
+template <const RectRoundFigure& F>
+struct Plugin<F> : recttrans::TransitionPlugin<RectRoundBinding<F>::kBinding, recttrans::kLayoutPasses> {
+    static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 }  // namespace fig::rectround

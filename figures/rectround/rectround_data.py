@@ -159,15 +159,22 @@ def make_scheme(code, v):
             dims.append(Dimension(key, place(0, 0), place(0, out * R), leader=True))
 
     # The box holds both ends and every dimension line.
-    points = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    rectangle = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    return view_box(rectangle, place, R, dims), dims
+
+
+def view_box(rectangle, round_place, R, dims):
+    """The box holding the rectangle's corners, the round end (placed by
+    round_place from its local point) and every dimension line."""
+    points = list(rectangle)
     for k in range(32):
         phi = 2 * math.pi * k / 32
-        points.append(place(R * math.cos(phi), R * math.sin(phi)))
+        points.append(round_place(R * math.cos(phi), R * math.sin(phi)))
     for d in dims:
         points += [d.a, d.b]
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
-    return (lo, hi), dims
+    return (lo, hi)
 
 
 def figures():
@@ -282,15 +289,8 @@ def tilted_base_scheme(v):
     edge = (0.3 * R, R, 0)
     dims.append(Dimension("t", edge, (edge[0] + 0.4 * m, edge[1] + m, 0), leader=True))
     dims.append(Dimension("al", place(0, 0), place(ha + m, 0), leader=True))
-    points = [place(sx * ha, sy * hb) for sx in (-1, 1) for sy in (-1, 1)]
-    for k in range(32):
-        phi = 2 * math.pi * k / 32
-        points.append((R * math.cos(phi), R * math.sin(phi), 0))
-    for d in dims:
-        points += [d.a, d.b]
-    lo = tuple(min(p[i] for p in points) for i in range(3))
-    hi = tuple(max(p[i] for p in points) for i in range(3))
-    return (lo, hi), dims
+    rectangle = [place(sx * ha, sy * hb) for sx in (-1, 1) for sy in (-1, 1)]
+    return view_box(rectangle, lambda u, w: (u, w, 0), R, dims), dims
 
 
 def tilted_base_figures():

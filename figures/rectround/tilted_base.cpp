@@ -84,27 +84,17 @@ int BuildTiltedBaseContours(const RectRoundParams& p, recttrans::SeamLayout layo
                             fw::Point3* rect, fw::Point3* round, int n) {
     if (n < 1) return 0;
     BuildTiltedBaseRing(p, side, rect, round, n);
-    const int start = recttrans::SeamStart(recttrans::SeamTable::kSideMiddleSeams, layout, p.seam, n);
-    return recttrans::CutPiece(layout, start, piece, rect, round, n,
-                               side == recttrans::kDevelopmentSurface && p.reverse);
+    return recttrans::CutPieceAtSeams(recttrans::SeamTable::kSideMiddleSeams, layout, p.seam, piece, rect, round,
+                                      n, side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
 std::vector<NamedCheck> EvaluateConditions(const TiltedBaseFigure& f, const RectRoundParams& p) {
     const double a = Radians(p.alpha);
-    std::vector<NamedCheck> c = {
-        {"height", p.H > 0},
-        {"thickness", p.t > 0},
-        {"A", p.A > 0},
-        {"B", p.B > 0},
-        {"D", p.D > 0},
-        {"Awall", p.A > 2 * p.t},
-        {"Bwall", p.B > 2 * p.t},
-        {"Dwall", p.D > 2 * p.t},
-        {"alphabelow", p.alpha < 90},
-        {"alphapositive", p.alpha > 0},
-        // The low side above the base plane.
-        {"lowside", p.H > std::fabs(std::sin(a)) * p.A / 2},
-    };
+    std::vector<NamedCheck> c = SizeConditions(p);
+    c.push_back({"alphabelow", p.alpha < 90});
+    c.push_back({"alphapositive", p.alpha > 0});
+    // The low side above the base plane.
+    c.push_back({"lowside", p.H > std::fabs(std::sin(a)) * p.A / 2});
     // The lines of the sides along x meet the base plane outside the round
     // end and in front of it (E > 0), which the points of contact need;
     // tested whenever the rectangle is tilted at all, since a tiny tilt puts

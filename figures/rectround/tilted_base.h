@@ -143,11 +143,10 @@ inline constexpr tech::TechnologyVariant kTiltedBasePasses[recttrans::kLayoutCou
 
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared set-S2 drivers, callbacks and
-// layout passes, and the check of the figure F: the plug-in's exports.
+// The builders of the figure F and their binding for the shared set-S2
+// drivers, callbacks and layout passes.
 template <const TiltedBaseFigure& F>
-struct Plugin<F> {
-    static constexpr const char* kCode = F.code;
+struct TiltedBaseBinding {
     template <recttrans::SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
                       fw::Point3* round, int n) {
@@ -159,19 +158,13 @@ struct Plugin<F> {
         recttrans::DriverSet::kS2,
         {&Build<recttrans::SeamLayout::kWhole>, nullptr, &Build<recttrans::SeamLayout::kHalves>, nullptr,
          &Build<recttrans::SeamLayout::kCornerQuarters>, nullptr}};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kTiltedBasePasses>;
+};
+
+// The plug-in's exports.
+template <const TiltedBaseFigure& F>
+struct Plugin<F> : recttrans::TransitionPlugin<TiltedBaseBinding<F>::kBinding, kTiltedBasePasses> {
+    static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 }  // namespace fig::rectround

@@ -16,6 +16,7 @@
 #include "extents.h"
 #include "lists.h"
 #include "results.h"
+#include "tangent_bend.h"
 #include "technology.h"
 #include "tilted_base_fixture.h"
 
@@ -160,26 +161,6 @@ TEST(TiltedBaseTechnology, ApexAtTheCornersMiddle) {
         }
         EXPECT_EQ(found, 1);
     }
-}
-
-// The bend value of the tangent line at piece point 1 (the start of its
-// first corner, next to the seam at a side middle): 180 minus the turn
-// between the flat side triangle and the first corner facet, from the 3D
-// points of the piece built with the callback's division.
-double TangentBend(const BaseOutlines& c) {
-    const fw::Point3 &p0 = c.rect[0], &p1 = c.rect[1], &q1 = c.round[1];
-    const fw::Point3 mid2{(c.rect[2].x + c.round[2].x) / 2, (c.rect[2].y + c.round[2].y) / 2,
-                          (c.rect[2].z + c.round[2].z) / 2};
-    auto cross = [](fw::Point3 a, fw::Point3 b) {
-        return fw::Point3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    };
-    auto minus = [](fw::Point3 a, fw::Point3 b) { return fw::Point3{a.x - b.x, a.y - b.y, a.z - b.z}; };
-    // Both normals taken in the strip's running sense.
-    const fw::Point3 side = cross(minus(p1, p0), minus(q1, p0));
-    const fw::Point3 corner = cross(minus(mid2, p1), minus(q1, p1));
-    const double cosTurn = (side.x * corner.x + side.y * corner.y + side.z * corner.z) /
-                           (std::hypot(side.x, side.y, side.z) * std::hypot(corner.x, corner.y, corner.z));
-    return 180 - std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / std::numbers::pi;
 }
 
 // In every piece, the line on the tangent generator at the piece's first
