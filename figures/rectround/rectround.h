@@ -11,6 +11,7 @@
 // arc pair with one round point, so each rectangle side forms a flat
 // triangle with it.  A figure is its table row below; the builders and the
 // check are plain functions over the parameter view that the row reads.
+// The figures over a round base (015, tilted_base.h) read the same view.
 #pragma once
 
 #include <cstdint>

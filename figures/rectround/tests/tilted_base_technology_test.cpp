@@ -265,3 +265,42 @@ TEST(TiltedBaseTechnology, EverySwitchOffGivesTheChainedCut) {
 
 }  // namespace
 }  // namespace fig::rectround::test
+
+namespace fig::rectround::test {
+namespace {
+
+// A negative bend count (the callback's blocks are sized from it) counts
+// as 0: the end lines of each corner and their bend points only.
+TEST(TiltedBaseTechnology, ANegativeBendCountCountsAsNone) {
+    for (const auto& [f, ex] : kBound) {
+        for (int seam : {0, 4, 6}) {
+            for (const int output : {0, 2}) {
+                Input none = BendInput(*f, Moved(seam, 3, -30), 0, output);
+                const PassRun expected(ex, none);
+                for (const int m : {-1, -4}) {
+                    SCOPED_TRACE(testing::Message() << f->code << " seam " << seam << " m " << m << " output "
+                                                    << output);
+                    Input input = BendInput(*f, Moved(seam, 3, -30), m, output);
+                    const PassRun run(ex, input);
+                    ASSERT_EQ(run.tech.sheets.count, expected.tech.sheets.count);
+                    for (int s = 0; s < run.tech.sheets.count; ++s) {
+                        const fw::TechSheet &a = run.tech.sheets.items[s], &b = expected.tech.sheets.items[s];
+                        ASSERT_EQ(a.annotationGroups.count, b.annotationGroups.count);
+                        if (a.annotationGroups.count > 0) {
+                            ASSERT_EQ(a.annotationGroups.items[0].lines.count, b.annotationGroups.items[0].lines.count);
+                            for (int i = 0; i < a.annotationGroups.items[0].lines.count; ++i)
+                                EXPECT_EQ(a.annotationGroups.items[0].lines.items[i].value,
+                                          b.annotationGroups.items[0].lines.items[i].value);
+                        }
+                        ASSERT_EQ(a.outline.count, b.outline.count);
+                        for (int i = 0; i < a.outline.count; ++i)
+                            EXPECT_EQ(a.outline.items[i].flags, b.outline.items[i].flags) << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fig::rectround::test
