@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fake_apt_get.h"
 #include "settings_store.h"
 #include "test_root.h"
 
@@ -31,12 +33,13 @@ class ProgramRunTest : public sys::testing::TestRoot {
 protected:
     void SetUp() override {
         TestRoot::SetUp();
+        apt_.emplace(Root());
         WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
         fs::create_directories(Root() + "tmp");
         fs::create_directories(Root() + "medium/bin");
         fs::copy_file(SETUP_PROGRAM, Root() + "medium/bin/setup");
         fs::create_directories(Root() + "medium/payload");
-        for (const char* package : {"Taldrin.pkg", "Plenix.pkg"})
+        for (const char* package : {"Taldrin.pkg", "Plenix.pkg", "Ferrowl.pkg", "Ferrowl64.pkg"})
             fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/payload/" + package, Root() + "medium/payload/" + package);
     }
     static std::string Quote(const std::string& s) {
@@ -94,6 +97,14 @@ protected:
     }
     static std::string Shots(const std::string& name) { return std::string(SETUP_SHOTS) + "/" + name; }
     std::string Medium() const { return Root() + "medium/bin/setup"; }
+    std::string AptCalls() const { return apt_->Calls(); }
+    void TearDown() override {
+        apt_.reset();
+        TestRoot::TearDown();
+    }
+
+private:
+    std::optional<setup::testing::FakeAptGet> apt_;
 };
 
 const char* kFirstInstallation =
@@ -125,6 +136,11 @@ TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Executing action: Plenix 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Exit code: 0\r\n"), std::string::npos);
+    // The run followed the install plan: the prerequisites came through
+    // apt-get, and the database step made the single workspace's database.
+    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos) << AptCalls();
+    EXPECT_NE(log.find("InitDB: Creating database tables"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 
     // The installed Plenix opens the round pipe and hands it over.
     const std::string folder = Root() + "opt/Kelvaran/Plenix 2026/";
