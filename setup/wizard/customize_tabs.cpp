@@ -1,0 +1,42 @@
+// The customize page's real tabs and the values it reads of them.
+#include "customize_page.h"
+#include "install_location_tab.h"
+#include "process_data_tab.h"
+#include "region_tab.h"
+#include "server_tab.h"
+
+namespace setup::wizard {
+
+CustomizeTabSet RealCustomizeTabs() {
+    CustomizeTabSet set;
+    set.make = [](CustomizeTab tab, WizardContext& context, QWidget* parent) -> CTabBase* {
+        switch (tab) {
+        case CustomizeTab::Region: return new CRegionTab(context, parent);
+        case CustomizeTab::InstallLocation: return new CInstallLocationTab(context, parent);
+        case CustomizeTab::ProcessDataLocation: return new CProcessDataLocationTab(context, parent);
+        case CustomizeTab::Server: return new CServerTab(context, parent);
+        default: return nullptr;
+        }
+    };
+    set.read = [](CustomizeTab tab, CTabBase& window, CustomizeValues& values) {
+        switch (tab) {
+        case CustomizeTab::Region: values.region = static_cast<CRegionTab&>(window).GetRegion(); break;
+        case CustomizeTab::InstallLocation:
+            values.installDir = static_cast<CFolderTab&>(window).GetFolder().toStdString();
+            break;
+        case CustomizeTab::ProcessDataLocation:
+            values.programDataDir = static_cast<CFolderTab&>(window).GetFolder().toStdString();
+            break;
+        case CustomizeTab::Server: {
+            auto& server = static_cast<CServerTab&>(window);
+            values.serverAddress = server.GetServerAddress().toStdString();
+            values.serverUrl = server.GetServerUrl().toStdString();
+            break;
+        }
+        default: break;
+        }
+    };
+    return set;
+}
+
+}  // namespace setup::wizard
