@@ -84,7 +84,7 @@ void StoreCustomizeValues(const CustomizeValues& v, SetupOptions& o, const std::
 }
 
 CCustomizePage::CCustomizePage(WizardContext& context, CSetupWizard& wizard)
-    : CBaseWizardPage(kCustomizePage, context, wizard), probe(DatabaseMigrationProbe(context.app)) {
+    : CBaseWizardPage(kCustomizePage, context, wizard), probe(DatabaseMigrationProbe(context.app)), finder_(context.app) {
     AddHeading();
     tabCtrl_ = new CSetupTabCtrl(this);
     tabCtrl_->setGeometry(30, 70, 525, 28);
@@ -111,7 +111,7 @@ bool CCustomizePage::OnSetActive() {
     app.Options().createBackup = 0;
     DestroyTabs();
     for (CustomizeTab kind : CustomizeTabsFor(app.Options().installMode, action)) {
-        CTabBase* window = tabs.make ? tabs.make(kind, context_, this) : nullptr;
+        CTabBase* window = tabs.make ? tabs.make(kind, context_, finder_, this) : nullptr;
         if (!window) continue;
         tabCtrl_->AddTab(int(shown_.size()), Text(CustomizeTabTitleId(kind)), window);
         shown_.push_back(kind);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "migration_space.h"
+#include "server_finder.h"
 #include "tabs.h"
 #include "volumes.h"
 #include "wizard.h"
@@ -58,7 +59,9 @@ void StoreCustomizeValues(const CustomizeValues& values, SetupOptions& options, 
 
 // How the page makes its tabs and reads their values.
 struct CustomizeTabSet {
-    std::function<CTabBase*(CustomizeTab tab, WizardContext& context, QWidget* parent)> make;
+    // The finder is the page's, for the tabs that search for servers.
+    std::function<CTabBase*(CustomizeTab tab, WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)>
+        make;
     std::function<void(CustomizeTab tab, CTabBase& window, CustomizeValues& values)> read;
 };
 // The real tabs.
@@ -90,6 +93,7 @@ private:
     bool ConfirmMigration();
     void DestroyTabs();
 
+    server::CSQLServerFinder finder_;
     CSetupTabCtrl* tabCtrl_;
     QPushButton* next_;
     std::vector<CustomizeTab> shown_;

@@ -1,4 +1,5 @@
 // The customize page's real tabs and the values it reads of them.
+#include "client_database_tab.h"
 #include "customize_page.h"
 #include "install_location_tab.h"
 #include "process_data_tab.h"
@@ -9,8 +10,10 @@ namespace setup::wizard {
 
 CustomizeTabSet RealCustomizeTabs() {
     CustomizeTabSet set;
-    set.make = [](CustomizeTab tab, WizardContext& context, QWidget* parent) -> CTabBase* {
+    set.make = [](CustomizeTab tab, WizardContext& context, server::CSQLServerFinder& finder,
+                  QWidget* parent) -> CTabBase* {
         switch (tab) {
+        case CustomizeTab::ClientDatabase: return new CClientDatabaseTab(context, finder, parent);
         case CustomizeTab::Region: return new CRegionTab(context, parent);
         case CustomizeTab::InstallLocation: return new CInstallLocationTab(context, parent);
         case CustomizeTab::ProcessDataLocation: return new CProcessDataLocationTab(context, parent);
@@ -26,6 +29,9 @@ CustomizeTabSet RealCustomizeTabs() {
             break;
         case CustomizeTab::ProcessDataLocation:
             values.programDataDir = static_cast<CFolderTab&>(window).GetFolder().toStdString();
+            break;
+        case CustomizeTab::ClientDatabase:
+            values.clientServerName = static_cast<CClientDatabaseTab&>(window).GetServerName().toStdString();
             break;
         case CustomizeTab::Server: {
             auto& server = static_cast<CServerTab&>(window);

@@ -131,7 +131,8 @@ protected:
         app->Options().installMode = mode;
         wizard = std::make_unique<CSetupWizard>(*context);
         page = new CCustomizePage(*context, *wizard);
-        page->tabs.make = [this, invalid](CustomizeTab kind, WizardContext&, QWidget* parent) -> CTabBase* {
+        page->tabs.make = [this, invalid](CustomizeTab kind, WizardContext&, server::CSQLServerFinder&,
+                                          QWidget* parent) -> CTabBase* {
             const bool valid = std::find(invalid.begin(), invalid.end(), kind) == invalid.end();
             return new ScriptedTab(kind, valid, validated, parent);
         };
