@@ -108,7 +108,7 @@ private:
 };
 
 const char* kFirstInstallation =
-    "101:ok;121:click 2020;102:check 2019,click 2020;103:click 2000;111:click 2020;106:click 2011";
+    "101:ok;121:click 2020;102:check 2019,click 2020;103:click 2000;111:tabs,click 2021;106:click 2011";
 
 TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     fs::remove_all(Shots("english"));
