@@ -49,13 +49,14 @@ protected:
     }
     // Runs `program` with the arguments, under xvfb-run when `display`.
     RunResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& drive,
-                  const std::string& shots, bool display = true) {
+                  const std::string& shots, bool display = true, const std::string& answers = "") {
         std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SUDO_USER -u PKEXEC_UID -u QT_QPA_PLATFORM";
         command += " TALDRIN_SETUP_ROOT=" + Quote(Root()) + " TMPDIR=" + Quote(Root() + "tmp") +
                    " HOME=" + Quote(Root() + "home") + " XDG_CONFIG_HOME=" + Quote(Root() + "home/.config") +
                    " XDG_RUNTIME_DIR=" + Quote(Root() + "tmp") + " LANG=C LC_ALL=C";
         if (!drive.empty()) command += " TALDRIN_SETUP_DRIVE=" + Quote(drive);
         if (!shots.empty()) command += " TALDRIN_SETUP_SHOTS=" + Quote(shots);
+        if (!answers.empty()) command += " TALDRIN_SETUP_ANSWERS=" + Quote(answers);
         // Cases run in parallel: each looks for a free display from a number
         // of its own, so that two servers rarely race for the same one.
         if (display)
@@ -223,6 +224,56 @@ TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
         << r.errors;
+}
+
+// The licence accepted, then a mode.
+std::string Through(const char* modeButton) {
+    return std::string("121:click 2020;102:check 2019,click 2020;103:click ") + modeButton + ";";
+}
+
+TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {
+    fs::remove_all(Shots("client"));
+    // The instance typed, signing in with a password.
+    RunResult r = Run(Medium(), {"/language=1033"},
+                      Through("2001") + "111:tabs,type 2040 SRV%5CTALDRIN,click 2065,click 2021;106:click 2011",
+                      Shots("client"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(Shots("client") + "/111-0.png"));
+    EXPECT_TRUE(fs::exists(Shots("client") + "/111-1.png"));
+    std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    EXPECT_NE(settings.find("\"InstallMode\"=dword:00000002"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"DefaultDatabase\"=\"SRV\\\\TALDRIN;\""), std::string::npos) << settings;
+    // A network client needs no database step and no server.
+    EXPECT_EQ(Log().find("InitDB:"), std::string::npos);
+
+    // Modify: the same tab shows the installed server; another one with
+    // the OS account reinstalls the product with it.
+    fs::remove_all(Shots("client-configure"));
+    r = Run(Medium(), {}, "104:click 2058;111:tabs,type 2040 db2,click 2064,click 2021;106:click 2011",
+            Shots("client-configure"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 111).find("&Proceed"), std::string::npos) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 configuration has been successfully completed."),
+              std::string::npos)
+        << r.errors;
+    settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    EXPECT_NE(settings.find("\"DefaultDatabase\"=\"db2\""), std::string::npos) << settings;
+}
+
+TEST_F(ProgramRunTest, UninstallLeavesTheProductDatabase) {
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string database = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db";
+    ASSERT_TRUE(fs::exists(database));
+    fs::remove_all(Shots("uninstall"));
+    // Remove, and Yes to the question.
+    const RunResult r = Run(Medium(), {}, "104:click 2013;106:click 2011", Shots("uninstall"), true, "6");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully uninstalled."), std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(fs::exists(Root() + "opt/Kelvaran/Taldrin 2026/lib/libschemakit.so"));
+    EXPECT_EQ(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
+    // The data stays for a later release.
+    EXPECT_TRUE(fs::exists(database));
 }
 
 }  // namespace
