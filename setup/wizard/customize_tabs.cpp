@@ -4,6 +4,7 @@
 #include "install_location_tab.h"
 #include "process_data_tab.h"
 #include "region_tab.h"
+#include "server_database_tab.h"
 #include "server_tab.h"
 
 namespace setup::wizard {
@@ -14,6 +15,7 @@ CustomizeTabSet RealCustomizeTabs() {
                   QWidget* parent) -> CTabBase* {
         switch (tab) {
         case CustomizeTab::ClientDatabase: return new CClientDatabaseTab(context, finder, parent);
+        case CustomizeTab::ServerDatabase: return new CServerDatabaseTab(context, finder, parent);
         case CustomizeTab::Region: return new CRegionTab(context, parent);
         case CustomizeTab::InstallLocation: return new CInstallLocationTab(context, parent);
         case CustomizeTab::ProcessDataLocation: return new CProcessDataLocationTab(context, parent);
@@ -33,6 +35,13 @@ CustomizeTabSet RealCustomizeTabs() {
         case CustomizeTab::ClientDatabase:
             values.clientServerName = static_cast<CClientDatabaseTab&>(window).GetServerName().toStdString();
             break;
+        case CustomizeTab::ServerDatabase: {
+            auto& tab = static_cast<CServerDatabaseTab&>(window);
+            values.serverDatabase = CustomizeValues::ServerDatabase{
+                tab.GetInstanceChoice() == 0, tab.GetServerName().toStdString(), tab.UsesSqlAuthentication(),
+                tab.GetLogin().toStdString(), tab.GetPassword().toStdString(), tab.GetUserAccessList()};
+            break;
+        }
         case CustomizeTab::Server: {
             auto& server = static_cast<CServerTab&>(window);
             values.serverAddress = server.GetServerAddress().toStdString();

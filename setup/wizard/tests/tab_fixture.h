@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "engine_fixture.h"
 #include "fake_products.h"
 #include "message_box.h"
 #include "setup_app.h"
@@ -17,15 +18,20 @@
 #include "volumes.h"
 #include "wizard.h"
 
+// Readable texts in the tests' messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}'; }
+QT_END_NAMESPACE
+
 namespace setup::wizard::testing {
 
 namespace sys = platform::sys;
 
-class TabTest : public sys::testing::TestRoot {
+class TabTest : public setup::testing::EngineTest {
 protected:
     void SetUp() override {
-        TestRoot::SetUp();
-        app = std::make_unique<CSetupApp>();
+        EngineTest::SetUp();
         products = std::make_unique<FakeProducts>(*app);
         context = std::make_unique<WizardContext>(WizardContext{*app, *products});
         // "/" is a local disk; below the root an NFS, a CIFS and a tmpfs
@@ -57,7 +63,6 @@ protected:
     sys::ScopedBackend<sys::MessageBoxes> useBoxes{boxes};
     sys::FixedVolumeInfo volumes;
     sys::ScopedBackend<sys::VolumeInfo> useVolumes{volumes};
-    std::unique_ptr<CSetupApp> app;
     std::unique_ptr<FakeProducts> products;
     std::unique_ptr<WizardContext> context;
 };
