@@ -6,6 +6,7 @@
 #include "region_tab.h"
 #include "server_database_tab.h"
 #include "server_tab.h"
+#include "sql_logins.h"
 
 namespace setup::wizard {
 
@@ -39,7 +40,8 @@ CustomizeTabSet RealCustomizeTabs() {
             auto& tab = static_cast<CServerDatabaseTab&>(window);
             values.serverDatabase = CustomizeValues::ServerDatabase{
                 tab.GetInstanceChoice() == 0, tab.GetServerName().toStdString(), tab.UsesSqlAuthentication(),
-                tab.GetLogin().toStdString(), tab.GetPassword().toStdString(), tab.GetUserAccessList()};
+                tab.GetLogin().toStdString(), tab.GetPassword().toStdString(),
+                server::CopyLoginTable(tab.GetUserAccessList())};
             break;
         }
         case CustomizeTab::Server: {
