@@ -1,0 +1,105 @@
+// A network server installed through the wizard against the private test
+// PostgreSQL: the product database, two granted accounts, the process
+// data share and the data service; then Modify with a new server URL, and
+// an uninstall that leaves the database and the share.
+#include <signal.h>
+
+#include <thread>
+
+#include "private_samba.h"
+#include "program_run_fixture.h"
+#include "test_server_state.h"
+
+namespace {
+
+using namespace setup::app::testing;
+
+class ProgramServerRunTest : public ProgramRunTest {
+protected:
+    void SetUp() override {
+        ProgramRunTest::SetUp();
+        server_ = setup::server::testing::TestServerSettings();
+        if (server_.empty()) GTEST_SKIP() << "no test server (run through ctest)";
+        ASSERT_FALSE(server_["TALDRIN_TEST_PG_PORT"].empty()) << "the test server did not start";
+        ::setenv("PGHOST", server_["TALDRIN_TEST_PG_SOCKET"].c_str(), 1);
+        Sql("postgres", "DROP DATABASE IF EXISTS \"Taldrin2026\" WITH (FORCE)");
+        for (const char* role : {"acct_one", "acct_two"}) Sql("postgres", std::string("DROP ROLE IF EXISTS ") + role);
+        sambaConfig_ = WriteFile("etc/samba/smb.conf", setup::server::testing::PrivateSambaConfig(Root() + "samba/"));
+        servicePort_ = Tool({"python3", "-c",
+                             "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"});
+        servicePort_.erase(servicePort_.find_last_not_of('\n') + 1);
+    }
+    void TearDown() override {
+        const std::string pid = ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid");
+        if (std::atoi(pid.c_str()) > 0) ::kill(std::atoi(pid.c_str()), SIGKILL);
+        ::unsetenv("PGHOST");
+        ProgramRunTest::TearDown();
+    }
+    std::string Tool(const std::vector<std::string>& command) {
+        std::string line;
+        for (const std::string& c : command) line += Quote(c) + " ";
+        line += "> " + Quote(Root() + "tool.out") + " 2>/dev/null";
+        std::system(line.c_str());
+        return ReadFile(Root() + "tool.out");
+    }
+    std::string Sql(const std::string& database, const std::string& sql) {
+        return Tool({"psql", "-X", "-At", "-p", server_["TALDRIN_TEST_PG_PORT"], "-d", database, "-c", sql});
+    }
+    std::string AskService() {
+        std::string answer;
+        for (int i = 0; i < 100 && answer.empty(); ++i) {
+            answer = Tool({"bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/" + servicePort_ + " && head -c 100 <&3"});
+            if (answer.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return answer;
+    }
+
+    std::map<std::string, std::string> server_;
+    std::string sambaConfig_, servicePort_;
+};
+
+TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
+    // The existing instance and the accounts to grant come from the answer
+    // file; the tabs show them and Next keeps them.
+    const std::string answers = WriteFile(
+        "answers.ini", "[OPTIONS]\nINSTALLMODE=3\nSQLEXPRESS=0\nSERVERNAME=127.0.0.1," + server_["TALDRIN_TEST_PG_PORT"] +
+                           "\nSERVERADDRESS=127.0.0.1:" + servicePort_ +
+                           "\nSERVERURL=http://127.0.0.1/a/\nGRANTACCESS=acct_one;acct_two\n");
+    fs::remove_all(Shots("server"));
+    RunResult r = Run(Medium(), {"/language=1033", "/config=" + answers}, Through("2002") + "111:tabs,click 2021;106:click 2011",
+                      Shots("server"));
+    ASSERT_EQ(r.status, 0) << r.errors << Log();
+    for (int tab = 0; tab < 5; ++tab) EXPECT_TRUE(fs::exists(Shots("server") + "/111-" + std::to_string(tab) + ".png")) << tab;
+    EXPECT_EQ(Sql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    EXPECT_EQ(Sql("postgres", "SELECT rolname FROM pg_roles WHERE rolname IN ('acct_one', 'acct_two') ORDER BY 1"),
+              "acct_one\nacct_two\n");
+    const std::string share = Tool({"net", "-s", sambaConfig_, "usershare", "info", "TaldrinProcessData2026"});
+    EXPECT_NE(share.find("path=" + Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026\n"), std::string::npos) << share;
+    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+
+    // Modify: the server tab takes a new URL; the product is reinstalled
+    // with it and the service started again.
+    fs::remove_all(Shots("server-configure"));
+    r = Run(Medium(), {}, "104:click 2058;111:tabs,type 2072 http%3A%2F%2F127.0.0.1%2Fb%2F,click 2021;106:click 2011",
+            Shots("server-configure"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("\"ServerURL\"=\"http://127.0.0.1/b/\""),
+              std::string::npos);
+    EXPECT_NE(Log().find("SERVERURL=\"http://127.0.0.1/b/\""), std::string::npos);
+    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+
+    // Remove: the service goes, the database and the share stay.
+    r = Run(Medium(), {}, "104:click 2013;106:click 2011", Shots("server-uninstall"), true, "6");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully uninstalled."), std::string::npos)
+        << r.errors;
+    EXPECT_EQ(Sql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    // The share stays defined; the engine removed the process data folder,
+    // which was empty, so Samba no longer lists it until the folder is back.
+    EXPECT_TRUE(fs::exists(Root() + "samba/usershares/taldrinprocessdata2026"));
+    fs::create_directories(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026");
+    EXPECT_EQ(Tool({"net", "-s", sambaConfig_, "usershare", "info", "TaldrinProcessData2026"}), share);
+    EXPECT_FALSE(fs::exists(Root() + "run/Kelvaran/TaldrinServer2026.pid"));
+}
+
+}  // namespace
