@@ -1,7 +1,8 @@
-// A network server installed through the wizard against the private test
-// PostgreSQL: the product database, two granted accounts, the process
-// data share and the data service; then Modify with a new server URL, and
-// an uninstall that leaves the database and the share.
+// A network server installed through the wizard: against the private test
+// PostgreSQL, the product database, two granted accounts, the process data
+// share and the data service, then Modify with a new server URL and an
+// uninstall that leaves the database and the share; and with the local
+// cluster "taldrin" made below the test root, which the uninstall leaves.
 #include <signal.h>
 
 #include <thread>
@@ -14,16 +15,11 @@ namespace {
 
 using namespace setup::app::testing;
 
-class ProgramServerRunTest : public ProgramRunTest {
+// A server run's share configuration and service port.
+class ServerRunTest : public ProgramRunTest {
 protected:
     void SetUp() override {
         ProgramRunTest::SetUp();
-        server_ = setup::server::testing::TestServerSettings();
-        if (server_.empty()) GTEST_SKIP() << "no test server (run through ctest)";
-        ASSERT_FALSE(server_["TALDRIN_TEST_PG_PORT"].empty()) << "the test server did not start";
-        ::setenv("PGHOST", server_["TALDRIN_TEST_PG_SOCKET"].c_str(), 1);
-        Sql("postgres", "DROP DATABASE IF EXISTS \"Taldrin2026\" WITH (FORCE)");
-        for (const char* role : {"acct_one", "acct_two"}) Sql("postgres", std::string("DROP ROLE IF EXISTS ") + role);
         sambaConfig_ = WriteFile("etc/samba/smb.conf", setup::server::testing::PrivateSambaConfig(Root() + "samba/"));
         servicePort_ = Tool({"python3", "-c",
                              "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"});
@@ -32,7 +28,6 @@ protected:
     void TearDown() override {
         const std::string pid = ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid");
         if (std::atoi(pid.c_str()) > 0) ::kill(std::atoi(pid.c_str()), SIGKILL);
-        ::unsetenv("PGHOST");
         ProgramRunTest::TearDown();
     }
     std::string Tool(const std::vector<std::string>& command) {
@@ -41,9 +36,6 @@ protected:
         line += "> " + Quote(Root() + "tool.out") + " 2>/dev/null";
         std::system(line.c_str());
         return ReadFile(Root() + "tool.out");
-    }
-    std::string Sql(const std::string& database, const std::string& sql) {
-        return Tool({"psql", "-X", "-At", "-p", server_["TALDRIN_TEST_PG_PORT"], "-d", database, "-c", sql});
     }
     std::string AskService() {
         std::string answer;
@@ -54,9 +46,71 @@ protected:
         return answer;
     }
 
-    std::map<std::string, std::string> server_;
     std::string sambaConfig_, servicePort_;
 };
+
+class ProgramServerRunTest : public ServerRunTest {
+protected:
+    void SetUp() override {
+        ServerRunTest::SetUp();
+        server_ = setup::server::testing::TestServerSettings();
+        if (server_.empty()) GTEST_SKIP() << "no test server (run through ctest)";
+        ASSERT_FALSE(server_["TALDRIN_TEST_PG_PORT"].empty()) << "the test server did not start";
+        ::setenv("PGHOST", server_["TALDRIN_TEST_PG_SOCKET"].c_str(), 1);
+        Sql("postgres", "DROP DATABASE IF EXISTS \"Taldrin2026\" WITH (FORCE)");
+        for (const char* role : {"acct_one", "acct_two"}) Sql("postgres", std::string("DROP ROLE IF EXISTS ") + role);
+    }
+    void TearDown() override {
+        ::unsetenv("PGHOST");
+        ServerRunTest::TearDown();
+    }
+    std::string Sql(const std::string& database, const std::string& sql) {
+        return Tool({"psql", "-X", "-At", "-p", server_["TALDRIN_TEST_PG_PORT"], "-d", database, "-c", sql});
+    }
+    std::map<std::string, std::string> server_;
+};
+
+// The local cluster made by the run, stopped and dropped at the end.
+class ClusterRunTest : public ServerRunTest {
+protected:
+    void SetUp() override {
+        ServerRunTest::SetUp();
+        // The server account reaches the cluster's data below the root.
+        fs::permissions(Root(), fs::perms(0755));
+        conf_ = "PG_CLUSTER_CONF_ROOT=" + Root() + "etc/postgresql";
+    }
+    void TearDown() override {
+        Tool({"env", conf_, "pg_ctlcluster", "15", "taldrin", "stop", "-m", "immediate"});
+        Tool({"env", conf_, "pg_dropcluster", "15", "taldrin"});
+        ServerRunTest::TearDown();
+    }
+    std::string ClusterSql(const std::string& database, const std::string& sql) {
+        return Tool({"env", conf_, "psql", "--cluster", "15/taldrin", "-X", "-At", "-d", database, "-c", sql});
+    }
+    std::string conf_;
+};
+
+TEST_F(ClusterRunTest, ANetworkServerMakesTheLocalClusterWhichTheUninstallLeaves) {
+    const std::string answers = WriteFile("answers.ini", "[OPTIONS]\nINSTALLMODE=3\nSERVERADDRESS=127.0.0.1:" +
+                                                             servicePort_ + "\nSERVERURL=http://127.0.0.1/a/\n");
+    fs::remove_all(Shots("cluster"));
+    RunResult r = Run(Medium(), {"/language=1033", "/config=" + answers},
+                      Through("2002") + "111:tabs,click 2021;106:click 2011", Shots("cluster"));
+    ASSERT_EQ(r.status, 0) << r.errors << Log();
+    EXPECT_NE(AptCalls().find("postgresql-15"), std::string::npos) << AptCalls();
+    const std::string clusters = Tool({"env", conf_, "pg_lsclusters", "--no-header"});
+    EXPECT_EQ(clusters.rfind("15 taldrin ", 0), 0u) << clusters;
+    EXPECT_NE(clusters.find(" online "), std::string::npos) << clusters;
+    EXPECT_NE(clusters.find(Root() + "var/lib/postgresql/15/taldrin"), std::string::npos) << clusters;
+    EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+
+    r = Run(Medium(), {}, "104:click 2013;106:click 2011", "", true, "6");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(Tool({"env", conf_, "pg_lsclusters", "--no-header"}).rfind("15 taldrin ", 0), 0u);
+    EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    EXPECT_FALSE(fs::exists(Root() + "run/Kelvaran/TaldrinServer2026.pid"));
+}
 
 TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     // The existing instance and the accounts to grant come from the answer
