@@ -1,5 +1,6 @@
 #include "client_database_tab.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -57,6 +58,9 @@ CClientDatabaseTab::CClientDatabaseTab(WizardContext& context, server::CSQLServe
     authentication_->button(sqlAuthentication ? 1 : 0)->setChecked(true);
     SelectExactMatch(*combo_, instanceName_);
     connect(combo_, &QComboBox::activated, this, [this] { OnInstanceSelected(); });
+    // What the user types is the name a choice of "<Browse for more...>"
+    // falls back to.
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { instanceName_ = text; });
 }
 
 CClientDatabaseTab::~CClientDatabaseTab() { finder_.StopSearch(); }

@@ -28,6 +28,7 @@ void CFolderTab::AddFolderRow(int editId, int buttonId) {
     auto* row = new QHBoxLayout;
     edit_ = new QLineEdit(this);
     Register(editId, edit_);
+    editId_ = editId;
     auto* browse = new QPushButton(DialogText(DialogId(), buttonId), this);
     Register(buttonId, browse);
     browse->setFixedWidth(32);
@@ -36,10 +37,11 @@ void CFolderTab::AddFolderRow(int editId, int buttonId) {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-bool CFolderTab::BrowseAndAppend(int titleId, const QString& appendName) {
+bool CFolderTab::BrowseAndAppend(int titleId, const std::function<QString(const QString& folder)>& nameFor) {
     QString folder = edit_->text();
     if (!BrowseForFolder(titleId, folder, this, chooser)) return false;
     folder = WithOneTrailingSlash(folder);
+    const QString appendName = nameFor(folder);
     const int n = int(folder.size());
     edit_->setText(folder + appendName);
     if (!appendName.isEmpty()) {
@@ -47,6 +49,13 @@ bool CFolderTab::BrowseAndAppend(int titleId, const QString& appendName) {
         edit_->setSelection(n, int(appendName.size()));
     }
     return true;
+}
+
+bool CFolderTab::QualifyTypedFolder(int titleId, int textId, QString& qualified) {
+    const QString folder = edit_->text();
+    if (QualifyFolder(folder, qualified) && SameRootFolders(qualified, folder.trimmed())) return true;
+    ShowBalloon(editId_, Text(titleId), Text(textId));
+    return false;
 }
 
 bool CFolderTab::IsFixedDriveFolder(const QString& qualified) const {
@@ -74,16 +83,12 @@ CInstallLocationTab::CInstallLocationTab(WizardContext& context, QWidget* parent
     layout->addStretch();
     edit_->setText(QString::fromStdString(context.app.Options().installDir));
     connect(static_cast<QPushButton*>(Control(2025)), &QPushButton::clicked, this,
-            [this] { BrowseAndAppend(27, QStringLiteral("%1/").arg(QLatin1String(kProductFamily))); });
+            [this] { BrowseAndAppend(27, [](const QString&) { return QStringLiteral("%1/").arg(QLatin1String(kProductFamily)); }); });
 }
 
 bool CInstallLocationTab::ValidateTab() {
-    const QString folder = edit_->text();
     QString q;
-    if (!QualifyFolder(folder, q) || !SameRootFolders(q, folder.trimmed())) {
-        ShowBalloon(2023, Text(1010), Text(1011));
-        return false;
-    }
+    if (!QualifyTypedFolder(1010, 1011, q)) return false;
     if (!IsFixedDriveFolder(q)) {
         ShowBalloon(2023, Text(1010), Text(1009));
         return false;

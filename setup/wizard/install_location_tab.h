@@ -23,15 +23,19 @@ protected:
     // Adds the edit and its button; the heading and texts come first.
     void AddFolderRow(int editId, int buttonId);
     // Browses with the chooser's title `titleId`.  On OK the folder gets
-    // one trailing "/"; when `appendName` is not empty it is appended and
-    // selected in the edit.  false on cancel.
-    bool BrowseAndAppend(int titleId, const QString& appendName);
-    // The drive and root checks on the absolute form of a folder.
+    // one trailing "/", then the name `nameFor` gives for it (none when
+    // empty), which is selected in the edit.  false on cancel.
+    bool BrowseAndAppend(int titleId, const std::function<QString(const QString& folder)>& nameFor);
+    // The absolute form of the folder typed; when it has none, or not the
+    // folder's own root, the balloon `titleId` / `textId` and false.
+    bool QualifyTypedFolder(int titleId, int textId, QString& qualified);
+    // The drive check on the absolute form of a folder.
     bool IsFixedDriveFolder(const QString& qualified) const;
     bool SameRootFolders(const QString& a, const QString& b) const;
 
     WizardContext& context_;
     QLineEdit* edit_ = nullptr;
+    int editId_ = 0;
 };
 
 // The file-system path of a machine path; a "//" network path stays as it

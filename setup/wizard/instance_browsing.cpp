@@ -19,14 +19,19 @@ server::CSQLServerFinder& ApplicationFinder(CSetupApp& app) {
     return *finder;
 }
 
-QComboBox* MakeInstanceCombo(QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(10);
-    return combo;
+CInstanceCombo::CInstanceCombo(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(10);
 }
+
+void CInstanceCombo::showPopup() {
+    emit dropDown();
+    QComboBox::showPopup();
+}
+
+CInstanceCombo* MakeInstanceCombo(QWidget* parent) { return new CInstanceCombo(parent); }
 
 ServerEntryPtr InstanceEntry(const QComboBox& combo, int index) {
     if (index < 0 || index >= combo.count()) return nullptr;

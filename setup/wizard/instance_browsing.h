@@ -30,7 +30,17 @@ server::CSQLServerFinder& ApplicationFinder(CSetupApp& app);
 // An editable instance combo that matches names exactly: a name selects
 // only the item equal to it (without regard to case) and is never
 // completed to a longer one, so SERVER never selects SERVER\INSTANCE.
-QComboBox* MakeInstanceCombo(QWidget* parent);
+class CInstanceCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CInstanceCombo(QWidget* parent = nullptr);
+    void showPopup() override;
+
+signals:
+    // The list is about to open.
+    void dropDown();
+};
+CInstanceCombo* MakeInstanceCombo(QWidget* parent);
 // The finder's entry of an item; null for "<Browse for more...>" (and for
 // no item).
 server::ServerEntryPtr InstanceEntry(const QComboBox& combo, int index);

@@ -17,6 +17,11 @@ namespace setup::wizard {
 
 namespace sys = platform::sys;
 
+namespace {
+// The folder a browsed local folder gets for the process data.
+constexpr const char* kFolderName = "Taldrin ProcessData 2026";
+}  // namespace
+
 CProcessDataLocationTab::CProcessDataLocationTab(WizardContext& context, QWidget* parent)
     : CFolderTab(kDialogId, context, parent) {
     const bool configure = context.products.GetAction(Product::Primary) == kActionConfigure;
@@ -38,21 +43,14 @@ CProcessDataLocationTab::CProcessDataLocationTab(WizardContext& context, QWidget
 
     edit_->setText(QString::fromStdString(context.app.Options().programDataDir));
     UpdateWarning();
+    // A network folder is taken as chosen; a local one gets the product's
+    // folder name appended.
     connect(static_cast<QPushButton*>(Control(2026)), &QPushButton::clicked, this, [this] {
-        // A network folder is taken as chosen; a local one gets the
-        // product's folder name appended.
-        QString probe = edit_->text();
-        if (!BrowseForFolder(28, probe, this, chooser)) return;
-        probe = WithOneTrailingSlash(probe);
-        const bool network = context_.app.IsNetworkPath(probe.toStdString());
-        const QString name = network ? QString() : QStringLiteral("%1/").arg(QLatin1String(server::kProcessDataShareRemark));
-        const QSignalBlocker block(edit_);
-        const int n = int(probe.size());
-        edit_->setText(probe + name);
-        if (!name.isEmpty()) {
-            edit_->setFocus(Qt::OtherFocusReason);
-            edit_->setSelection(n, int(name.size()));
-        }
+        const bool chosen = BrowseAndAppend(28, [this](const QString& folder) {
+            return context_.app.IsNetworkPath(folder.toStdString()) ? QString()
+                                                                    : QStringLiteral("%1/").arg(QLatin1String(kFolderName));
+        });
+        if (!chosen) return;
         UpdateWarning();
         shareConfirmed_ = false;
     });
@@ -74,12 +72,9 @@ void CProcessDataLocationTab::UpdateWarning() {
 }
 
 bool CProcessDataLocationTab::ValidateTab() {
-    const QString folder = edit_->text();
     QString q;
-    if (!QualifyFolder(folder, q) || !SameRootFolders(q, folder.trimmed())) {
-        ShowBalloon(2024, Text(1012), Text(1013));
-        return false;
-    }
+    if (!QualifyTypedFolder(1012, 1013, q)) return false;
+    const QString folder = edit_->text();
     const int mode = context_.app.Options().installMode;
     if (mode == kModeSingleWorkspace) {
         if (IsFixedDriveFolder(q)) return true;

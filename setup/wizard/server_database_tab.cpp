@@ -93,10 +93,12 @@ CServerDatabaseTab::CServerDatabaseTab(WizardContext& context, server::CSQLServe
     instanceChoice_->button(choice)->setChecked(true);
     authentication_->button(authenticationChoice)->setChecked(true);
     SelectExactMatch(*combo_, instanceName_);
+    editedName_ = instanceName_;
     UpdateLoginControls();
 
     connect(authentication_, &QButtonGroup::idClicked, this, [this] { UpdateLoginControls(); });
     connect(combo_, &QComboBox::activated, this, [this] { OnInstanceSelected(); });
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { editedName_ = text; });
     connect(access, &QPushButton::clicked, this, [this] { OnConfigureUserAccess(); });
 }
 
@@ -112,11 +114,12 @@ void CServerDatabaseTab::SetInstanceName(const QString& name) {
 }
 
 void CServerDatabaseTab::OnInstanceSelected() {
-    QString name = instanceName_;
+    QString name = editedName_;
     if (!ChooseInstance(*combo_, finder_, this, name)) return;
     SetInstanceName(name);
     instanceChoice_->button(1)->setChecked(true);
     SelectExactMatch(*combo_, instanceName_);
+    editedName_ = instanceName_;
 }
 
 void CServerDatabaseTab::OnConfigureUserAccess() {

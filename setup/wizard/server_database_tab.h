@@ -46,6 +46,8 @@ private:
     QLineEdit* loginEdit_;
     QLineEdit* passwordEdit_;
     QString instanceName_;
+    // The combo's text before a choice: what was loaded, chosen or typed.
+    QString editedName_;
     server::LoginTable accessList_;
 };
 

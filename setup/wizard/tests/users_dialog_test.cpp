@@ -136,6 +136,29 @@ TEST_F(UsersDialogTest, AddedAndRemovedAccountsBecomeGrantsAndRevokes) {
     EXPECT_EQ(dialog.logins["TESTHOST\\acctback"]->action, 1);
 }
 
+TEST_F(UsersDialogTest, TheEditedTableIsAppliedAsRolesByTheNextRun) {
+    CUsersDialog dialog(*app);
+    Prepare(dialog, s_["TALDRIN_TEST_PG_PASSWORD"]);
+    ASSERT_TRUE(dialog.Initialize());
+    dialog.List()->clearSelection();
+    dialog.List()->findItems(QStringLiteral("acct mapped"), Qt::MatchExactly).front()->setSelected(true);
+    dialog.RemoveUsers();
+    dialog.pickAccounts = [](QWidget*) -> std::optional<QStringList> { return QStringList{QStringLiteral("nss://TESTHOST/acctnew")}; };
+    dialog.AddUsers();
+    // What the customize page stores, applied by the database step.
+    app->Options().accessList = dialog.logins;
+    int code = 0;
+    std::string error;
+    const std::string product = server::ConnInfo(
+        {{"host", s_["TALDRIN_TEST_PG_SOCKET"]}, {"port", s_["TALDRIN_TEST_PG_PORT"]}, {"dbname", "Taldrin2026"}});
+    ASSERT_TRUE(server::ApplyLoginTable(*app, *admin_, product, code, error)) << error;
+    server::LoginTable after;
+    ASSERT_TRUE(server::QueryLoginMappings(*app, after, *admin_, error)) << error;
+    ASSERT_TRUE(after.count("TESTHOST\\acctnew"));
+    EXPECT_EQ(after["TESTHOST\\acctnew"]->state, 2);
+    EXPECT_FALSE(after.count("acct mapped"));  // revoked from its only database, the login went too
+}
+
 TEST_F(UsersDialogTest, SeveralSelectedAreRevokedTogether) {
     admin_->Execute("CREATE ROLE acctsecond LOGIN");
     admin_->Execute("GRANT CONNECT ON DATABASE \"Taldrin2026\" TO acctsecond");
