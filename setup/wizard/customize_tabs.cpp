@@ -2,6 +2,7 @@
 #include "client_database_tab.h"
 #include "customize_page.h"
 #include "install_location_tab.h"
+#include "migration_tab.h"
 #include "process_data_tab.h"
 #include "region_tab.h"
 #include "server_database_tab.h"
@@ -17,12 +18,13 @@ CustomizeTabSet RealCustomizeTabs() {
         switch (tab) {
         case CustomizeTab::ClientDatabase: return new CClientDatabaseTab(context, finder, parent);
         case CustomizeTab::ServerDatabase: return new CServerDatabaseTab(context, finder, parent);
+        case CustomizeTab::Migration: return new CMigrationTab(context, finder, parent);
         case CustomizeTab::Region: return new CRegionTab(context, parent);
         case CustomizeTab::InstallLocation: return new CInstallLocationTab(context, parent);
         case CustomizeTab::ProcessDataLocation: return new CProcessDataLocationTab(context, parent);
         case CustomizeTab::Server: return new CServerTab(context, parent);
-        default: return nullptr;
         }
+        return nullptr;
     };
     set.read = [](CustomizeTab tab, CTabBase& window, CustomizeValues& values) {
         switch (tab) {
@@ -36,6 +38,11 @@ CustomizeTabSet RealCustomizeTabs() {
         case CustomizeTab::ClientDatabase:
             values.clientServerName = static_cast<CClientDatabaseTab&>(window).GetServerName().toStdString();
             break;
+        case CustomizeTab::Migration: {
+            auto& tab = static_cast<CMigrationTab&>(window);
+            values.migration = CustomizeValues::Migration{tab.GetMigrationKind(), tab.GetMigrationSource().toStdString()};
+            break;
+        }
         case CustomizeTab::ServerDatabase: {
             auto& tab = static_cast<CServerDatabaseTab&>(window);
             values.serverDatabase = CustomizeValues::ServerDatabase{
@@ -50,7 +57,6 @@ CustomizeTabSet RealCustomizeTabs() {
             values.serverUrl = server.GetServerUrl().toStdString();
             break;
         }
-        default: break;
         }
     };
     return set;

@@ -62,7 +62,8 @@ protected:
         // of its own, so that two servers rarely race for the same one.
         if (display)
             command += " xvfb-run -a -n " + std::to_string(6000 + getpid() % 3000) + " -s '-screen 0 1024x768x24'";
-        command += " " + Quote(program);
+        // A run that waits on a page the script does not leave ends (124).
+        command += " timeout -k 5 120 " + Quote(program);
         for (const std::string& a : arguments) command += " " + Quote(a);
         command += " 2> " + Quote(Root() + "stderr.txt") + " > /dev/null";
         const auto start = std::chrono::steady_clock::now();

@@ -177,4 +177,30 @@ TEST_F(ProgramRunTest, UninstallLeavesTheProductDatabase) {
     EXPECT_TRUE(fs::exists(database));
 }
 
+TEST_F(ProgramRunTest, SingleWorkspaceMigratesAnOldProcessDataFolder) {
+    // An old process data tree copied from Windows, some names in another
+    // letter case than the new release's; its Access files cannot be read
+    // here (they are empty), so only they are left out.
+    for (const char* file : {"DB/PartLib.mdb", "DB/straight/nest.mdb", "DB/straight/nesti.mdb"})
+        WriteFile(std::string("old/") + file, "");
+    for (const char* folder : {"DB/Bevel", "DB/drill", "pp/Bevel"}) fs::create_directories(Root() + "old/" + folder);
+    WriteFile("old/pp/Straight/Round pipe.dat", std::string(2048, 'r'));
+    WriteFile("old/Lists/parts.csv", "id;name\n1;pipe\n");
+    fs::remove_all(Shots("migration"));
+    const RunResult r = Run(Medium(), {"/language=1033"},
+                            Through("2000") + "111:tabs,click 2047,type 2048 %2Fold,tabs,click 2021;106:click 2011",
+                            Shots("migration"));
+    ASSERT_EQ(r.status, 0) << r.errors << Log();
+    EXPECT_TRUE(fs::exists(Shots("migration") + "/111-1.png"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Executing action: Migrate"), std::string::npos) << log;
+    const std::string data = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/";
+    std::string copied;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        if (e.is_regular_file()) copied += e.path().string().substr(data.size()) + "\n";
+    EXPECT_NE(copied.find("Round pipe.dat"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("parts.csv"), std::string::npos) << copied;
+    EXPECT_TRUE(fs::exists(data + "DB/taldrin.db"));
+}
+
 }  // namespace
