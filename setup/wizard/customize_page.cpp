@@ -4,19 +4,11 @@
 #include "pages.h"
 #include "setup_app.h"
 #include "setup_texts.h"
+#include "utilities.h"
 
 namespace setup::wizard {
 
 namespace sys = platform::sys;
-
-namespace {
-
-std::string WithOneSlash(std::string folder) {
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    return folder + "/";
-}
-
-}  // namespace
 
 std::vector<CustomizeTab> CustomizeTabsFor(int installMode, int primaryAction) {
     using T = CustomizeTab;
@@ -55,10 +47,10 @@ void StoreCustomizeValues(const CustomizeValues& v, SetupOptions& o, const std::
     if (v.serverAddress) o.ChangeServerAddress(*v.serverAddress);
     if (v.serverUrl) o.ChangeServerUrl(*v.serverUrl);
     if (v.region) o.region = *v.region;
-    if (v.installDir) o.SetInstallDir(WithOneSlash(*v.installDir));
+    if (v.installDir) o.SetInstallDir(setup::WithOneTrailingSlash(*v.installDir));
     if (v.programDataDir) {
         // Linux names are case-sensitive: only an exact match is the same folder.
-        const std::string folder = WithOneSlash(*v.programDataDir);
+        const std::string folder = setup::WithOneTrailingSlash(*v.programDataDir);
         if (folder != o.programDataDir) {
             o.SetProgramDataDir(folder);
             o.programDataChanged = true;

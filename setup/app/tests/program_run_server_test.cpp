@@ -3,12 +3,8 @@
 // share and the data service, then Modify with a new server URL and an
 // uninstall that leaves the database and the share; and with the local
 // cluster "taldrin" made below the test root, which the uninstall leaves.
-#include <signal.h>
-
-#include <thread>
-
-#include "private_samba.h"
 #include "program_run_fixture.h"
+#include "server_run_side.h"
 #include "test_server_state.h"
 
 namespace {
@@ -20,14 +16,10 @@ class ServerRunTest : public ProgramRunTest {
 protected:
     void SetUp() override {
         ProgramRunTest::SetUp();
-        sambaConfig_ = WriteFile("etc/samba/smb.conf", setup::server::testing::PrivateSambaConfig(Root() + "samba/"));
-        servicePort_ = Tool({"python3", "-c",
-                             "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"});
-        servicePort_.erase(servicePort_.find_last_not_of('\n') + 1);
+        side_.emplace(Root());
     }
     void TearDown() override {
-        const std::string pid = ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid");
-        if (std::atoi(pid.c_str()) > 0) ::kill(std::atoi(pid.c_str()), SIGKILL);
+        side_.reset();
         ProgramRunTest::TearDown();
     }
     std::string Tool(const std::vector<std::string>& command) {
@@ -37,16 +29,7 @@ protected:
         std::system(line.c_str());
         return ReadFile(Root() + "tool.out");
     }
-    std::string AskService() {
-        std::string answer;
-        for (int i = 0; i < 100 && answer.empty(); ++i) {
-            answer = Tool({"bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/" + servicePort_ + " && head -c 100 <&3"});
-            if (answer.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return answer;
-    }
-
-    std::string sambaConfig_, servicePort_;
+    std::optional<setup::server::testing::ServerRunSide> side_;
 };
 
 class ProgramServerRunTest : public ServerRunTest {
@@ -92,7 +75,7 @@ protected:
 
 TEST_F(ClusterRunTest, ANetworkServerMakesTheLocalClusterWhichTheUninstallLeaves) {
     const std::string answers = WriteFile("answers.ini", "[OPTIONS]\nINSTALLMODE=3\nSERVERADDRESS=127.0.0.1:" +
-                                                             servicePort_ + "\nSERVERURL=http://127.0.0.1/a/\n");
+                                                             side_->servicePort + "\nSERVERURL=http://127.0.0.1/a/\n");
     fs::remove_all(Shots("cluster"));
     RunResult r = Run(Medium(), {"/language=1033", "/config=" + answers},
                       Through("2002") + "111:tabs,click 2021;106:click 2011", Shots("cluster"));
@@ -103,7 +86,7 @@ TEST_F(ClusterRunTest, ANetworkServerMakesTheLocalClusterWhichTheUninstallLeaves
     EXPECT_NE(clusters.find(" online "), std::string::npos) << clusters;
     EXPECT_NE(clusters.find(Root() + "var/lib/postgresql/15/taldrin"), std::string::npos) << clusters;
     EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
-    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+    EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
 
     r = Run(Medium(), {}, "104:click 2013;106:click 2011", "", true, "6");
     ASSERT_EQ(r.status, 0) << r.errors;
@@ -117,7 +100,7 @@ TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     // file; the tabs show them and Next keeps them.
     const std::string answers = WriteFile(
         "answers.ini", "[OPTIONS]\nINSTALLMODE=3\nSQLEXPRESS=0\nSERVERNAME=127.0.0.1," + server_["TALDRIN_TEST_PG_PORT"] +
-                           "\nSERVERADDRESS=127.0.0.1:" + servicePort_ +
+                           "\nSERVERADDRESS=127.0.0.1:" + side_->servicePort +
                            "\nSERVERURL=http://127.0.0.1/a/\nGRANTACCESS=acct_one;acct_two\n");
     fs::remove_all(Shots("server"));
     RunResult r = Run(Medium(), {"/language=1033", "/config=" + answers}, Through("2002") + "111:tabs,click 2021;106:click 2011",
@@ -127,9 +110,9 @@ TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     EXPECT_EQ(Sql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
     EXPECT_EQ(Sql("postgres", "SELECT rolname FROM pg_roles WHERE rolname IN ('acct_one', 'acct_two') ORDER BY 1"),
               "acct_one\nacct_two\n");
-    const std::string share = Tool({"net", "-s", sambaConfig_, "usershare", "info", "TaldrinProcessData2026"});
+    const std::string share = side_->ShareInfo();
     EXPECT_NE(share.find("path=" + Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026\n"), std::string::npos) << share;
-    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+    EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
 
     // Modify: the server tab takes a new URL; the product is reinstalled
     // with it and the service started again.
@@ -140,7 +123,7 @@ TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("\"ServerURL\"=\"http://127.0.0.1/b/\""),
               std::string::npos);
     EXPECT_NE(Log().find("SERVERURL=\"http://127.0.0.1/b/\""), std::string::npos);
-    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+    EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
 
     // Remove: the service goes, the database and the share stay.
     r = Run(Medium(), {}, "104:click 2013;106:click 2011", Shots("server-uninstall"), true, "6");
@@ -152,7 +135,7 @@ TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     // which was empty, so Samba no longer lists it until the folder is back.
     EXPECT_TRUE(fs::exists(Root() + "samba/usershares/taldrinprocessdata2026"));
     fs::create_directories(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026");
-    EXPECT_EQ(Tool({"net", "-s", sambaConfig_, "usershare", "info", "TaldrinProcessData2026"}), share);
+    EXPECT_EQ(side_->ShareInfo(), share);
     EXPECT_FALSE(fs::exists(Root() + "run/Kelvaran/TaldrinServer2026.pid"));
 }
 
