@@ -10,27 +10,6 @@
 
 namespace setup::wizard {
 
-bool ChooseInstance(QComboBox& combo, server::CSQLServerFinder& finder, QWidget* parent, QString& name) {
-    const int index = combo.currentIndex();
-    if (index < 0) return true;
-    if (InstanceEntry(combo, index)) {
-        name = combo.itemText(index);
-        return true;
-    }
-    CBrowseForServerDialog dialog(finder, parent);
-    if (dialog.exec() == QDialog::Accepted) {
-        FillInstanceCombo(combo, finder);
-        name = dialog.GetSelectedServer();
-        return true;
-    }
-    if (name.isEmpty()) {
-        const QSignalBlocker block(combo);
-        combo.setCurrentIndex(-1);
-        return false;
-    }
-    return true;
-}
-
 CClientDatabaseTab::CClientDatabaseTab(WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)
     : CTabBase(kDialogId, parent), finder_(finder) {
     auto* layout = new QVBoxLayout(this);

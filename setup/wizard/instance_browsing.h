@@ -92,4 +92,11 @@ private:
     int dots_ = 0;
 };
 
+// What the tabs with an instance combo do when an item is chosen: the
+// instance of the item, or for "<Browse for more...>" the browse dialog's
+// choice (the combo filled again).  false when the dialog was cancelled
+// with no name yet (the combo then has no selection); `name` is then
+// unchanged, as it is on a cancel with a name.
+bool ChooseInstance(QComboBox& combo, server::CSQLServerFinder& finder, QWidget* parent, QString& name);
+
 }  // namespace setup::wizard

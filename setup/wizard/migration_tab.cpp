@@ -14,7 +14,6 @@
 #include <memory>
 #include <thread>
 
-#include "client_database_tab.h"
 #include "instance_browsing.h"
 #include "setup_app.h"
 #include "setup_root.h"

@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "client_database_tab.h"
 #include "instance_browsing.h"
 #include "setup_app.h"
 #include "setup_texts.h"

@@ -120,6 +120,15 @@ TEST_F(MigrationTabTest, ReleaseDatabasesOfTheTestServer) {
         EXPECT_EQ(BalloonAt(same, 2061), std::make_pair(QStringLiteral("Source and target databases are the same"), QStringLiteral("\n")));
     }
 
+    // A typed instance reaches the connection text as one quoted value: a
+    // text that would add settings is a host name that does not exist.
+    std::vector<int> releases;
+    EXPECT_FALSE(ListReleaseDatabases(*app, QStringLiteral("no-such-host.invalid sslmode='disable' user=x"), releases));
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_NE(lines.back().find("could not translate host name \"no-such-host.invalid sslmode='disable' user=x\""),
+              std::string::npos)
+        << lines.back();
+
     // A server without product databases: nothing to choose.
     ASSERT_TRUE(UseTestServer({"otherdb"}));
     CMigrationTab none(*context, *finder);

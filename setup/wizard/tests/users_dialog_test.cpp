@@ -45,9 +45,11 @@ protected:
         if (!std::getenv("TALDRIN_TEST_PG_STATE")) GTEST_SKIP() << "no test server (run through ctest)";
         s_ = server::testing::TestServerSettings();
         ASSERT_FALSE(s_["TALDRIN_TEST_PG_PORT"].empty()) << "the test server did not start";
+        // The databases and roles the server suites leave (their roles may
+        // hold rights in their "other..." databases) go first.
         admin_ = server::OpenSqlConnection(server::ConnInfo(
             {{"host", s_["TALDRIN_TEST_PG_SOCKET"]}, {"port", s_["TALDRIN_TEST_PG_PORT"]}, {"dbname", "postgres"}}));
-        for (const server::SqlRow& row : admin_->Query("SELECT datname FROM pg_database WHERE datname LIKE 'Taldrin%'"))
+        for (const server::SqlRow& row : admin_->Query("SELECT datname FROM pg_database WHERE datname LIKE 'Taldrin%' OR datname LIKE 'other%'"))
             admin_->Execute("DROP DATABASE " + server::QuoteName(server::FieldText(row[0])) + " WITH (FORCE)");
         for (const server::SqlRow& row :
              admin_->Query("SELECT rolname FROM pg_roles WHERE rolname LIKE 'acct%' OR rolname LIKE 'TESTHOST%'"))
