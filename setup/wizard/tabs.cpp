@@ -15,7 +15,8 @@ namespace setup::wizard {
 
 CTabBase::CTabBase(int dialogId, QWidget* parent) : QWidget(parent), dialogId_(dialogId) {
     setObjectName(QStringLiteral("tab%1").arg(dialogId));
-    setAutoFillBackground(true);
+    // No fill of its own: the white texts stand on the wizard's background,
+    // which the page paints behind the tab.
 }
 
 QWidget* CTabBase::Control(int id) const { return findChild<QWidget*>(QStringLiteral("c%1").arg(id)); }
@@ -113,6 +114,13 @@ QLabel* CTabBase::AddTabHeading(const QString& text) {
 CSetupTabCtrl::CSetupTabCtrl(QWidget* parent) : QTabBar(parent) {
     setExpanding(false);
     setDrawBase(true);
+    // The items are drawn by the style on its own tab faces: their texts take
+    // the style's colours, not the page's white.
+    const QPalette style = QApplication::palette(this);
+    QPalette own = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        own.setColor(role, style.color(role));
+    setPalette(own);
     connect(this, &QTabBar::currentChanged, this, [this](int) {
         ShowSelectedTab();
         setFocus();
