@@ -111,7 +111,7 @@ public:
         points_.resize(size_t(ends));
         for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
         nodes_.reserve(size_t(4 * ends / kLeaf + 4));
-        Build(0, ends);
+        Build(0, ends, 1);
         where_.resize(size_t(ends));
         for (int j = 0; j < ends; ++j) where_[size_t(points_[size_t(j)].q)] = j;
         alive_.resize(nodes_.size());
@@ -129,6 +129,8 @@ public:
     // the sum is below stop.
     double Run(int s, bool reversed, double stop) {
         for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
+        takenSince_.clear();
+        movedSince_.clear();
         std::fill(taken_.begin(), taken_.end(), 0);
         for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
         std::swap(slot_[0], slot_[size_t(s)]);
@@ -142,7 +144,10 @@ public:
         double sum = 0;
         for (int k = 0; k + 1 < m_; ++k) {
             Choice best{1e30, INT32_MAX, -1};
-            if (!FromNearList(current, best)) Nearest(0, At(current), best);
+            if (!FromNearList(current, best)) {
+                Sync();
+                Nearest(0, At(current), best);
+            }
             const int choice = best.q, c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
             position_[size_t(pc)] = y;
@@ -182,7 +187,8 @@ private:
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
 
     // Splits points_[lo, hi) at the median of its longer side.
-    int Build(int lo, int hi) {
+    int Build(int lo, int hi, int depth) {
+        depth_ = std::max(depth_, depth);
         const int index = int(nodes_.size());
         Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
         for (int j = lo; j < hi; ++j) {
@@ -199,8 +205,8 @@ private:
                          [alongX](const Point& a, const Point& b) {
                              return alongX ? a.x < b.x : a.y < b.y;
                          });
-        const int left = Build(lo, mid);
-        const int right = Build(mid, hi);
+        const int left = Build(lo, mid, depth + 1);
+        const int right = Build(mid, hi, depth + 1);
         nodes_[size_t(index)].left = left;
         nodes_[size_t(index)].right = right;
         return index;
@@ -241,12 +247,45 @@ private:
         return i < width_ || wholeLists_;
     }
 
-    // Takes both ends of element c out of the tree.
+    // Takes both ends of element c out of the tree.  The counts and lowest
+    // positions of the nodes, which only the tree search reads, are brought
+    // up to date when it is next asked (Sync): most steps find their choice
+    // in a near list and never ask it.
     void Take(int c) {
         taken_[size_t(c)] = 1;
-        for (int q : {2 * c, 2 * c + 1})
-            for (int n : Path(q)) --alive_[size_t(n)];
-        Refresh(c);
+        takenSince_.push_back(c);
+        movedSince_.push_back(c);
+    }
+
+    // Element c was moved to another working position.
+    void Refresh(int c) { movedSince_.push_back(c); }
+
+    // The node counts and lowest positions for the elements taken and moved
+    // since the last search: along their paths when they are few, else for
+    // the whole tree (which costs about as much as a few dozen paths).
+    void Sync() {
+        if (takenSince_.empty() && movedSince_.empty()) return;
+        if (movedSince_.size() * size_t(depth_) * 8 < nodes_.size()) {
+            for (int c : takenSince_)
+                for (int q : {2 * c, 2 * c + 1})
+                    for (int n : Path(q)) --alive_[size_t(n)];
+            for (int c : movedSince_) RefreshPaths(c);
+        } else {
+            // Children follow their parent in nodes_.
+            for (size_t i = nodes_.size(); i-- > 0;) {
+                const Node& n = nodes_[i];
+                if (n.left >= 0) {
+                    alive_[i] = alive_[size_t(n.left)] + alive_[size_t(n.right)];
+                } else {
+                    int alive = 0;
+                    for (int j = n.lo; j < n.hi; ++j) alive += taken_[size_t(points_[size_t(j)].q >> 1)] ? 0 : 1;
+                    alive_[i] = alive;
+                }
+                minSlot_[i] = LowestSlot(int(i));
+            }
+        }
+        takenSince_.clear();
+        movedSince_.clear();
     }
 
     // The nodes from the root down to the leaf holding end q.
@@ -275,7 +314,7 @@ private:
     }
 
     // Element c was taken or moved: the lowest positions above its ends.
-    void Refresh(int c) {
+    void RefreshPaths(int c) {
         for (int q : {2 * c, 2 * c + 1}) {
             const std::vector<int>& path = Path(q);
             for (size_t k = path.size(); k-- > 0;) minSlot_[size_t(path[k])] = LowestSlot(path[k]);
@@ -327,6 +366,8 @@ private:
     std::vector<int> where_, alive_, order_, position_, slot_;
     std::vector<int> minSlot_;  // per node, LowestSlot
     std::vector<int> path_;
+    std::vector<int> takenSince_, movedSince_;  // since the last Sync
+    int depth_ = 1;                            // of the deepest leaf
     std::vector<char> taken_;
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
     int width_ = 0;
