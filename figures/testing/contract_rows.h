@@ -173,6 +173,23 @@ void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rounded rectangle-to-rectangle rows: the Whole pass, whose callback
+// leaves 4m + 10 generators at the description defaults (side faces unsplit).
+inline constexpr tech::TechnologyVariant kRoundedRectRectAtDefaults = [] {
+    tech::TechnologyVariant v = rectrect::kRoundedTiltedPasses[int(recttrans::SeamLayout::kWhole)];
+    v.callbackLeft = tech::build::M(4, 10);
+    return v;
+}();
+template <size_t... I>
+void AddRoundedRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectrect;
+    (out.push_back(Bind<Plugin<*kPluginRoundedRects[I]>>(
+         RectRoundRow{kPluginRoundedRects[I]->code, EvaluateConditions(*kPluginRoundedRects[I], {}),
+                      kRoundedRectRectAtDefaults},
+         ParameterCount(*kPluginRoundedRects[I]), RectRectParameterNames(*kPluginRoundedRects[I]))),
+     ...);
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -182,6 +199,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
+        AddRoundedRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRoundedRects)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
