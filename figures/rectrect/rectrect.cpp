@@ -253,6 +253,12 @@ recttrans::RoundedPose SecondEndPose(const RoundedRectFigure& f, const RoundedPa
     return {f.placement, MakeEndPose(p.xc, p.yc, p.H, Radians(p.tilt), Radians(p.beta))};
 }
 
+int BuildContours(const RoundedRectFigure& f, const RoundedParams& p, SeamLayout layout, int piece, int side,
+                  fw::Point3* first, fw::Point3* second, int d) {
+    return recttrans::BuildRoundedPiece(FirstEnd(p, side), SecondEnd(p, side), SecondEndPose(f, p), layout, p.seam,
+                                        piece, ReversedOn(p, side), first, second, d);
+}
+
 int BuildTiltedContours(const RoundedRectFigure& f, const RoundedParams& p, SeamLayout layout, int piece,
                         int side, fw::Point3** first, fw::Point3** second, int d) {
     return recttrans::BuildTiltedRoundedPiece(FirstEnd(p, side), SecondEnd(p, side), SecondEndPose(f, p),

@@ -19,9 +19,10 @@
 // corners (family 019): both ends rounded rectangles (rounded.h), the second
 // end tilted about the y direction (019200), shifted and tilted (019210),
 // shifted, tilted and turned about the vertical (019211), or shifted and
-// tilted about two axes with a radius per corner (019212).  Their corner
-// arcs bend over their whole fan; they work in the tilted frame as the
-// tilted 022 figures do.
+// tilted about two axes with a radius per corner (019212), or not tilted:
+// concentric (019000) or shifted (019100).  Their corner
+// arcs bend over their whole fan; the straight ones cut their pieces by
+// value, the tilted ones work in the tilted frame, as the 022 figures do.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@
 #include "drivers.h"
 #include "placement.h"
 #include "rectrect_passes.h"
+#include "round_end_passes.h"
 #include "records.h"
 #include "rounded.h"
 #include "seams.h"
@@ -109,6 +111,10 @@ struct RoundedRectFigure {
 
 // Positions: A1, B1, A2, B2, H, xc, yc, t, the radii of the first end, of
 // the second end, tilt, beta, SeamPosition, FaceDiagonal.
+inline constexpr RoundedRectFigure k019000{
+    "019000", Placement::kOffset, {0, 1, 2, 3, 4, -1, -1, 5, {6, 6, 6, 6}, {7, 7, 7, 7}, -1, -1, 9, -1}};
+inline constexpr RoundedRectFigure k019100{
+    "019100", Placement::kOffset, {0, 1, 2, 3, 4, 5, 6, 7, {8, 8, 8, 8}, {9, 9, 9, 9}, -1, -1, 11, -1}};
 inline constexpr RoundedRectFigure k019200{
     "019200", Placement::kTilted, {0, 1, 2, 3, 4, -1, -1, 5, {6, 6, 6, 6}, {7, 7, 7, 7}, 8, -1, 10, 12}};
 inline constexpr RoundedRectFigure k019210{
@@ -119,10 +125,12 @@ inline constexpr RoundedRectFigure k019212{
     "019212", Placement::kTwoTilts,
     {0, 1, 2, 3, 4, 5, 6, 7, {10, 11, 8, 9}, {14, 15, 12, 13}, 16, 17, 19, 21}};
 
-inline constexpr const RoundedRectFigure* kAllRoundedRects[] = {&k019200, &k019210, &k019211, &k019212};
+inline constexpr const RoundedRectFigure* kAllRoundedRects[] = {&k019000, &k019100, &k019200,
+                                                                &k019210, &k019211, &k019212};
 
 // The rounded figures bound as plug-ins so far.
-inline constexpr const RoundedRectFigure* kPluginRoundedRects[] = {&k019200, &k019210, &k019211, &k019212};
+inline constexpr const RoundedRectFigure* kPluginRoundedRects[] = {&k019000, &k019100, &k019200,
+                                                                   &k019210, &k019211, &k019212};
 
 constexpr bool TiltedFrame(const RoundedRectFigure& f) { return f.at.faceDiagonal >= 0; }
 // A radius per corner (019212), rather than one per end.
@@ -147,6 +155,11 @@ recttrans::RoundedEnd FirstEnd(const RoundedParams& p, int side);
 recttrans::RoundedEnd SecondEnd(const RoundedParams& p, int side);
 recttrans::RoundedPose SecondEndPose(const RoundedRectFigure& figure, const RoundedParams& p);
 
+// A straight rounded figure's layout builder (recttrans::ContourBuilder):
+// recttrans::BuildRoundedPiece over the figure's ends.  Returns the points
+// of the piece.
+int BuildContours(const RoundedRectFigure& figure, const RoundedParams& p, SeamLayout layout, int piece,
+                  int side, fw::Point3* first, fw::Point3* second, int d);
 // A tilted rounded figure's layout builder (recttrans::TiltedContourBuilder):
 // recttrans::BuildTiltedRoundedPiece over the figure's ends.
 int BuildTiltedContours(const RoundedRectFigure& figure, const RoundedParams& p, SeamLayout layout,
@@ -227,26 +240,49 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
 
 // ---- binding -----------------------------------------------------------------------
 
+// What sets the two kinds of figure apart: the sharp corners (022) bend
+// across their arcs' middles and offer the side quarters; the rounded ones
+// (019) bend over whole fans and cut at side middles only.  Each kind has
+// its passes for the straight figures and for the tilted frame.
+struct FigureKind {
+    recttrans::SeamTable table;
+    recttrans::CornerBends corners;
+    const tech::TechnologyVariant (&straightPasses)[recttrans::kLayoutCount];
+    const tech::TechnologyVariant (&tiltedPasses)[recttrans::kLayoutCount];
+};
+constexpr FigureKind KindOf(const RectRectFigure&) {
+    return {recttrans::SeamTable::kRectRectSeams, recttrans::CornerBends::kArcMiddle, kStraightPasses,
+            kTiltedPasses};
+}
+constexpr FigureKind KindOf(const RoundedRectFigure&) {
+    return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan,
+            recttrans::kRoundEndFanPasses, kRoundedTiltedPasses};
+}
+constexpr bool OffersSideQuarters(const FigureKind& kind) {
+    return kind.table == recttrans::SeamTable::kRectRectSeams;
+}
+
 // A straight figure F: its builders, the binding for the by-value drivers
-// and the sharp-corner callbacks, the layout passes and the check: the
+// and the callbacks of its corners, the layout passes and the check: the
 // plug-in's exports.
 template <const auto& F>
 struct StraightPlugin {
     static constexpr const char* kCode = F.code;
+    static constexpr FigureKind kKind = KindOf(F);
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
                       fw::Point3* second, int n) {
         BuildContours(F, ReadParams(F, input), L, piece, side, first, second, n);
     }
     static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kRectRectSeams,
+        kKind.table,
         F.at.seam,
         recttrans::DriverSet::kS2,
         {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
-        recttrans::CornerBends::kArcMiddle};
+         &Build<SeamLayout::kCornerQuarters>, OffersSideQuarters(kKind) ? &Build<SeamLayout::kSideQuarters> : nullptr},
+        kKind.corners};
     using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kStraightPasses>;
+    using Passes = recttrans::LayoutTechnology<kBinding, kKind.straightPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
@@ -268,30 +304,14 @@ struct StraightPlugin {
 void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
                                fw::Point3** first, fw::Point3** second);
 
-// What sets the two kinds of tilted figure apart in the tilted frame: the
-// sharp corners (022) bend across their arcs' middles and offer the side
-// quarters; the rounded ones (019) bend over whole fans and cut at side
-// middles only.
-struct TiltedKind {
-    recttrans::SeamTable table;
-    recttrans::CornerBends corners;
-    const tech::TechnologyVariant (&passes)[recttrans::kLayoutCount];
-};
-constexpr TiltedKind TiltedKindOf(const RectRectFigure&) {
-    return {recttrans::SeamTable::kRectRectSeams, recttrans::CornerBends::kArcMiddle, kTiltedPasses};
-}
-constexpr TiltedKind TiltedKindOf(const RoundedRectFigure&) {
-    return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan, kRoundedTiltedPasses};
-}
-
 // A tilted figure F: its builders, the binding for the tilted frame, the
 // layout passes with its side-line switch (the FaceDiagonal value above 0)
 // and the check: the plug-in's exports.
 template <const auto& F>
 struct TiltedRectRectPlugin {
     static constexpr const char* kCode = F.code;
-    static constexpr TiltedKind kKind = TiltedKindOf(F);
-    static constexpr bool kSideQuarters = kKind.table == recttrans::SeamTable::kRectRectSeams;
+    static constexpr FigureKind kKind = KindOf(F);
+    static constexpr bool kSideQuarters = OffersSideQuarters(kKind);
     template <SeamLayout L>
     static int Build(int piece, const fw::CalcInput* input, int side, fw::Point3** first,
                      fw::Point3** second, int d) {
@@ -315,7 +335,7 @@ struct TiltedRectRectPlugin {
     }
     template <SeamLayout L>
     static constexpr tech::TechnologyVariant Variant() {
-        tech::TechnologyVariant v = kKind.passes[int(L)];
+        tech::TechnologyVariant v = kKind.tiltedPasses[int(L)];
         v.sideLineParameter = F.at.faceDiagonal;
         v.sideLineSwitch = &SideLines;
         if constexpr (L == SeamLayout::kSideQuarters)

@@ -194,6 +194,8 @@ for _key, _where in CORNERS:
                                    "Innerer Radius der Ecke bei %s des zweiten Endes" % _where, LENGTH, 10.0)
 
 ROUNDED_LAYOUTS = {
+    "019000": "A1 B1 A2 B2 H t R1 R2 - Seam",
+    "019100": "A1 B1 A2 B2 H xc yc t R1 R2 - Seam",
     "019200": "A1 B1 A2 B2 H t R1 R2 tilt - Seam - Fd",
     "019210": "A1 B1 A2 B2 H xc yc t R1 R2 tilt - Seam - Fd",
     "019211": "A1 B1 A2 B2 H xc yc t R1 R2 tilt turn - Seam - Fd",
@@ -234,6 +236,8 @@ def rounded_conditions(code):
         out.append(Condition("The %s must be greater than twice the sum of %s and the sheet thickness." % (en, radius[0]),
                              "%s muss größer als die doppelte Summe %s und der Blechdicke sein." % (de, radius[1]),
                              key + "arc"))
+    if code[3:] in ("000", "100"):
+        return out
     out += limits(*TILT, 90)
     if code in ("019200", "019210", "019211"):
         out.append(END_ABOVE)

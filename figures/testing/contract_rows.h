@@ -173,8 +173,9 @@ void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
-// The rounded rectangle-to-rectangle rows: the Whole pass, whose callback
-// leaves 4m + 10 generators at the description defaults (side faces unsplit).
+// The rounded rectangle-to-rectangle rows: the Whole pass; the tilted one's
+// callback leaves 4m + 10 generators at the description defaults (side
+// faces unsplit), as the straight one's always does.
 inline constexpr tech::TechnologyVariant kRoundedRectRectAtDefaults = [] {
     tech::TechnologyVariant v = rectrect::kRoundedTiltedPasses[int(recttrans::SeamLayout::kWhole)];
     v.callbackLeft = tech::build::M(4, 10);
@@ -185,7 +186,9 @@ void AddRoundedRectRects(std::vector<ContractRow>& out, std::index_sequence<I...
     using namespace rectrect;
     (out.push_back(Bind<Plugin<*kPluginRoundedRects[I]>>(
          RectRoundRow{kPluginRoundedRects[I]->code, EvaluateConditions(*kPluginRoundedRects[I], {}),
-                      kRoundedRectRectAtDefaults},
+                      TiltedFrame(*kPluginRoundedRects[I])
+                          ? kRoundedRectRectAtDefaults
+                          : recttrans::kRoundEndFanPasses[int(recttrans::SeamLayout::kWhole)]},
          ParameterCount(*kPluginRoundedRects[I]), RectRectParameterNames(*kPluginRoundedRects[I]))),
      ...);
 }

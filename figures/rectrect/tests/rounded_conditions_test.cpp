@@ -56,6 +56,26 @@ std::vector<ConditionCase> TiltedCases() {
     };
 }
 
+// Conditions 0 to 11 alone: no tilt, no condition on the offsets.
+TEST(RoundedConditions, ConcentricAndShifted) {
+    for (const RoundedRectFigure* f : {&k019000, &k019100}) {
+        std::vector<ConditionCase> cases;
+        for (ConditionCase c : TiltedCases()) {
+            if (std::string(c.why).find("tilt") != std::string::npos ||
+                std::string(c.why).find("height") != std::string::npos)
+                continue;
+            c.flags.resize(12);
+            cases.push_back(c);
+        }
+        cases.push_back({"no height", [](RoundedValues& v) { v.H = 0; }, "011111111111"});
+        cases.push_back({"a height just above 0", [](RoundedValues& v) { v.H = 0.001; }, "111111111111"});
+        cases.push_back({"radius 0 at both ends", [](RoundedValues& v) { v.Radii(0, 0); }, "111111111111"});
+        cases.push_back({"offset beyond the first end", [](RoundedValues& v) { v.xc = 900, v.yc = -700; },
+                         "111111111111"});
+        ExpectCases(*f, cases);
+    }
+}
+
 TEST(RoundedConditions, TiltedAndShiftedTilted) {
     ExpectCases(k019200, TiltedCases());
     ExpectCases(k019210, TiltedCases());

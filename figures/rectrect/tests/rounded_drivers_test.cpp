@@ -165,5 +165,69 @@ TEST(RoundedCallbacks, WholeFansAndTheSideGeneratorsWithDiagonals) {
             }
 }
 
+// ---- the straight figures ------------------------------------------------------------
+
+// By value, set S2: 4n + 9, 2n + 5 or n + 3 points per end and piece, every
+// generator developed to its length in space; the callbacks remove only
+// the side middles inside the piece (4k + 10, 2k + 6, k + 4 left).
+TEST(RoundedStraight, PiecesGeneratorsAndCallbacks) {
+    using Plane0 = Plugin<k019000>;
+    using Plane1 = Plugin<k019100>;
+    const std::pair<const RoundedRectFigure*, const recttrans::RectTransitionBinding*> figures[] = {
+        {&k019000, &Plane0::kBinding}, {&k019100, &Plane1::kBinding}};
+    for (const auto& [f, binding] : figures)
+        for (int seam = -1; seam < 8; ++seam)
+            for (const int n : {1, 3}) {
+                SCOPED_TRACE(testing::Message() << f->code << " seam " << seam << " n " << n);
+                RoundedValues v;
+                v.seam = seam, v.divisions = n;
+                const double r1[4] = {5, 0, 30, 12};
+                v.r1[3] = r1[seam & 3], v.r2[3] = r1[(seam + 1) & 3];
+                Input input = MakeInput(*f, v);
+                Plane plane;
+                Space space;
+                recttrans::PlaneGeometry(*binding, &input.in, &plane.result);
+                recttrans::SpaceGeometry(*binding, &input.in, &space.result);
+                if (seam < 0 || seam > 6) {
+                    EXPECT_EQ(plane.result.sheets.count, 0);
+                    EXPECT_EQ(space.result.bodies.count, 0);
+                    continue;
+                }
+                const SeamLayout layout = LayoutOfValue(seam);
+                const int pieces = recttrans::PieceCount(layout);
+                ASSERT_EQ(plane.result.sheets.count, pieces);
+                ASSERT_EQ(space.result.bodies.count, pieces);
+                for (int piece = 0; piece < pieces; ++piece) {
+                    const RoundedOutlines o = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, n);
+                    const int k = int(o.first.size());
+                    ASSERT_EQ(k, recttrans::PiecePoints(layout, n));
+                    const fw::PlaneSheet& sheet = plane.sheet(piece);
+                    ASSERT_EQ(sheet.outline.count, 2 * k + 1);
+                    for (int i = 0; i < k; ++i) {
+                        const fw::Point2 &a = sheet.outline.items[i], &b = sheet.outline.items[2 * k - 1 - i];
+                        EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), Apart(o.first[size_t(i)], o.second[size_t(i)]),
+                                    1e-9)
+                            << i;
+                    }
+                    EXPECT_EQ(space.result.bodies.items[piece].surfaces.count, 4);
+                    for (const int k2 : {0, 2}) {
+                        recttrans::OutlineBlocks blocks(4 * k2 + 13);
+                        const int left = recttrans::BuildBendLineContours(*binding, layout, piece, &input.in,
+                                                                          &blocks.first, &blocks.second, k2);
+                        const int expected[3] = {4 * k2 + 10, 2 * k2 + 6, k2 + 4};
+                        EXPECT_EQ(left, expected[layout == SeamLayout::kWhole ? 0 : layout == SeamLayout::kHalves ? 1 : 2]);
+                        // What is left: the seam, the arcs of k + 2 points, the seam.
+                        const RoundedOutlines whole = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, k2 + 1);
+                        for (int i = 0; i < left; ++i) {
+                            const int arc = i == 0 ? 0 : (i - 1) / (k2 + 2), ring = i == 0 ? 0 : i + arc;
+                            const int at = i == left - 1 ? int(whole.first.size()) - 1 : ring;
+                            EXPECT_EQ(Apart(blocks.first[i], whole.first[size_t(at)]), 0) << i;
+                            EXPECT_EQ(Apart(blocks.second[i], whole.second[size_t(at)]), 0) << i;
+                        }
+                    }
+                }
+            }
+}
+
 }  // namespace
 }  // namespace fig::rectrect::test

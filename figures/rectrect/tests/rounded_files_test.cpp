@@ -73,7 +73,8 @@ TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
 
 // The plug-in named by the file, at its defaults with every seam value and
 // at one division and the default's: the check holds, one sheet per piece
-// of 2k + 1 points (k = 4n + 11, 2n + 7 or n + 5), as many technology
+// of 2k + 1 points (k = 4n + 9, 2n + 5 or n + 3; two more in the tilted
+// frame), as many technology
 // sheets and one body of four surfaces per piece.
 TEST_P(RoundedRectFiles, EverySeamValueThroughThePlugIn) {
     const RoundedRectFigure& f = *GetParam();
@@ -88,7 +89,7 @@ TEST_P(RoundedRectFiles, EverySeamValueThroughThePlugIn) {
             ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
             const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
             const int pieces = recttrans::PieceCount(layout);
-            const int k = recttrans::TiltedPiecePoints(layout, n);
+            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, n) : recttrans::PiecePoints(layout, n);
             ASSERT_EQ(run.plane.sheets.count, pieces);
             for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
             EXPECT_EQ(run.tech.sheets.count, pieces);

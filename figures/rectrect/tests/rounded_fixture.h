@@ -47,12 +47,24 @@ struct RoundedOutlines {
     std::vector<fw::Point3> first, second;
 };
 
+// The figure's own builder of the layout: by value for the straight
+// figures, in the tilted frame for the others.
 inline RoundedOutlines BuildPiece(const RoundedRectFigure& f, const Input& input, SeamLayout layout, int piece,
                                   int side, int d) {
     const RoundedParams p = ReadParams(f, &input.in);
     recttrans::OutlineBlocks blocks(recttrans::RingCount(d));
-    const int count = BuildTiltedContours(f, p, layout, piece, side, &blocks.first, &blocks.second, d);
+    const int count = TiltedFrame(f) ? BuildTiltedContours(f, p, layout, piece, side, &blocks.first, &blocks.second, d)
+                                     : BuildContours(f, p, layout, piece, side, blocks.first, blocks.second, d);
     return {{blocks.first, blocks.first + count}, {blocks.second, blocks.second + count}};
+}
+
+// The tilted figures, the straight ones.
+inline constexpr const RoundedRectFigure* kTiltedRounded[] = {&k019200, &k019210, &k019211, &k019212};
+inline constexpr const RoundedRectFigure* kStraightRounded[] = {&k019000, &k019100};
+
+// Points per end of a piece: two more in the tilted frame.
+inline int PiecePointsOf(const RoundedRectFigure& f, SeamLayout layout, int d) {
+    return TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
 }
 
 inline double Apart(const fw::Point3& a, const fw::Point3& b) {

@@ -23,6 +23,8 @@ using recttrans::kInnerSurface;
 using recttrans::kOuterSurface;
 
 const std::map<std::string, std::string> kRoundedLayouts = {
+    {"019000", "A1 B1 A2 B2 H t R1 R2 - Seam"},
+    {"019100", "A1 B1 A2 B2 H xc yc t R1 R2 - Seam"},
     {"019200", "A1 B1 A2 B2 H t R1 R2 al - Seam - Fd"},
     {"019210", "A1 B1 A2 B2 H xc yc t R1 R2 al - Seam - Fd"},
     {"019211", "A1 B1 A2 B2 H xc yc t R1 R2 al be - Seam - Fd"},
@@ -49,7 +51,7 @@ TEST(RoundedTables, PositionsFollowTheParameterLayouts) {
             EXPECT_EQ(at.r2[c], RadiusPerCorner(*f) ? pos(std::string("R2") + corners[c]) : pos("R2")) << c;
         }
         EXPECT_EQ(ParameterCount(*f), layout.count);
-        EXPECT_TRUE(TiltedFrame(*f));
+        EXPECT_EQ(TiltedFrame(*f), pos("Fd") >= 0);
     }
 }
 
@@ -116,6 +118,22 @@ const ExampleCase kExamples[] = {
      {{'P', 0, 0, 150, 0}, {'P', 5, -200, 0, 0}}},
     {"", &k019212, With({{"seam", 3}}), SeamLayout::kWhole, 0, kOuterSurface, 2,
      {{'P', 0, 0, -150, 0}, {'P', 5, 200, 0, 0}}},
+    // The straight figures: the ring of 4n + 9 points as built for value 2,
+    // side middles at 0, n + 2, 2n + 4, 3n + 6, each arc from its tangent
+    // point on the side before the corner.
+    {"one division: 13 points, each arc its two tangent points", &k019000, With({{"seam", 2}}), SeamLayout::kWhole,
+     0, kOuterSurface, 1,
+     {{'P', 0, -200, 0, 0}, {'P', 1, -200, -128, 0}, {'P', 2, -178, -150, 0}, {'P', 3, 0, -150, 0},
+      {'P', 6, 200, 0, 0}, {'P', 9, 0, 150, 0}, {'P', 12, -200, 0, 0},
+      {'Q', 0, -100, 0, 500}, {'Q', 1, -100, -63, 500}, {'Q', 2, -88, -75, 500}, {'Q', 6, 100, 0, 500}}},
+    {"value 0 starts at the +x middle", &k019000, With({{"seam", 0}}), SeamLayout::kWhole, 0, kOuterSurface, 2,
+     {{'P', 0, 200, 0, 0}, {'P', 4, 0, 150, 0}, {'P', 16, 200, 0, 0}}},
+    {"halves at the -y and +y middles: piece 0 over the +x side", &k019000, With({{"seam", 5}}),
+     SeamLayout::kHalves, 0, kOuterSurface, 2,
+     {{'P', 0, 0, -150, 0}, {'P', 1, 178, -150, 0}, {'P', 3, 200, -128, 0}, {'P', 4, 200, 0, 0}, {'P', 8, 0, 150, 0}}},
+    {"shifted: every second-end point moved by the offsets", &k019100, With({{"seam", 2}, {"xc", 500}, {"yc", -700}}),
+     SeamLayout::kCornerQuarters, 2, kInnerSurface, 2,
+     {{'Q', 0, 598, -700, 500}, {'Q', 1, 598, -637, 500}, {'Q', 4, 500, -627, 500}}},
 };
 
 TEST(RoundedOutlines, WorkedExamples) {
@@ -123,7 +141,7 @@ TEST(RoundedOutlines, WorkedExamples) {
         SCOPED_TRACE(std::string(c.figure->code) + ": " + c.why);
         const Input input = MakeInput(*c.figure, c.values);
         const RoundedOutlines o = BuildPiece(*c.figure, input, c.layout, c.piece, c.side, c.d);
-        ASSERT_EQ(int(o.first.size()), recttrans::TiltedPiecePoints(c.layout, c.d));
+        ASSERT_EQ(int(o.first.size()), PiecePointsOf(*c.figure, c.layout, c.d));
         for (const Expected& e : c.points) {
             const fw::Point3& p = (e.end == 'P' ? o.first : o.second)[size_t(e.index)];
             EXPECT_TRUE(Near(p, e.x, e.y, e.z)) << e.end << e.index;
@@ -193,16 +211,17 @@ TEST(RoundedOutlines, ARadiusOfZeroMakesASharpInnerCorner) {
         SCOPED_TRACE(f->code);
         const Input input = MakeInput(*f, v);
         const RoundedOutlines inner = BuildPiece(*f, input, SeamLayout::kWhole, 0, kInnerSurface, n);
+        const size_t first = TiltedFrame(*f) ? 2 : 1;  // the first arc's first point
         for (int c = 0; c < 4; ++c)
             for (int j = 1; j <= n; ++j) {
-                const size_t at = size_t(c * (n + 2) + 2);
+                const size_t at = size_t(c * (n + 2)) + first;
                 EXPECT_EQ(Apart(inner.first[at + size_t(j)], inner.first[at]), 0.0) << c << " " << j;
                 EXPECT_EQ(Apart(inner.second[at + size_t(j)], inner.second[at]), 0.0) << c << " " << j;
             }
         const RoundedOutlines dev = BuildPiece(*f, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
-        EXPECT_NEAR(dev.first[2].y - dev.first[2 + size_t(n)].y, 1.0, 1e-12);  // t / 2 down the -x side
+        EXPECT_NEAR(dev.first[first].y - dev.first[first + size_t(n)].y, 1.0, 1e-12);  // t / 2 down the -x side
         const RoundedOutlines outer = BuildPiece(*f, input, SeamLayout::kWhole, 0, kOuterSurface, n);
-        EXPECT_NEAR(outer.first[2].y - outer.first[2 + size_t(n)].y, 2.0, 1e-12);
+        EXPECT_NEAR(outer.first[first].y - outer.first[first + size_t(n)].y, 2.0, 1e-12);
     }
 }
 
@@ -211,7 +230,8 @@ TEST(RoundedOutlines, ARadiusOfZeroMakesASharpInnerCorner) {
 // in every layout, with every face diagonal.
 TEST(RoundedOutlines, RadiusZeroGivesTheSharpFiguresOutline) {
     const std::pair<const RoundedRectFigure*, const RectRectFigure*> pairs[] = {
-        {&k019200, &k022200}, {&k019210, &k022210}, {&k019211, &k022211}, {&k019212, &k022212}};
+        {&k019000, &k022000}, {&k019100, &k022100}, {&k019200, &k022200},
+        {&k019210, &k022210}, {&k019211, &k022211}, {&k019212, &k022212}};
     const SeamLayout layouts[] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
     const int seams[] = {0, 5, 6};
     for (const auto& [rounded, sharp] : pairs)
@@ -251,6 +271,7 @@ TEST(RoundedOutlines, FiguresAgreeWhereTheirPlacementsDo) {
         {&k019211, &k019210, With({{"beta", 0}})},
         {&k019210, &k019200, With({{"xc", 0}, {"yc", 0}})},
         {&k019212, &k019211, With({{"beta", 0}})},
+        {&k019100, &k019000, With({{"xc", 0}, {"yc", 0}})},
     };
     const SeamLayout layouts[] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
     for (const Pair& p : pairs)
@@ -273,6 +294,37 @@ TEST(RoundedOutlines, FiguresAgreeWhereTheirPlacementsDo) {
                         }
                     }
             }
+}
+
+// Untilted, 019200 builds the pieces of 019000 with a split point beside
+// each seam: without those two points every outline is the same, on every
+// surface, in every layout.
+TEST(RoundedOutlines, ZeroTiltIsTheStraightFigureWithSplitPoints) {
+    const SeamLayout layouts[] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
+    for (int seam = 0; seam < 7; ++seam)
+        for (const int outer : {0, 1}) {
+            const SeamLayout layout = layouts[seam < 4 ? 0 : seam < 6 ? 1 : 2];
+            RoundedValues v;
+            v.tilt = 0, v.seam = seam, v.outer = outer;
+            v.r1[0] = v.r1[3] = 35, v.r2[0] = v.r2[3] = 4;  // read: the last of each end's radii
+            const Input straight = MakeInput(k019000, v), tilted = MakeInput(k019200, v);
+            for (int piece = 0; piece < recttrans::PieceCount(layout); ++piece)
+                for (const int side : {kInnerSurface, kDevelopmentSurface, kOuterSurface}) {
+                    SCOPED_TRACE(testing::Message() << "seam " << seam << " option 7 " << outer << " piece " << piece
+                                                    << " side " << side);
+                    const RoundedOutlines a = BuildPiece(k019000, straight, layout, piece, side, 3);
+                    const RoundedOutlines b = BuildPiece(k019200, tilted, layout, piece, side, 3);
+                    ASSERT_EQ(b.first.size(), a.first.size() + 2);
+                    const size_t last = b.first.size() - 1;
+                    std::vector<size_t> kept;
+                    for (size_t i = 0; i <= last; ++i)
+                        if (i != 1 && i != last - 1) kept.push_back(i);
+                    for (size_t i = 0; i < a.first.size(); ++i) {
+                        EXPECT_LT(Apart(a.first[i], b.first[kept[i]]), 1e-12) << i;
+                        EXPECT_LT(Apart(a.second[i], b.second[kept[i]]), 1e-12) << i;
+                    }
+                }
+        }
 }
 
 // ---- pieces, split points, face diagonals ------------------------------------------
@@ -302,7 +354,7 @@ TEST(RoundedPieces, SplitPointsAndDiagonalsOfEveryLayout) {
             RoundedValues v;
             v.seam = c.seam;
             const int last = c.count - 1;
-            for (const RoundedRectFigure* f : kAllRoundedRects) {
+            for (const RoundedRectFigure* f : kTiltedRounded) {
                 v.faceDiagonal = 0;
                 const RoundedOutlines o = BuildPiece(*f, MakeInput(*f, v), c.layout, piece, kDevelopmentSurface, c.d);
                 ASSERT_EQ(int(o.first.size()), c.count) << f->code;

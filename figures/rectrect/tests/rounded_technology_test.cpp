@@ -34,7 +34,7 @@ Exports ExportsOf() {
     return {&F, &Plugin<F>::Plane, &Plugin<F>::Technology};
 }
 const Exports kRounded[] = {ExportsOf<k019200>(), ExportsOf<k019210>(), ExportsOf<k019211>(),
-                            ExportsOf<k019212>()};
+                            ExportsOf<k019212>(), ExportsOf<k019000>(), ExportsOf<k019100>()};
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
@@ -88,7 +88,8 @@ TEST(RoundedTechnology, RecordCountsOfEveryLayout) {
                     Input input = BendInput(*ex.figure, v, diagonal % 2, L);
                     const PassRun run(ex, input);
                     const int pieces = PieceCount(layout);
-                    const int records = ArcsPerPiece(layout) * (L + 2) + (diagonal ? SideGeneratorsPerPiece(layout) : 0);
+                    const int sides = diagonal && TiltedFrame(*ex.figure) ? SideGeneratorsPerPiece(layout) : 0;
+                    const int records = ArcsPerPiece(layout) * (L + 2) + sides;
                     ASSERT_EQ(run.tech.sheets.count, pieces);
                     double lastMaxX = -1;
                     for (int s = 0; s < pieces; ++s) {
@@ -183,12 +184,17 @@ TEST(RoundedTechnology, PrismBendsAreTheTurnsOfItsFacets) {
                 // The bend lines' generators: the piece at L + 1 divisions, the side
                 // generators left out unless the faces are split.
                 const RoundedOutlines o = BuildPiece(*ex.figure, input, SeamLayout::kWhole, 0, kDevelopmentSurface, L + 1);
-                std::vector<int> at;
                 const int d = L + 1;
-                for (int i = 0; i < int(o.first.size()); ++i) {
-                    const bool side = i == 1 || i == 4 * d + 9 || (i > 1 && i < 4 * d + 9 && (i - 1) % (d + 2) == 0);
-                    if (diagonal || !side) at.push_back(i);
-                }
+                const bool tilted = TiltedFrame(*ex.figure);
+                // A side generator: the tilted frame's split points and side
+                // middles, the straight ring's side middles inside the piece.
+                auto isSide = [&](int i) {
+                    return tilted ? i == 1 || i == 4 * d + 9 || (i > 1 && i < 4 * d + 9 && (i - 1) % (d + 2) == 0)
+                                  : i > 0 && i < 4 * d + 8 && i % (d + 2) == 0;
+                };
+                std::vector<int> at;
+                for (int i = 0; i < int(o.first.size()); ++i)
+                    if ((diagonal && tilted) || !isSide(i)) at.push_back(i);
                 ASSERT_EQ(g.lines.count, int(at.size()) - 2);
                 // Facet normals between consecutive kept generators, across
                 // the facet's diagonals (a split side face is a triangle).
@@ -202,8 +208,7 @@ TEST(RoundedTechnology, PrismBendsAreTheTurnsOfItsFacets) {
                     const int i = at[size_t(j + 1)];
                     const double turn = TurnDegrees(normal(at[size_t(j)], i), normal(i, at[size_t(j + 2)]));
                     EXPECT_NEAR(g.lines.items[j].value, 180 - turn, 1e-9) << j;
-                    const bool side = diagonal && (i == 1 || (i - 1) % (d + 2) == 0 || i == 4 * d + 9);
-                    if (side) {
+                    if (isSide(i)) {
                         EXPECT_NEAR(g.lines.items[j].value, 180, 1e-9) << j;
                         continue;
                     }
@@ -241,6 +246,29 @@ TEST(RoundedTechnology, AgreeingGeometriesGiveTheSameResult) {
                 ASSERT_EQ(gp.lines.count, gq.lines.count);
                 for (int i = 0; i < gp.lines.count; ++i)
                     EXPECT_NEAR(gp.lines.items[i].value, gq.lines.items[i].value, 1e-9) << i;
+            }
+        }
+}
+
+// Untilted, 019200 bends as 019000: its split points lie in flat faces and
+// carry no line, its corners the same values in every layout.
+TEST(RoundedTechnology, ZeroTiltBendsAsTheStraightFigure) {
+    for (int seam = 0; seam < 7; ++seam)
+        for (const int L : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << "seam " << seam << " L " << L);
+            RoundedValues v;
+            v.tilt = 0, v.seam = seam, v.divisions = 3;
+            Input straight = BendInput(k019000, v, 0, L), tilted = BendInput(k019200, v, 0, L);
+            const PassRun a(kRounded[4], straight), b(kRounded[0], tilted);
+            ASSERT_EQ(a.tech.sheets.count, b.tech.sheets.count);
+            for (int s = 0; s < a.tech.sheets.count; ++s) {
+                ASSERT_EQ(a.tech.sheets.items[s].annotationGroups.count, 1);
+                ASSERT_EQ(b.tech.sheets.items[s].annotationGroups.count, 1);
+                const fw::AnnotationGroup &ga = a.tech.sheets.items[s].annotationGroups.items[0],
+                                          &gb = b.tech.sheets.items[s].annotationGroups.items[0];
+                ASSERT_EQ(ga.lines.count, gb.lines.count);
+                for (int i = 0; i < ga.lines.count; ++i)
+                    EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
             }
         }
 }
