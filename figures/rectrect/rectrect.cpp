@@ -69,6 +69,35 @@ bool ReversedOn(const Params& p, int side) {
     return side == recttrans::kDevelopmentSurface && p.reverse;
 }
 
+// The conditions of a tilted second end after a figure's own, for either
+// kind of figure: the tilt's limits, then the lowest point of the outer
+// second end above the first end's plane and, turned, the turn's limits;
+// or, tilted about two axes, the second tilt's limits and every point of
+// that outline above the plane at the entered division count (the lowest
+// point has no simple formula then).
+template <typename Figure, typename Params>
+void AppendTiltConditions(const Figure& f, const Params& p, std::vector<NamedCheck>& c) {
+    c.push_back({"tiltbelow", p.tilt < 90});
+    c.push_back({"tiltabove", p.tilt > -90});
+    if (f.placement != Placement::kTwoTilts) {
+        c.push_back({"endabove", p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
+        if (f.placement == Placement::kTurned) {
+            c.push_back({"turnbelow", p.beta < 45});
+            c.push_back({"turnabove", p.beta > -45});
+        }
+        return;
+    }
+    c.push_back({"tilt2below", p.beta < 90});
+    c.push_back({"tilt2above", p.beta > -90});
+    const int n = fw::ClampLoopCount(p.divisions);
+    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
+    const int count =
+        outline.ok() ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
+    bool above = count > 0;
+    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
+    c.push_back({"endplane", above});
+}
+
 }  // namespace
 
 int ParameterCount(const RectRectFigure& f) {
@@ -147,32 +176,7 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
         {"A2wall", p.A2 > 2 * p.t},
         {"B2wall", p.B2 > 2 * p.t},
     };
-    if (!Tilted(f)) return c;
-    c.push_back({"tiltbelow", p.tilt < 90});
-    c.push_back({"tiltabove", p.tilt > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        // The lower tilted side of the outer second end above the first end.
-        c.push_back({"endabove",
-                     p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
-        if (f.placement == Placement::kTurned) {
-            c.push_back({"turnbelow", p.beta < 45});
-            c.push_back({"turnabove", p.beta > -45});
-        }
-        return c;
-    }
-    c.push_back({"tilt2below", p.beta < 90});
-    c.push_back({"tilt2above", p.beta > -90});
-    // Every point of the outer second end's outline above the first end's
-    // plane, at the entered division count: tilted about two axes, the
-    // lowest point has no simple formula.
-    const int n = fw::ClampLoopCount(p.divisions);
-    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
-    bool above = outline.ok();
-    const int count =
-        above ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
-    above = count > 0;
-    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
-    c.push_back({"endplane", above});
+    if (Tilted(f)) AppendTiltConditions(f, p, c);
     return c;
 }
 
@@ -299,29 +303,7 @@ std::vector<NamedCheck> EvaluateConditions(const RoundedRectFigure& f, const Rou
         {"A2arc", p.A2 > 2 * (R2 + p.t)},
         {"B2arc", p.B2 > 2 * (R2 + p.t)},
     };
-    if (f.placement == Placement::kOffset) return c;
-    c.push_back({"tiltbelow", p.tilt < 90});
-    c.push_back({"tiltabove", p.tilt > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        // The lower tilted side of the outer second end above the first end.
-        c.push_back({"endabove", p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * p.A2 / 2});
-        if (f.placement == Placement::kTurned) {
-            c.push_back({"turnbelow", p.beta < 45});
-            c.push_back({"turnabove", p.beta > -45});
-        }
-        return c;
-    }
-    c.push_back({"tilt2below", p.beta < 90});
-    c.push_back({"tilt2above", p.beta > -90});
-    // Every point of the outer second end's outline above the first end's
-    // plane, at the entered division count.
-    const int n = fw::ClampLoopCount(p.divisions);
-    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
-    const int count =
-        outline.ok() ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
-    bool above = count > 0;
-    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
-    c.push_back({"endplane", above});
+    if (f.placement != Placement::kOffset) AppendTiltConditions(f, p, c);
     return c;
 }
 

@@ -101,18 +101,9 @@ TEST(RoundedDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
                 e.plane(&input.in, &plane.result);
                 const SeamLayout layout = LayoutOfValue(seam);
                 ASSERT_EQ(plane.result.sheets.count, recttrans::PieceCount(layout));
-                for (int piece = 0; piece < plane.result.sheets.count; ++piece) {
-                    const RoundedOutlines o = BuildPiece(*e.figure, input, layout, piece, kDevelopmentSurface, 3);
-                    const fw::PlaneSheet& sheet = plane.sheet(piece);
-                    const int k = int(o.first.size());
-                    ASSERT_EQ(sheet.outline.count, 2 * k + 1);
-                    for (int i = 0; i < k; ++i) {
-                        const fw::Point2 &a = sheet.outline.items[i], &b = sheet.outline.items[2 * k - 1 - i];
-                        EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), Apart(o.first[size_t(i)], o.second[size_t(i)]),
-                                    1e-9)
-                            << i;
-                    }
-                }
+                for (int piece = 0; piece < plane.result.sheets.count; ++piece)
+                    ExpectDevelopedAsIn3D(plane.sheet(piece),
+                                          BuildPiece(*e.figure, input, layout, piece, kDevelopmentSurface, 3));
             }
 }
 
@@ -150,7 +141,7 @@ TEST(RoundedCallbacks, WholeFansAndTheSideGeneratorsWithDiagonals) {
                 RoundedValues v;
                 v.faceDiagonal = c.faceDiagonal, v.bendForm = c.bendForm, v.seam = c.layout == 1 ? 5 : 1;
                 Input input = MakeInput(*e.figure, v);
-                const RoundedOutlines whole =
+                const Outlines whole =
                     BuildPiece(*e.figure, input, layouts[c.layout], piece, kDevelopmentSurface, c.k + 1);
                 recttrans::OutlineBlocks blocks(4 * c.k + 13);
                 e.callbacks[c.layout](piece, &input.in, &blocks.first, &blocks.second, c.k);
@@ -159,8 +150,8 @@ TEST(RoundedCallbacks, WholeFansAndTheSideGeneratorsWithDiagonals) {
                                                            &counted.first, &counted.second, c.k),
                           int(c.kept.size()));
                 for (size_t i = 0; i < c.kept.size(); ++i) {
-                    EXPECT_EQ(Apart(blocks.first[i], whole.first[size_t(c.kept[i])]), 0) << i;
-                    EXPECT_EQ(Apart(blocks.second[i], whole.second[size_t(c.kept[i])]), 0) << i;
+                    EXPECT_EQ(Distance(blocks.first[i], whole.first[size_t(c.kept[i])]), 0) << i;
+                    EXPECT_EQ(Distance(blocks.second[i], whole.second[size_t(c.kept[i])]), 0) << i;
                 }
             }
 }
@@ -198,17 +189,9 @@ TEST(RoundedStraight, PiecesGeneratorsAndCallbacks) {
                 ASSERT_EQ(plane.result.sheets.count, pieces);
                 ASSERT_EQ(space.result.bodies.count, pieces);
                 for (int piece = 0; piece < pieces; ++piece) {
-                    const RoundedOutlines o = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, n);
-                    const int k = int(o.first.size());
-                    ASSERT_EQ(k, recttrans::PiecePoints(layout, n));
-                    const fw::PlaneSheet& sheet = plane.sheet(piece);
-                    ASSERT_EQ(sheet.outline.count, 2 * k + 1);
-                    for (int i = 0; i < k; ++i) {
-                        const fw::Point2 &a = sheet.outline.items[i], &b = sheet.outline.items[2 * k - 1 - i];
-                        EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), Apart(o.first[size_t(i)], o.second[size_t(i)]),
-                                    1e-9)
-                            << i;
-                    }
+                    const Outlines o = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, n);
+                    ASSERT_EQ(int(o.first.size()), recttrans::PiecePoints(layout, n));
+                    ExpectDevelopedAsIn3D(plane.sheet(piece), o);
                     EXPECT_EQ(space.result.bodies.items[piece].surfaces.count, 4);
                     for (const int k2 : {0, 2}) {
                         recttrans::OutlineBlocks blocks(4 * k2 + 13);
@@ -217,12 +200,12 @@ TEST(RoundedStraight, PiecesGeneratorsAndCallbacks) {
                         const int expected[3] = {4 * k2 + 10, 2 * k2 + 6, k2 + 4};
                         EXPECT_EQ(left, expected[layout == SeamLayout::kWhole ? 0 : layout == SeamLayout::kHalves ? 1 : 2]);
                         // What is left: the seam, the arcs of k + 2 points, the seam.
-                        const RoundedOutlines whole = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, k2 + 1);
+                        const Outlines whole = BuildPiece(*f, input, layout, piece, kDevelopmentSurface, k2 + 1);
                         for (int i = 0; i < left; ++i) {
                             const int arc = i == 0 ? 0 : (i - 1) / (k2 + 2), ring = i == 0 ? 0 : i + arc;
                             const int at = i == left - 1 ? int(whole.first.size()) - 1 : ring;
-                            EXPECT_EQ(Apart(blocks.first[i], whole.first[size_t(at)]), 0) << i;
-                            EXPECT_EQ(Apart(blocks.second[i], whole.second[size_t(at)]), 0) << i;
+                            EXPECT_EQ(Distance(blocks.first[i], whole.first[size_t(at)]), 0) << i;
+                            EXPECT_EQ(Distance(blocks.second[i], whole.second[size_t(at)]), 0) << i;
                         }
                     }
                 }

@@ -5,13 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "calc_input_builder.h"
-#include "rectrect.h"
+#include "rectrect_fixture.h"
 
 namespace fig::rectrect::test {
-
-using fig::test::Input;
-using recttrans::SeamLayout;
 
 // Parameter values by meaning; MakeInput puts them at the figure's
 // positions.  Radii by corner in ring order (-x-y, +x-y, +x+y, -x+y); a
@@ -42,14 +38,9 @@ inline Input MakeInput(const RoundedRectFigure& f, const RoundedValues& v = {}) 
     return input;
 }
 
-// Both outlines of one builder call, cut to the piece's points.
-struct RoundedOutlines {
-    std::vector<fw::Point3> first, second;
-};
-
 // The figure's own builder of the layout: by value for the straight
 // figures, in the tilted frame for the others.
-inline RoundedOutlines BuildPiece(const RoundedRectFigure& f, const Input& input, SeamLayout layout, int piece,
+inline Outlines BuildPiece(const RoundedRectFigure& f, const Input& input, SeamLayout layout, int piece,
                                   int side, int d) {
     const RoundedParams p = ReadParams(f, &input.in);
     recttrans::OutlineBlocks blocks(recttrans::RingCount(d));
@@ -65,10 +56,6 @@ inline constexpr const RoundedRectFigure* kStraightRounded[] = {&k019000, &k0191
 // Points per end of a piece: two more in the tilted frame.
 inline int PiecePointsOf(const RoundedRectFigure& f, SeamLayout layout, int d) {
     return TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
-}
-
-inline double Apart(const fw::Point3& a, const fw::Point3& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 // The point lies at (x, y, z) to `decimals` decimals.

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "rectrect_fixture.h"
 #include "rounded_fixture.h"
 #include "space.h"
 
@@ -140,7 +139,7 @@ TEST(RoundedOutlines, WorkedExamples) {
     for (const ExampleCase& c : kExamples) {
         SCOPED_TRACE(std::string(c.figure->code) + ": " + c.why);
         const Input input = MakeInput(*c.figure, c.values);
-        const RoundedOutlines o = BuildPiece(*c.figure, input, c.layout, c.piece, c.side, c.d);
+        const Outlines o = BuildPiece(*c.figure, input, c.layout, c.piece, c.side, c.d);
         ASSERT_EQ(int(o.first.size()), PiecePointsOf(*c.figure, c.layout, c.d));
         for (const Expected& e : c.points) {
             const fw::Point3& p = (e.end == 'P' ? o.first : o.second)[size_t(e.index)];
@@ -154,8 +153,8 @@ TEST(RoundedOutlines, WorkedExamples) {
 TEST(RoundedOutlines, TheTurnKeepsEveryHeight) {
     for (const double tilt : {0.0, 25.0}) {
         RoundedValues level = With({{"tilt", tilt}, {"beta", 0}}), turned = With({{"tilt", tilt}, {"beta", 40}});
-        const RoundedOutlines a = BuildPiece(k019211, MakeInput(k019211, level), SeamLayout::kWhole, 0, kOuterSurface, 3);
-        const RoundedOutlines b = BuildPiece(k019211, MakeInput(k019211, turned), SeamLayout::kWhole, 0, kOuterSurface, 3);
+        const Outlines a = BuildPiece(k019211, MakeInput(k019211, level), SeamLayout::kWhole, 0, kOuterSurface, 3);
+        const Outlines b = BuildPiece(k019211, MakeInput(k019211, turned), SeamLayout::kWhole, 0, kOuterSurface, 3);
         ASSERT_EQ(a.second.size(), b.second.size());
         for (size_t i = 0; i < a.second.size(); ++i) {
             EXPECT_DOUBLE_EQ(a.second[i].z, b.second[i].z) << i;
@@ -180,7 +179,7 @@ TEST(RoundedOutlines, EveryCornerHasItsOwnRadius) {
     const int kParam[4] = {2, 3, 0, 1};
     const double sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     const int n = 4;
-    const RoundedOutlines o = BuildPiece(k019212, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
+    const Outlines o = BuildPiece(k019212, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
     for (int c = 0; c < 4; ++c)
         for (const char end : {'P', 'Q'}) {
             SCOPED_TRACE(testing::Message() << "corner " << c << " end " << end);
@@ -210,17 +209,17 @@ TEST(RoundedOutlines, ARadiusOfZeroMakesASharpInnerCorner) {
     for (const RoundedRectFigure* f : kAllRoundedRects) {
         SCOPED_TRACE(f->code);
         const Input input = MakeInput(*f, v);
-        const RoundedOutlines inner = BuildPiece(*f, input, SeamLayout::kWhole, 0, kInnerSurface, n);
+        const Outlines inner = BuildPiece(*f, input, SeamLayout::kWhole, 0, kInnerSurface, n);
         const size_t first = TiltedFrame(*f) ? 2 : 1;  // the first arc's first point
         for (int c = 0; c < 4; ++c)
             for (int j = 1; j <= n; ++j) {
                 const size_t at = size_t(c * (n + 2)) + first;
-                EXPECT_EQ(Apart(inner.first[at + size_t(j)], inner.first[at]), 0.0) << c << " " << j;
-                EXPECT_EQ(Apart(inner.second[at + size_t(j)], inner.second[at]), 0.0) << c << " " << j;
+                EXPECT_EQ(Distance(inner.first[at + size_t(j)], inner.first[at]), 0.0) << c << " " << j;
+                EXPECT_EQ(Distance(inner.second[at + size_t(j)], inner.second[at]), 0.0) << c << " " << j;
             }
-        const RoundedOutlines dev = BuildPiece(*f, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
+        const Outlines dev = BuildPiece(*f, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
         EXPECT_NEAR(dev.first[first].y - dev.first[first + size_t(n)].y, 1.0, 1e-12);  // t / 2 down the -x side
-        const RoundedOutlines outer = BuildPiece(*f, input, SeamLayout::kWhole, 0, kOuterSurface, n);
+        const Outlines outer = BuildPiece(*f, input, SeamLayout::kWhole, 0, kOuterSurface, n);
         EXPECT_NEAR(outer.first[first].y - outer.first[first + size_t(n)].y, 2.0, 1e-12);
     }
 }
@@ -247,12 +246,12 @@ TEST(RoundedOutlines, RadiusZeroGivesTheSharpFiguresOutline) {
                     sv.seam = seams[l], sv.faceDiagonal = diagonal;
                     const Input ri = MakeInput(*rounded, rv), si = MakeInput(*sharp, sv);
                     for (int piece = 0; piece < recttrans::PieceCount(layouts[l]); ++piece) {
-                        const RoundedOutlines a = BuildPiece(*rounded, ri, layouts[l], piece, side, 3);
+                        const Outlines a = BuildPiece(*rounded, ri, layouts[l], piece, side, 3);
                         const Outlines b = BuildPiece(*sharp, si, layouts[l], piece, side, 3);
                         ASSERT_EQ(a.first.size(), b.first.size());
                         for (size_t i = 0; i < a.first.size(); ++i) {
-                            EXPECT_LT(Apart(a.first[i], b.first[i]), 1e-9) << piece << " " << i;
-                            EXPECT_LT(Apart(a.second[i], b.second[i]), 1e-9) << piece << " " << i;
+                            EXPECT_LT(Distance(a.first[i], b.first[i]), 1e-9) << piece << " " << i;
+                            EXPECT_LT(Distance(a.second[i], b.second[i]), 1e-9) << piece << " " << i;
                         }
                     }
                 }
@@ -285,12 +284,12 @@ TEST(RoundedOutlines, FiguresAgreeWhereTheirPlacementsDo) {
                 const SeamLayout layout = layouts[seam < 4 ? 0 : seam < 6 ? 1 : 2];
                 for (int piece = 0; piece < recttrans::PieceCount(layout); ++piece)
                     for (const int side : {kInnerSurface, kDevelopmentSurface}) {
-                        const RoundedOutlines a = BuildPiece(*p.a, ia, layout, piece, side, 2);
-                        const RoundedOutlines b = BuildPiece(*p.b, ib, layout, piece, side, 2);
+                        const Outlines a = BuildPiece(*p.a, ia, layout, piece, side, 2);
+                        const Outlines b = BuildPiece(*p.b, ib, layout, piece, side, 2);
                         ASSERT_EQ(a.first.size(), b.first.size());
                         for (size_t i = 0; i < a.first.size(); ++i) {
-                            EXPECT_LT(Apart(a.first[i], b.first[i]), 1e-9) << i;
-                            EXPECT_LT(Apart(a.second[i], b.second[i]), 1e-9) << i;
+                            EXPECT_LT(Distance(a.first[i], b.first[i]), 1e-9) << i;
+                            EXPECT_LT(Distance(a.second[i], b.second[i]), 1e-9) << i;
                         }
                     }
             }
@@ -312,16 +311,16 @@ TEST(RoundedOutlines, ZeroTiltIsTheStraightFigureWithSplitPoints) {
                 for (const int side : {kInnerSurface, kDevelopmentSurface, kOuterSurface}) {
                     SCOPED_TRACE(testing::Message() << "seam " << seam << " option 7 " << outer << " piece " << piece
                                                     << " side " << side);
-                    const RoundedOutlines a = BuildPiece(k019000, straight, layout, piece, side, 3);
-                    const RoundedOutlines b = BuildPiece(k019200, tilted, layout, piece, side, 3);
+                    const Outlines a = BuildPiece(k019000, straight, layout, piece, side, 3);
+                    const Outlines b = BuildPiece(k019200, tilted, layout, piece, side, 3);
                     ASSERT_EQ(b.first.size(), a.first.size() + 2);
                     const size_t last = b.first.size() - 1;
                     std::vector<size_t> kept;
                     for (size_t i = 0; i <= last; ++i)
                         if (i != 1 && i != last - 1) kept.push_back(i);
                     for (size_t i = 0; i < a.first.size(); ++i) {
-                        EXPECT_LT(Apart(a.first[i], b.first[kept[i]]), 1e-12) << i;
-                        EXPECT_LT(Apart(a.second[i], b.second[kept[i]]), 1e-12) << i;
+                        EXPECT_LT(Distance(a.first[i], b.first[kept[i]]), 1e-12) << i;
+                        EXPECT_LT(Distance(a.second[i], b.second[kept[i]]), 1e-12) << i;
                     }
                 }
         }
@@ -356,35 +355,35 @@ TEST(RoundedPieces, SplitPointsAndDiagonalsOfEveryLayout) {
             const int last = c.count - 1;
             for (const RoundedRectFigure* f : kTiltedRounded) {
                 v.faceDiagonal = 0;
-                const RoundedOutlines o = BuildPiece(*f, MakeInput(*f, v), c.layout, piece, kDevelopmentSurface, c.d);
+                const Outlines o = BuildPiece(*f, MakeInput(*f, v), c.layout, piece, kDevelopmentSurface, c.d);
                 ASSERT_EQ(int(o.first.size()), c.count) << f->code;
                 for (const auto* e : {&o.first, &o.second}) {
                     const std::vector<fw::Point3>& p = *e;
-                    EXPECT_LT(Apart(p[1], fw::Scale3(fw::Add3(p[0], p[2]), 0.5)), 1e-12) << f->code;
-                    EXPECT_LT(Apart(p[size_t(last - 1)], fw::Scale3(fw::Add3(p[size_t(last)], p[size_t(last - 2)]), 0.5)),
+                    EXPECT_LT(Distance(p[1], fw::Scale3(fw::Add3(p[0], p[2]), 0.5)), 1e-12) << f->code;
+                    EXPECT_LT(Distance(p[size_t(last - 1)], fw::Scale3(fw::Add3(p[size_t(last)], p[size_t(last - 2)]), 0.5)),
                               1e-12)
                         << f->code;
                 }
                 for (const int diagonal : {1, 2}) {
                     v.faceDiagonal = diagonal;
-                    const RoundedOutlines d = BuildPiece(*f, MakeInput(*f, v), c.layout, piece, kDevelopmentSurface, c.d);
+                    const Outlines d = BuildPiece(*f, MakeInput(*f, v), c.layout, piece, kDevelopmentSurface, c.d);
                     // Diagonal 1: first end's earlier point, second end's later one.
                     const int e = diagonal == 1 ? -1 : 1;
                     std::vector<int> faces = c.middles;
                     faces.insert(faces.begin(), 1);
                     faces.push_back(last - 1);
                     for (const int i : faces) {
-                        EXPECT_EQ(Apart(d.first[size_t(i)], d.first[size_t(i + e)]), 0.0) << f->code << " " << i;
-                        EXPECT_EQ(Apart(d.second[size_t(i)], d.second[size_t(i - e)]), 0.0) << f->code << " " << i;
+                        EXPECT_EQ(Distance(d.first[size_t(i)], d.first[size_t(i + e)]), 0.0) << f->code << " " << i;
+                        EXPECT_EQ(Distance(d.second[size_t(i)], d.second[size_t(i - e)]), 0.0) << f->code << " " << i;
                     }
                     // Bend points ask for no fold along the sides: diagonals ignored.
                     RoundedValues points = v;
                     points.bendForm = 2 + diagonal % 2;
-                    const RoundedOutlines u = BuildPiece(*f, MakeInput(*f, points), c.layout, piece,
+                    const Outlines u = BuildPiece(*f, MakeInput(*f, points), c.layout, piece,
                                                          kDevelopmentSurface, c.d);
                     for (size_t i = 0; i < u.first.size(); ++i) {
-                        EXPECT_EQ(Apart(u.first[i], o.first[i]), 0.0) << f->code << " " << i;
-                        EXPECT_EQ(Apart(u.second[i], o.second[i]), 0.0) << f->code << " " << i;
+                        EXPECT_EQ(Distance(u.first[i], o.first[i]), 0.0) << f->code << " " << i;
+                        EXPECT_EQ(Distance(u.second[i], o.second[i]), 0.0) << f->code << " " << i;
                     }
                 }
             }
@@ -405,13 +404,13 @@ TEST(RoundedPieces, TheOtherFaceReversesOnlyTheDevelopment) {
             other.outer = 1;
             const Input a = MakeInput(*f, v), b = MakeInput(*f, other);
             for (const int side : {kInnerSurface, kDevelopmentSurface, kOuterSurface}) {
-                const RoundedOutlines p = BuildPiece(*f, a, layout, 1, side, 2), q = BuildPiece(*f, b, layout, 1, side, 2);
+                const Outlines p = BuildPiece(*f, a, layout, 1, side, 2), q = BuildPiece(*f, b, layout, 1, side, 2);
                 ASSERT_EQ(p.first.size(), q.first.size());
                 const size_t k = p.first.size();
                 for (size_t i = 0; i < k; ++i) {
                     const size_t j = side == kDevelopmentSurface ? k - 1 - i : i;
-                    EXPECT_EQ(Apart(p.first[i], q.first[j]), 0.0) << side << " " << i;
-                    EXPECT_EQ(Apart(p.second[i], q.second[j]), 0.0) << side << " " << i;
+                    EXPECT_EQ(Distance(p.first[i], q.first[j]), 0.0) << side << " " << i;
+                    EXPECT_EQ(Distance(p.second[i], q.second[j]), 0.0) << side << " " << i;
                 }
             }
         }

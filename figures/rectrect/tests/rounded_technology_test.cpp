@@ -16,6 +16,7 @@
 #include "records.h"
 #include "results.h"
 #include "rounded_fixture.h"
+#include "space.h"
 #include "technology.h"
 
 namespace fig::rectrect::test {
@@ -39,17 +40,8 @@ const Exports kRounded[] = {ExportsOf<k019200>(), ExportsOf<k019210>(), ExportsO
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
+struct ExportRun : PassRun {
+    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
 };
 
 Input BendInput(const RoundedRectFigure& f, RoundedValues v, int output, int m) {
@@ -86,7 +78,7 @@ TEST(RoundedTechnology, RecordCountsOfEveryLayout) {
                     RoundedValues v;
                     v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
                     Input input = BendInput(*ex.figure, v, diagonal % 2, L);
-                    const PassRun run(ex, input);
+                    const ExportRun run(ex, input);
                     const int pieces = PieceCount(layout);
                     const int sides = diagonal && TiltedFrame(*ex.figure) ? SideGeneratorsPerPiece(layout) : 0;
                     const int records = ArcsPerPiece(layout) * (L + 2) + sides;
@@ -132,7 +124,7 @@ TEST(RoundedTechnology, BendPointsOnTheArcsOnly) {
                     RoundedValues v;
                     v.seam = seam, v.divisions = 2, v.faceDiagonal = 1;
                     Input input = BendInput(*ex.figure, v, output, L);
-                    const PassRun run(ex, input);
+                    const ExportRun run(ex, input);
                     ASSERT_EQ(run.tech.sheets.count, PieceCount(layout));
                     for (int s = 0; s < run.tech.sheets.count; ++s) {
                         EXPECT_EQ(run.tech.sheets.items[s].annotationGroups.count, 0);
@@ -141,7 +133,7 @@ TEST(RoundedTechnology, BendPointsOnTheArcsOnly) {
                     v.outer = 1;
                     for (const int o : {0, output}) {
                         Input other = BendInput(*ex.figure, v, o, L);
-                        const PassRun none(ex, other);
+                        const ExportRun none(ex, other);
                         for (int s = 0; s < none.tech.sheets.count; ++s) {
                             EXPECT_EQ(none.tech.sheets.items[s].annotationGroups.count, 0);
                             EXPECT_EQ(BendPoints(none.tech.sheets.items[s]), 0);
@@ -150,10 +142,6 @@ TEST(RoundedTechnology, BendPointsOnTheArcsOnly) {
                 }
 }
 
-fw::Point3 Minus(fw::Point3 a, fw::Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-fw::Point3 Cross(fw::Point3 a, fw::Point3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 double TurnDegrees(fw::Point3 a, fw::Point3 b) {
     const double c = (a.x * b.x + a.y * b.y + a.z * b.z) / (std::hypot(a.x, a.y, a.z) * std::hypot(b.x, b.y, b.z));
     return std::acos(std::clamp(c, -1.0, 1.0)) * 180 / std::numbers::pi;
@@ -177,13 +165,13 @@ TEST(RoundedTechnology, PrismBendsAreTheTurnsOfItsFacets) {
                 const double r[4] = {20, 35, 5, 12};
                 for (int c = 0; c < 4; ++c) v.r1[c] = v.r2[c] = RadiusPerCorner(*ex.figure) ? r[c] : 20;
                 Input input = BendInput(*ex.figure, v, 0, L);
-                const PassRun run(ex, input);
+                const ExportRun run(ex, input);
                 ASSERT_EQ(run.tech.sheets.count, 1);
                 ASSERT_EQ(run.tech.sheets.items[0].annotationGroups.count, 1);
                 const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];
                 // The bend lines' generators: the piece at L + 1 divisions, the side
                 // generators left out unless the faces are split.
-                const RoundedOutlines o = BuildPiece(*ex.figure, input, SeamLayout::kWhole, 0, kDevelopmentSurface, L + 1);
+                const Outlines o = BuildPiece(*ex.figure, input, SeamLayout::kWhole, 0, kDevelopmentSurface, L + 1);
                 const int d = L + 1;
                 const bool tilted = TiltedFrame(*ex.figure);
                 // A side generator: the tilted frame's split points and side
@@ -199,8 +187,8 @@ TEST(RoundedTechnology, PrismBendsAreTheTurnsOfItsFacets) {
                 // Facet normals between consecutive kept generators, across
                 // the facet's diagonals (a split side face is a triangle).
                 auto normal = [&](int a, int b) {
-                    return Cross(Minus(o.second[size_t(b)], o.first[size_t(a)]),
-                                 Minus(o.second[size_t(a)], o.first[size_t(b)]));
+                    return fw::Cross3(fw::Sub3(o.second[size_t(b)], o.first[size_t(a)]),
+                                 fw::Sub3(o.second[size_t(a)], o.first[size_t(b)]));
                 };
                 double cornerTurn = 0;
                 int inCorner = 0;
@@ -231,7 +219,7 @@ TEST(RoundedTechnology, AgreeingGeometriesGiveTheSameResult) {
             RoundedValues v;
             v.beta = 0, v.seam = seam, v.faceDiagonal = diagonal, v.divisions = 3;
             Input a = BendInput(k019212, v, 0, 2), b = BendInput(k019211, v, 0, 2);
-            const PassRun ra(kRounded[3], a), rb(kRounded[2], b);
+            const ExportRun ra(kRounded[3], a), rb(kRounded[2], b);
             ASSERT_EQ(ra.tech.sheets.count, rb.tech.sheets.count);
             for (int s = 0; s < ra.tech.sheets.count; ++s) {
                 const fw::TechSheet &p = ra.tech.sheets.items[s], &q = rb.tech.sheets.items[s];
@@ -240,13 +228,8 @@ TEST(RoundedTechnology, AgreeingGeometriesGiveTheSameResult) {
                     EXPECT_NEAR(p.outline.items[i].x, q.outline.items[i].x, 1e-9) << i;
                     EXPECT_NEAR(p.outline.items[i].y, q.outline.items[i].y, 1e-9) << i;
                 }
-                ASSERT_EQ(p.annotationGroups.count, 1);
-                ASSERT_EQ(q.annotationGroups.count, 1);
-                const fw::AnnotationGroup &gp = p.annotationGroups.items[0], &gq = q.annotationGroups.items[0];
-                ASSERT_EQ(gp.lines.count, gq.lines.count);
-                for (int i = 0; i < gp.lines.count; ++i)
-                    EXPECT_NEAR(gp.lines.items[i].value, gq.lines.items[i].value, 1e-9) << i;
             }
+            ExpectSameBendValues(ra.tech, rb.tech);
         }
 }
 
@@ -259,29 +242,9 @@ TEST(RoundedTechnology, ZeroTiltBendsAsTheStraightFigure) {
             RoundedValues v;
             v.tilt = 0, v.seam = seam, v.divisions = 3;
             Input straight = BendInput(k019000, v, 0, L), tilted = BendInput(k019200, v, 0, L);
-            const PassRun a(kRounded[4], straight), b(kRounded[0], tilted);
-            ASSERT_EQ(a.tech.sheets.count, b.tech.sheets.count);
-            for (int s = 0; s < a.tech.sheets.count; ++s) {
-                ASSERT_EQ(a.tech.sheets.items[s].annotationGroups.count, 1);
-                ASSERT_EQ(b.tech.sheets.items[s].annotationGroups.count, 1);
-                const fw::AnnotationGroup &ga = a.tech.sheets.items[s].annotationGroups.items[0],
-                                          &gb = b.tech.sheets.items[s].annotationGroups.items[0];
-                ASSERT_EQ(ga.lines.count, gb.lines.count);
-                for (int i = 0; i < ga.lines.count; ++i)
-                    EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
-            }
+            const ExportRun a(kRounded[4], straight), b(kRounded[0], tilted);
+            ExpectSameBendValues(a.tech, b.tech);
         }
-}
-
-double Length(const fw::Point2* p, int count) {
-    double l = 0;
-    for (int i = 0; i + 1 < count; ++i) l += std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
-    return l;
-}
-double Length(const std::vector<fw::Point3>& p) {
-    double l = 0;
-    for (size_t i = 0; i + 1 < p.size(); ++i) l += Apart(p[i], p[i + 1]);
-    return l;
 }
 
 // Edge A, the first k vertices of the counter-clockwise developed outline,
@@ -291,21 +254,9 @@ TEST(RoundedTechnology, EdgeAIsTheDevelopedSecondEnd) {
         SCOPED_TRACE(ex.figure->code);
         RoundedValues v;
         Input input = BendInput(*ex.figure, v, 0, 2);
-        const PassRun run(ex, input);
-        const fw::PlaneSheet& sheet = run.plane.sheets.items[0];
-        std::vector<fw::Point2> outline(sheet.outline.items, sheet.outline.items + sheet.outline.count);
-        double area = 0;
-        for (size_t i = 0; i + 1 < outline.size(); ++i)
-            area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
-        if (area < 0) {
-            std::reverse(outline.begin(), outline.end() - 1);
-            outline.back() = outline.front();
-        }
-        const RoundedOutlines o = BuildPiece(*ex.figure, input, SeamLayout::kWhole, 0, kDevelopmentSurface, 2);
-        const int k = int(o.first.size());
-        ASSERT_EQ(int(outline.size()), 2 * k + 1);
-        EXPECT_NEAR(Length(outline.data(), k), Length(o.second), 1e-6);
-        EXPECT_NEAR(Length(outline.data() + k, k), Length(o.first), 1e-6);
+        const ExportRun run(ex, input);
+        ExpectEdgeAIsTheSecondEnd(run.plane.sheets.items[0],
+                                  BuildPiece(*ex.figure, input, SeamLayout::kWhole, 0, kDevelopmentSurface, 2));
     }
 }
 
