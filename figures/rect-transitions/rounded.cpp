@@ -31,8 +31,7 @@ int BuildRoundedPiece(const RoundedEnd& first, const RoundedEnd& second, const R
                       fw::Point3* q, int n) {
     if (!p || !q || n < 1) return 0;
     BuildRoundedRings(first, second, pose, p, q, n);
-    const int start = SeamStart(SeamTable::kSideMiddleSeams, layout, seam, n);
-    return CutPiece(layout, start, piece, p, q, n, reverse);
+    return CutPieceAtSeams(SeamTable::kSideMiddleSeams, layout, seam, piece, p, q, n, reverse);
 }
 
 int BuildTiltedRoundedPiece(const RoundedEnd& first, const RoundedEnd& second, const RoundedPose& pose,

@@ -74,7 +74,7 @@ int FinishTiltedPiece(SeamLayout layout, int diagonal, bool reverse, fw::Point3*
 int CutTiltedPiece(SeamTable table, SeamLayout layout, int seam, int piece, int diagonal, bool reverse,
                    fw::Point3** first, fw::Point3** second, int d) {
     if (!first || !second || !*first || !*second || d < 1) return 0;
-    CutPiece(layout, SeamStart(table, layout, seam, d), piece, *first, *second, d, false);
+    CutPieceAtSeams(table, layout, seam, piece, *first, *second, d, false);
     return FinishTiltedPiece(layout, diagonal, reverse, first, second, d);
 }
 
