@@ -71,6 +71,13 @@ int FinishTiltedPiece(SeamLayout layout, int diagonal, bool reverse, fw::Point3*
     return points;
 }
 
+int CutTiltedPiece(SeamTable table, SeamLayout layout, int seam, int piece, int diagonal, bool reverse,
+                   fw::Point3** first, fw::Point3** second, int d) {
+    if (!first || !second || !*first || !*second || d < 1) return 0;
+    CutPieceAtSeams(table, layout, seam, piece, *first, *second, d, false);
+    return FinishTiltedPiece(layout, diagonal, reverse, first, second, d);
+}
+
 OutlineBlocks::OutlineBlocks(int count)
     : first(static_cast<fw::Point3*>(fw::AllocArray(count, sizeof(fw::Point3)))),
       second(static_cast<fw::Point3*>(fw::AllocArray(count, sizeof(fw::Point3)))) {}

@@ -60,6 +60,13 @@ int TiltedDivisions(SeamLayout layout, const fw::CalcInput* input);
 int FinishTiltedPiece(SeamLayout layout, int diagonal, bool reverse, fw::Point3** first,
                       fw::Point3** second, int d);
 
+// A layout builder's work after it has written the whole ring (4d + 9
+// points, as built) into both blocks: the ring turned to the seams of the
+// SeamPosition value `seam` of `table`, piece `piece` cut to the front and
+// finished.  Returns the piece's points, or 0 when none could be built.
+int CutTiltedPiece(SeamTable table, SeamLayout layout, int seam, int piece, int diagonal, bool reverse,
+                   fw::Point3** first, fw::Point3** second, int d);
+
 // Two outline blocks owned for one call, released at its end.
 class OutlineBlocks {
 public:

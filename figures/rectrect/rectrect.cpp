@@ -63,8 +63,39 @@ void RingPoints(const EndSizes& s, int n, Put put) {
 
 bool Tilted(const RectRectFigure& f) { return f.placement != Placement::kOffset; }
 
-bool ReversedOn(const RectRectParams& p, int side) {
+// Option 7 at 1 reverses the development outlines only.
+template <typename Params>
+bool ReversedOn(const Params& p, int side) {
     return side == recttrans::kDevelopmentSurface && p.reverse;
+}
+
+// The conditions of a tilted second end after a figure's own, for either
+// kind of figure: the tilt's limits, then the lowest point of the outer
+// second end above the first end's plane and, turned, the turn's limits;
+// or, tilted about two axes, the second tilt's limits and every point of
+// that outline above the plane at the entered division count (the lowest
+// point has no simple formula then).
+template <typename Figure, typename Params>
+void AppendTiltConditions(const Figure& f, const Params& p, std::vector<NamedCheck>& c) {
+    c.push_back({"tiltbelow", p.tilt < 90});
+    c.push_back({"tiltabove", p.tilt > -90});
+    if (f.placement != Placement::kTwoTilts) {
+        c.push_back({"endabove", p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
+        if (f.placement == Placement::kTurned) {
+            c.push_back({"turnbelow", p.beta < 45});
+            c.push_back({"turnabove", p.beta > -45});
+        }
+        return;
+    }
+    c.push_back({"tilt2below", p.beta < 90});
+    c.push_back({"tilt2above", p.beta > -90});
+    const int n = fw::ClampLoopCount(p.divisions);
+    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
+    const int count =
+        outline.ok() ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
+    bool above = count > 0;
+    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
+    c.push_back({"endplane", above});
 }
 
 }  // namespace
@@ -120,9 +151,8 @@ int BuildTiltedContours(const RectRectFigure& f, const RectRectParams& p, SeamLa
                         int piece, int side, fw::Point3** first, fw::Point3** second, int d) {
     if (!first || !second || !*first || !*second || d < 1) return 0;
     BuildRing(f, p, side, *first, *second, d);
-    const int start = recttrans::SeamStart(recttrans::SeamTable::kRectRectSeams, layout, p.seam, d);
-    recttrans::CutPiece(layout, start, piece, *first, *second, d, false);
-    return recttrans::FinishTiltedPiece(layout, p.faceDiagonal, ReversedOn(p, side), first, second, d);
+    return recttrans::CutTiltedPiece(recttrans::SeamTable::kRectRectSeams, layout, p.seam, piece,
+                                     p.faceDiagonal, ReversedOn(p, side), first, second, d);
 }
 
 int BuildCheckContours(const RectRectFigure& f, const RectRectParams& p, int side,
@@ -146,32 +176,7 @@ std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRe
         {"A2wall", p.A2 > 2 * p.t},
         {"B2wall", p.B2 > 2 * p.t},
     };
-    if (!Tilted(f)) return c;
-    c.push_back({"tiltbelow", p.tilt < 90});
-    c.push_back({"tiltabove", p.tilt > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        // The lower tilted side of the outer second end above the first end.
-        c.push_back({"endabove",
-                     p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
-        if (f.placement == Placement::kTurned) {
-            c.push_back({"turnbelow", p.beta < 45});
-            c.push_back({"turnabove", p.beta > -45});
-        }
-        return c;
-    }
-    c.push_back({"tilt2below", p.beta < 90});
-    c.push_back({"tilt2above", p.beta > -90});
-    // Every point of the outer second end's outline above the first end's
-    // plane, at the entered division count: tilted about two axes, the
-    // lowest point has no simple formula.
-    const int n = fw::ClampLoopCount(p.divisions);
-    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
-    bool above = outline.ok();
-    const int count =
-        above ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
-    above = count > 0;
-    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
-    c.push_back({"endplane", above});
+    if (Tilted(f)) AppendTiltConditions(f, p, c);
     return c;
 }
 
@@ -214,6 +219,124 @@ int ConditionCount(const RectRectFigure& f) { return int(EvaluateConditions(f, {
 
 int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
     return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+}
+
+// ---- the rounded figures ------------------------------------------------------------
+
+int ParameterCount(const RoundedRectFigure& f) {
+    const RoundedPositions& at = f.at;
+    int n = 0;
+    for (int8_t k : {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc, at.t, at.tilt, at.beta, at.seam,
+                     at.faceDiagonal})
+        n = std::max(n, k + 1);
+    for (int c = 0; c < 4; ++c) n = std::max({n, at.r1[c] + 1, at.r2[c] + 1});
+    return n;
+}
+
+RoundedParams ReadParams(const RoundedRectFigure& f, const fw::CalcInput* in) {
+    const RoundedPositions& at = f.at;
+    RoundedParams p{};
+    p.A1 = Param(in, at.A1), p.B1 = Param(in, at.B1), p.A2 = Param(in, at.A2), p.B2 = Param(in, at.B2);
+    p.H = Param(in, at.H), p.xc = Param(in, at.xc), p.yc = Param(in, at.yc), p.t = Param(in, at.t);
+    for (int c = 0; c < 4; ++c) p.r1[c] = Param(in, at.r1[c]), p.r2[c] = Param(in, at.r2[c]);
+    p.tilt = Param(in, at.tilt), p.beta = Param(in, at.beta);
+    p.seam = Choice(in, at.seam);
+    p.faceDiagonal = at.faceDiagonal < 0 ? 0 : recttrans::FaceDiagonalOf(in, at.faceDiagonal);
+    p.reverse = fw::OptionChoice(in, recttrans::kOptionOuterSurface) == 1;
+    p.divisions = fw::OptionInt(in, recttrans::kOptionDivisions);
+    return p;
+}
+
+recttrans::RoundedEnd FirstEnd(const RoundedParams& p, int side) {
+    return recttrans::RoundedEndOn(p.A1, p.B1, p.r1, p.t, side);
+}
+recttrans::RoundedEnd SecondEnd(const RoundedParams& p, int side) {
+    return recttrans::RoundedEndOn(p.A2, p.B2, p.r2, p.t, side);
+}
+recttrans::RoundedPose SecondEndPose(const RoundedRectFigure& f, const RoundedParams& p) {
+    return {f.placement, MakeEndPose(p.xc, p.yc, p.H, Radians(p.tilt), Radians(p.beta))};
+}
+
+int BuildContours(const RoundedRectFigure& f, const RoundedParams& p, SeamLayout layout, int piece, int side,
+                  fw::Point3* first, fw::Point3* second, int d) {
+    return recttrans::BuildRoundedPiece(FirstEnd(p, side), SecondEnd(p, side), SecondEndPose(f, p), layout, p.seam,
+                                        piece, ReversedOn(p, side), first, second, d);
+}
+
+int BuildTiltedContours(const RoundedRectFigure& f, const RoundedParams& p, SeamLayout layout, int piece,
+                        int side, fw::Point3** first, fw::Point3** second, int d) {
+    return recttrans::BuildTiltedRoundedPiece(FirstEnd(p, side), SecondEnd(p, side), SecondEndPose(f, p),
+                                              layout, p.seam, piece, p.faceDiagonal, ReversedOn(p, side),
+                                              first, second, d);
+}
+
+int BuildCheckContours(const RoundedRectFigure& f, const RoundedParams& p, int side, fw::Point3** first,
+                       fw::Point3** second, int n) {
+    if (!first || !second || !*first || !*second || n < 1) return 0;
+    recttrans::BuildRoundedRings(FirstEnd(p, side), SecondEnd(p, side), SecondEndPose(f, p), *first,
+                                 *second, n);
+    return recttrans::FinishTiltedPiece(SeamLayout::kWhole, p.faceDiagonal, ReversedOn(p, side), first,
+                                        second, n);
+}
+
+std::vector<NamedCheck> EvaluateConditions(const RoundedRectFigure& f, const RoundedParams& p) {
+    // The largest radius of each end; with a radius per corner at least 0,
+    // with one per end the radius itself (a negative one lowers the limits).
+    const bool perCorner = RadiusPerCorner(f);
+    double R1 = perCorner ? 0.0 : p.r1[0], R2 = perCorner ? 0.0 : p.r2[0];
+    bool r1 = true, r2 = true;
+    for (int c = 0; c < 4; ++c) {
+        R1 = std::max(R1, p.r1[c]), R2 = std::max(R2, p.r2[c]);
+        r1 = r1 && p.r1[c] >= 0, r2 = r2 && p.r2[c] >= 0;
+    }
+    std::vector<NamedCheck> c = {
+        {"height", p.H > 0},
+        {"R1", r1},
+        {"R2", r2},
+        {"thickness", p.t > 0},
+        {"A1", p.A1 > 0},
+        {"B1", p.B1 > 0},
+        {"A2", p.A2 > 0},
+        {"B2", p.B2 > 0},
+        {"A1arc", p.A1 > 2 * (R1 + p.t)},
+        {"B1arc", p.B1 > 2 * (R1 + p.t)},
+        {"A2arc", p.A2 > 2 * (R2 + p.t)},
+        {"B2arc", p.B2 > 2 * (R2 + p.t)},
+    };
+    if (f.placement != Placement::kOffset) AppendTiltConditions(f, p, c);
+    return c;
+}
+
+int ConditionCount(const RoundedRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+
+int CheckConditions(const RoundedRectFigure& f, fw::CalcInput* input) {
+    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+}
+
+std::vector<NamedPosition> RectRectParameterNames(const RoundedRectFigure& f) {
+    const RoundedPositions& at = f.at;
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p :
+         {NamedPosition{"A1", at.A1}, NamedPosition{"B1", at.B1}, NamedPosition{"A2", at.A2},
+          NamedPosition{"B2", at.B2}, NamedPosition{"H", at.H}, NamedPosition{"xc", at.xc},
+          NamedPosition{"yc", at.yc}, NamedPosition{"t", at.t}})
+        if (p.at >= 0) out.push_back(p);
+    if (RadiusPerCorner(f)) {
+        // By corner in ring order: -x-y, +x-y, +x+y, -x+y.
+        static constexpr const char* kFirst[4] = {"R1mm", "R1pm", "R1pp", "R1mp"};
+        static constexpr const char* kSecond[4] = {"R2mm", "R2pm", "R2pp", "R2mp"};
+        for (int c = 0; c < 4; ++c) out.push_back({kFirst[c], at.r1[c]});
+        for (int c = 0; c < 4; ++c) out.push_back({kSecond[c], at.r2[c]});
+    } else {
+        out.push_back({"R1", at.r1[0]});
+        out.push_back({"R2", at.r2[0]});
+    }
+    for (const NamedPosition& p :
+         {NamedPosition{"tilt", at.tilt},
+          NamedPosition{f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
+          NamedPosition{"Seam", at.seam}, NamedPosition{"Fd", at.faceDiagonal}})
+        if (p.at >= 0) out.push_back(p);
+    return out;
 }
 
 }  // namespace fig::rectrect

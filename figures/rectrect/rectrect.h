@@ -14,6 +14,15 @@
 // and whose side generators follow the figure's FaceDiagonal choice.  A
 // figure is its table row below; the builders and the check are plain
 // functions over the parameter view that the row reads.
+//
+// The same folder holds the rectangle-to-rectangle transitions with rounded
+// corners (family 019): both ends rounded rectangles (rounded.h), the second
+// end tilted about the y direction (019200), shifted and tilted (019210),
+// shifted, tilted and turned about the vertical (019211), or shifted and
+// tilted about two axes with a radius per corner (019212), or not tilted:
+// concentric (019000) or shifted (019100).  Their corner
+// arcs bend over their whole fan; the straight ones cut their pieces by
+// value, the tilted ones work in the tilted frame, as the 022 figures do.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +37,9 @@
 #include "drivers.h"
 #include "placement.h"
 #include "rectrect_passes.h"
+#include "round_end_passes.h"
 #include "records.h"
+#include "rounded.h"
 #include "seams.h"
 #include "tilted.h"
 
@@ -77,6 +88,91 @@ constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >
 
 // Number of parameter positions of the figure (the unread ones included).
 int ParameterCount(const RectRectFigure& figure);
+
+// ---- the rounded figures ------------------------------------------------------------
+
+// Parameter positions; -1 where the figure has none.  Each end's inner
+// corner radii by corner in ring order (C0 at -x-y, C1 +x-y, C2 +x+y,
+// C3 -x+y); an end with one radius names its position four times.
+struct RoundedPositions {
+    int8_t A1, B1, A2, B2, H, xc, yc, t;
+    int8_t r1[4], r2[4];
+    int8_t tilt;    // tilt about the y direction, degrees
+    int8_t beta;    // 019211: turn about the vertical; 019212: tilt about the end's x axis (degrees)
+    int8_t seam;    // SeamPosition
+    int8_t faceDiagonal;  // FaceDiagonal (tilted figures)
+};
+
+struct RoundedRectFigure {
+    const char* code;
+    Placement placement;
+    RoundedPositions at;
+};
+
+// Positions: A1, B1, A2, B2, H, xc, yc, t, the radii of the first end, of
+// the second end, tilt, beta, SeamPosition, FaceDiagonal.
+inline constexpr RoundedRectFigure k019000{
+    "019000", Placement::kOffset, {0, 1, 2, 3, 4, -1, -1, 5, {6, 6, 6, 6}, {7, 7, 7, 7}, -1, -1, 9, -1}};
+inline constexpr RoundedRectFigure k019100{
+    "019100", Placement::kOffset, {0, 1, 2, 3, 4, 5, 6, 7, {8, 8, 8, 8}, {9, 9, 9, 9}, -1, -1, 11, -1}};
+inline constexpr RoundedRectFigure k019200{
+    "019200", Placement::kTilted, {0, 1, 2, 3, 4, -1, -1, 5, {6, 6, 6, 6}, {7, 7, 7, 7}, 8, -1, 10, 12}};
+inline constexpr RoundedRectFigure k019210{
+    "019210", Placement::kTilted, {0, 1, 2, 3, 4, 5, 6, 7, {8, 8, 8, 8}, {9, 9, 9, 9}, 10, -1, 12, 14}};
+inline constexpr RoundedRectFigure k019211{
+    "019211", Placement::kTurned, {0, 1, 2, 3, 4, 5, 6, 7, {8, 8, 8, 8}, {9, 9, 9, 9}, 10, 11, 13, 15}};
+inline constexpr RoundedRectFigure k019212{
+    "019212", Placement::kTwoTilts,
+    {0, 1, 2, 3, 4, 5, 6, 7, {10, 11, 8, 9}, {14, 15, 12, 13}, 16, 17, 19, 21}};
+
+inline constexpr const RoundedRectFigure* kAllRoundedRects[] = {&k019000, &k019100, &k019200,
+                                                                &k019210, &k019211, &k019212};
+
+// The rounded figures bound as plug-ins so far.
+inline constexpr const RoundedRectFigure* kPluginRoundedRects[] = {&k019000, &k019100, &k019200,
+                                                                   &k019210, &k019211, &k019212};
+
+constexpr bool TiltedFrame(const RoundedRectFigure& f) { return f.at.faceDiagonal >= 0; }
+// A radius per corner (019212), rather than one per end.
+constexpr bool RadiusPerCorner(const RoundedRectFigure& f) { return f.at.r1[0] != f.at.r1[1]; }
+
+int ParameterCount(const RoundedRectFigure& figure);
+
+// What the builders and the check read (0 where the figure has none).
+struct RoundedParams {
+    double A1, B1, A2, B2, H, xc, yc, t;
+    double r1[4], r2[4];  // inner radii in ring order
+    double tilt, beta;    // degrees
+    int seam;
+    int faceDiagonal;  // 0, 1 or 2, as recttrans::FaceDiagonalOf gives it
+    bool reverse;      // option 7 at 1: the development outlines reversed
+    int divisions;     // option 17 as entered
+};
+RoundedParams ReadParams(const RoundedRectFigure& figure, const fw::CalcInput* input);
+
+// Both ends on one surface, and where the second end goes.
+recttrans::RoundedEnd FirstEnd(const RoundedParams& p, int side);
+recttrans::RoundedEnd SecondEnd(const RoundedParams& p, int side);
+recttrans::RoundedPose SecondEndPose(const RoundedRectFigure& figure, const RoundedParams& p);
+
+// A straight rounded figure's layout builder (recttrans::ContourBuilder):
+// recttrans::BuildRoundedPiece over the figure's ends.  Returns the points
+// of the piece.
+int BuildContours(const RoundedRectFigure& figure, const RoundedParams& p, SeamLayout layout, int piece,
+                  int side, fw::Point3* first, fw::Point3* second, int d);
+// A tilted rounded figure's layout builder (recttrans::TiltedContourBuilder):
+// recttrans::BuildTiltedRoundedPiece over the figure's ends.
+int BuildTiltedContours(const RoundedRectFigure& figure, const RoundedParams& p, SeamLayout layout,
+                        int piece, int side, fw::Point3** first, fw::Point3** second, int d);
+// The whole finished ring from the middle of the -x side, whatever the
+// SeamPosition: the outline the above-the-plane condition of 019212 tests.
+int BuildCheckContours(const RoundedRectFigure& figure, const RoundedParams& p, int side,
+                       fw::Point3** first, fw::Point3** second, int n);
+
+std::vector<recttrans::NamedCheck> EvaluateConditions(const RoundedRectFigure& figure, const RoundedParams& p);
+int ConditionCount(const RoundedRectFigure& figure);
+int CheckConditions(const RoundedRectFigure& figure, fw::CalcInput* input);
+std::vector<NamedPosition> RectRectParameterNames(const RoundedRectFigure& figure);
 
 // ---- the parameter view ------------------------------------------------------------
 
@@ -144,26 +240,49 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
 
 // ---- binding -----------------------------------------------------------------------
 
+// What sets the two kinds of figure apart: the sharp corners (022) bend
+// across their arcs' middles and offer the side quarters; the rounded ones
+// (019) bend over whole fans and cut at side middles only.  Each kind has
+// its passes for the straight figures and for the tilted frame.
+struct FigureKind {
+    recttrans::SeamTable table;
+    recttrans::CornerBends corners;
+    const tech::TechnologyVariant (&straightPasses)[recttrans::kLayoutCount];
+    const tech::TechnologyVariant (&tiltedPasses)[recttrans::kLayoutCount];
+};
+constexpr FigureKind KindOf(const RectRectFigure&) {
+    return {recttrans::SeamTable::kRectRectSeams, recttrans::CornerBends::kArcMiddle, kStraightPasses,
+            kTiltedPasses};
+}
+constexpr FigureKind KindOf(const RoundedRectFigure&) {
+    return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan,
+            recttrans::kRoundEndFanPasses, kRoundedTiltedPasses};
+}
+constexpr bool OffersSideQuarters(const FigureKind& kind) {
+    return kind.table == recttrans::SeamTable::kRectRectSeams;
+}
+
 // A straight figure F: its builders, the binding for the by-value drivers
-// and the sharp-corner callbacks, the layout passes and the check: the
+// and the callbacks of its corners, the layout passes and the check: the
 // plug-in's exports.
-template <const RectRectFigure& F>
+template <const auto& F>
 struct StraightPlugin {
     static constexpr const char* kCode = F.code;
+    static constexpr FigureKind kKind = KindOf(F);
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
                       fw::Point3* second, int n) {
         BuildContours(F, ReadParams(F, input), L, piece, side, first, second, n);
     }
     static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kRectRectSeams,
+        kKind.table,
         F.at.seam,
         recttrans::DriverSet::kS2,
         {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
-        recttrans::CornerBends::kArcMiddle};
+         &Build<SeamLayout::kCornerQuarters>, OffersSideQuarters(kKind) ? &Build<SeamLayout::kSideQuarters> : nullptr},
+        kKind.corners};
     using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kStraightPasses>;
+    using Passes = recttrans::LayoutTechnology<kBinding, kKind.straightPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
@@ -188,21 +307,23 @@ void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet,
 // A tilted figure F: its builders, the binding for the tilted frame, the
 // layout passes with its side-line switch (the FaceDiagonal value above 0)
 // and the check: the plug-in's exports.
-template <const RectRectFigure& F>
+template <const auto& F>
 struct TiltedRectRectPlugin {
     static constexpr const char* kCode = F.code;
+    static constexpr FigureKind kKind = KindOf(F);
+    static constexpr bool kSideQuarters = OffersSideQuarters(kKind);
     template <SeamLayout L>
     static int Build(int piece, const fw::CalcInput* input, int side, fw::Point3** first,
                      fw::Point3** second, int d) {
         return BuildTiltedContours(F, ReadParams(F, input), L, piece, side, first, second, d);
     }
     static constexpr recttrans::TiltedTransitionBinding kBinding{
-        recttrans::SeamTable::kRectRectSeams,
+        kKind.table,
         F.at.seam,
         F.at.faceDiagonal,
-        recttrans::CornerBends::kArcMiddle,
+        kKind.corners,
         {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>}};
+         &Build<SeamLayout::kCornerQuarters>, kSideQuarters ? &Build<SeamLayout::kSideQuarters> : nullptr}};
     using Exports = recttrans::TiltedTransitionExports<kBinding>;
 
     static bool SideLines(const fw::CalcInput* input) {
@@ -214,7 +335,7 @@ struct TiltedRectRectPlugin {
     }
     template <SeamLayout L>
     static constexpr tech::TechnologyVariant Variant() {
-        tech::TechnologyVariant v = kTiltedPasses[int(L)];
+        tech::TechnologyVariant v = kKind.tiltedPasses[int(L)];
         v.sideLineParameter = F.at.faceDiagonal;
         v.sideLineSwitch = &SideLines;
         if constexpr (L == SeamLayout::kSideQuarters)
@@ -229,7 +350,7 @@ struct TiltedRectRectPlugin {
     }
     static constexpr recttrans::TechnologyPass kPasses[recttrans::kLayoutCount] = {
         &Run<SeamLayout::kWhole>, nullptr, &Run<SeamLayout::kHalves>, nullptr,
-        &Run<SeamLayout::kCornerQuarters>, &Run<SeamLayout::kSideQuarters>,
+        &Run<SeamLayout::kCornerQuarters>, kSideQuarters ? &Run<SeamLayout::kSideQuarters> : nullptr,
     };
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
@@ -245,7 +366,7 @@ struct TiltedRectRectPlugin {
 };
 
 // The plug-in of figure F: in the tilted frame for the tilted figures.
-template <const RectRectFigure& F>
+template <const auto& F>
 using Plugin = std::conditional_t<TiltedFrame(F), TiltedRectRectPlugin<F>, StraightPlugin<F>>;
 
 }  // namespace fig::rectrect

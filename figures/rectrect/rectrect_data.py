@@ -1,7 +1,9 @@
 """Rectangle-to-rectangle transitions with sharp corners (022): the second
 end concentric above the first (022000), shifted (100), tilted (200),
 shifted and tilted (210), shifted, tilted and turned (211), or shifted and
-tilted about two axes (212)."""
+tilted about two axes (212).  With rounded corners (019): the second end
+tilted (019200), shifted and tilted (210), shifted, tilted and turned (211),
+or shifted and tilted about two axes with a radius per corner (212)."""
 
 from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
 from options import technology_options
@@ -174,3 +176,120 @@ def figures():
         options = technology_options(bend_line_count=False, shifted=code[3:] in TILTED)
         out.append(Figure(code, title, params, conditions(code), options, box, dims))
     return out
+
+
+# ---- the rounded figures (019) ---------------------------------------------------------
+
+# The corners by the signs of their x and y, in the order 019212 lists its
+# radii: +x+y, -x+y, -x-y, +x-y.
+CORNERS = [("pp", "+x, +y"), ("mp", "-x, +y"), ("mm", "-x, -y"), ("pm", "+x, -y")]
+ROUNDED_PARAMS = {
+    "R1": ("Inner corner radius R1 of the first end", "Innerer Eckradius R1 des ersten Endes", LENGTH, 20.0),
+    "R2": ("Inner corner radius R2 of the second end", "Innerer Eckradius R2 des zweiten Endes", LENGTH, 10.0),
+}
+for _key, _where in CORNERS:
+    ROUNDED_PARAMS["R1" + _key] = ("Inner radius of the first end's corner at %s" % _where,
+                                   "Innerer Radius der Ecke bei %s des ersten Endes" % _where, LENGTH, 20.0)
+    ROUNDED_PARAMS["R2" + _key] = ("Inner radius of the second end's corner at %s" % _where,
+                                   "Innerer Radius der Ecke bei %s des zweiten Endes" % _where, LENGTH, 10.0)
+
+ROUNDED_LAYOUTS = {
+    "019000": "A1 B1 A2 B2 H t R1 R2 - Seam",
+    "019100": "A1 B1 A2 B2 H xc yc t R1 R2 - Seam",
+    "019200": "A1 B1 A2 B2 H t R1 R2 tilt - Seam - Fd",
+    "019210": "A1 B1 A2 B2 H xc yc t R1 R2 tilt - Seam - Fd",
+    "019211": "A1 B1 A2 B2 H xc yc t R1 R2 tilt turn - Seam - Fd",
+    "019212": ("A1 B1 A2 B2 H xc yc t R1pp R1mp R1mm R1pm R2pp R2mp R2mm R2pm tilt tilt2 - Seam - Fd"),
+}
+ROUNDED_TITLE = "rectangle-to-rectangle transition with rounded corners"
+
+ROUNDED_SIDES = [
+    ("outer side A1 of the first end", "Die äußere Seite A1 des ersten Endes", "A1", "first"),
+    ("outer side B1 of the first end", "Die äußere Seite B1 des ersten Endes", "B1", "first"),
+    ("outer side A2 of the second end", "Die äußere Seite A2 des zweiten Endes", "A2", "second"),
+    ("outer side B2 of the second end", "Die äußere Seite B2 des zweiten Endes", "B2", "second"),
+]
+ENDS_DE = {"first": "ersten", "second": "zweiten"}
+
+
+def radius_per_corner(code):
+    return code == "019212"
+
+
+def rounded_conditions(code):
+    per_corner = radius_per_corner(code)
+    out = [greater_zero("height of the second end", "Die Höhe des zweiten Endes", "height")]
+    for k, end in ((1, "first"), (2, "second")):
+        if per_corner:
+            out.append(Condition("Every inner corner radius of the %s end must be at least 0." % end,
+                                 "Jeder innere Eckradius des %s Endes muss mindestens 0 sein." % ENDS_DE[end],
+                                 "R%d" % k))
+        else:
+            out.append(Condition("The inner corner radius R%d of the %s end must be at least 0." % (k, end),
+                                 "Der innere Eckradius R%d des %s Endes muss mindestens 0 sein."
+                                 % (k, ENDS_DE[end]), "R%d" % k))
+    out.append(greater_zero("sheet thickness", "Die Blechdicke", "thickness"))
+    out += [greater_zero(en, de, key) for en, de, key, _ in ROUNDED_SIDES]
+    radius = ("its largest inner corner radius", "seines größten inneren Eckradius") if per_corner else \
+        ("its inner corner radius", "seines inneren Eckradius")
+    for en, de, key, end in ROUNDED_SIDES:
+        out.append(Condition("The %s must be greater than twice the sum of %s and the sheet thickness." % (en, radius[0]),
+                             "%s muss größer als die doppelte Summe %s und der Blechdicke sein." % (de, radius[1]),
+                             key + "arc"))
+    if code[3:] in ("000", "100"):
+        return out
+    out += limits(*TILT, 90)
+    if code in ("019200", "019210", "019211"):
+        out.append(END_ABOVE)
+    if code == "019211":
+        out += limits("turn of the tilt", "Die Drehung der Neigung", "turn", 45)
+    if per_corner:
+        out += limits("second tilt of the second end", "Die zweite Neigung des zweiten Endes", "tilt2", 90)
+        out.append(END_PLANE)
+    return out
+
+
+def rounded_field(symbol, k):
+    if symbol in ROUNDED_PARAMS:
+        en, de, kind, default = ROUNDED_PARAMS[symbol]
+        return Field(symbol, en, de, kind, default)
+    if symbol == "Seam":
+        en, de, choices, default = LISTINGS[symbol]
+        # No seams inside the corner arcs: the first seven terms.
+        return Field(symbol, en, de, LISTING, default, list(choices[:7]))
+    return field(symbol, k)
+
+
+def rounded_figure(code, layout):
+    params = [rounded_field(symbol, k) for k, symbol in enumerate(layout.split())]
+    values = {p.key: p.default for p in params}
+    box, dims = make_scheme(code, values)
+    # The radii: leaders from the corner arcs out beyond the corners.
+    h1, k1, h2, k2 = values["A1"] / 2, values["B1"] / 2, values["A2"] / 2, values["B2"] / 2
+    place = end_placement(code[3:], values["H"], values.get("xc", 0.0), values.get("yc", 0.0),
+                          values.get("tilt", 0.0), values.get("turn") or values.get("tilt2") or 0.0)
+    m = 0.3 * max(h1, k1)
+    radii = [(key, sx, sy) for key, sx, sy in (("pp", 1, 1), ("mp", -1, 1), ("mm", -1, -1), ("pm", 1, -1))
+             if "R1" + key in values] or [("", 1, 1)]
+    for key, sx, sy in radii:
+        r1, r2 = values["R1" + key], values["R2" + key]
+        dims.append(Dimension("R1" + key, (sx * (h1 - 0.3 * r1), sy * (k1 - 0.3 * r1), 0),
+                              (sx * (h1 + 0.5 * m), sy * (k1 + 0.5 * m), 0), leader=True))
+        dims.append(Dimension("R2" + key, place(sx * (h2 - 0.3 * r2), sy * (k2 - 0.3 * r2)),
+                              place(sx * (h2 + 0.5 * m), sy * (k2 + 0.5 * m)), leader=True))
+    points = [box[0], box[1]] + [d.b for d in dims]
+    lo = tuple(min(q[i] for q in points) for i in range(3))
+    hi = tuple(max(q[i] for q in points) for i in range(3))
+    title = "%s, %s" % (ROUNDED_TITLE, VARIANT_TITLES[code[3:]])
+    if radius_per_corner(code):
+        title += ", a radius per corner"
+    options = technology_options(bend_line_count=True, shifted=False)
+    return Figure(code, title, params, rounded_conditions(code), options, (lo, hi), dims)
+
+
+_sharp_figures = figures
+
+
+def figures():
+    return _sharp_figures() + [rounded_figure(code, layout) for code, layout in ROUNDED_LAYOUTS.items()]
+

@@ -115,26 +115,42 @@ constexpr tech::TechnologyVariant TiltedBase(Linear k) {
     return v;
 }
 
+// What a corner fan draws: the tag of its ranges and its line count.  Sharp
+// corners one interior line across the arc, rounded ones the option-55
+// interior lines and both end lines.
+struct CornerLines {
+    int32_t tag;
+    Linear lines;
+};
+inline constexpr CornerLines kSharpCornerLines{kArcTag, kOne};
+inline constexpr CornerLines kRoundCornerLines{tech::kTagEndLines, kPerM};
+
 template <size_t F>
-constexpr void SetTiltedFans(tech::TechnologyVariant& v, const TiltedFan (&fans)[F]) {
+constexpr void SetTiltedFans(tech::TechnologyVariant& v, const TiltedFan (&fans)[F],
+                             CornerLines corner = kSharpCornerLines) {
     v.fanCount = int32_t(F);
     for (size_t f = 0; f < F; ++f) {
-        v.fans[f] = Fan(fans[f].a, fans[f].b, fans[f].side ? kOne : N(1, 1), kArcTag, kOne);
+        v.fans[f] = fans[f].side ? Fan(fans[f].a, fans[f].b, kOne, kArcTag, kOne)
+                                 : Fan(fans[f].a, fans[f].b, N(1, 1), corner.tag, corner.lines);
         v.fans[f].sideLine = fans[f].side;
     }
 }
 
 // Fans in table order; the corner arcs' bend points highest range first.
 template <size_t F>
-constexpr tech::TechnologyVariant TiltedFans(Linear k, const TiltedFan (&fans)[F]) {
-    tech::TechnologyVariant v = TiltedBase(k);
-    SetTiltedFans(v, fans);
+constexpr tech::TechnologyVariant TiltedFans(tech::TechnologyVariant v, const TiltedFan (&fans)[F],
+                                             CornerLines corner = kSharpCornerLines) {
+    SetTiltedFans(v, fans, corner);
     v.markCount = 0;
     for (size_t f = F; f-- > 0;)
         if (!fans[f].side)
             v.marks[v.markCount++] =
-                FanMark(fans[f].a, {fans[f].a.perUnit + 1, fans[f].a.constant}, kArcTag, kOne);
+                FanMark(fans[f].a, {fans[f].a.perUnit + 1, fans[f].a.constant}, corner.tag, corner.lines);
     return v;
+}
+template <size_t F>
+constexpr tech::TechnologyVariant TiltedFans(Linear k, const TiltedFan (&fans)[F]) {
+    return TiltedFans(TiltedBase(k), fans);
 }
 
 inline constexpr TiltedFan kTiltedWholeFans[] = {
@@ -173,6 +189,43 @@ inline constexpr tech::TechnologyVariant kTiltedPasses[recttrans::kLayoutCount] 
     detail::TiltedBase(tech::build::N(2, 7)),
     detail::Pieces(detail::TiltedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
     detail::Pieces(detail::TiltedSideQuarters()),
+};
+
+// ---- the tilted rounded figures (019200 to 019212) -----------------------------------
+//
+// The pieces of the tilted frame (4n + 11, 2n + 7 or n + 5 vertices per
+// edge) with the side fans of the sharp-cornered ones, read through option
+// map A: a corner fan covers the n + 1 generators of its arc and draws the
+// option-55 interior lines and both tangent lines, so its callback builds
+// the piece with option 55 + 1 divisions into blocks of 4m + 13 points.  Its
+// bend points are marked on both edges; the side generators never get one.
+
+namespace detail {
+
+constexpr tech::TechnologyVariant RoundedBase(Linear k) {
+    tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
+    v.edgeCount = k;
+    v.fanOuterEdges = tech::FanOuterEdges::kNever;
+    v.callbackCount = kPerM;
+    v.callbackAllocated = M(4, 13);
+    return v;
+}
+template <size_t F>
+constexpr tech::TechnologyVariant RoundedFans(Linear k, const TiltedFan (&fans)[F]) {
+    return TiltedFans(RoundedBase(k), fans, kRoundCornerLines);
+}
+
+}  // namespace detail
+
+// By SeamLayout: Whole, Halves and CornerQuarters; the figure binds its
+// side-line switch and its callbacks.
+inline constexpr tech::TechnologyVariant kRoundedTiltedPasses[recttrans::kLayoutCount] = {
+    detail::RoundedFans(tech::build::N(4, 11), detail::kTiltedWholeFans),
+    detail::RoundedBase(tech::build::N(4, 11)),
+    detail::Pieces(detail::RoundedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
+    detail::RoundedBase(tech::build::N(2, 7)),
+    detail::Pieces(detail::RoundedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
+    detail::RoundedBase(tech::build::N(1, 5)),
 };
 
 }  // namespace fig::rectrect

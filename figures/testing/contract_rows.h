@@ -165,23 +165,35 @@ inline constexpr ContractRow (*kPipePieceRows[])() = {
     &PipePieceRow<bends::k080110>, &PipePieceRow<bends::k080111>,
 };
 
-// The rectangle-to-rectangle rows: the pass of the default seam layout (the
-// Whole one), straight or in the tilted frame.  The tilted pass leaves the
-// callback's count to its lines (11 generators with the side faces split,
-// 6 without); at the description defaults, unsplit, the callback leaves 6.
+// The rectangle-to-rectangle rows, sharp-cornered and rounded: the pass of
+// the default seam layout (the Whole one), straight or in the tilted frame.
+// The tilted passes leave the callback's count to their lines (the sharp
+// corners 11 generators with the side faces split, 6 without; the rounded
+// ones 4m + 15 or 4m + 10); at the description defaults, unsplit, the
+// callbacks leave 6 and 4m + 10, as the straight rounded one always does.
 inline constexpr tech::TechnologyVariant kTiltedRectRectAtDefaults = [] {
     tech::TechnologyVariant v = rectrect::kTiltedPasses[int(recttrans::SeamLayout::kWhole)];
     v.callbackLeft = tech::build::M(0, 6);
     return v;
 }();
-template <size_t... I>
+inline constexpr tech::TechnologyVariant kRoundedRectRectAtDefaults = [] {
+    tech::TechnologyVariant v = rectrect::kRoundedTiltedPasses[int(recttrans::SeamLayout::kWhole)];
+    v.callbackLeft = tech::build::M(4, 10);
+    return v;
+}();
+inline const tech::TechnologyVariant& RowVariant(const rectrect::RectRectFigure& f) {
+    return TiltedFrame(f) ? kTiltedRectRectAtDefaults : rectrect::kStraightPasses[int(recttrans::SeamLayout::kWhole)];
+}
+inline const tech::TechnologyVariant& RowVariant(const rectrect::RoundedRectFigure& f) {
+    return TiltedFrame(f) ? kRoundedRectRectAtDefaults
+                          : recttrans::kRoundEndFanPasses[int(recttrans::SeamLayout::kWhole)];
+}
+template <const auto& List, size_t... I>
 void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
     using namespace rectrect;
-    (out.push_back(Bind<Plugin<*kPluginRectRects[I]>>(
-         RectRoundRow{kPluginRectRects[I]->code, EvaluateConditions(*kPluginRectRects[I], {}),
-                      TiltedFrame(*kPluginRectRects[I]) ? kTiltedRectRectAtDefaults
-                                                        : kStraightPasses[int(recttrans::SeamLayout::kWhole)]},
-         ParameterCount(*kPluginRectRects[I]), RectRectParameterNames(*kPluginRectRects[I]))),
+    (out.push_back(Bind<Plugin<*List[I]>>(
+         RectRoundRow{List[I]->code, EvaluateConditions(*List[I], {}), RowVariant(*List[I])},
+         ParameterCount(*List[I]), RectRectParameterNames(*List[I]))),
      ...);
 }
 
@@ -193,7 +205,9 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRoundEnds(out, std::make_index_sequence<std::size(roundends::kAllRoundEnds)>());
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
-        AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
+        AddRectRects<rectrect::kPluginRectRects>(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
+        AddRectRects<rectrect::kPluginRoundedRects>(
+            out, std::make_index_sequence<std::size(rectrect::kPluginRoundedRects)>());
         AddTiltedBases(out, std::make_index_sequence<std::size(rectround::kAllTiltedBases)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));

@@ -130,18 +130,8 @@ TEST(RectRectDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
             e.plane(&input.in, &plane.result);
             const SeamLayout layout = LayoutOfValue(seam);
             const int d = layout == SeamLayout::kSideQuarters ? 6 : 3;
-            for (int piece = 0; piece < plane.result.sheets.count; ++piece) {
-                const Outlines o = BuildPiece(*e.figure, input, layout, piece, kDevelopmentSurface, d);
-                const fw::PlaneSheet& sheet = plane.sheet(piece);
-                const int k = int(o.first.size());
-                ASSERT_EQ(sheet.outline.count, 2 * k + 1);
-                for (int i = 0; i < k; ++i) {
-                    const fw::Point2 &a = sheet.outline.items[i], &b = sheet.outline.items[2 * k - 1 - i];
-                    EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), Distance(o.first[size_t(i)], o.second[size_t(i)]),
-                                1e-9)
-                        << i;
-                }
-            }
+            for (int piece = 0; piece < plane.result.sheets.count; ++piece)
+                ExpectDevelopedAsIn3D(plane.sheet(piece), BuildPiece(*e.figure, input, layout, piece, kDevelopmentSurface, d));
         }
 }
 

@@ -2,11 +2,13 @@
 // rectangle-to-rectangle transitions, and the outlines of one builder call.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "calc_input_builder.h"
 #include "rectrect.h"
+#include "results.h"
 
 namespace fig::rectrect::test {
 
@@ -35,6 +37,10 @@ inline Input MakeInput(const RectRectFigure& f, const Values& v = {}) {
     return input;
 }
 
+inline double Distance(const fw::Point3& a, const fw::Point3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
 // Both outlines of one builder call, cut to the piece's points.
 struct Outlines {
     std::vector<fw::Point3> first, second;
@@ -52,8 +58,76 @@ inline Outlines BuildPiece(const RectRectFigure& f, const Input& input, SeamLayo
     return {{blocks.first, blocks.first + count}, {blocks.second, blocks.second + count}};
 }
 
-inline double Distance(const fw::Point3& a, const fw::Point3& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+// Every generator of the piece developed into `sheet` (2k + 1 outline
+// points, the first end's k, the second end's k backwards) is as long as in
+// space.
+inline void ExpectDevelopedAsIn3D(const fw::PlaneSheet& sheet, const Outlines& o) {
+    const int k = int(o.first.size());
+    ASSERT_EQ(sheet.outline.count, 2 * k + 1);
+    for (int i = 0; i < k; ++i) {
+        const fw::Point2 &a = sheet.outline.items[i], &b = sheet.outline.items[2 * k - 1 - i];
+        EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), Distance(o.first[size_t(i)], o.second[size_t(i)]), 1e-9) << i;
+    }
+}
+
+// A plug-in's plane and technology exports run on one input, the results
+// freed at the end.
+struct PassRun {
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    PassRun(int (*planeExport)(fw::CalcInput*, fw::PlaneResult*),
+            int (*techExport)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*), Input& input) {
+        planeExport(&input.in, &plane);
+        techExport(&input.in, &plane, &tech);
+    }
+    PassRun(const PassRun&) = delete;
+    ~PassRun() {
+        fw::FreeTechResult(&tech);
+        fw::FreePlaneResult(&plane);
+    }
+};
+
+// Both results carry one bend-line group per sheet with the same values.
+inline void ExpectSameBendValues(const fw::TechResult& a, const fw::TechResult& b) {
+    ASSERT_EQ(a.sheets.count, b.sheets.count);
+    for (int s = 0; s < a.sheets.count; ++s) {
+        ASSERT_EQ(a.sheets.items[s].annotationGroups.count, 1);
+        ASSERT_EQ(b.sheets.items[s].annotationGroups.count, 1);
+        const fw::AnnotationGroup &ga = a.sheets.items[s].annotationGroups.items[0],
+                                  &gb = b.sheets.items[s].annotationGroups.items[0];
+        ASSERT_EQ(ga.lines.count, gb.lines.count);
+        for (int i = 0; i < ga.lines.count; ++i)
+            EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
+    }
+}
+
+// Edge A, the first k vertices of the counter-clockwise developed outline,
+// is the second end: as long as the second end's polyline in space; edge B,
+// the next k, as long as the first end's.
+inline void ExpectEdgeAIsTheSecondEnd(const fw::PlaneSheet& sheet, const Outlines& o) {
+    std::vector<fw::Point2> outline(sheet.outline.items, sheet.outline.items + sheet.outline.count);
+    double area = 0;
+    for (size_t i = 0; i + 1 < outline.size(); ++i)
+        area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
+    if (area < 0) {
+        std::reverse(outline.begin(), outline.end() - 1);
+        outline.back() = outline.front();
+    }
+    const int k = int(o.first.size());
+    ASSERT_EQ(int(outline.size()), 2 * k + 1);
+    auto planeLength = [&](int from) {
+        double l = 0;
+        for (int i = from; i + 1 < from + k; ++i)
+            l += std::hypot(outline[size_t(i + 1)].x - outline[size_t(i)].x, outline[size_t(i + 1)].y - outline[size_t(i)].y);
+        return l;
+    };
+    auto spaceLength = [](const std::vector<fw::Point3>& p) {
+        double l = 0;
+        for (size_t i = 0; i + 1 < p.size(); ++i) l += Distance(p[i], p[i + 1]);
+        return l;
+    };
+    EXPECT_NEAR(planeLength(0), spaceLength(o.second), 1e-6);
+    EXPECT_NEAR(planeLength(k), spaceLength(o.first), 1e-6);
 }
 
 // The point lies at (x, y, z) to four decimals.

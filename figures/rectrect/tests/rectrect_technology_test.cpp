@@ -16,6 +16,7 @@
 #include "records.h"
 #include "rectrect_fixture.h"
 #include "results.h"
+#include "space.h"
 #include "technology.h"
 
 namespace fig::rectrect::test {
@@ -44,17 +45,8 @@ const std::pair<const RectRectFigure*, Exports> kTilted[] = {
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
+struct ExportRun : PassRun {
+    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
 };
 
 Input BendInput(const RectRectFigure& f, Values v, int output, int m = 8) {
@@ -133,7 +125,7 @@ TEST(RectRectTechnology, OneLinePerCornerInEveryLayout) {
                 Values v;
                 v.seam = seam, v.divisions = n;
                 Input input = BendInput(*f, v, 0, m);
-                const PassRun run(ex, input);
+                const ExportRun run(ex, input);
                 ExpectLinesOnEveryPiece(run.tech, layout, ArcsPerPiece(layout), 90.0);
             }
         }
@@ -151,17 +143,13 @@ TEST(RectRectTechnology, BendPointsOnBothEdgesOfEveryCorner) {
                 Values v;
                 v.seam = seam, v.divisions = n;
                 Input input = BendInput(*f, v, 2);
-                const PassRun run(ex, input);
+                const ExportRun run(ex, input);
                 ExpectBendPointsOnEveryPiece(run.tech, layout);
             }
         }
     }
 }
 
-fw::Point3 Minus(fw::Point3 a, fw::Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-fw::Point3 Cross(fw::Point3 a, fw::Point3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 // 180 minus the turn between the two side faces at each corner, in ring
 // order from the corner at (-x, -y), from the 3D corners of the two ends
@@ -173,7 +161,7 @@ std::vector<double> CornerBendsFromFaces(const RectRectFigure& f, const Values& 
     const fw::Point3 p[4] = {{-a1, -b1, 0}, {a1, -b1, 0}, {a1, b1, 0}, {-a1, b1, 0}};
     const fw::Point3 q[4] = {{xc - a2, yc - b2, v.H}, {xc + a2, yc - b2, v.H},
                              {xc + a2, yc + b2, v.H}, {xc - a2, yc + b2, v.H}};
-    auto normal = [&](int a, int b) { return Cross(Minus(p[b], p[a]), Minus(q[a], p[a])); };
+    auto normal = [&](int a, int b) { return fw::Cross3(fw::Sub3(p[b], p[a]), fw::Sub3(q[a], p[a])); };
     std::vector<double> out;
     for (int c = 0; c < 4; ++c) {
         const fw::Point3 before = normal((c + 3) % 4, c), after = normal(c, (c + 1) % 4);
@@ -207,7 +195,7 @@ TEST(RectRectTechnology, CornerBendsAreTheTurnOfTheFaces) {
                 v.A2 = c.A2, v.B2 = c.B2, v.xc = c.xc, v.yc = c.yc;
                 v.seam = 2, v.divisions = n, v.fibreFirst = 0, v.fibreSecond = 0;
                 Input input = BendInput(*f, v, 0);
-                const PassRun run(ex, input);
+                const ExportRun run(ex, input);
                 ASSERT_EQ(run.tech.sheets.count, 1);
                 ASSERT_EQ(run.tech.sheets.items[0].annotationGroups.count, 1);
                 const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];
@@ -250,7 +238,7 @@ TEST(RectRectTechnology, TiltedCornerAndSideLinesOfEveryLayout) {
                     Values v;
                     v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
                     Input input = BendInput(*f, v, 0);
-                    const PassRun run(ex, input);
+                    const ExportRun run(ex, input);
                     const int lines = ArcsPerPiece(layout) + (diagonal ? SideLinesPerPiece(layout) : 0);
                     ExpectLinesOnEveryPiece(run.tech, layout, lines, 0.0);
                 }
@@ -271,11 +259,11 @@ TEST(RectRectTechnology, TiltedBendPointsAndUnlistedDiagonals) {
             Values v;
             v.seam = seam, v.divisions = 2, v.faceDiagonal = 1;
             Input points = BendInput(*f, v, 2);
-            const PassRun run(ex, points);
+            const ExportRun run(ex, points);
             ExpectBendPointsOnEveryPiece(run.tech, layout);
             v.faceDiagonal = 3;
             Input unlisted = BendInput(*f, v, 0);
-            const PassRun lines(ex, unlisted);
+            const ExportRun lines(ex, unlisted);
             for (int s = 0; s < lines.tech.sheets.count; ++s) {
                 const fw::TechSheet& sheet = lines.tech.sheets.items[s];
                 const int count = sheet.annotationGroups.count ? sheet.annotationGroups.items[0].lines.count : 0;
@@ -294,30 +282,10 @@ TEST(RectRectTechnology, UntiltedTiltedFigureBendsAsTheStraightOne) {
             Values v;
             v.seam = seam, v.divisions = n, v.tilt = 0;
             Input straight = BendInput(k022000, v, 0), tilted = BendInput(k022200, v, 0);
-            const PassRun a(kBound[0].second, straight), b(kTilted[0].second, tilted);
-            ASSERT_EQ(a.tech.sheets.count, b.tech.sheets.count);
-            for (int s = 0; s < a.tech.sheets.count; ++s) {
-                ASSERT_EQ(a.tech.sheets.items[s].annotationGroups.count, 1);
-                ASSERT_EQ(b.tech.sheets.items[s].annotationGroups.count, 1);
-                const fw::AnnotationGroup &ga = a.tech.sheets.items[s].annotationGroups.items[0],
-                                          &gb = b.tech.sheets.items[s].annotationGroups.items[0];
-                ASSERT_EQ(ga.lines.count, gb.lines.count);
-                for (int i = 0; i < ga.lines.count; ++i)
-                    EXPECT_NEAR(ga.lines.items[i].value, gb.lines.items[i].value, 1e-9) << s << " " << i;
-            }
+            const ExportRun a(kBound[0].second, straight), b(kTilted[0].second, tilted);
+            ExpectSameBendValues(a.tech, b.tech);
         }
     }
-}
-
-double Length(const fw::Point2* p, int count) {
-    double l = 0;
-    for (int i = 0; i + 1 < count; ++i) l += std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
-    return l;
-}
-double Length(const std::vector<fw::Point3>& p) {
-    double l = 0;
-    for (size_t i = 0; i + 1 < p.size(); ++i) l += Distance(p[i], p[i + 1]);
-    return l;
 }
 
 // Edge A, the first k vertices of the counter-clockwise developed outline,
@@ -333,22 +301,12 @@ TEST(RectRectTechnology, EdgeAIsTheDevelopedSecondEnd) {
         Values v;
         v.seam = 2, v.divisions = n;
         Input input = BendInput(*f, v, 0);
-        const PassRun run(ex, input);
-        const fw::PlaneSheet& sheet = run.plane.sheets.items[0];
-        std::vector<fw::Point2> outline(sheet.outline.items, sheet.outline.items + sheet.outline.count);
-        double area = 0;
-        for (size_t i = 0; i + 1 < outline.size(); ++i)
-            area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
-        if (area < 0) {
-            std::reverse(outline.begin(), outline.end() - 1);
-            outline.back() = outline.front();
-        }
+        const ExportRun run(ex, input);
         const int k = TiltedFrame(*f) ? recttrans::TiltedPiecePoints(SeamLayout::kWhole, n)
                                       : recttrans::PiecePoints(SeamLayout::kWhole, n);
-        ASSERT_EQ(int(outline.size()), 2 * k + 1);
         const Outlines o = BuildPiece(*f, input, SeamLayout::kWhole, 0, kDevelopmentSurface, n);
-        EXPECT_NEAR(Length(outline.data(), k), Length(o.second), 1e-6);
-        EXPECT_NEAR(Length(outline.data() + k, k), Length(o.first), 1e-6);
+        ASSERT_EQ(int(o.first.size()), k);
+        ExpectEdgeAIsTheSecondEnd(run.plane.sheets.items[0], o);
     }
 }
 
