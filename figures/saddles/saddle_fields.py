@@ -1,0 +1,1 @@
+"""What the saddle groups' tables share."""
