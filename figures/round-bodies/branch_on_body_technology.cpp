@@ -180,15 +180,17 @@ int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* i
                               const fw::PlaneResult* plane, fw::TechResult* tech) {
     if (!tech) return 0;
     fw::FreeTechResult(tech);
-    PartResult body, branch, offset;
+    PartResult body, branch, second, offset;
     if (plane && plane->sheets.count > 0)
         tech::RunPartTechnology(passes.body, input, &plane->sheets.items[0], &body.result);
     if (plane && plane->sheets.count > 1)
         tech::RunPartTechnology(passes.branch, input, &plane->sheets.items[1], &branch.result);
+    if (plane && plane->sheets.count > 2 && passes.secondBranch)
+        tech::RunPartTechnology(*passes.secondBranch, input, &plane->sheets.items[2], &second.result);
     if (plane && plane->sheets.count > 0 && passes.holeOffsetParameter >= 0)
         RunHoleOffsetTechnology(input, &plane->sheets.items[0],
                                 fw::ParamValue(input, passes.holeOffsetParameter), &offset.result);
-    for (PartResult* part : {&body, &branch, &offset}) MoveSheets(&part->result, tech);
+    for (PartResult* part : {&body, &branch, &second, &offset}) MoveSheets(&part->result, tech);
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertMergedSheet(input, &tech->sheets.items[s]);
     tech::LayOutSheetGroups(tech, tech::FinalLayout::kCenterOnY);
     tech->surface = fw::OptionChoice(input, kOptionOuterSurface);

@@ -33,16 +33,18 @@ int RunHoleOffsetTechnology(fw::CalcInput* input, const fw::PlaneSheet* bodyShee
                             fw::TechResult* result);
 
 // The passes of one figure: body and branch variants with their bend-line
-// callbacks bound, and the parameter holding the hole offset (-1: no
-// hole-offset sheet).
+// callbacks bound, the parameter holding the hole offset (-1: no
+// hole-offset sheet), and for a figure with a second branch sheet (the
+// third plane sheet) that sheet's pass.
 struct BranchOnBodyPasses {
     const tech::TechnologyVariant& body;
     const tech::TechnologyVariant& branch;
     int holeOffsetParameter = -1;
+    const tech::TechnologyVariant* secondBranch = nullptr;
 };
 
 // Fills `tech` (cleared first) from the plane result's body and branch
-// sheets.  TechResult.surface is option 7's choice.  Returns 0.
+// sheets, merged body, branch, second branch, hole-offset sheet.  TechResult.surface is option 7's choice.  Returns 0.
 int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* input,
                               const fw::PlaneResult* plane, fw::TechResult* tech);
 

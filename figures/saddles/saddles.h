@@ -5,3 +5,4 @@
 
 #include "saddle_plugin.h"
 #include "horizontal_saddle.h"
+#include "pipe_saddles.h"

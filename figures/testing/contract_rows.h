@@ -22,6 +22,7 @@
 #include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
+#include "saddles.h"
 #include "special.h"
 #include "technology_pass.h"
 #include "ypieces.h"
@@ -202,6 +203,23 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::BendBranchParameterNames()));
         // The bends and offsets.
         for (const auto& row : kPipePieceRows) out.push_back(row());
+        // The box, the vertical saddles and the special saddle.
+        for (ContractRow r : {Bind<saddles::Plugin<saddles::k052000>>(saddles::k052000,
+                                                                      saddles::BoxParameterCount(saddles::k052000),
+                                                                      saddles::BoxParameterNames(saddles::k052000)),
+                              Bind<saddles::Plugin<saddles::k052200>>(saddles::k052200,
+                                                                      saddles::BoxParameterCount(saddles::k052200),
+                                                                      saddles::BoxParameterNames(saddles::k052200)),
+                              Bind<saddles::Plugin<saddles::k053000>>(
+                                  saddles::k053000, saddles::VerticalSaddleParameterCount(saddles::k053000),
+                                  saddles::VerticalSaddleParameterNames(saddles::k053000)),
+                              Bind<saddles::Plugin<saddles::k053200>>(
+                                  saddles::k053200, saddles::VerticalSaddleParameterCount(saddles::k053200),
+                                  saddles::VerticalSaddleParameterNames(saddles::k053200)),
+                              Bind<saddles::Plugin<saddles::k055000>>(
+                                  saddles::k055000, saddles::SpecialSaddleParameterCount(saddles::k055000),
+                                  saddles::SpecialSaddleParameterNames(saddles::k055000))})
+            out.push_back(std::move(r));
         return out;
     }();
     return rows;
