@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <numbers>
 #include <tuple>
 
 #include "lists.h"
@@ -15,7 +14,6 @@ namespace fig::saddles {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The sizes of one surface side.
 struct BoxSide {
@@ -68,7 +66,6 @@ void BuildBoxRings(const BoxFigure& f, const fw::CalcInput* in, int side, fw::Po
     if (!foot || !top || n < 1) return;
     const BoxSide b = SideOf(f, in, side);
     const double x = b.X / 2, y = b.halfWidth, z = b.halfLength, r = b.r, v = b.v, H = b.H;
-    const double step = kPi / 2 / n;
     // Side middles and corner fans; the end curves follow after the
     // projection.
     foot[0] = {x, y, 0};
@@ -78,7 +75,7 @@ void BuildBoxRings(const BoxFigure& f, const fw::CalcInput* in, int side, fw::Po
     foot[6 * n + 8] = foot[0];
     top[6 * n + 8] = top[0];
     for (int j = 0; j <= n; ++j) {
-        const double c = std::cos(j * step), s = std::sin(j * step);
+        const auto [c, s] = QuarterSteps(j, n);
         foot[1 + j] = {x, y, z};
         top[1 + j] = {H, r * c, v + r * s};
         foot[2 * n + 3 + j] = {x, -y, z};

@@ -28,6 +28,18 @@ void AppendTriangle(fw::SpaceSurface* surface, const fw::Point3& a, const fw::Po
 
 }  // namespace
 
+CosSin QuarterSteps(int j, int b) {
+    const int quarter = ((j / b) % 4 + 4) % 4, rest = j % b;
+    const double t = rest * (kPi / 2) / b;
+    const double c = rest == 0 ? 1.0 : std::cos(t), s = rest == 0 ? 0.0 : std::sin(t);
+    switch (quarter) {
+        case 1: return {-s, c};
+        case 2: return {-c, -s};
+        case 3: return {s, -c};
+        default: return {c, s};
+    }
+}
+
 int QuarterDivisions(const fw::CalcInput* input) {
     return std::min(fw::ClampLoopCount(fw::OptionInt(input, roundbodies::kOptionBranchDivisions)),
                     roundbodies::kMaxQuarterDivisions);

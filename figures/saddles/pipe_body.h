@@ -21,6 +21,13 @@ using Ring = std::vector<fw::Point3>;
 // and inner surfaces.
 inline double Walls(int side) { return 1.0 - side; }
 
+// Cosine and sine of the angle j (pi / 2) / b, exact at the quarter turns
+// (j a multiple of b), so that curves meet exactly where runs join.
+struct CosSin {
+    double c, s;
+};
+CosSin QuarterSteps(int j, int b);
+
 // Divisions per quarter of the branch part (option 18): 1 .. 180.
 int QuarterDivisions(const fw::CalcInput* input);
 

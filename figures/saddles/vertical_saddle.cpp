@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <numbers>
 #include <tuple>
 
 #include "lists.h"
@@ -15,7 +14,6 @@ namespace fig::saddles {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The sizes of one surface side.
 struct SaddleSide {
@@ -52,7 +50,6 @@ bool ProjectFoot(const SaddleSide& s, const fw::Point3* top, fw::Point3* foot, i
 // The saddle curves before option 7's rule; whether the foot lies on the
 // pipe.
 bool SaddleCurves(const SaddleSide& s, fw::Point3* top, fw::Point3* foot, int b) {
-    const double step = kPi / 2 / b;
     const fw::Point3 low{s.X, 0, s.Z - s.r}, high{s.X, 0, s.Z + s.r};
     for (int i = 0; i <= b; ++i) {
         top[i] = low;
@@ -61,13 +58,14 @@ bool SaddleCurves(const SaddleSide& s, fw::Point3* top, fw::Point3* foot, int b)
         foot[7 * b + i] = {s.R, s.a * (b - i) / b, -s.u};
     }
     for (int j = 0; j <= 2 * b; ++j) {
-        const double y = 3 * kPi / 2 - j * step, q = kPi / 2 - j * step;
-        top[b + j] = {s.X, s.r * std::cos(y), s.Z + s.r * std::sin(y)};
-        foot[b + j] = {s.R, s.u * std::cos(y) - s.a, s.u * std::sin(y)};
+        // psi = 3 pi / 2 - phi on the side y < 0, pi / 2 - phi on y > 0.
+        const auto [c, sn] = QuarterSteps(j, b);
+        top[b + j] = {s.X, -s.r * sn, s.Z - s.r * c};
+        foot[b + j] = {s.R, -s.u * sn - s.a, -s.u * c};
         top[3 * b + j] = high;
         foot[3 * b + j] = {s.R, s.a * (j - b) / b, s.u};
-        top[5 * b + j] = {s.X, s.r * std::cos(q), s.Z + s.r * std::sin(q)};
-        foot[5 * b + j] = {s.R, s.a + s.u * std::cos(q), s.u * std::sin(q)};
+        top[5 * b + j] = {s.X, s.r * sn, s.Z + s.r * c};
+        foot[5 * b + j] = {s.R, s.a + s.u * sn, s.u * c};
     }
     return ProjectFoot(s, top, foot, SaddleCurvePoints(b));
 }
@@ -75,13 +73,13 @@ bool SaddleCurves(const SaddleSide& s, fw::Point3* top, fw::Point3* foot, int b)
 // The half of the foot curve with z <= 0 (sign -1) or z >= 0 (sign +1), 4b
 // + 1 points from its y < 0 end to its y > 0 end, projected onto the pipe.
 void HalfFoot(const SaddleSide& s, int sign, fw::Point3* top, fw::Point3* foot, int b) {
-    const double step = kPi / 2 / b;
     for (int i = 0; i <= b; ++i) {
-        const double y = kPi - i * step, q = kPi / 2 - i * step;
-        top[i] = {s.X, s.r * std::cos(y), s.Z + sign * s.r * std::sin(y)};
-        foot[i] = {s.R, s.u * std::cos(y) - s.a, sign * s.u * std::sin(y)};
-        top[3 * b + i] = {s.X, s.r * std::cos(q), s.Z + sign * s.r * std::sin(q)};
-        foot[3 * b + i] = {s.R, s.a + s.u * std::cos(q), sign * s.u * std::sin(q)};
+        // psi = pi - phi on the side y < 0, pi / 2 - phi on y > 0.
+        const auto [c, sn] = QuarterSteps(i, b);
+        top[i] = {s.X, -s.r * c, s.Z + sign * s.r * sn};
+        foot[i] = {s.R, -s.u * c - s.a, sign * s.u * sn};
+        top[3 * b + i] = {s.X, s.r * sn, s.Z + sign * s.r * c};
+        foot[3 * b + i] = {s.R, s.a + s.u * sn, sign * s.u * c};
     }
     for (int j = 0; j <= 2 * b; ++j) {
         top[b + j] = {s.X, 0, s.Z + sign * s.r};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "calc_input_builder.h"
 #include "extents.h"
+#include "pipe_body.h"
 #include "result_owners.h"
 #include "results.h"
 #include "saddles.h"
@@ -364,6 +367,373 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](int b) { return b + 3; }, [](int, int) { return true; }}),
     [](const testing::TestParamInfo<CallbackCase>& info) { return std::string(info.param.name); });
+
+// ---- developments -----------------------------------------------------------------------
+
+
+using Curves = std::vector<std::pair<Ring, Ring>>;
+
+// The 3D curves of each plane sheet, P and Q as developed, and the sheets.
+struct DevelopCase {
+    const char* name;
+    std::function<Input()> input;
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+    std::function<Curves(const fw::CalcInput*)> curves;
+};
+void PrintTo(const DevelopCase& c, std::ostream* out) { *out << c.name; }
+
+template <typename Build>
+std::pair<Ring, Ring> Pair(int points, Build build) {
+    std::pair<Ring, Ring> out{Ring(size_t(points)), Ring(size_t(points))};
+    build(out.first.data(), out.second.data());
+    return out;
+}
+
+template <const BoxFigure& F>
+Curves BoxCurves(const fw::CalcInput* in) {
+    const int nB = roundbodies::BodyCount(in), e = QuarterDivisions(in);
+    return {Pair(nB + 1, [&](fw::Point3* a, fw::Point3* b) { BuildBoxPipeRings(F, in, 0, a, b, nB); }),
+            Pair(6 * e + 9, [&](fw::Point3* a, fw::Point3* b) { BuildBoxRings(F, in, 0, a, b, e); })};
+}
+template <const VerticalSaddleFigure& F>
+Curves SaddleCurves(const fw::CalcInput* in) {
+    const int nB = roundbodies::BodyCount(in), e = QuarterDivisions(in);
+    return {Pair(nB + 1, [&](fw::Point3* a, fw::Point3* b) { BuildVerticalSaddlePipeRings(F, in, 0, a, b, nB); }),
+            Pair(8 * e + 1, [&](fw::Point3* a, fw::Point3* b) { BuildVerticalSaddleCurves(F, in, 0, b, a, e); })};
+}
+Curves SpecialCurves(const fw::CalcInput* in) {
+    const int nB = roundbodies::BodyCount(in), e = QuarterDivisions(in);
+    return {Pair(nB + 1, [&](fw::Point3* a, fw::Point3* b) { BuildSpecialPipeRings(k055000, in, 0, a, b, nB); }),
+            Pair(2 * e + 2, [&](fw::Point3* a, fw::Point3* b) { BuildUpperPiece(k055000, in, 0, a, b, e); }),
+            Pair(e + 3, [&](fw::Point3* a, fw::Point3* b) { BuildLowerPiece(k055000, in, 0, a, b, e); })};
+}
+
+class Developments : public testing::TestWithParam<DevelopCase> {};
+
+// Every generator and every edge step of every sheet is as long developed
+// as in 3D, on either face and at few and many divisions.
+TEST_P(Developments, KeepEveryLengthOfThe3DCurves) {
+    const DevelopCase& c = GetParam();
+    for (int face : {0, 1}) {
+        for (int divisions : {1, 8, 45}) {
+            Input in = c.input();
+            in.options[7].choiceIndex = face;
+            in.options[18].intValue = divisions;
+            test::Plane plane;
+            ASSERT_EQ(c.plane(&in.in, &plane.result), 0);
+            const Curves curves = c.curves(&in.in);
+            ASSERT_EQ(plane.result.sheets.count, int(curves.size()));
+            for (size_t s = 0; s < curves.size(); ++s) {
+                const auto& [p, q] = curves[s];
+                const int n = int(p.size()) - 1;
+                const fw::List<fw::Point2>& o = plane.sheet(int(s)).outline;
+                ASSERT_EQ(o.count, 2 * n + 3);
+                for (int j = 0; j <= n; ++j) {
+                    const fw::Point2 &pj = o.items[j], &qj = o.items[2 * n + 1 - j];
+                    EXPECT_NEAR(Distance(pj, qj), Distance(p[size_t(j)], q[size_t(j)]), 1e-9) << s << " " << j;
+                    if (j == n) continue;
+                    EXPECT_NEAR(Distance(pj, o.items[j + 1]), Distance(p[size_t(j)], p[size_t(j) + 1]), 1e-9) << j;
+                    EXPECT_NEAR(Distance(qj, o.items[2 * n - j]), Distance(q[size_t(j)], q[size_t(j) + 1]), 1e-9)
+                        << j;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PipeSaddles, Developments,
+    testing::Values(DevelopCase{"box052000", Box0, &Plugin<k052000>::Plane, &BoxCurves<k052000>},
+                    DevelopCase{"box052200", Box2, &Plugin<k052200>::Plane, &BoxCurves<k052200>},
+                    DevelopCase{"saddle053000", Saddle0, &Plugin<k053000>::Plane, &SaddleCurves<k053000>},
+                    DevelopCase{"saddle053200", Saddle2, &Plugin<k053200>::Plane, &SaddleCurves<k053200>},
+                    DevelopCase{"special", SpecialInput, &Plugin<k055000>::Plane, &SpecialCurves}),
+    [](const testing::TestParamInfo<DevelopCase>& info) { return std::string(info.param.name); });
+
+// The developed points of generators first .. last on the first curve (P)
+// of sheet s, and of their common second point.
+std::vector<fw::Point2> DevelopedFace(const fw::PlaneSheet& sheet, int n, int first, int last) {
+    std::vector<fw::Point2> out;
+    for (int j = first; j <= last; ++j) out.push_back(sheet.outline.items[j]);
+    out.push_back(sheet.outline.items[2 * n + 1 - first]);
+    return out;
+}
+
+// A plane face of a sheet develops to its 3D shape: all its points keep
+// their distances, whichever two are taken.
+void ExpectFaceKeepsItsShape(const fw::PlaneSheet& sheet, const Ring& p, const Ring& q, int first, int last) {
+    const int n = int(p.size()) - 1;
+    std::vector<fw::Point3> face(p.begin() + first, p.begin() + last + 1);
+    face.push_back(q[size_t(first)]);
+    for (int j = first; j <= last; ++j) EXPECT_EQ(Distance(q[size_t(j)], q[size_t(first)]), 0) << j;
+    const std::vector<fw::Point2> developed = DevelopedFace(sheet, n, first, last);
+    for (size_t i = 0; i < face.size(); ++i)
+        for (size_t k = i + 1; k < face.size(); ++k)
+            EXPECT_NEAR(Distance(developed[i], developed[k]), Distance(face[i], face[k]), 1e-9) << i << " " << k;
+}
+
+// The box's side wall +y (from the seam to the corner +y +z) and its +z
+// end wall: the side wall's edges in closed form, each wall's points at
+// their 3D distances.
+TEST(PipeSaddleWalls, BoxWallsDevelopTo3D) {
+    Input in = Box2();
+    test::Plane plane;
+    ASSERT_EQ(Plugin<k052200>::Plane(&in.in, &plane.result), 0);
+    const Curves curves = BoxCurves<k052200>(&in.in);
+    const auto& [foot, top] = curves[1];
+    const int n = 8, N = 6 * n + 8;
+    const fw::PlaneSheet& box = plane.sheet(1);
+    // Development surface: D 398, w 238, l 298, d 198; the long sides at
+    // x = X / 2, X = sqrt(398^2 - 238^2); the top 40 along the pipe.
+    const double X = std::sqrt(398.0 * 398 - 238.0 * 238), rise = 400 - X / 2, across = 99 - 119.0;
+    const std::vector<fw::Point2> side = DevelopedFace(box, N, 0, 1);
+    EXPECT_NEAR(Distance(side[0], side[1]), 149, 1e-9);
+    EXPECT_NEAR(Distance(side[1], side[2]), std::sqrt(rise * rise + across * across + 109.0 * 109), 1e-9);
+    EXPECT_NEAR(Distance(side[0], side[2]), std::sqrt(rise * rise + across * across + 40.0 * 40), 1e-9);
+    ExpectFaceKeepsItsShape(box, foot, top, n + 2, 2 * n + 2);
+    ExpectFaceKeepsItsShape(box, foot, top, 4 * n + 6, 5 * n + 6);
+}
+
+// The vertical saddle's plane face at z = -u, from the seam over its first
+// half: its points keep their distances, and the seam generator from the
+// top point (X, 0, Z - r) to (R, 0, -u) is sqrt((X - R)^2 + (Z - r + u)^2).
+TEST(PipeSaddleWalls, VerticalSaddleFaceDevelopsTo3D) {
+    Input in = Saddle2();
+    test::Plane plane;
+    ASSERT_EQ(Plugin<k053200>::Plane(&in.in, &plane.result), 0);
+    const Curves curves = SaddleCurves<k053200>(&in.in);
+    const auto& [foot, top] = curves[1];
+    const fw::PlaneSheet& saddle = plane.sheet(1);
+    ExpectFaceKeepsItsShape(saddle, foot, top, 0, 8);
+    ExpectFaceKeepsItsShape(saddle, foot, top, 24, 40);
+    const std::vector<fw::Point2> face = DevelopedFace(saddle, 64, 0, 0);
+    EXPECT_NEAR(Distance(face[0], face[1]), std::hypot(400 - 199.0, 40 - 99 + 124.0), 1e-9);
+}
+
+// The lower piece's first and last steps are flat triangles on the side
+// lines y = -r and y = +r: from the upper intersection x cot(alpha) down to
+// the lower x cot(beta) + z_beta, x = sqrt(R^2 - r^2).
+TEST(PipeSaddleWalls, SpecialSideTrianglesDevelopTo3D) {
+    Input in = SpecialInput();
+    test::Plane plane;
+    ASSERT_EQ(Plugin<k055000>::Plane(&in.in, &plane.result), 0);
+    const Curves curves = SpecialCurves(&in.in);
+    const auto& [body, knee] = curves[2];
+    const fw::PlaneSheet& lower = plane.sheet(2);
+    const double x = std::sqrt(199.0 * 199 - 99.0 * 99), a = 60 * kPi / 180, b = 30 * kPi / 180;
+    const double zBeta = (100 * std::sin(b) + 200) * (1 / std::tan(a) - 1 / std::tan(b));
+    const double step = x / std::tan(a) - (x / std::tan(b) + zBeta);
+    const int e = 8, n = e + 2;
+    for (int first : {0, n - 1}) {
+        const std::vector<fw::Point2> face = DevelopedFace(lower, n, first, first + 1);
+        EXPECT_NEAR(Distance(face[0], face[1]), step, 1e-9) << first;
+    }
+    ExpectFaceKeepsItsShape(lower, body, std::vector<fw::Point3>(knee.begin(), knee.end()), 0, 1);
+}
+
+// 052200 with its top unshifted is 052000: the same sheets, bodies and
+// technology result, number for number.
+TEST(PipeSaddleBox, UnshiftedTopGivesTheSameBox) {
+    Input a = Box0(), b = Box2();
+    b.Param(k052200.at.topShift, 0);
+    test::Results ra, rb;
+    ASSERT_EQ(Plugin<k052000>::Plane(&a.in, &ra.plane), 0);
+    ASSERT_EQ(Plugin<k052200>::Plane(&b.in, &rb.plane), 0);
+    ASSERT_EQ(ra.plane.sheets.count, rb.plane.sheets.count);
+    for (int s = 0; s < ra.plane.sheets.count; ++s) {
+        const auto &oa = ra.plane.sheets.items[s].outline, &ob = rb.plane.sheets.items[s].outline;
+        ASSERT_EQ(oa.count, ob.count);
+        EXPECT_EQ(std::memcmp(oa.items, ob.items, sizeof(fw::Point2) * size_t(oa.count)), 0) << s;
+    }
+    ASSERT_EQ(Plugin<k052000>::Technology(&a.in, &ra.plane, &ra.tech), 0);
+    ASSERT_EQ(Plugin<k052200>::Technology(&b.in, &rb.plane, &rb.tech), 0);
+    ASSERT_EQ(ra.tech.sheets.count, rb.tech.sheets.count);
+    for (int s = 0; s < ra.tech.sheets.count; ++s) {
+        const fw::TechSheet &ta = ra.tech.sheets.items[s], &tb = rb.tech.sheets.items[s];
+        ASSERT_EQ(ta.parts.count, tb.parts.count);
+        ASSERT_EQ(ta.contours.count, tb.contours.count);
+        for (int c = 0; c < ta.contours.count; ++c) {
+            const auto &va = ta.contours.items[c].vertices, &vb = tb.contours.items[c].vertices;
+            ASSERT_EQ(va.count, vb.count);
+            EXPECT_EQ(std::memcmp(va.items, vb.items, sizeof(fw::ContourVertex) * size_t(va.count)), 0);
+        }
+    }
+    test::Space sa, sb;
+    ASSERT_EQ(Plugin<k052000>::Space(&a.in, &sa.result), 0);
+    ASSERT_EQ(Plugin<k052200>::Space(&b.in, &sb.result), 0);
+    ASSERT_EQ(sa.result.bodies.count, sb.result.bodies.count);
+    for (int i = 0; i < sa.result.bodies.count; ++i) {
+        const fw::SpaceBody &x = sa.result.bodies.items[i], &y = sb.result.bodies.items[i];
+        ASSERT_EQ(x.surfaces.count, y.surfaces.count);
+        for (int k = 0; k < x.surfaces.count; ++k) {
+            const auto &tx = x.surfaces.items[k].triangles, &ty = y.surfaces.items[k].triangles;
+            ASSERT_EQ(tx.count, ty.count);
+            EXPECT_EQ(std::memcmp(tx.items, ty.items, sizeof(fw::Triangle) * size_t(tx.count)), 0) << i << " " << k;
+        }
+    }
+}
+
+// With option 7 at 1 the developments are laid out from the other face:
+// the pipe's development is the mirror of the first face's, its generators
+// in the other order, and the hole with it: each of its points as far from
+// the ends of a generator as on the first face.
+TEST(PipeSaddleHoles, OtherFaceMirrorsTheHole) {
+    // The box's and the saddle's holes are their reversed foot curves.
+    for (const auto& [name, input, plane, reversed] :
+         {std::tuple{"box", &Box2, &Plugin<k052200>::Plane, true},
+          std::tuple{"saddle", &Saddle2, &Plugin<k053200>::Plane, true},
+          std::tuple{"special", &SpecialInput, &Plugin<k055000>::Plane, false}}) {
+        test::Plane faces[2];
+        for (int face : {0, 1}) {
+            Input in = input();
+            in.options[7].choiceIndex = face;
+            ASSERT_EQ(plane(&in.in, &faces[face].result), 0);
+        }
+        const fw::PlaneSheet &a = faces[0].sheet(0), &b = faces[1].sheet(0);
+        ASSERT_EQ(a.outline.count, b.outline.count);
+        const int n = (a.outline.count - 3) / 2;
+        const auto &ha = a.groups.items[0].points, &hb = b.groups.items[0].points;
+        ASSERT_EQ(ha.count, hb.count);
+        for (int i = 0; i < ha.count; ++i)
+            for (auto [other, first] : {std::pair{0, n}, std::pair{n, 0}, std::pair{n + 1, 2 * n + 1},
+                                        std::pair{2 * n + 1, n + 1}})
+                EXPECT_NEAR(Distance(hb.items[i], b.outline.items[other]),
+                            Distance(ha.items[reversed ? ha.count - 1 - i : i], a.outline.items[first]), 1e-9)
+                    << name << " " << i << " " << other;
+    }
+}
+
+// ---- the technology export ---------------------------------------------------------------
+
+struct TechCase {
+    const char* name;
+    std::function<Input()> input;
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
+    int groups;
+};
+void PrintTo(const TechCase& c, std::ostream* out) { *out << c.name; }
+
+class Technology : public testing::TestWithParam<TechCase> {};
+
+// Pipe, then each branch sheet, one group each in that order, side by
+// side with gaps of 4 % of the whole width, each centred on y = 0; the
+// hole a closed cut; the surface flag from option 7.
+TEST_P(Technology, LaysOutPipeAndBranchSheets) {
+    const TechCase& c = GetParam();
+    for (int face : {0, 1}) {
+        Input in = c.input();
+        in.options[7].choiceIndex = face;
+        test::Results r;
+        ASSERT_EQ(c.plane(&in.in, &r.plane), 0);
+        ASSERT_EQ(c.tech(&in.in, &r.plane, &r.tech), 0);
+        EXPECT_EQ(r.tech.surface, face);
+        ASSERT_EQ(r.tech.sheets.count, c.groups);
+        // Before the layout every sheet starts at x = 0: the whole width is
+        // the widest sheet's.
+        double width = 0;
+        for (int s = 0; s < c.groups; ++s) {
+            const fw::TechSheet& sheet = r.tech.sheets.items[s];
+            EXPECT_EQ(sheet.group, s + 1);
+            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet) + fw::GetTechSheetMaxY(&sheet), 0, 1e-9) << s;
+            width = std::max(width, fw::GetTechSheetMaxX(&sheet) - fw::GetTechSheetMinX(&sheet));
+        }
+        EXPECT_NEAR(fw::GetTechSheetMinX(&r.tech.sheets.items[0]), 0, 1e-9);
+        const double gap = 0.04 * width;
+        for (int s = 1; s < c.groups; ++s)
+            EXPECT_NEAR(fw::GetTechSheetMinX(&r.tech.sheets.items[s]) - fw::GetTechSheetMaxX(&r.tech.sheets.items[s - 1]),
+                        gap, 1e-6)
+                << s;
+        const fw::TechSheet& pipe = r.tech.sheets.items[0];
+        int holes = 0;
+        for (int k = 0; k < pipe.parts.count; ++k) {
+            const fw::TechPart& part = pipe.parts.items[k];
+            EXPECT_EQ(part.kind, fw::kKindCut);
+            const auto& o = part.outline;
+            if (part.elementClass == fw::kClassEdgeSeamLines && o.count > 2 && o.items[0].x == o.items[o.count - 1].x &&
+                o.items[0].y == o.items[o.count - 1].y)
+                ++holes;
+        }
+        EXPECT_EQ(holes, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PipeSaddles, Technology,
+    testing::Values(TechCase{"box", Box0, &Plugin<k052000>::Plane, &Plugin<k052000>::Technology, 2},
+                    TechCase{"saddle", Saddle2, &Plugin<k053200>::Plane, &Plugin<k053200>::Technology, 2},
+                    TechCase{"special", SpecialInput, &Plugin<k055000>::Plane, &Plugin<k055000>::Technology, 3}),
+    [](const testing::TestParamInfo<TechCase>& info) { return std::string(info.param.name); });
+
+// The pipe pass's joint marks on the hole, of the box and of the vertical
+// saddle, sit at its quarter points where the branch pass marks the foot:
+// the vertices nearest the directions across (box: the end walls' middles)
+// or along (saddle: the half circles' middles) the development from the
+// hole's centre (with the top unshifted, the hole symmetric about it).  The
+// quarter count of the round holes would put them at other vertices.
+struct QuarterCase {
+    const char* name;
+    std::function<Input()> input;
+    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+    const tech::TechnologyVariant& variant;
+    bool alongX;  // marks at the hole's ends along the development's x
+    bool atQuarterPoints;
+};
+void PrintTo(const QuarterCase& c, std::ostream* out) { *out << c.name; }
+
+class HoleQuarters : public testing::TestWithParam<QuarterCase> {};
+
+TEST_P(HoleQuarters, SitAtTheHolesQuarterPoints) {
+    const QuarterCase& c = GetParam();
+    for (int divisions : {1, 2, 8, 9}) {
+        Input in = c.input();
+        in.options[18].intValue = divisions;
+        in.options[182].choiceIndex = 1;
+        in.options[183].choiceIndex = 0;
+        in.options[184].value = 10;
+        test::Results r;
+        ASSERT_EQ(c.plane(&in.in, &r.plane), 0);
+        tech::RunPartTechnology(c.variant, &in.in, &r.plane.sheets.items[0], &r.tech);
+        ASSERT_EQ(r.tech.sheets.count, 1);
+        const fw::TechSheet& sheet = r.tech.sheets.items[0];
+        ASSERT_GE(sheet.parts.count, 1);
+        const auto& o = sheet.parts.items[0].outline;
+        test::Box box;
+        for (int i = 0; i < o.count; ++i) box.Add(o.items[i].x, o.items[i].y);
+        const double cx = (box.minX + box.maxX) / 2, cy = (box.minY + box.maxY) / 2;
+        // The marks start at the marked vertices; the cut outline keeps a
+        // part of the hole's vertices.
+        std::vector<fw::Point2> marks;
+        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
+            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
+            if (group.elementClass != fw::kClassMarks) continue;
+            for (int l = 0; l < group.lines.count; ++l) marks.push_back({group.lines.items[l].start.x, group.lines.items[l].start.y});
+        }
+        if (c.atQuarterPoints) {
+            ASSERT_EQ(marks.size(), 2u) << divisions;
+        }
+        // Off the centre line through the marked end, and the least on that
+        // side.
+        auto off = [&](double x, double y) { return c.alongX ? std::abs(y - cy) : std::abs(x - cx); };
+        auto end = [&](double x, double y) { return c.alongX ? x > cx : y > cy; };
+        bool sound = marks.size() == 2 && end(marks[0].x, marks[0].y) != end(marks[1].x, marks[1].y);
+        for (const fw::Point2& m : marks)
+            for (int i = 0; i < o.count; ++i)
+                if (end(o.items[i].x, o.items[i].y) == end(m.x, m.y) &&
+                    off(o.items[i].x, o.items[i].y) < off(m.x, m.y) - 1e-9)
+                    sound = false;
+        EXPECT_EQ(sound, c.atQuarterPoints) << divisions;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PipeSaddles, HoleQuarters,
+    testing::Values(QuarterCase{"box", Box0, &Plugin<k052000>::Plane, kBodyBox, true, true},
+                    QuarterCase{"saddle", Saddle0, &Plugin<k053000>::Plane, kBodyVerticalSaddle, false, true},
+                    QuarterCase{"boxByRoundCount", Box0, &Plugin<k052000>::Plane, tech::kBodyRound, true, false},
+                    QuarterCase{"saddleByRoundCount", Saddle0, &Plugin<k053000>::Plane, tech::kBodyRound, false,
+                                false}),
+    [](const testing::TestParamInfo<QuarterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fig::saddles
