@@ -113,19 +113,17 @@ void ConvertMergedSheet(fw::CalcInput* input, fw::TechSheet* sheet) {
     }
     fw::ChainSheetContours(sheet, Tolerance(input));
     fw::NormaliseSheetDirections(sheet);
-    // A cut chained apart that stays a sheet contour (the hole of kind 101
-    // that a body pass leaves) is a cut too, chained once more with the
-    // cuts so that it becomes a part as a hole of kind 1 does: the drawing
-    // writes no kind 101.
-    bool apart = false;
-    for (int32_t c = 0; c < sheet->contours.count; ++c)
-        if (sheet->contours.items[c].kind == fw::kKindBodyIntermediate) {
-            sheet->contours.items[c].kind = fw::kKindCut;
-            apart = true;
-        }
-    if (apart) {
-        fw::ChainSheetContours(sheet, Tolerance(input));
-        fw::NormaliseSheetDirections(sheet);
+    // A cut chained apart that the chaining left as a sheet contour (the
+    // hole of kind 101 that a body pass leaves) becomes a part of kind 1,
+    // as the other holes are: the drawing writes no kind 101.
+    for (int32_t c = sheet->contours.count - 1; c >= 0; --c) {
+        if (sheet->contours.items[c].kind != fw::kKindBodyIntermediate) continue;
+        fw::TechPart* part = fw::AppendPart(sheet);
+        if (!part) continue;
+        const fw::Contour& contour = sheet->contours.items[c];
+        fw::AppendVertices(&part->outline.items, &part->outline.count, contour.vertices.items, contour.vertices.count);
+        SetElement(part, contour.elementClass, fw::kKindCut, contour.goodSide);
+        fw::RemoveContour(sheet, c);
     }
     for (int32_t i = 0; i < sheet->parts.count; ++i) {
         fw::TechPart& part = sheet->parts.items[i];

@@ -53,8 +53,8 @@ int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* i
 // contours of the kinds 8, 9, 108 and 109 become parts of bridged cuts
 // (leads on 8 and 108), of kind 101 for 8 and 9 (chained apart from the
 // plain cuts) and 1 for 108 and 109; the sheet is chained and its
-// directions normalised, and kind 101 then becomes 1 (parts, their
-// contours and the sheet's contours).
+// directions normalised, and kind 101 then becomes 1 (in parts and their
+// contours; a sheet contour of kind 101 becomes a cut part).
 void ConvertMergedSheet(fw::CalcInput* input, fw::TechSheet* sheet);
 
 }  // namespace fig::roundbodies

@@ -288,7 +288,8 @@ def special_scheme():
 
 
 def figures():
-    box_options = options("Divisions per quarter circle of the top", "Teilungen je Viertelkreis des oberen Kreises")
+    # The box and the saddle are the branch of the branch-on-body figures.
+    box_options = options("Divisions per quarter circle of the branch", "Teilungen je Viertelkreis des Abzweigs")
     out = []
     for code, title, shift, positions in [
         ("052000", "box on a round pipe", False, "D s d L p l w H t"),
