@@ -22,6 +22,7 @@
 #include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
+#include "saddles.h"
 #include "special.h"
 #include "technology_pass.h"
 #include "ypieces.h"
@@ -99,6 +100,15 @@ void AddElementBranches(std::vector<ContractRow>& out, std::index_sequence<I...>
     (out.push_back(Bind<Plugin<*kAllElementBranches[I]>>(*kAllElementBranches[I],
                                                          ElementBranchParameterCount(*kAllElementBranches[I]),
                                                          ElementBranchParameterNames(*kAllElementBranches[I]))),
+     ...);
+}
+
+template <size_t... I>
+void AddHorizontalSaddles(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace saddles;
+    (out.push_back(Bind<Plugin<*kAllHorizontalSaddles[I]>>(*kAllHorizontalSaddles[I],
+                                                           SaddleParameterCount(*kAllHorizontalSaddles[I]),
+                                                           SaddleParameterNames(*kAllHorizontalSaddles[I]))),
      ...);
 }
 
@@ -202,6 +212,8 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::BendBranchParameterNames()));
         // The bends and offsets.
         for (const auto& row : kPipePieceRows) out.push_back(row());
+        // The saddles on a round pipe.
+        AddHorizontalSaddles(out, std::make_index_sequence<std::size(saddles::kAllHorizontalSaddles)>());
         return out;
     }();
     return rows;
