@@ -2,6 +2,8 @@
 // each kind of row in the figure groups' headers.
 #pragma once
 
+#include "binding.h"
+
 namespace fig::saddles {
 
 template <const auto& F>

@@ -103,6 +103,15 @@ void AddElementBranches(std::vector<ContractRow>& out, std::index_sequence<I...>
      ...);
 }
 
+template <size_t... I>
+void AddHorizontalSaddles(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace saddles;
+    (out.push_back(Bind<Plugin<*kAllHorizontalSaddles[I]>>(*kAllHorizontalSaddles[I],
+                                                           SaddleParameterCount(*kAllHorizontalSaddles[I]),
+                                                           SaddleParameterNames(*kAllHorizontalSaddles[I]))),
+     ...);
+}
+
 // The rectangle-to-round rows: their conditions named by the check, the
 // pass of the default seam layout (the Whole one).
 struct RectRoundRow {
@@ -203,6 +212,8 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::BendBranchParameterNames()));
         // The bends and offsets.
         for (const auto& row : kPipePieceRows) out.push_back(row());
+        // The saddles on a round pipe.
+        AddHorizontalSaddles(out, std::make_index_sequence<std::size(saddles::kAllHorizontalSaddles)>());
         // The box, the vertical saddles and the special saddle.
         for (ContractRow r : {Bind<saddles::Plugin<saddles::k052000>>(saddles::k052000,
                                                                       saddles::BoxParameterCount(saddles::k052000),

@@ -40,7 +40,7 @@ TEST_P(SaddleRings, SectionsAtCrestAndTop) {
     const double v = f.placement == SaddlePlacement::kShifted ? 30 : 0;
     for (int side : {1, 0, -1}) {
         const int fd = 6;
-        std::vector<fw::Point3> foot(OblongRingPoints(fd)), top(OblongRingPoints(fd));
+        std::vector<fw::Point3> foot(SaddleRingPoints(fd)), top(SaddleRingPoints(fd));
         BuildSaddleRings(f, &in.in, side, foot.data(), top.data(), fd);
         const double k = 1 - side, crest = (400 - 2 * k) / 2;
         const fw::Point3 plusY = At(foot[0], top[0], crest), minusY = At(foot[fd + 2], top[fd + 2], crest);
