@@ -95,8 +95,8 @@ void BuildBoxRings(const BoxFigure& f, const fw::CalcInput* in, int side, fw::Po
 
 void BuildBoxPipeRings(const BoxFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                        int nB) {
-    const BoxSide s = SideOf(f, in, side);
-    BuildWholePipeRings(in, side, s.R, -s.p, s.L - s.p, a, b, nB);
+    roundbodies::BuildRoundPipeBodyRings({f.at.pipeDiameter, f.at.pipeWall, f.at.pipeLength, f.at.position}, in,
+                                         side, a, b, nB);
 }
 
 int DevelopBox(const BoxFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {

@@ -45,17 +45,6 @@ int QuarterDivisions(const fw::CalcInput* input) {
                     roundbodies::kMaxQuarterDivisions);
 }
 
-void BuildWholePipeRings(const fw::CalcInput* input, int side, double R, double z0, double z1, fw::Point3* a,
-                         fw::Point3* b, int count) {
-    if (!a || !b || count < 1) return;
-    for (int i = 0; i <= count; ++i) {
-        const double t = 2 * kPi * i / count - kPi;
-        a[i] = {R * std::cos(t), R * std::sin(t), z0};
-        b[i] = {a[i].x, a[i].y, z1};
-    }
-    roundbodies::ApplyOuterSurfaceRule(input, side, a, b, count);
-}
-
 void BuildPipeArcRings(double R, double theta0, double z0, double z1, fw::Point3* a, fw::Point3* b, int count) {
     if (!a || !b || count < 1) return;
     for (int i = 0; i <= count; ++i) {

@@ -31,12 +31,6 @@ CosSin QuarterSteps(int j, int b);
 // Divisions per quarter of the branch part (option 18): 1 .. 180.
 int QuarterDivisions(const fw::CalcInput* input);
 
-// Fills ringA (z = z0) and ringB (z = z1) of the whole pipe of radius R,
-// point i at the angle 2 pi i / count - pi (the seam opposite the branch),
-// with the development-face rule of option 7.
-void BuildWholePipeRings(const fw::CalcInput* input, int side, double R, double z0, double z1,
-                         fw::Point3* ringA, fw::Point3* ringB, int count);
-
 // The pipe outside the hole's angular range [-theta0, theta0]: point i at
 // the angle theta0 + i (2 pi - 2 theta0) / count, never reversed.
 void BuildPipeArcRings(double R, double theta0, double z0, double z1, fw::Point3* ringA, fw::Point3* ringB,

@@ -64,9 +64,9 @@ BOX_FIELDS.update({
     "d": ("Outside diameter of the top circle", "Außendurchmesser des oberen Kreises", LENGTH),
     "v": ("Shift of the top circle along the pipe", "Verschiebung des oberen Kreises entlang des Rohres",
           LENGTH),
-    "l": ("Length of the foot along the pipe", "Länge des Fußes entlang des Rohres", LENGTH),
+    "l": ("Length of the foot along the pipe", "Länge des Fußes längs des Rohres", LENGTH),
     "w": ("Width of the foot across the pipe", "Breite des Fußes quer zum Rohr", LENGTH),
-    "H": ("Height of the top above the pipe's axis", "Höhe des oberen Kreises über der Rohrachse", LENGTH),
+    "H": ("Height of the top above the pipe's axis", "Höhe der Oberseite über der Rohrachse", LENGTH),
     "t": ("Wall thickness of the pipe", "Wandstärke des Rohres", THICKNESS),
 })
 
@@ -89,7 +89,7 @@ def box_conditions(top_wider_than_pipe):
         greater_zero("position", "distance of the foot from the start of the pipe",
                      "Der Abstand des Fußes vom Anfang des Rohres"),
         PIPE_LENGTH,
-        greater_zero("height", "height of the top", "Die Höhe des oberen Kreises"),
+        greater_zero("height", "height of the top", "Die Höhe der Oberseite"),
         greater_zero("footlength", "length of the foot", "Die Länge des Fußes"),
         greater_zero("footwidth", "width of the foot", "Die Breite des Fußes"),
         PIPE_DIAMETER_WALL,
@@ -140,7 +140,7 @@ SADDLE_FIELDS.update({
     "Z": ("Shift of the top circle along the pipe", "Verschiebung des oberen Kreises entlang des Rohres",
           LENGTH),
     "W": ("Width of the foot along the pipe", "Breite des Fußes entlang des Rohres", LENGTH),
-    "X": ("Height of the top above the pipe's axis", "Höhe des oberen Kreises über der Rohrachse", LENGTH),
+    "X": ("Height of the top above the pipe's axis", "Höhe der Oberseite über der Rohrachse", LENGTH),
     "T": ("Wall thickness of the pipe", "Wandstärke des Rohres", THICKNESS),
     "F": ("Length of the foot across the pipe", "Länge des Fußes quer zum Rohr", LENGTH),
 })
@@ -159,7 +159,7 @@ def saddle_conditions():
         greater_zero("position", "distance of the foot from the start of the pipe",
                      "Der Abstand des Fußes vom Anfang des Rohres"),
         PIPE_LENGTH,
-        greater_zero("height", "height of the top", "Die Höhe des oberen Kreises"),
+        greater_zero("height", "height of the top", "Die Höhe der Oberseite"),
         greater_zero("footwidth", "width of the foot", "Die Breite des Fußes"),
         greater_zero("footlength", "length of the foot", "Die Länge des Fußes"),
         PIPE_DIAMETER_WALL,

@@ -138,8 +138,8 @@ void BuildLowerPiece(const SpecialSaddleFigure& f, const fw::CalcInput* in, int 
 
 void BuildSpecialPipeRings(const SpecialSaddleFigure& f, const fw::CalcInput* in, int side, fw::Point3* a,
                            fw::Point3* b, int count) {
-    const Branch s = BranchOf(f, in, side);
-    BuildWholePipeRings(in, side, s.R, -s.p, s.L - s.p, a, b, count);
+    roundbodies::BuildRoundPipeBodyRings({f.at.pipeDiameter, f.at.pipeWall, f.at.pipeLength, f.at.position}, in,
+                                         side, a, b, count);
 }
 
 void BuildSpecialHoleOutline(const SpecialSaddleFigure& f, const fw::CalcInput* in, int side, fw::Point2* out,

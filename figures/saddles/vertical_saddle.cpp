@@ -120,8 +120,8 @@ void BuildVerticalSaddleCurves(const VerticalSaddleFigure& f, const fw::CalcInpu
 
 void BuildVerticalSaddlePipeRings(const VerticalSaddleFigure& f, const fw::CalcInput* in, int side,
                                   fw::Point3* a, fw::Point3* b, int count) {
-    const SaddleSide s = SideOf(f, in, side);
-    BuildWholePipeRings(in, side, s.R, -s.p, s.L - s.p, a, b, count);
+    roundbodies::BuildRoundPipeBodyRings({f.at.pipeDiameter, f.at.pipeWall, f.at.pipeLength, f.at.position}, in,
+                                         side, a, b, count);
 }
 
 int DevelopVerticalSaddle(const VerticalSaddleFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
