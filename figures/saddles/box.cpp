@@ -208,20 +208,11 @@ int CheckBox(const BoxFigure& f, fw::CalcInput* input) {
 
 std::vector<NamedPosition> BoxParameterNames(const BoxFigure& f) {
     const BoxPositions& p = f.at;
-    const NamedPosition all[] = {
-        {"D", p.pipeDiameter}, {"s", p.boxWall},    {"d", p.topDiameter}, {"L", p.pipeLength}, {"p", p.position},
-        {"v", p.topShift},     {"l", p.footLength}, {"w", p.footWidth},   {"H", p.height},     {"t", p.pipeWall},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
+    return PresentPositions({{"D", p.pipeDiameter}, {"s", p.boxWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
+                             {"p", p.position}, {"v", p.topShift}, {"l", p.footLength}, {"w", p.footWidth},
+                             {"H", p.height}, {"t", p.pipeWall}});
 }
 
-int BoxParameterCount(const BoxFigure& f) {
-    const BoxPositions& p = f.at;
-    return PositionCount({p.pipeDiameter, p.boxWall, p.topDiameter, p.pipeLength, p.position, p.topShift,
-                          p.footLength, p.footWidth, p.height, p.pipeWall});
-}
+int BoxParameterCount(const BoxFigure& f) { return PositionSpan(BoxParameterNames(f)); }
 
 }  // namespace fig::saddles

@@ -6,6 +6,7 @@
 // its body pass calling back for the whole pipe's rings.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "branch_on_body.h"
@@ -27,6 +28,11 @@ struct CosSin {
     double c, s;
 };
 CosSin QuarterSteps(int j, int b);
+
+// The named parameter positions a row reads (those not -1), and how many
+// positions they span.
+std::vector<NamedPosition> PresentPositions(std::initializer_list<NamedPosition> all);
+int PositionSpan(const std::vector<NamedPosition>& names);
 
 // Divisions per quarter of the branch part (option 18): 1 .. 180.
 int QuarterDivisions(const fw::CalcInput* input);

@@ -109,26 +109,35 @@ def box_conditions(top_wider_than_pipe):
     ]
 
 
-def box_scheme(shift):
-    v = BOX_DEFAULTS
-    R, r, L, p, l, w, H = v["D"] / 2, v["d"] / 2, v["L"], v["p"], v["l"], v["w"], v["H"]
-    z0 = v["v"] if shift else 0.0
+def top_on_pipe_scheme(v, keys, shift, foot_x):
+    """The scheme of a top circle above a foot on the pipe; keys names the
+    top's diameter, shift, height and wall, the foot's length along and
+    across the pipe and the pipe's wall."""
+    d, shift_key, height, top_wall, along, across, pipe_wall = keys.split()
+    R, r, L, p, H = v["D"] / 2, v[d] / 2, v["L"], v["p"], v[height]
+    l, w = v[along], v[across]
+    z0 = v[shift_key] if shift else 0.0
     m = 0.15 * L
-    x = math.sqrt(R * R - w * w / 4)
     box = ((-R - m, -R - m, -p - m), (H + m, R + m, L - p + m))
     dims = [
         Dimension("L", (-R - 0.5 * m, 0, -p), (-R - 0.5 * m, 0, L - p)),
         Dimension("D", (-R, 0, -p - 0.5 * m), (R, 0, -p - 0.5 * m)),
         Dimension("p", (0, -R - 0.5 * m, -p), (0, -R - 0.5 * m, 0)),
-        Dimension("d", (H, -r, z0), (H, r, z0)),
-        Dimension("v", (H + 0.5 * m, 0, 0), (H + 0.5 * m, 0, z0)),
-        Dimension("l", (x, -w / 2 - 0.5 * m, -l / 2), (x, -w / 2 - 0.5 * m, l / 2)),
-        Dimension("w", (x, -w / 2, -l / 2 - 0.5 * m), (x, w / 2, -l / 2 - 0.5 * m)),
-        Dimension("H", (0, R + 0.5 * m, 0), (H, R + 0.5 * m, 0)),
-        Dimension("s", (H, r, z0), (H + m, r + 0.5 * m, z0), leader=True),
-        Dimension("t", (R, 0, L - p), (R + m, 0, L - p + 0.5 * m), leader=True),
+        Dimension(d, (H, -r, z0), (H, r, z0)),
+        Dimension(shift_key, (H + 0.5 * m, 0, 0), (H + 0.5 * m, 0, z0)),
+        Dimension(along, (foot_x, -w / 2 - 0.5 * m, -l / 2), (foot_x, -w / 2 - 0.5 * m, l / 2)),
+        Dimension(across, (foot_x, -w / 2, -l / 2 - 0.5 * m), (foot_x, w / 2, -l / 2 - 0.5 * m)),
+        Dimension(height, (0, R + 0.5 * m, 0), (H, R + 0.5 * m, 0)),
+        Dimension(top_wall, (H, r, z0), (H + m, r + 0.5 * m, z0), leader=True),
+        Dimension(pipe_wall, (R, 0, L - p), (R + m, 0, L - p + 0.5 * m), leader=True),
     ]
     return box, dims
+
+
+def box_scheme(shift):
+    v = BOX_DEFAULTS
+    foot_x = math.sqrt(v["D"] ** 2 / 4 - v["w"] ** 2 / 4)
+    return top_on_pipe_scheme(v, "d v H s l w t", shift, foot_x)
 
 
 # ---- the vertical saddles -----------------------------------------------------------
@@ -186,23 +195,7 @@ def saddle_conditions():
 
 def saddle_scheme(shift):
     v = SADDLE_DEFAULTS
-    R, r, L, p, W, F, X = v["D"] / 2, v["d"] / 2, v["L"], v["p"], v["W"], v["F"], v["X"]
-    z0 = v["Z"] if shift else 0.0
-    m = 0.15 * L
-    box = ((-R - m, -R - m, -p - m), (X + m, R + m, L - p + m))
-    dims = [
-        Dimension("L", (-R - 0.5 * m, 0, -p), (-R - 0.5 * m, 0, L - p)),
-        Dimension("D", (-R, 0, -p - 0.5 * m), (R, 0, -p - 0.5 * m)),
-        Dimension("p", (0, -R - 0.5 * m, -p), (0, -R - 0.5 * m, 0)),
-        Dimension("d", (X, -r, z0), (X, r, z0)),
-        Dimension("Z", (X + 0.5 * m, 0, 0), (X + 0.5 * m, 0, z0)),
-        Dimension("W", (R, -F / 2 - 0.5 * m, -W / 2), (R, -F / 2 - 0.5 * m, W / 2)),
-        Dimension("F", (R, -F / 2, -W / 2 - 0.5 * m), (R, F / 2, -W / 2 - 0.5 * m)),
-        Dimension("X", (0, R + 0.5 * m, 0), (X, R + 0.5 * m, 0)),
-        Dimension("t", (X, r, z0), (X + m, r + 0.5 * m, z0), leader=True),
-        Dimension("T", (R, 0, L - p), (R + m, 0, L - p + 0.5 * m), leader=True),
-    ]
-    return box, dims
+    return top_on_pipe_scheme(v, "d Z X t W F T", shift, v["D"] / 2)
 
 
 # ---- the special saddle -------------------------------------------------------------

@@ -253,15 +253,11 @@ int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input) {
 
 std::vector<NamedPosition> SpecialSaddleParameterNames(const SpecialSaddleFigure& f) {
     const SpecialSaddlePositions& p = f.at;
-    return {{"D", p.pipeDiameter}, {"t", p.branchWall},  {"d", p.branchDiameter}, {"L", p.pipeLength},
-            {"p", p.position},     {"alpha", p.alpha},   {"beta", p.beta},        {"H", p.upperLength},
-            {"l", p.lowerLength},  {"T", p.pipeWall}};
+    return PresentPositions({{"D", p.pipeDiameter}, {"t", p.branchWall}, {"d", p.branchDiameter},
+                             {"L", p.pipeLength}, {"p", p.position}, {"alpha", p.alpha}, {"beta", p.beta},
+                             {"H", p.upperLength}, {"l", p.lowerLength}, {"T", p.pipeWall}});
 }
 
-int SpecialSaddleParameterCount(const SpecialSaddleFigure& f) {
-    const SpecialSaddlePositions& p = f.at;
-    return PositionCount({p.pipeDiameter, p.branchWall, p.branchDiameter, p.pipeLength, p.position, p.alpha, p.beta,
-                          p.upperLength, p.lowerLength, p.pipeWall});
-}
+int SpecialSaddleParameterCount(const SpecialSaddleFigure& f) { return PositionSpan(SpecialSaddleParameterNames(f)); }
 
 }  // namespace fig::saddles

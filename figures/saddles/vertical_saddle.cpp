@@ -224,20 +224,13 @@ int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input) {
 
 std::vector<NamedPosition> VerticalSaddleParameterNames(const VerticalSaddleFigure& f) {
     const VerticalSaddlePositions& p = f.at;
-    const NamedPosition all[] = {
-        {"D", p.pipeDiameter}, {"t", p.saddleWall}, {"d", p.topDiameter}, {"L", p.pipeLength}, {"p", p.position},
-        {"Z", p.topShift},     {"W", p.footWidth},  {"X", p.height},      {"T", p.pipeWall},   {"F", p.footLength},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
+    return PresentPositions({{"D", p.pipeDiameter}, {"t", p.saddleWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
+                             {"p", p.position}, {"Z", p.topShift}, {"W", p.footWidth}, {"X", p.height},
+                             {"T", p.pipeWall}, {"F", p.footLength}});
 }
 
 int VerticalSaddleParameterCount(const VerticalSaddleFigure& f) {
-    const VerticalSaddlePositions& p = f.at;
-    return PositionCount({p.pipeDiameter, p.saddleWall, p.topDiameter, p.pipeLength, p.position, p.topShift,
-                          p.footWidth, p.height, p.pipeWall, p.footLength});
+    return PositionSpan(VerticalSaddleParameterNames(f));
 }
 
 }  // namespace fig::saddles
