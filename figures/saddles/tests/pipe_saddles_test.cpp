@@ -735,5 +735,53 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const testing::TestParamInfo<QuarterCase>& info) { return std::string(info.param.name); });
 
+// The hole's outline is unrolled onto the pipe's development of nB chords:
+// a point of the hole on a generator of the pipe lies on that generator
+// developed.  Here the hole's point at the angle 0 (the crest, on the
+// middle generator nB / 2): the arc length would put it (pi R - nB R
+// sin(pi / nB)), 1.0 mm here, beside it.
+TEST(PipeSaddleHoles, OutlineLiesOnTheDevelopedGenerators) {
+    struct Case {
+        const char* name;
+        std::function<Input()> input;
+        int (*plane)(fw::CalcInput*, fw::PlaneResult*);
+        int crest;  // a point of the hole at the angle 0 (on either face), 8 divisions
+    };
+    for (const Case& c : {Case{"box", Box2, &Plugin<k052200>::Plane, 8 + 2 + 4},
+                          Case{"saddle", Saddle2, &Plugin<k053200>::Plane, 4 * 8},
+                          Case{"special", SpecialInput, &Plugin<k055000>::Plane, 4}}) {
+        for (int face : {0, 1}) {
+            Input in = c.input();
+            in.options[7].choiceIndex = face;
+            test::Plane plane;
+            ASSERT_EQ(c.plane(&in.in, &plane.result), 0);
+            const fw::PlaneSheet& pipe = plane.sheet(0);
+            const int nB = 32;
+            const fw::Point2 hole = pipe.groups.items[0].points.items[c.crest];
+            const fw::Point2 &a = pipe.outline.items[nB / 2], &b = pipe.outline.items[2 * nB + 1 - nB / 2];
+            // On the line through the developed generator's two ends.
+            const double cross = (b.x - a.x) * (hole.y - a.y) - (b.y - a.y) * (hole.x - a.x);
+            EXPECT_NEAR(cross / Distance(a, b), 0, 1e-9) << c.name << " " << face;
+        }
+    }
+}
+
+// End walls as long as the top is wide (l = d) stand upright: the end
+// curves lie in the planes z = +r and z = -r of the top circle's ends.
+TEST(PipeSaddleBox, UprightEndWallsLieInTheTopsEndPlanes) {
+    for (int side : {1, 0, -1}) {
+        Input in = Box0();
+        in.Param(k052000.at.footLength, 200);
+        ASSERT_EQ(Plugin<k052000>::Check(&in.in), 1);
+        std::vector<fw::Point3> foot(6 * 8 + 9), top(foot.size());
+        BuildBoxRings(k052000, &in.in, side, foot.data(), top.data(), 8);
+        const double r = (200 - (1 - side) * 2) / 2.0;
+        for (int j = 0; j <= 8; ++j) {
+            EXPECT_NEAR(foot[size_t(8 + 2 + j)].z, r, 1e-9) << side << " " << j;
+            EXPECT_NEAR(foot[size_t(4 * 8 + 6 + j)].z, -r, 1e-9) << side << " " << j;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fig::saddles
