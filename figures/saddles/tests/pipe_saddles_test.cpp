@@ -783,5 +783,31 @@ TEST(PipeSaddleBox, UprightEndWallsLieInTheTopsEndPlanes) {
     }
 }
 
+// Bend points instead of lines: the ends of both fans' lines (2m + 2 each,
+// the end lines included) on both edges of the saddle, put there as the
+// horizontal saddle's are, by its fans; the two end lines beside the plane
+// face at z = +u share its one top point.
+TEST(PipeSaddleBendPoints, VerticalSaddleMarksBothEndsOfEveryLine) {
+    for (int m : {1, 2, 5}) {
+        Input in = Saddle0();
+        in.options[131].choiceIndex = 1;
+        in.options[132].choiceIndex = 2;
+        in.options[138].intValue = m;
+        test::Results r;
+        ASSERT_EQ(Plugin<k053000>::Plane(&in.in, &r.plane), 0);
+        ASSERT_EQ(Plugin<k053000>::Technology(&in.in, &r.plane, &r.tech), 0);
+        ASSERT_EQ(r.tech.sheets.count, 2);
+        const fw::TechSheet& saddle = r.tech.sheets.items[1];
+        int points = 0;
+        auto count = [&](const fw::List<fw::ContourVertex>& v) {
+            for (int i = 0; i + 1 < v.count; ++i) points += (v.items[i].flags & fw::kVertexBendStop) != 0;
+        };
+        count(saddle.outline);
+        for (int k = 0; k < saddle.parts.count; ++k) count(saddle.parts.items[k].outline);
+        for (int k = 0; k < saddle.contours.count; ++k) count(saddle.contours.items[k].vertices);
+        EXPECT_EQ(points, 2 * (4 * m + 4) - 1) << m;
+    }
+}
+
 }  // namespace
 }  // namespace fig::saddles
