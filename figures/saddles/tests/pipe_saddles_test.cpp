@@ -809,5 +809,25 @@ TEST(PipeSaddleBendPoints, VerticalSaddleMarksBothEndsOfEveryLine) {
     }
 }
 
+// A foot almost as wide as the pipe under a narrow top: its corners lie
+// behind the pipe's curvature, seen from the top circle.  Each fan's foot
+// points move up their generators to where these first meet the pipe, so
+// they no longer coincide, and the end curves span only the projected
+// width; the last condition refuses the figure.
+TEST(PipeSaddleBox, HiddenCornersSpreadAlongThePipe) {
+    Input in = Box0();
+    in.Param(k052000.at.footWidth, 390).Param(k052000.at.topDiameter, 100);
+    EXPECT_EQ(Plugin<k052000>::Check(&in.in), 0);
+    EXPECT_EQ(in.Flags().substr(17, 1), "0");
+    const int n = 8;
+    std::vector<fw::Point3> foot(6 * n + 9), top(foot.size());
+    BuildBoxRings(k052000, &in.in, kOuterSurface, foot.data(), top.data(), n);
+    EXPECT_GT(Distance(foot[1], foot[n + 1]), 1);
+    for (int i = 1; i <= n + 1; ++i) EXPECT_NEAR(std::hypot(foot[size_t(i)].x, foot[size_t(i)].y), 200, 1e-9) << i;
+    EXPECT_LT(foot[n + 2].y, 195 - 1);
+    EXPECT_EQ(foot[n + 2].y, foot[n + 1].y);
+    EXPECT_EQ(foot[2 * n + 2].y, -foot[n + 1].y);
+}
+
 }  // namespace
 }  // namespace fig::saddles
