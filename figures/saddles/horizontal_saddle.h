@@ -35,6 +35,8 @@ struct SaddlePositions {
 
 // The values a check reads.
 struct SaddleValues {
+    const fw::CalcInput* input;
+    roundbodies::BranchOnBody method;
     double D, s, a, b, L, p, v, l, w, e, H, t;
     double u;  // the top edge's distance from the pipe's axis plane y = 0 that the flare limit reads
 };
@@ -71,14 +73,22 @@ void BuildSaddleRings(const HorizontalSaddleFigure& f, const fw::CalcInput* inpu
 void BuildSaddleBodyRings(const HorizontalSaddleFigure& f, const fw::CalcInput* input, int side, fw::Point3* a,
                           fw::Point3* b, int count);
 
-SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const fw::CalcInput* input);
+SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                            const fw::CalcInput* input);
 
 // The limit of the foot width at which the side, running from the top's
 // edge at distance u from the plane y = 0 down to the crest level, is as
 // steep as the tangent from that edge to the pipe.
 double FlareLimit(const SaddleValues& v);
 
-int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, fw::CalcInput* input);
+// Within the flare limit: the side is steeper than the tangent and, where
+// the sizes give rings at all, every generator of each surface crosses the
+// faceted pipe (at the limit, or with the foot beyond the pipe's ends, some
+// pass it or only touch it where the foot ring lies on it).
+bool WithinFlareLimit(const SaddleValues& v);
+
+int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                          fw::CalcInput* input);
 
 std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f);
 int SaddleParameterCount(const HorizontalSaddleFigure& f);
@@ -92,7 +102,7 @@ using C = Check<V>;
 
 // The shared tail: the flare limit and the foot on the pipe's length.
 inline constexpr std::array<C, 3> kTail{{
-    {"flare", [](const V& v) { return v.w < FlareLimit(v); }},
+    {"flare", &WithinFlareLimit},
     {"positionstart", [](const V& v) { return v.p > v.l / 2; }},
     {"positionend", [](const V& v) { return v.p < v.L - v.l / 2; }},
 }};
@@ -208,7 +218,9 @@ struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
     static void BendLineContours(const fw::CalcInput* in, fw::Point3** foot, fw::Point3** top, int n) {
         BuildBendLineContours(BendLineForm::kOblong, &BuildRings, in, foot, top, n);
     }
-    static int Check(fw::CalcInput* input) { return CheckHorizontalSaddle(F, input); }
+    static int Check(fw::CalcInput* input) {
+        return CheckHorizontalSaddle(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
+    }
 };
 
 }  // namespace fig::saddles
