@@ -579,6 +579,55 @@ TEST_P(SaddleFile, BendLinesHaveFiniteValues) {
     }
 }
 
+// A shifted saddle with a round foot under its round top (l = w allowed):
+// the rings' straight sides have no length, so generators 0 and 1 (and
+// f + 1 to f + 3) coincide.  The developments and the bend lines stay
+// finite, and no bend value is made from a facet without area.
+TEST(SaddleRoundFoot, CoincidentGeneratorsGiveFiniteResults) {
+    const Saddle& c = ByCode("050200");
+    Input in(c.parameters, 185, 21);
+    const SaddlePositions& p = c.row->at;
+    in.Param(p.pipeDiameter, 400).Param(p.wall, 1).Param(p.top, 200).Param(p.pipeLength, 1000);
+    in.Param(p.position, 500).Param(p.shift, 50).Param(p.footLength, 260).Param(p.footWidth, 260);
+    in.Param(p.height, 400).Param(p.pipeWall, 2);
+    in.options[17].intValue = 8;
+    in.options[18].intValue = 8;
+    in.options[19].value = 0.1;
+    in.options[131].choiceIndex = 1;
+    in.options[138].intValue = 3;
+    ASSERT_EQ(c.check(&in.in), 1);
+    test::Plane plane;
+    ASSERT_EQ(c.plane(&in.in, &plane.result), 0);
+    for (int32_t s = 0; s < plane.result.sheets.count; ++s) {
+        const fw::PlaneSheet& sheet = plane.result.sheets.items[s];
+        for (int32_t k = 0; k < sheet.outline.count; ++k)
+            ASSERT_TRUE(std::isfinite(sheet.outline.items[k].x) && std::isfinite(sheet.outline.items[k].y)) << s;
+    }
+    Tech tech;
+    ASSERT_EQ(c.technology(&in.in, &plane.result, &tech.result), 0);
+    ASSERT_EQ(tech.result.sheets.count, 2);
+    const fw::TechSheet& saddle = tech.result.sheets.items[1];
+    int lines = 0;
+    for (int32_t g = 0; g < saddle.annotationGroups.count; ++g) {
+        const fw::AnnotationGroup& group = saddle.annotationGroups.items[g];
+        if (group.elementClass != fw::kClassBendLines) continue;
+        for (int32_t k = 0; k < group.lines.count; ++k, ++lines) {
+            const fw::LineRecord& line = group.lines.items[k];
+            EXPECT_TRUE(std::isfinite(line.value) && line.value >= 0 && line.value <= 180) << k;
+            EXPECT_TRUE(std::isfinite(line.start.x) && std::isfinite(line.end.y)) << k;
+        }
+    }
+    EXPECT_GT(lines, 0);
+    test::Space space;
+    ASSERT_EQ(c.space(&in.in, &space.result), 0);
+    for (int32_t b = 0; b < space.result.bodies.count; ++b)
+        for (int32_t s = 0; s < space.result.bodies.items[b].surfaces.count; ++s) {
+            const auto& t = space.result.bodies.items[b].surfaces.items[s].triangles;
+            for (int32_t k = 0; k < t.count; ++k)
+                ASSERT_TRUE(std::isfinite(t.items[k].a.x) && std::isfinite(t.items[k].c.z)) << b << " " << s;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Saddles, SaddleFile, testing::ValuesIn(kSaddles),
                          [](const auto& info) { return std::string(info.param.code); });
 
