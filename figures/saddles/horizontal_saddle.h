@@ -107,9 +107,11 @@ inline constexpr std::array<C, 3> kTail{{
     {"positionend", [](const V& v) { return v.p < v.L - v.l / 2; }},
 }};
 
-// ---- round tops (050000, 050100, 050200)
-inline constexpr std::array<C, 13> kRoundTopBounds{{
-    {"pipediameter", [](const V& v) { return v.D > 0; }},
+// ---- the plain bounds: a round top has a diameter a, an oblong one its
+// length b before and its wall bound before the others'.
+inline constexpr std::array<C, 1> kPipeDiameter{{{"pipediameter", [](const V& v) { return v.D > 0; }}}};
+inline constexpr std::array<C, 1> kTopLength{{{"toplength", [](const V& v) { return v.b > 0; }}}};
+inline constexpr std::array<C, 9> kSizes{{
     {"top", [](const V& v) { return v.a > 0; }},
     {"pipewall", [](const V& v) { return v.t > 0; }},
     {"wall", [](const V& v) { return v.s > 0; }},
@@ -119,10 +121,18 @@ inline constexpr std::array<C, 13> kRoundTopBounds{{
     {"footlength", [](const V& v) { return v.l > 0; }},
     {"footwidth", [](const V& v) { return v.w > 0; }},
     {"pipediameterwall", [](const V& v) { return v.D > 2 * v.t; }},
+}};
+inline constexpr std::array<C, 1> kTopLengthWall{{{"toplengthwall", [](const V& v) { return v.b > 2 * v.s; }}}};
+inline constexpr std::array<C, 3> kWalls{{
     {"topwall", [](const V& v) { return v.a > 2 * v.s; }},
     {"footlengthwall", [](const V& v) { return v.l > 2 * v.s; }},
     {"footwidthwall", [](const V& v) { return v.w > 2 * v.s; }},
 }};
+inline constexpr auto kRoundTopBounds = Join(Join(kPipeDiameter, kSizes), kWalls);
+inline constexpr auto kOblongTopBounds =
+    Join(Join(Join(Join(kPipeDiameter, kTopLength), kSizes), kTopLengthWall), kWalls);
+
+// ---- round tops (050000, 050100, 050200)
 inline constexpr std::array<C, 4> kRoundTopShape{{
     {"footwider", [](const V& v) { return v.a < v.w; }, false, false, nullptr, true},
     {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
@@ -140,23 +150,6 @@ inline constexpr std::array<C, 4> kShiftedRoundTopShape{{
 }};
 
 // ---- oblong tops (051000, 051100, 051200)
-inline constexpr std::array<C, 15> kOblongTopBounds{{
-    {"pipediameter", [](const V& v) { return v.D > 0; }},
-    {"toplength", [](const V& v) { return v.b > 0; }},
-    {"top", [](const V& v) { return v.a > 0; }},
-    {"pipewall", [](const V& v) { return v.t > 0; }},
-    {"wall", [](const V& v) { return v.s > 0; }},
-    {"position", [](const V& v) { return v.p > 0; }},
-    {"pipelength", [](const V& v) { return v.L > 0; }},
-    {"height", [](const V& v) { return v.H > 0; }},
-    {"footlength", [](const V& v) { return v.l > 0; }},
-    {"footwidth", [](const V& v) { return v.w > 0; }},
-    {"pipediameterwall", [](const V& v) { return v.D > 2 * v.t; }},
-    {"toplengthwall", [](const V& v) { return v.b > 2 * v.s; }},
-    {"topwall", [](const V& v) { return v.a > 2 * v.s; }},
-    {"footlengthwall", [](const V& v) { return v.l > 2 * v.s; }},
-    {"footwidthwall", [](const V& v) { return v.w > 2 * v.s; }},
-}};
 inline constexpr std::array<C, 6> kOblongTopShape{{
     {"footlonger", [](const V& v) { return v.l > v.b; }, false, false, nullptr, true},
     {"footwider", [](const V& v) { return v.w > v.a; }, false, false, nullptr, true},
