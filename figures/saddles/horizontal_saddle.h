@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "branch_on_body.h"
 #include "bend_lines.h"
+#include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "calc_input.h"
 #include "conditions.h"
