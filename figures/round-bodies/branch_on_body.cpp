@@ -110,13 +110,15 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput*, const fw::Point3* point) {
     return point && point->x > 0 ? 1 : -1;
 }
 
-bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, HitTest test) {
     if (!figure.buildBodyRings || !figure.buildBranchRings) return false;
     try {
         const int nB = BodyCount(input);
         const int nR = BranchCountOf(input, figure);
         Wall wall(size_t(std::max(nB, nR)) + 1);
-        for (int side : {kOuterSurface, kInnerSurface}) {
+        const bool strict = test == HitTest::kStrict;
+        for (int side : {kOuterSurface, kInnerSurface, kDevelopmentSurface}) {
+            if (side == kDevelopmentSurface && !strict) break;
             figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
             figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
             WorkMesh mesh;
@@ -124,6 +126,11 @@ bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
             if (fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(), wall.branchB.data(), nR,
                                                 wall.curve.data()) != nR + 1)
                 return false;
+            if (strict)
+                for (int i = 0; i <= nR; ++i) {
+                    const fw::Point3 &c = wall.curve[size_t(i)], &a = wall.branchA[size_t(i)];
+                    if (c.x == a.x && c.y == a.y && c.z == a.z) return false;
+                }
         }
     } catch (const std::bad_alloc&) {
         return false;

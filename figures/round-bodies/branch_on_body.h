@@ -103,7 +103,11 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput* input, const fw::Point3* point)
 // The hit test of the figures' checks: every generator of the outer and of
 // the inner branch surface meets the body's mesh (crosses it, or touches it,
 // as the side line of a branch as wide as the body does where it starts).
-bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure);
+// The strict test asks it of the development surface too, and takes no
+// generator that only touches the body where it starts: its curve point
+// would be its own first point.
+enum class HitTest { kTouchCounts, kStrict };
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, HitTest test = HitTest::kTouchCounts);
 
 // Plane geometry: appends two sheets, the body (its outline with the hole
 // curve as one point group, two when the curve runs across the body's seam)

@@ -60,9 +60,12 @@ void BuildSaddleBodyRings(const HorizontalSaddleFigure& f, const fw::CalcInput* 
                                          side, a, b, count);
 }
 
-SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const fw::CalcInput* in) {
+SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                            const fw::CalcInput* in) {
     const SaddlePositions& p = f.at;
     SaddleValues v{};
+    v.input = in;
+    v.method = method;
     v.D = Param(in, p.pipeDiameter);
     v.s = Param(in, p.wall);
     v.a = Param(in, p.top);
@@ -84,8 +87,18 @@ double FlareLimit(const SaddleValues& v) {
     return v.a + 2 * (v.H - R) * std::tan(std::numbers::pi / 2 - std::atan2(v.u, v.H) - std::acos(R / Q));
 }
 
-int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, fw::CalcInput* input) {
-    return RunChecks(input, SaddleValuesOf(f, input), f.conditions);
+bool WithinFlareLimit(const SaddleValues& v) {
+    if (!(v.w < FlareLimit(v))) return false;
+    // The rings need the walls inside every size and the top above the
+    // crest; without them other conditions fail.
+    const bool rings = v.t > 0 && v.D > 2 * v.t && v.s > 0 && v.a > 2 * v.s && v.b > 2 * v.s && v.l > 2 * v.s &&
+                       v.w > 2 * v.s && v.H > v.D / 2 && v.L > 0;
+    return !rings || roundbodies::BranchMeetsBody(v.input, v.method, roundbodies::HitTest::kStrict);
+}
+
+int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                          fw::CalcInput* input) {
+    return RunChecks(input, SaddleValuesOf(f, method, input), f.conditions);
 }
 
 std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f) {

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "branch_on_body.h"
 #include "bend_lines.h"
+#include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "calc_input.h"
 #include "conditions.h"
@@ -35,6 +35,8 @@ struct SaddlePositions {
 
 // The values a check reads.
 struct SaddleValues {
+    const fw::CalcInput* input;
+    roundbodies::BranchOnBody method;
     double D, s, a, b, L, p, v, l, w, e, H, t;
     double u;  // the top edge's distance from the pipe's axis plane y = 0 that the flare limit reads
 };
@@ -71,14 +73,22 @@ void BuildSaddleRings(const HorizontalSaddleFigure& f, const fw::CalcInput* inpu
 void BuildSaddleBodyRings(const HorizontalSaddleFigure& f, const fw::CalcInput* input, int side, fw::Point3* a,
                           fw::Point3* b, int count);
 
-SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const fw::CalcInput* input);
+SaddleValues SaddleValuesOf(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                            const fw::CalcInput* input);
 
 // The limit of the foot width at which the side, running from the top's
 // edge at distance u from the plane y = 0 down to the crest level, is as
 // steep as the tangent from that edge to the pipe.
 double FlareLimit(const SaddleValues& v);
 
-int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, fw::CalcInput* input);
+// Within the flare limit: the side is steeper than the tangent and, where
+// the sizes give rings at all, every generator of each surface crosses the
+// faceted pipe (at the limit, or with the foot beyond the pipe's ends, some
+// pass it or only touch it where the foot ring lies on it).
+bool WithinFlareLimit(const SaddleValues& v);
+
+int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
+                          fw::CalcInput* input);
 
 std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f);
 int SaddleParameterCount(const HorizontalSaddleFigure& f);
@@ -92,14 +102,16 @@ using C = Check<V>;
 
 // The shared tail: the flare limit and the foot on the pipe's length.
 inline constexpr std::array<C, 3> kTail{{
-    {"flare", [](const V& v) { return v.w < FlareLimit(v); }},
+    {"flare", &WithinFlareLimit},
     {"positionstart", [](const V& v) { return v.p > v.l / 2; }},
     {"positionend", [](const V& v) { return v.p < v.L - v.l / 2; }},
 }};
 
-// ---- round tops (050000, 050100, 050200)
-inline constexpr std::array<C, 13> kRoundTopBounds{{
-    {"pipediameter", [](const V& v) { return v.D > 0; }},
+// ---- the plain bounds: a round top has a diameter a, an oblong one its
+// length b before and its wall bound before the others'.
+inline constexpr std::array<C, 1> kPipeDiameter{{{"pipediameter", [](const V& v) { return v.D > 0; }}}};
+inline constexpr std::array<C, 1> kTopLength{{{"toplength", [](const V& v) { return v.b > 0; }}}};
+inline constexpr std::array<C, 9> kSizes{{
     {"top", [](const V& v) { return v.a > 0; }},
     {"pipewall", [](const V& v) { return v.t > 0; }},
     {"wall", [](const V& v) { return v.s > 0; }},
@@ -109,10 +121,18 @@ inline constexpr std::array<C, 13> kRoundTopBounds{{
     {"footlength", [](const V& v) { return v.l > 0; }},
     {"footwidth", [](const V& v) { return v.w > 0; }},
     {"pipediameterwall", [](const V& v) { return v.D > 2 * v.t; }},
+}};
+inline constexpr std::array<C, 1> kTopLengthWall{{{"toplengthwall", [](const V& v) { return v.b > 2 * v.s; }}}};
+inline constexpr std::array<C, 3> kWalls{{
     {"topwall", [](const V& v) { return v.a > 2 * v.s; }},
     {"footlengthwall", [](const V& v) { return v.l > 2 * v.s; }},
     {"footwidthwall", [](const V& v) { return v.w > 2 * v.s; }},
 }};
+inline constexpr auto kRoundTopBounds = Join(Join(kPipeDiameter, kSizes), kWalls);
+inline constexpr auto kOblongTopBounds =
+    Join(Join(Join(Join(kPipeDiameter, kTopLength), kSizes), kTopLengthWall), kWalls);
+
+// ---- round tops (050000, 050100, 050200)
 inline constexpr std::array<C, 4> kRoundTopShape{{
     {"footwider", [](const V& v) { return v.a < v.w; }, false, false, nullptr, true},
     {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
@@ -130,23 +150,6 @@ inline constexpr std::array<C, 4> kShiftedRoundTopShape{{
 }};
 
 // ---- oblong tops (051000, 051100, 051200)
-inline constexpr std::array<C, 15> kOblongTopBounds{{
-    {"pipediameter", [](const V& v) { return v.D > 0; }},
-    {"toplength", [](const V& v) { return v.b > 0; }},
-    {"top", [](const V& v) { return v.a > 0; }},
-    {"pipewall", [](const V& v) { return v.t > 0; }},
-    {"wall", [](const V& v) { return v.s > 0; }},
-    {"position", [](const V& v) { return v.p > 0; }},
-    {"pipelength", [](const V& v) { return v.L > 0; }},
-    {"height", [](const V& v) { return v.H > 0; }},
-    {"footlength", [](const V& v) { return v.l > 0; }},
-    {"footwidth", [](const V& v) { return v.w > 0; }},
-    {"pipediameterwall", [](const V& v) { return v.D > 2 * v.t; }},
-    {"toplengthwall", [](const V& v) { return v.b > 2 * v.s; }},
-    {"topwall", [](const V& v) { return v.a > 2 * v.s; }},
-    {"footlengthwall", [](const V& v) { return v.l > 2 * v.s; }},
-    {"footwidthwall", [](const V& v) { return v.w > 2 * v.s; }},
-}};
 inline constexpr std::array<C, 6> kOblongTopShape{{
     {"footlonger", [](const V& v) { return v.l > v.b; }, false, false, nullptr, true},
     {"footwider", [](const V& v) { return v.w > v.a; }, false, false, nullptr, true},
@@ -208,7 +211,9 @@ struct Plugin<F> : roundbodies::BranchOnBodyExports<Plugin<F>> {
     static void BendLineContours(const fw::CalcInput* in, fw::Point3** foot, fw::Point3** top, int n) {
         BuildBendLineContours(BendLineForm::kOblong, &BuildRings, in, foot, top, n);
     }
-    static int Check(fw::CalcInput* input) { return CheckHorizontalSaddle(F, input); }
+    static int Check(fw::CalcInput* input) {
+        return CheckHorizontalSaddle(F, roundbodies::BranchOnBodyOf<Plugin>(), input);
+    }
 };
 
 }  // namespace fig::saddles

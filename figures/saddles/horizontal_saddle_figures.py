@@ -67,9 +67,10 @@ TOP_NARROWER = C("Hint: the top should be narrower than the pipe.",
                  "Hinweis: die Oberseite sollte schmaler als das Rohr sein.", "topnarrower")
 TOP_ABOVE = C("The top must lie higher above the pipe's axis than half the pipe's diameter.",
               "Die Oberseite muss höher über der Rohrachse liegen als der halbe Rohrdurchmesser.", "topabove")
-FLARE = C("The saddle's side must be steeper than the tangent from the top's edge to the pipe.",
-          "Die Seite des Sattels muss steiler als die Tangente von der Kante der Oberseite an das Rohr sein.",
-          "flare")
+FLARE = C("The saddle's side must be steeper than the tangent from the top's edge to the pipe, so that every "
+          "generator of the saddle meets the pipe.",
+          "Die Seite des Sattels muss steiler als die Tangente von der Kante der Oberseite an das Rohr sein, so "
+          "dass jede Mantellinie des Sattels das Rohr trifft.", "flare")
 PLACEMENT = [
     C("The foot must begin after the start of the pipe: the distance of its centre must exceed half its length.",
       "Der Fuß muss nach dem Anfang des Rohres beginnen: der Abstand seiner Mitte muss größer als seine "
