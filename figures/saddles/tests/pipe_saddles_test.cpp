@@ -85,9 +85,9 @@ struct ConditionCase {
 };
 void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.name; }
 
-class Conditions : public testing::TestWithParam<ConditionCase> {};
+class PipeSaddleConditions : public testing::TestWithParam<ConditionCase> {};
 
-TEST_P(Conditions, FollowTheFigure) {
+TEST_P(PipeSaddleConditions, FollowTheFigure) {
     const ConditionCase& c = GetParam();
     Input in = c.input();
     if (c.change) c.change(in);
@@ -132,7 +132,7 @@ using SP = VerticalSaddlePositions;
 using XP = SpecialSaddlePositions;
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, Conditions,
+    PipeSaddles, PipeSaddleConditions,
     testing::Values(
         // ---- the box: rows 14 and 16 stop, 15 to 17 wait for every row before
         // 14, the last also for 15 and 16.
@@ -257,9 +257,9 @@ Exports Special055000() {
                               [](int e) { return 2 * e + 3; }, {13, 4, 5}, [](int n) { return 2 * n + 3; });
 }
 
-class Counts : public testing::TestWithParam<CountCase> {};
+class PipeSaddleCounts : public testing::TestWithParam<CountCase> {};
 
-TEST_P(Counts, FollowTheDivisions) {
+TEST_P(PipeSaddleCounts, FollowTheDivisions) {
     const CountCase& c = GetParam();
     const Exports x = c.figure();
     Input in = x.input();
@@ -285,7 +285,7 @@ TEST_P(Counts, FollowTheDivisions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, Counts,
+    PipeSaddles, PipeSaddleCounts,
     testing::Values(CountCase{"box", &Box052000, 8, 8, 32, 8}, CountCase{"boxLeast", &Box052000, 0, 1, 4, 1},
                     CountCase{"boxMost", &Box052000, 200, 200, 720, 180},
                     CountCase{"saddle", &Saddle053200, 8, 8, 32, 8},
@@ -311,9 +311,9 @@ struct CallbackCase {
 };
 void PrintTo(const CallbackCase& c, std::ostream* out) { *out << c.name; }
 
-class Callbacks : public testing::TestWithParam<CallbackCase> {};
+class PipeSaddleCallbacks : public testing::TestWithParam<CallbackCase> {};
 
-TEST_P(Callbacks, LeaveTheBendGenerators) {
+TEST_P(PipeSaddleCallbacks, LeaveTheBendGenerators) {
     const CallbackCase& c = GetParam();
     for (int face : {0, 1}) {
         for (int n : {0, 1, 4}) {
@@ -338,7 +338,7 @@ TEST_P(Callbacks, LeaveTheBendGenerators) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, Callbacks,
+    PipeSaddles, PipeSaddleCallbacks,
     testing::Values(
         CallbackCase{"box", Box2, &Plugin<k052200>::BendLineContours,
                      [](const fw::CalcInput* in, fw::Point3* a, fw::Point3* b, int n) {
@@ -408,11 +408,11 @@ Curves SpecialCurves(const fw::CalcInput* in) {
             Pair(e + 3, [&](fw::Point3* a, fw::Point3* b) { BuildLowerPiece(k055000, in, 0, a, b, e); })};
 }
 
-class Developments : public testing::TestWithParam<DevelopCase> {};
+class PipeSaddleDevelopments : public testing::TestWithParam<DevelopCase> {};
 
 // Every generator and every edge step of every sheet is as long developed
 // as in 3D, on either face and at few and many divisions.
-TEST_P(Developments, KeepEveryLengthOfThe3DCurves) {
+TEST_P(PipeSaddleDevelopments, KeepEveryLengthOfThe3DCurves) {
     const DevelopCase& c = GetParam();
     for (int face : {0, 1}) {
         for (int divisions : {1, 8, 45}) {
@@ -442,7 +442,7 @@ TEST_P(Developments, KeepEveryLengthOfThe3DCurves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, Developments,
+    PipeSaddles, PipeSaddleDevelopments,
     testing::Values(DevelopCase{"box052000", Box0, &Plugin<k052000>::Plane, &BoxCurves<k052000>},
                     DevelopCase{"box052200", Box2, &Plugin<k052200>::Plane, &BoxCurves<k052200>},
                     DevelopCase{"saddle053000", Saddle0, &Plugin<k053000>::Plane, &SaddleCurves<k053000>},
@@ -614,12 +614,12 @@ struct TechCase {
 };
 void PrintTo(const TechCase& c, std::ostream* out) { *out << c.name; }
 
-class Technology : public testing::TestWithParam<TechCase> {};
+class PipeSaddleTechnology : public testing::TestWithParam<TechCase> {};
 
 // Pipe, then each branch sheet, one group each in that order, side by
 // side with gaps of 4 % of the whole width, each centred on y = 0; the
 // hole a closed cut; the surface flag from option 7.
-TEST_P(Technology, LaysOutPipeAndBranchSheets) {
+TEST_P(PipeSaddleTechnology, LaysOutPipeAndBranchSheets) {
     const TechCase& c = GetParam();
     for (int face : {0, 1}) {
         Input in = c.input();
@@ -659,7 +659,7 @@ TEST_P(Technology, LaysOutPipeAndBranchSheets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, Technology,
+    PipeSaddles, PipeSaddleTechnology,
     testing::Values(TechCase{"box", Box0, &Plugin<k052000>::Plane, &Plugin<k052000>::Technology, 2},
                     TechCase{"saddle", Saddle2, &Plugin<k053200>::Plane, &Plugin<k053200>::Technology, 2},
                     TechCase{"special", SpecialInput, &Plugin<k055000>::Plane, &Plugin<k055000>::Technology, 3}),
@@ -681,9 +681,9 @@ struct QuarterCase {
 };
 void PrintTo(const QuarterCase& c, std::ostream* out) { *out << c.name; }
 
-class HoleQuarters : public testing::TestWithParam<QuarterCase> {};
+class PipeSaddleHoleQuarters : public testing::TestWithParam<QuarterCase> {};
 
-TEST_P(HoleQuarters, SitAtTheHolesQuarterPoints) {
+TEST_P(PipeSaddleHoleQuarters, SitAtTheHolesQuarterPoints) {
     const QuarterCase& c = GetParam();
     for (int divisions : {1, 2, 8, 9}) {
         Input in = c.input();
@@ -727,7 +727,7 @@ TEST_P(HoleQuarters, SitAtTheHolesQuarterPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PipeSaddles, HoleQuarters,
+    PipeSaddles, PipeSaddleHoleQuarters,
     testing::Values(QuarterCase{"box", Box0, &Plugin<k052000>::Plane, kBodyBox, true, true},
                     QuarterCase{"saddle", Saddle0, &Plugin<k053000>::Plane, kBodyVerticalSaddle, false, true},
                     QuarterCase{"boxByRoundCount", Box0, &Plugin<k052000>::Plane, tech::kBodyRound, true, false},
