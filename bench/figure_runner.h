@@ -51,11 +51,13 @@ public:
         }
         if (divisions > 0 && input_.optionCount > kOptionDivisions)
             input_.options[kOptionDivisions].intValue = divisions;
-        // The branch-on-body figures count the branch's divisions apart.
-        if (divisions > 0 && input_.optionCount > kOptionBranchDivisions &&
-            platform::ToUtf8(platform::TextView(input_.options[kOptionBranchDivisions].name)) ==
-                "Divisions per quarter circle of the branch")
-            input_.options[kOptionBranchDivisions].intValue = divisions;
+        // The branch-on-body figures count the branch's divisions apart (the
+        // special saddle's per half circle).
+        if (divisions > 0 && input_.optionCount > kOptionBranchDivisions) {
+            const std::string name = platform::ToUtf8(platform::TextView(input_.options[kOptionBranchDivisions].name));
+            if (name == "Divisions per quarter circle of the branch" || name == "Divisions per half circle of the branch")
+                input_.options[kOptionBranchDivisions].intValue = divisions;
+        }
         library_ = std::make_unique<host::PluginLibrary>(plugin.string());
         if (!library_->Loaded()) {
             error_ = library_->Error();

@@ -81,16 +81,8 @@ double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* in, fw::Po
 
 void BuildPipeBodyRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                         int count) {
-    if (!a || !b || count < 1) return;
-    const double rho = (Param(in, f.at.bodyDiameter) - Walls(side) * Param(in, f.at.bodyWall)) / 2;
-    const double start = -kPi + fw::OptionValue(in, roundbodies::kOptionBodySeamAngle) * kDegree;
-    const double z0 = -Param(in, f.at.position), z1 = Param(in, f.at.bodyLength) - Param(in, f.at.position);
-    for (int i = 0; i <= count; ++i) {
-        const double t = 2 * kPi * i / count + start;
-        a[i] = {rho * std::cos(t), rho * std::sin(t), z0};
-        b[i] = {a[i].x, a[i].y, z1};
-    }
-    roundbodies::ApplyOuterSurfaceRule(in, side, a, b, count);
+    roundbodies::BuildRoundPipeBodyRings({f.at.bodyDiameter, f.at.bodyWall, f.at.bodyLength, f.at.position}, in,
+                                         side, a, b, count);
 }
 
 void BuildPipeBranchRings(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a,

@@ -39,6 +39,9 @@ struct Check {
     // here with 0 and this and every later flag stay 0 (values for which the
     // later formulas are undefined).
     bool (*stopUnless)(const V&) = nullptr;
+    // A hint: its flag is set as it holds, but it does not decide the
+    // check's result (nor, for afterAll, the conditions after it).
+    bool hint = false;
 };
 
 template <typename V>
@@ -95,7 +98,8 @@ int CheckValuesInRange(fw::CalcInput* input, CheckFn check) {
 
 // Clears every condition flag, then sets flag k when checks[k] holds.  Every
 // condition is tested and flagged, whatever the earlier ones gave, except
-// those marked afterAll or gated and those behind a stop that failed.  The
+// those marked afterAll or gated and those behind a stop that failed; a
+// hint's flag does not count towards the result.  The
 // flag after them is that of ValuesInRange, written first (a stop does not
 // hide it; afterAll does not wait for it).  1 when every condition holds,
 // else 0.
@@ -112,11 +116,15 @@ int RunChecks(fw::CalcInput* input, const V& values, Checks<V> checks) {
             continue;
         }
         if (checks[k].afterAll && !all) continue;
-        all = fw::SetCondition(input, int(k), checks[k].holds(values)) && all;
+        const bool holds = fw::SetCondition(input, int(k), checks[k].holds(values));
+        if (!checks[k].hint) all = holds && all;
     }
     if (hasGated && all)
         for (size_t k = 0; k < checks.size(); ++k)
-            if (checks[k].gated) all = fw::SetCondition(input, int(k), checks[k].holds(values)) && all;
+            if (checks[k].gated) {
+                const bool holds = fw::SetCondition(input, int(k), checks[k].holds(values));
+                if (!checks[k].hint) all = holds && all;
+            }
     return all && inRange ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 #include "branch_on_body.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <new>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace {
 
 using Ring = std::vector<fw::Point3>;
 
-int CountOf(const fw::CalcInput* input, int option) {
+int DivisionsOf(const fw::CalcInput* input, int option) {
     return 4 * std::min(fw::ClampLoopCount(fw::OptionInt(input, option)), kMaxQuarterDivisions);
 }
 
@@ -75,8 +77,27 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
 
 }  // namespace
 
-int BodyCount(const fw::CalcInput* input) { return CountOf(input, kOptionBodyDivisions); }
-int BranchCount(const fw::CalcInput* input) { return CountOf(input, kOptionBranchDivisions); }
+int BodyCount(const fw::CalcInput* input) { return DivisionsOf(input, kOptionBodyDivisions); }
+int BranchCount(const fw::CalcInput* input) { return DivisionsOf(input, kOptionBranchDivisions); }
+int BranchCountOf(const fw::CalcInput* input, const BranchOnBody& figure) {
+    return figure.branchCount ? figure.branchCount(input) : BranchCount(input);
+}
+
+void BuildRoundPipeBodyRings(const RoundPipeBody& pipe, const fw::CalcInput* input, int side, fw::Point3* a,
+                             fw::Point3* b, int count) {
+    if (!a || !b || count < 1) return;
+    const double walls = 1.0 - side;
+    const double rho = (fw::ParamValue(input, pipe.diameter) - walls * fw::ParamValue(input, pipe.wall)) / 2;
+    const double start = -std::numbers::pi + fw::OptionValue(input, kOptionBodySeamAngle) * (std::numbers::pi / 180.0);
+    const double z0 = -fw::ParamValue(input, pipe.position);
+    const double z1 = fw::ParamValue(input, pipe.length) - fw::ParamValue(input, pipe.position);
+    for (int i = 0; i <= count; ++i) {
+        const double t = 2 * std::numbers::pi * i / count + start;
+        a[i] = {rho * std::cos(t), rho * std::sin(t), z0};
+        b[i] = {a[i].x, a[i].y, z1};
+    }
+    ApplyOuterSurfaceRule(input, side, a, b, count);
+}
 
 void ApplyOuterSurfaceRule(const fw::CalcInput* input, int side, fw::Point3* ringA,
                            fw::Point3* ringB, int count) {
@@ -89,13 +110,15 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput*, const fw::Point3* point) {
     return point && point->x > 0 ? 1 : -1;
 }
 
-bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, HitTest test) {
     if (!figure.buildBodyRings || !figure.buildBranchRings) return false;
     try {
         const int nB = BodyCount(input);
-        const int nR = BranchCount(input);
+        const int nR = BranchCountOf(input, figure);
         Wall wall(size_t(std::max(nB, nR)) + 1);
-        for (int side : {kOuterSurface, kInnerSurface}) {
+        const bool strict = test == HitTest::kStrict;
+        for (int side : {kOuterSurface, kInnerSurface, kDevelopmentSurface}) {
+            if (side == kDevelopmentSurface && !strict) break;
             figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
             figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
             WorkMesh mesh;
@@ -103,6 +126,11 @@ bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure) {
             if (fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(), wall.branchB.data(), nR,
                                                 wall.curve.data()) != nR + 1)
                 return false;
+            if (strict)
+                for (int i = 0; i <= nR; ++i) {
+                    const fw::Point3 &c = wall.curve[size_t(i)], &a = wall.branchA[size_t(i)];
+                    if (c.x == a.x && c.y == a.y && c.z == a.z) return false;
+                }
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -115,7 +143,7 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
     if (!plane || !figure.buildBodyRings || !figure.buildBranchRings) return 0;
     try {
         const int nB = BodyCount(input);
-        const int nR = BranchCount(input);
+        const int nR = BranchCountOf(input, figure);
         Wall wall(size_t(std::max(nB, nR)) + 1);
         figure.buildBodyRings(input, kDevelopmentSurface, wall.bodyA.data(), wall.bodyB.data(),
                               nB);
@@ -153,7 +181,7 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         return 0;
     try {
         const int nB = BodyCount(input);
-        const int nR = BranchCount(input);
+        const int nR = BranchCountOf(input, figure);
         const size_t size = size_t(std::max(nB, nR)) + 1;
         Wall outer(size), inner(size);
         fw::SpaceBody* body = fw::AppendSpaceBody(space);

@@ -26,6 +26,8 @@
 //    generators leave the body towards ring B.
 #pragma once
 
+#include <cstdint>
+
 #include "calc_input.h"
 #include "meshcut.h"
 #include "records.h"
@@ -57,6 +59,10 @@ int BranchCount(const fw::CalcInput* input);
 using RingBuilder = void (*)(const fw::CalcInput* input, int side, fw::Point3* ringA,
                              fw::Point3* ringB, int count);
 
+// The branch's division count of a figure whose branch ring is not a
+// circle of BranchCount steps.
+using CountOf = int (*)(const fw::CalcInput* input);
+
 // Which part of the branch the figure makes.
 enum class BranchPart : int {
     kBeyondCurve,  // from the curve to ring B: the branch stands on the body
@@ -70,7 +76,21 @@ struct BranchOnBody {
     RingBuilder buildBranchRings;
     fw::BranchSideTest isOnBranchSide;
     BranchPart part = BranchPart::kBeyondCurve;
+    CountOf branchCount = nullptr;  // none: BranchCount
 };
+
+// The branch's division count of the figure.
+int BranchCountOf(const fw::CalcInput* input, const BranchOnBody& figure);
+
+// A round pipe about the z axis as the body: its parameter positions.  The
+// rings lie at z = -position and z = length - position, radius half the
+// diameter less 0, 1 or 2 walls for the outer, development and inner
+// surface, point 0 (the seam) at the angle -pi plus option 20.
+struct RoundPipeBody {
+    int8_t diameter, wall, length, position;
+};
+void BuildRoundPipeBodyRings(const RoundPipeBody& pipe, const fw::CalcInput* input, int side, fw::Point3* ringA,
+                             fw::Point3* ringB, int count);
 
 // For a builder's last step: reverses both rings (count + 1 points each)
 // when side is the development surface and option 7's choice is 1.
@@ -83,7 +103,11 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput* input, const fw::Point3* point)
 // The hit test of the figures' checks: every generator of the outer and of
 // the inner branch surface meets the body's mesh (crosses it, or touches it,
 // as the side line of a branch as wide as the body does where it starts).
-bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure);
+// The strict test asks it of the development surface too, and takes no
+// generator that only touches the body where it starts: its curve point
+// would be its own first point.
+enum class HitTest { kTouchCounts, kStrict };
+bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, HitTest test = HitTest::kTouchCounts);
 
 // Plane geometry: appends two sheets, the body (its outline with the hole
 // curve as one point group, two when the curve runs across the body's seam)
@@ -104,14 +128,14 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
 //
 // Figure is a type with the static members BuildBodyRings, BuildBranchRings
 // (RingBuilder) and IsOnBranchSide (fw::BranchSideTest), and optionally
-// kBranchPart.
+// kBranchPart and BranchCount (CountOf).
 
 template <typename Figure>
 constexpr BranchOnBody BranchOnBodyOf() {
-    if constexpr (requires { Figure::kBranchPart; })
-        return {&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide, Figure::kBranchPart};
-    else
-        return {&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide};
+    BranchOnBody out{&Figure::BuildBodyRings, &Figure::BuildBranchRings, &Figure::IsOnBranchSide};
+    if constexpr (requires { Figure::kBranchPart; }) out.part = Figure::kBranchPart;
+    if constexpr (requires { &Figure::BranchCount; }) out.branchCount = &Figure::BranchCount;
+    return out;
 }
 
 template <typename Figure>

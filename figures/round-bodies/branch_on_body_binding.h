@@ -5,7 +5,9 @@
 //   BuildBodyRings, BuildBranchRings, IsOnBranchSide   (the method's),
 //   BuildBranchBendRings   the branch rings of the branch pass,
 //   kBodyVariant, kBranchVariant   the passes' variants without callbacks,
-//   kHoleOffsetParameter   the hole-offset sheet's parameter, -1 for none.
+//   kHoleOffsetParameter   the hole-offset sheet's parameter, -1 for none;
+// a binding whose branch callback is not BendLineContours below gives its
+// own static BendLineContours.
 #pragma once
 
 #include "branch_on_body.h"
@@ -30,7 +32,7 @@ struct BranchOnBodyExports {
         static constexpr tech::TechnologyVariant kBody =
             tech::WithCallback(Binding::kBodyVariant, &BodyBendLineContours);
         static constexpr tech::TechnologyVariant kBranch =
-            tech::WithCallback(Binding::kBranchVariant, &BendLineContours);
+            tech::WithCallback(Binding::kBranchVariant, &Binding::BendLineContours);
         return RunBranchOnBodyTechnology({kBody, kBranch, Binding::kHoleOffsetParameter}, input, plane, result);
     }
 };

@@ -113,6 +113,18 @@ void ConvertMergedSheet(fw::CalcInput* input, fw::TechSheet* sheet) {
     }
     fw::ChainSheetContours(sheet, Tolerance(input));
     fw::NormaliseSheetDirections(sheet);
+    // A cut chained apart that the chaining left as a sheet contour (the
+    // hole of kind 101 that a body pass leaves) becomes a part of kind 1,
+    // as the other holes are: the drawing writes no kind 101.
+    for (int32_t c = sheet->contours.count - 1; c >= 0; --c) {
+        if (sheet->contours.items[c].kind != fw::kKindBodyIntermediate) continue;
+        fw::TechPart* part = fw::AppendPart(sheet);
+        if (!part) continue;
+        const fw::Contour& contour = sheet->contours.items[c];
+        fw::AppendVertices(&part->outline.items, &part->outline.count, contour.vertices.items, contour.vertices.count);
+        SetElement(part, contour.elementClass, fw::kKindCut, contour.goodSide);
+        fw::RemoveContour(sheet, c);
+    }
     for (int32_t i = 0; i < sheet->parts.count; ++i) {
         fw::TechPart& part = sheet->parts.items[i];
         if (part.kind == fw::kKindBodyIntermediate) part.kind = fw::kKindCut;
@@ -180,15 +192,17 @@ int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* i
                               const fw::PlaneResult* plane, fw::TechResult* tech) {
     if (!tech) return 0;
     fw::FreeTechResult(tech);
-    PartResult body, branch, offset;
+    PartResult body, branch, second, offset;
     if (plane && plane->sheets.count > 0)
         tech::RunPartTechnology(passes.body, input, &plane->sheets.items[0], &body.result);
     if (plane && plane->sheets.count > 1)
         tech::RunPartTechnology(passes.branch, input, &plane->sheets.items[1], &branch.result);
+    if (plane && plane->sheets.count > 2 && passes.secondBranch)
+        tech::RunPartTechnology(*passes.secondBranch, input, &plane->sheets.items[2], &second.result);
     if (plane && plane->sheets.count > 0 && passes.holeOffsetParameter >= 0)
         RunHoleOffsetTechnology(input, &plane->sheets.items[0],
                                 fw::ParamValue(input, passes.holeOffsetParameter), &offset.result);
-    for (PartResult* part : {&body, &branch, &offset}) MoveSheets(&part->result, tech);
+    for (PartResult* part : {&body, &branch, &second, &offset}) MoveSheets(&part->result, tech);
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertMergedSheet(input, &tech->sheets.items[s]);
     tech::LayOutSheetGroups(tech, tech::FinalLayout::kCenterOnY);
     tech->surface = fw::OptionChoice(input, kOptionOuterSurface);

@@ -33,16 +33,18 @@ int RunHoleOffsetTechnology(fw::CalcInput* input, const fw::PlaneSheet* bodyShee
                             fw::TechResult* result);
 
 // The passes of one figure: body and branch variants with their bend-line
-// callbacks bound, and the parameter holding the hole offset (-1: no
-// hole-offset sheet).
+// callbacks bound, the parameter holding the hole offset (-1: no
+// hole-offset sheet), and for a figure with a second branch sheet (the
+// third plane sheet) that sheet's pass.
 struct BranchOnBodyPasses {
     const tech::TechnologyVariant& body;
     const tech::TechnologyVariant& branch;
     int holeOffsetParameter = -1;
+    const tech::TechnologyVariant* secondBranch = nullptr;
 };
 
 // Fills `tech` (cleared first) from the plane result's body and branch
-// sheets.  TechResult.surface is option 7's choice.  Returns 0.
+// sheets, merged body, branch, second branch, hole-offset sheet.  TechResult.surface is option 7's choice.  Returns 0.
 int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* input,
                               const fw::PlaneResult* plane, fw::TechResult* tech);
 
@@ -51,7 +53,8 @@ int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* i
 // contours of the kinds 8, 9, 108 and 109 become parts of bridged cuts
 // (leads on 8 and 108), of kind 101 for 8 and 9 (chained apart from the
 // plain cuts) and 1 for 108 and 109; the sheet is chained and its
-// directions normalised, and kind 101 then becomes 1.
+// directions normalised, and kind 101 then becomes 1 (in parts and their
+// contours; a sheet contour of kind 101 becomes a cut part).
 void ConvertMergedSheet(fw::CalcInput* input, fw::TechSheet* sheet);
 
 }  // namespace fig::roundbodies

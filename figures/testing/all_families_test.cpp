@@ -10,6 +10,7 @@
 #include "special.h"
 #include "ypieces.h"
 #include "branches.h"
+#include "saddles.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::ypieces::k060000.code, "060000");
     EXPECT_STREQ(fig::branches::k031000.code, "031000");
     EXPECT_STREQ(fig::bends::k072000.code, "072000");
+    EXPECT_STREQ(fig::saddles::k051000.code, "051000");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "rectrect.h"
 #include "rectround.h"
 #include "roundends.h"
+#include "saddles.h"
 #include "special.h"
 #include "technology_pass.h"
 #include "ypieces.h"
@@ -99,6 +100,15 @@ void AddElementBranches(std::vector<ContractRow>& out, std::index_sequence<I...>
     (out.push_back(Bind<Plugin<*kAllElementBranches[I]>>(*kAllElementBranches[I],
                                                          ElementBranchParameterCount(*kAllElementBranches[I]),
                                                          ElementBranchParameterNames(*kAllElementBranches[I]))),
+     ...);
+}
+
+template <size_t... I>
+void AddHorizontalSaddles(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace saddles;
+    (out.push_back(Bind<Plugin<*kAllHorizontalSaddles[I]>>(*kAllHorizontalSaddles[I],
+                                                           SaddleParameterCount(*kAllHorizontalSaddles[I]),
+                                                           SaddleParameterNames(*kAllHorizontalSaddles[I]))),
      ...);
 }
 
@@ -229,6 +239,25 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::BendBranchParameterNames()));
         // The bends and offsets.
         for (const auto& row : kPipePieceRows) out.push_back(row());
+        // The saddles on a round pipe.
+        AddHorizontalSaddles(out, std::make_index_sequence<std::size(saddles::kAllHorizontalSaddles)>());
+        // The box, the vertical saddles and the special saddle.
+        for (ContractRow r : {Bind<saddles::Plugin<saddles::k052000>>(saddles::k052000,
+                                                                      saddles::BoxParameterCount(saddles::k052000),
+                                                                      saddles::BoxParameterNames(saddles::k052000)),
+                              Bind<saddles::Plugin<saddles::k052200>>(saddles::k052200,
+                                                                      saddles::BoxParameterCount(saddles::k052200),
+                                                                      saddles::BoxParameterNames(saddles::k052200)),
+                              Bind<saddles::Plugin<saddles::k053000>>(
+                                  saddles::k053000, saddles::VerticalSaddleParameterCount(saddles::k053000),
+                                  saddles::VerticalSaddleParameterNames(saddles::k053000)),
+                              Bind<saddles::Plugin<saddles::k053200>>(
+                                  saddles::k053200, saddles::VerticalSaddleParameterCount(saddles::k053200),
+                                  saddles::VerticalSaddleParameterNames(saddles::k053200)),
+                              Bind<saddles::Plugin<saddles::k055000>>(
+                                  saddles::k055000, saddles::SpecialSaddleParameterCount(saddles::k055000),
+                                  saddles::SpecialSaddleParameterNames(saddles::k055000))})
+            out.push_back(std::move(r));
         return out;
     }();
     return rows;

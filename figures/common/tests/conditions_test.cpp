@@ -1,6 +1,6 @@
 // The condition frame's staging: plain checks all flagged, afterAll behind
 // the first failure, gated ones only when every plain one holds (each on its
-// own), and a stop that ends the check; the condition of values in range
+// own), a stop that ends the check, and hints that do not decide the result; the condition of values in range
 // after the figure's own, and the check with out-of-range values read as NaN.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,8 @@ TEST(ConditionFrame, StagesFlagWhatTheirOrderAllows) {
     const std::array<C, 4> gatedInTheMiddle{
         {{"a", APositive}, {"ab", AAboveB, false, true}, {"sum", SumBelowTen, false, true}, {"c", CPositive}}};
     const std::array<C, 3> stopBeforeLast{{{"a", APositive}, {"b", BPositive}, {"c", CPositive, false, false, &APositive}}};
+    const std::array<C, 3> hintThenAfterAll{
+        {{"a", APositive}, {"ab", AAboveB, false, false, nullptr, true}, {"sum", SumBelowTen, true}}};
     struct Case {
         const char* why;
         int which;
@@ -65,12 +67,16 @@ TEST(ConditionFrame, StagesFlagWhatTheirOrderAllows) {
         {"all hold", 1, {2, 1, 1}, "11111", 1},
         {"a stop ends the check", 2, {-1, 1, 1}, "0101", 0},
         {"a passed stop goes on", 2, {1, 1, 1}, "1111", 1},
+        {"a failing hint is flagged, the result and afterAll go on", 3, {1, 2, 1}, "1011", 1},
+        {"a hint that holds", 3, {2, 1, 1}, "1111", 1},
+        {"a result check fails beside a hint", 3, {2, 1, 9}, "1101", 0},
     };
     for (const Case& c : cases) {
         int result = -1;
         const std::string flags = c.which == 0   ? RunFrame(plainAndAfterAll, c.v, result)
                                   : c.which == 1 ? RunFrame(gatedInTheMiddle, c.v, result)
-                                                 : RunFrame(stopBeforeLast, c.v, result);
+                                  : c.which == 2 ? RunFrame(stopBeforeLast, c.v, result)
+                                                 : RunFrame(hintThenAfterAll, c.v, result);
         EXPECT_EQ(flags, c.flags) << c.why;
         EXPECT_EQ(result, c.result) << c.why;
     }
