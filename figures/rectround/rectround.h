@@ -24,6 +24,7 @@
 #include "layout_passes.h"
 #include "placement.h"
 #include "records.h"
+#include "rounded.h"
 #include "seams.h"
 
 namespace fig::rectround {
@@ -126,7 +127,7 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 // The builders, the binding for the shared drivers, callbacks and layout
 // passes, and the check of the figure F: the plug-in's exports.
 template <const RectRoundFigure& F>
-struct Plugin {
+struct SharpPlugin {
     static constexpr const char* kCode = F.code;
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
@@ -154,5 +155,12 @@ struct Plugin {
         Exports::FirstPieceBendLineContours(input, first, second, k);
     }
 };
+
+// The family's plug-in of a row, by the kind of row: Plugin<k014000>,
+// Plugin<k016000>.
+template <const RectRoundFigure& F>
+SharpPlugin<F> PluginOf(const RectRoundFigure*);
+template <const auto& F>
+using Plugin = decltype(PluginOf<F>(&F));
 
 }  // namespace fig::rectround
