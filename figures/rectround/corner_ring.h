@@ -13,6 +13,9 @@
 // triangle.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "placement.h"
 #include "records.h"
 
@@ -34,5 +37,18 @@ struct CornerRing {
 // Fills both arrays (4n + 9 points each) from the -x side middle; nothing
 // for n < 1 or missing arrays.
 void BuildCornerRing(const CornerRing& ring, fw::Point3* rectangle, fw::Point3* round, int n);
+
+// The sampled test of a round end tilted about two axes: whether every
+// round point lies above its rectangle point (strictly; a height that is
+// not a number does not), on the whole outlines that build(rectangle, round,
+// n) gives with n divisions per arc (n at least 1).
+template <typename Build>
+bool RoundEndAbove(Build&& build, int n) {
+    std::vector<fw::Point3> rect(size_t(4 * n + 9)), round(rect.size());
+    build(rect.data(), round.data(), n);
+    for (size_t i = 0; i < rect.size(); ++i)
+        if (!(rect[i].z < round[i].z)) return false;
+    return true;
+}
 
 }  // namespace fig::rectround

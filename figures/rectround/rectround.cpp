@@ -114,12 +114,10 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
     // Every point of the outer round outline above the rectangle plane, at
     // the drivers' doubled division count; no simple formula gives the
     // lowest point of a circle tilted about two axes.
-    const int n = 2 * fw::ClampLoopCount(p.divisions);
-    std::vector<fw::Point3> rect(size_t(recttrans::RingCount(n))), round(rect.size());
-    BuildCheckContours(f, p, recttrans::kOuterSurface, rect.data(), round.data(), n);
-    bool above = true;
-    for (size_t i = 0; i < rect.size(); ++i) above = above && rect[i].z < round[i].z;
-    c.push_back({"endplane", above});
+    const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
+        BuildCheckContours(f, p, recttrans::kOuterSurface, rect, round, n);
+    };
+    c.push_back({"endplane", RoundEndAbove(build, 2 * fw::ClampLoopCount(p.divisions))});
     return c;
 }
 

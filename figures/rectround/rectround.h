@@ -11,6 +11,8 @@
 // arc pair with one round point, so each rectangle side forms a flat
 // triangle with it.  A figure is its table row below; the builders and the
 // check are plain functions over the parameter view that the row reads.
+// The figures with rounded corners (016) have their rows in rounded.h;
+// Plugin at the end binds either kind of row.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "drivers.h"
 #include "figure_input.h"
 #include "layout_passes.h"
+#include "layout_plugin.h"
 #include "placement.h"
 #include "records.h"
 #include "rounded.h"
@@ -124,37 +127,11 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers, callbacks and layout
-// passes, and the check of the figure F: the plug-in's exports.
+// The plug-in of the figure F: every layout, the drivers of set S1, the
+// sharp-cornered layout passes.
 template <const RectRoundFigure& F>
-struct SharpPlugin {
-    static constexpr const char* kCode = F.code;
-    template <SeamLayout L>
-    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
-                      fw::Point3* round, int n) {
-        BuildContours(F, ReadParams(F, input), L, piece, side, rectangle, round, n);
-    }
-    static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kAllSeams,
-        F.at.seam,
-        recttrans::DriverSet::kS1,
-        {&Build<SeamLayout::kWhole>, &Build<SeamLayout::kCornerSeam>, &Build<SeamLayout::kHalves>,
-         &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
-         &Build<SeamLayout::kSideQuarters>}};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kLayoutPasses>;
-    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
-};
+using SharpPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1,
+                                            recttrans::kLayoutPasses>;
 
 // The family's plug-in of a row, by the kind of row: Plugin<k014000>,
 // Plugin<k016000>.

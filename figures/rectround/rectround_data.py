@@ -166,9 +166,14 @@ def make_scheme(code, v):
         points.append(place(R * math.cos(phi), R * math.sin(phi)))
     for d in dims:
         points += [d.a, d.b]
+    return bounding_box(points), dims
+
+
+def bounding_box(points):
+    """The smallest and largest corner of the box round the points."""
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
-    return (lo, hi), dims
+    return lo, hi
 
 
 def figures():
@@ -267,10 +272,7 @@ def make_rounded_scheme(code, v):
         c = math.cos(math.pi / 4)
         arc = (sx * (ha - r + r * c), sy * (hb - r + r * c), 0)
         dims.append(Dimension(key, arc, (arc[0] + sx * 0.5 * m, arc[1] + sy * 0.5 * m, 0), leader=True))
-    points = [d.a for d in dims] + [d.b for d in dims] + [lo, hi]
-    lo = tuple(min(p[i] for p in points) for i in range(3))
-    hi = tuple(max(p[i] for p in points) for i in range(3))
-    return (lo, hi), dims
+    return bounding_box([d.a for d in dims] + [d.b for d in dims] + [lo, hi]), dims
 
 
 def rounded_figures():

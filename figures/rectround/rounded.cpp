@@ -108,12 +108,10 @@ std::vector<NamedCheck> EvaluateConditions(const RoundedFigure& f, const Rounded
     // of a circle tilted about two axes.  A height that is not a number is
     // not above the plane: the check fails there as every other condition
     // that reads a value out of range does.
-    const int n = fw::ClampLoopCount(p.divisions);
-    std::vector<fw::Point3> rect(size_t(recttrans::RingCount(n))), round(rect.size());
-    BuildCheckContours(f, p, recttrans::kOuterSurface, rect.data(), round.data(), n);
-    bool above = true;
-    for (size_t i = 0; i < rect.size(); ++i) above = above && rect[i].z < round[i].z;
-    c.push_back({"endplane", above});
+    const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
+        BuildCheckContours(f, p, recttrans::kOuterSurface, rect, round, n);
+    };
+    c.push_back({"endplane", RoundEndAbove(build, fw::ClampLoopCount(p.divisions))});
     return c;
 }
 

@@ -24,6 +24,7 @@
 #include "drivers.h"
 #include "figure_input.h"
 #include "layout_passes.h"
+#include "layout_plugin.h"
 #include "placement.h"
 #include "records.h"
 #include "round_end_passes.h"
@@ -133,36 +134,11 @@ std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& figure);
 
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers, callbacks and layout
-// passes, and the check of the figure F: the plug-in's exports.
+// The plug-in of the figure F: the layouts cut at side middles, the drivers
+// of set S2, the rounded-corner fan passes.
 template <const RoundedFigure& F>
-struct RoundedPlugin {
-    static constexpr const char* kCode = F.code;
-    template <SeamLayout L>
-    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
-                      fw::Point3* round, int n) {
-        BuildContours(F, ReadParams(F, input), L, piece, side, rectangle, round, n);
-    }
-    static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kSideMiddleSeams,
-        F.at.seam,
-        recttrans::DriverSet::kS2,
-        {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, nullptr}};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kRoundEndFanPasses>;
-    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
-};
+using RoundedPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kSideMiddleSeams, recttrans::DriverSet::kS2,
+                                              recttrans::kRoundEndFanPasses>;
 
 // The family's plug-in of a rounded-corner row (rectround.h: Plugin).
 template <const RoundedFigure& F>
