@@ -24,6 +24,7 @@
 #include "calc_input.h"
 #include "figure_input.h"
 #include "layout_passes.h"
+#include "layout_plugin.h"
 #include "transition_checks.h"
 #include "drivers.h"
 #include "placement.h"
@@ -148,34 +149,8 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
 // and the sharp-corner callbacks, the layout passes and the check: the
 // plug-in's exports.
 template <const RectRectFigure& F>
-struct StraightPlugin {
-    static constexpr const char* kCode = F.code;
-    template <SeamLayout L>
-    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
-                      fw::Point3* second, int n) {
-        BuildContours(F, ReadParams(F, input), L, piece, side, first, second, n);
-    }
-    static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kRectRectSeams,
-        F.at.seam,
-        recttrans::DriverSet::kS2,
-        {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, &Build<SeamLayout::kSideQuarters>},
-        recttrans::CornerBends::kArcMiddle};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kStraightPasses>;
-    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
-};
+using StraightPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kRectRectSeams, recttrans::DriverSet::kS2,
+                                               kStraightPasses, recttrans::CornerBends::kArcMiddle>;
 
 // The side quarter's side lines for the pass: piece `sheet` built by the
 // figure's SideQuarters builder on the development surface with the

@@ -176,15 +176,21 @@ def bounding_box(points):
     return lo, hi
 
 
-def figures():
+def family_figures(layouts, field_of, title, variant_titles, conditions_of, scheme_of):
+    """A figure per parameter layout, its scheme at the defaults."""
     out = []
-    for code, layout in LAYOUTS.items():
-        params = [field(symbol, k) for k, symbol in enumerate(layout.split())]
-        title = "%s, %s" % (FAMILY_TITLE, VARIANT_TITLES[code[3:]])
+    for code, layout in layouts.items():
+        params = [field_of(symbol, k) for k, symbol in enumerate(layout.split())]
         values = {p.key: p.default for p in params}
-        box, dims = make_scheme(code, values)
-        out.append(Figure(code, title, params, conditions(code), technology_options(), box, dims))
-    return out + rounded_figures()
+        box, dims = scheme_of(code, values)
+        out.append(Figure(code, "%s, %s" % (title, variant_titles[code[3:]]), params, conditions_of(code),
+                          technology_options(), box, dims))
+    return out
+
+
+def figures():
+    return (family_figures(LAYOUTS, field, FAMILY_TITLE, VARIANT_TITLES, conditions, make_scheme)
+            + rounded_figures())
 
 
 # ---- rounded corners (016) ---------------------------------------------------------------
@@ -276,11 +282,5 @@ def make_rounded_scheme(code, v):
 
 
 def rounded_figures():
-    out = []
-    for code, layout in ROUNDED_LAYOUTS.items():
-        params = [rounded_field(symbol, k) for k, symbol in enumerate(layout.split())]
-        title = "%s, %s" % (ROUNDED_TITLE, ROUNDED_VARIANT_TITLES[code[3:]])
-        values = {p.key: p.default for p in params}
-        box, dims = make_rounded_scheme(code, values)
-        out.append(Figure(code, title, params, rounded_conditions(code), technology_options(), box, dims))
-    return out
+    return family_figures(ROUNDED_LAYOUTS, rounded_field, ROUNDED_TITLE, ROUNDED_VARIANT_TITLES,
+                          rounded_conditions, make_rounded_scheme)
