@@ -8,13 +8,14 @@
 //
 // The plane drivers build every corner arc with n divisions (n from option
 // 17, as entered), so a developed edge holds 4n + 9, 2n + 5 or n + 3
-// vertices.  Edge A is the developed second end (the round end), edge B the
-// rectangle end read backwards; a corner is a run of n + 1 vertices, the side
-// middles between the runs lie inside flat side faces.  Every corner fans m
-// interior lines (m from option 55) and both its end lines, the tangents to
-// the side faces; the lines end on the developed edges, inside any blank or
-// allowance.  In bend-point mode the same ranges are marked on both edges,
-// highest first, where a blank or allowance replaces an edge on that edge.
+// vertices.  Edge A is the developed second end (the round end of the
+// rectangle-to-round figures), edge B the rectangle end read backwards; a
+// corner is a run of n + 1 vertices, the side middles between the runs lie
+// inside flat side faces.  Every corner fans m interior lines (m from option
+// 55) and both its end lines, the tangents to the side faces; the lines end
+// on the developed edges, inside any blank or allowance.  In bend-point mode
+// the same ranges are marked on both edges, highest first, on a blank's or
+// allowance's edge where one replaces the developed edge.
 // The callback is given m, builds with m + 1 divisions into blocks of
 // 4m + 13 points and leaves the seam, the corners' m + 2 generators each
 // and the last seam.
