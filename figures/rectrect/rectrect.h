@@ -24,7 +24,7 @@
 #include "calc_input.h"
 #include "figure_input.h"
 #include "layout_passes.h"
-#include "layout_plugin.h"
+#include "row_binding.h"
 #include "transition_checks.h"
 #include "drivers.h"
 #include "placement.h"
@@ -149,8 +149,13 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
 // and the sharp-corner callbacks, the layout passes and the check: the
 // plug-in's exports.
 template <const RectRectFigure& F>
-using StraightPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kRectRectSeams, recttrans::DriverSet::kS2,
-                                               kStraightPasses, recttrans::CornerBends::kArcMiddle>;
+struct StraightPlugin
+    : recttrans::TransitionPlugin<recttrans::RowBinding<F, recttrans::SeamTable::kRectRectSeams, recttrans::DriverSet::kS2,
+                                                        recttrans::CornerBends::kArcMiddle>::kBinding,
+                                  kStraightPasses> {
+    static constexpr const char* kCode = F.code;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
 
 // The side quarter's side lines for the pass: piece `sheet` built by the
 // figure's SideQuarters builder on the development surface with the

@@ -11,8 +11,8 @@
 // arc pair with one round point, so each rectangle side forms a flat
 // triangle with it.  A figure is its table row below; the builders and the
 // check are plain functions over the parameter view that the row reads.
-// The figures with rounded corners (016) have their rows in rounded.h;
-// Plugin at the end binds either kind of row.
+// The figures over a round base (015, tilted_base.h) read the same view;
+// those with rounded corners (016) have rows of their own (rounded.h).
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,9 @@
 #include "drivers.h"
 #include "figure_input.h"
 #include "layout_passes.h"
-#include "layout_plugin.h"
 #include "placement.h"
 #include "records.h"
-#include "rounded.h"
+#include "row_binding.h"
 #include "seams.h"
 
 namespace fig::rectround {
@@ -118,6 +117,10 @@ using recttrans::NamedCheck;
 std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& figure, const RectRoundParams& p);
 int ConditionCount(const RectRoundFigure& figure);
 
+// The first conditions of both kinds of figure: height, thickness, the
+// three entered sizes, and each size above twice the thickness.
+std::vector<NamedCheck> SizeConditions(const RectRoundParams& p);
+
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
@@ -127,17 +130,22 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 
 // ---- binding -----------------------------------------------------------------------
 
-// The plug-in of the figure F: every layout, the drivers of set S1, the
-// sharp-cornered layout passes.
-template <const RectRoundFigure& F>
-using SharpPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1,
-                                            recttrans::kLayoutPasses>;
-
-// The family's plug-in of a row, by the kind of row: Plugin<k014000>,
-// Plugin<k016000>.
-template <const RectRoundFigure& F>
-SharpPlugin<F> PluginOf(const RectRoundFigure*);
+// The plug-in of the figure F, by the kind of its table row.
 template <const auto& F>
-using Plugin = decltype(PluginOf<F>(&F));
+struct Plugin;
+
+// The plug-in's exports.
+template <const RectRoundFigure& F>
+struct Plugin<F>
+    : recttrans::TransitionPlugin<recttrans::RowBinding<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1>::kBinding,
+                                  recttrans::kLayoutPasses> {
+    static constexpr const char* kCode = F.code;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
 
 }  // namespace fig::rectround
+
+// The figures over a round base and those with rounded corners, bound
+// through this header as well.
+#include "rounded.h"
+#include "tilted_base.h"

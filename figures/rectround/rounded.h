@@ -24,12 +24,15 @@
 #include "drivers.h"
 #include "figure_input.h"
 #include "layout_passes.h"
-#include "layout_plugin.h"
 #include "placement.h"
 #include "records.h"
 #include "round_end_passes.h"
+#include "row_binding.h"
 #include "seams.h"
 #include "transition_checks.h"
+// The family header, which includes this one at its end, so that the
+// plug-ins of every kind of row are bound through it.
+#include "rectround.h"
 
 namespace fig::rectround {
 
@@ -137,11 +140,12 @@ std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& figure);
 // The plug-in of the figure F: the layouts cut at side middles, the drivers
 // of set S2, the rounded-corner fan passes.
 template <const RoundedFigure& F>
-using RoundedPlugin = recttrans::LayoutPlugin<F, recttrans::SeamTable::kSideMiddleSeams, recttrans::DriverSet::kS2,
-                                              recttrans::kRoundEndFanPasses>;
-
-// The family's plug-in of a rounded-corner row (rectround.h: Plugin).
-template <const RoundedFigure& F>
-RoundedPlugin<F> PluginOf(const RoundedFigure*);
+struct Plugin<F>
+    : recttrans::TransitionPlugin<
+          recttrans::RowBinding<F, recttrans::SeamTable::kSideMiddleSeams, recttrans::DriverSet::kS2>::kBinding,
+          recttrans::kRoundEndFanPasses> {
+    static constexpr const char* kCode = F.code;
+    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
 
 }  // namespace fig::rectround

@@ -1,20 +1,17 @@
-// The plug-in of a rectangle-transition figure whose family gives, for its
+// The binding of a rectangle-transition figure whose family gives, for its
 // table row F, the overloads
 //
 //     ReadParams(F, input)                                  the parameter view
 //     BuildContours(F, params, layout, piece, side, first, second, n)
-//     CheckConditions(F, input)
 //
 // (found by the row's namespace): its contour builder of every layout the
-// SeamPosition table offers, the binding for the shared drivers and
-// callbacks, the layout passes V of the family and the check, as the
-// plug-in's exports.
+// SeamPosition table offers, for the shared drivers and callbacks
+// (RectTransitionBinding) and the plug-in's exports (TransitionPlugin in
+// layout_passes.h).
 #pragma once
 
 #include "drivers.h"
-#include "layout_passes.h"
 #include "seams.h"
-#include "technology_pass.h"
 
 namespace recttrans {
 
@@ -31,10 +28,8 @@ constexpr bool TableOffers(SeamTable table, SeamLayout layout) {
     return false;
 }
 
-template <const auto& F, SeamTable Table, DriverSet Drivers, const tech::TechnologyVariant (&V)[kLayoutCount],
-          CornerBends Corners = CornerBends::kWholeFan>
-struct LayoutPlugin {
-    static constexpr const char* kCode = F.code;
+template <const auto& F, SeamTable Table, DriverSet Drivers, CornerBends Corners = CornerBends::kWholeFan>
+struct RowBinding {
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first, fw::Point3* second,
                       int n) {
@@ -50,19 +45,6 @@ struct LayoutPlugin {
          kBuilder<SeamLayout::kDiagonalHalves>, kBuilder<SeamLayout::kCornerQuarters>,
          kBuilder<SeamLayout::kSideQuarters>},
         Corners};
-    using Exports = RectTransitionExports<kBinding>;
-    using Passes = LayoutTechnology<kBinding, V>;
-    static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 }  // namespace recttrans
