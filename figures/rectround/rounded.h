@@ -30,8 +30,8 @@
 #include "row_binding.h"
 #include "seams.h"
 #include "transition_checks.h"
-// The family header, which includes this one at its end, so that the
-// plug-ins of every kind of row are bound through it.
+// The family header (it includes this one at its end): Plugin, specialised
+// below for these rows.
 #include "rectround.h"
 
 namespace fig::rectround {
