@@ -33,6 +33,7 @@
 #include "calc_input.h"
 #include "figure_input.h"
 #include "layout_passes.h"
+#include "row_binding.h"
 #include "transition_checks.h"
 #include "drivers.h"
 #include "placement.h"
@@ -266,34 +267,12 @@ constexpr bool OffersSideQuarters(const FigureKind& kind) {
 // and the callbacks of its corners, the layout passes and the check: the
 // plug-in's exports.
 template <const auto& F>
-struct StraightPlugin {
+struct StraightPlugin
+    : recttrans::TransitionPlugin<recttrans::RowBinding<F, KindOf(F).table, recttrans::DriverSet::kS2,
+                                                        KindOf(F).corners>::kBinding,
+                                  KindOf(F).straightPasses> {
     static constexpr const char* kCode = F.code;
-    static constexpr FigureKind kKind = KindOf(F);
-    template <SeamLayout L>
-    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
-                      fw::Point3* second, int n) {
-        BuildContours(F, ReadParams(F, input), L, piece, side, first, second, n);
-    }
-    static constexpr recttrans::RectTransitionBinding kBinding{
-        kKind.table,
-        F.at.seam,
-        recttrans::DriverSet::kS2,
-        {&Build<SeamLayout::kWhole>, nullptr, &Build<SeamLayout::kHalves>, nullptr,
-         &Build<SeamLayout::kCornerQuarters>, OffersSideQuarters(kKind) ? &Build<SeamLayout::kSideQuarters> : nullptr},
-        kKind.corners};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kKind.straightPasses>;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 // The side quarter's side lines for the pass: piece `sheet` built by the

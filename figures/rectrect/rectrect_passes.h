@@ -12,6 +12,7 @@
 // quarters carry no bend at all.
 #pragma once
 
+#include "corner_fans.h"
 #include "seams.h"
 #include "technology_pass.h"
 #include "variants.h"
@@ -25,34 +26,12 @@ using tech::Linear;
 
 inline constexpr int32_t kArcTag = tech::kTagInterior;
 
-// The pieces of a multi-piece layout: group = sheet position + 1, laid out
-// side by side resting on y = 0.
-constexpr tech::TechnologyVariant Pieces(tech::TechnologyVariant v) {
-    v.sheetGroup = tech::SheetGroup::kPosition;
-    v.finalLayout = tech::FinalLayout::kMinYOnAxis;
-    return v;
-}
-
 // Arc fans (first vertex on edge A, on edge B, each n + 1 vertices) and their
-// bend-point ranges [a0, a1] on both edges, highest first; the callback given
-// one line per arc into blocks of 17 points, leaving `left` generators.
+// bend-point ranges on both edges, highest first; the callback given one
+// line per arc into blocks of 17 points, leaving `left` generators.
 template <size_t F>
 constexpr tech::TechnologyVariant ArcFans(Linear k, const Linear (&fans)[F][2], Linear left) {
-    tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
-    v.edgeCount = k;
-    v.fanCount = int32_t(F);
-    for (size_t f = 0; f < F; ++f) v.fans[f] = Fan(fans[f][0], fans[f][1], N(1, 1), kArcTag, kOne);
-    // The lines end on the developed edges, inside any blank or allowance.
-    v.fanOuterEdges = tech::FanOuterEdges::kNever;
-    v.callbackCount = kOne;
-    v.callbackAllocated = M(0, 17);
-    v.callbackLeft = left;
-    v.markCount = int32_t(F);
-    for (size_t f = 0; f < F; ++f) {
-        const Linear a0 = fans[F - 1 - f][0];
-        v.marks[f] = FanMark(a0, {a0.perUnit + 1, a0.constant}, kArcTag, kOne);
-    }
-    return v;
+    return recttrans::CornerRunFans(k, fans, kArcTag, kOne, M(0, 17), left);
 }
 
 inline constexpr Linear kWholeFans[4][2] = {{N(0, 1), N(3, 7)}, {N(1, 3), N(2, 5)},
@@ -63,7 +42,7 @@ inline constexpr Linear kQuarterFans[1][2] = {{N(0, 1), N(0, 1)}};
 constexpr tech::TechnologyVariant SideQuarters() {
     tech::TechnologyVariant v = tech::build::OneGroup(tech::SheetForm::kRectangle);
     v.edgeCount = N(2, 3);
-    return Pieces(v);
+    return recttrans::SheetPerPiece(v);
 }
 
 }  // namespace detail
@@ -73,9 +52,9 @@ constexpr tech::TechnologyVariant SideQuarters() {
 inline constexpr tech::TechnologyVariant kStraightPasses[recttrans::kLayoutCount] = {
     detail::ArcFans(tech::build::N(4, 9), detail::kWholeFans, tech::build::M(0, 6)),
     tech::build::OneGroup(tech::SheetForm::kRectangle),
-    detail::Pieces(detail::ArcFans(tech::build::N(2, 5), detail::kHalfFans, tech::build::M(0, 4))),
+    recttrans::SheetPerPiece(detail::ArcFans(tech::build::N(2, 5), detail::kHalfFans, tech::build::M(0, 4))),
     tech::build::OneGroup(tech::SheetForm::kRectangle),
-    detail::Pieces(detail::ArcFans(tech::build::N(1, 3), detail::kQuarterFans, tech::build::M(0, 3))),
+    recttrans::SheetPerPiece(detail::ArcFans(tech::build::N(1, 3), detail::kQuarterFans, tech::build::M(0, 3))),
     detail::SideQuarters(),
 };
 
@@ -185,10 +164,10 @@ constexpr tech::TechnologyVariant TiltedSideQuarters() {
 inline constexpr tech::TechnologyVariant kTiltedPasses[recttrans::kLayoutCount] = {
     detail::TiltedFans(tech::build::N(4, 11), detail::kTiltedWholeFans),
     detail::TiltedBase(tech::build::N(4, 11)),
-    detail::Pieces(detail::TiltedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
+    recttrans::SheetPerPiece(detail::TiltedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
     detail::TiltedBase(tech::build::N(2, 7)),
-    detail::Pieces(detail::TiltedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
-    detail::Pieces(detail::TiltedSideQuarters()),
+    recttrans::SheetPerPiece(detail::TiltedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
+    recttrans::SheetPerPiece(detail::TiltedSideQuarters()),
 };
 
 // ---- the tilted rounded figures (019200 to 019212) -----------------------------------

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <tuple>
-#include <utility>
 
+#include "corner_ring.h"
 #include "plugin_input.h"
 
 namespace fig::rectround {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = std::numbers::pi / 2;
 
 double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
 int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
@@ -67,44 +65,11 @@ EndSizes SizesFor(const RectRoundParams& p, int side) {
 
 void BuildRing(const RectRoundFigure& f, const RectRoundParams& p, int side, fw::Point3* rect,
                fw::Point3* round, int n) {
-    if (!rect || !round || n < 1) return;
     const EndSizes s = SizesFor(p, side);
-    const double ha = s.a / 2, hb = s.b / 2, r = s.r, R = s.R;
-    const EndPose pose = MakeEndPose(p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta));
-    // The turned tilt shifts every ring angle by gamma, so that the round
-    // points of the -x and +x side middles stay on the line through the
-    // centre parallel to x.
-    double cg = 1.0, sg = 0.0;
-    if (f.placement == Placement::kTurned) {
-        const double g = std::atan2(std::fabs(pose.cosTilt) * pose.sinTurn, pose.cosTurn);
-        cg = std::cos(g), sg = std::sin(g);
-    }
-    // Point i: the rectangle point (x, y) and the plan direction (dx, dy) of
-    // its ring angle, the direction of its round point from the centre.
-    auto put = [&](int i, double x, double y, double dx, double dy) {
-        rect[i] = {x, y, 0.0};
-        round[i] = PlaceEnd(f.placement, pose, R * (dx * cg + dy * sg), R * (dy * cg - dx * sg));
-    };
-    // Side middles M0 .. M3 and the corner centres of arcs C0 .. C3.
-    const double middle[4][2] = {{-ha, 0.0}, {0.0, -hb}, {ha, 0.0}, {0.0, hb}};
-    const double centre[4][2] = {{-ha + r, -hb + r}, {ha - r, -hb + r}, {ha - r, hb - r}, {-ha + r, hb - r}};
-    int i = 0;
-    for (int k = 0; k < 4; ++k) {
-        // Direction of Mk: 180 degrees turned k quarters.
-        double mx = -1.0, my = 0.0;
-        for (int q = 0; q < k; ++q) std::tie(mx, my) = std::pair(-my, mx);
-        put(i++, middle[k][0], middle[k][1], mx, my);
-        for (int j = 0; j <= n; ++j) {
-            // Sine and cosine of the arc angle, the cosine as the sine of the
-            // complement, so that the arc's ends meet the sides exactly.
-            const double sn = std::sin((j * kHalfPi) / n), cs = std::sin(((n - j) * kHalfPi) / n);
-            double dx = -cs, dy = -sn;  // arc C0 starts at 180 degrees
-            for (int q = 0; q < k; ++q) std::tie(dx, dy) = std::pair(-dy, dx);
-            put(i++, centre[k][0] + r * dx, centre[k][1] + r * dy, dx, dy);
-        }
-    }
-    rect[i] = rect[0];
-    round[i] = round[0];
+    const CornerRing ring{s.a / 2, s.b / 2, {s.r, s.r, s.r, s.r}, s.R, f.placement,
+                          MakeEndPose(p.xc, p.yc, p.H, Radians(p.alpha), Radians(p.beta)),
+                          f.placement == Placement::kTurned};
+    BuildCornerRing(ring, rect, round, n);
 }
 
 int BuildContours(const RectRoundFigure& f, const RectRoundParams& p, SeamLayout layout, int piece,
@@ -152,12 +117,10 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
     // Every point of the outer round outline above the rectangle plane, at
     // the drivers' doubled division count; no simple formula gives the
     // lowest point of a circle tilted about two axes.
-    const int n = 2 * fw::ClampLoopCount(p.divisions);
-    std::vector<fw::Point3> rect(size_t(recttrans::RingCount(n))), round(rect.size());
-    BuildCheckContours(f, p, recttrans::kOuterSurface, rect.data(), round.data(), n);
-    bool above = true;
-    for (size_t i = 0; i < rect.size(); ++i) above = above && rect[i].z < round[i].z;
-    c.push_back({"endplane", above});
+    const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
+        BuildCheckContours(f, p, recttrans::kOuterSurface, rect, round, n);
+    };
+    c.push_back({"endplane", RoundEndAbove(build, 2 * fw::ClampLoopCount(p.divisions))});
     return c;
 }
 

@@ -11,7 +11,8 @@
 // arc pair with one round point, so each rectangle side forms a flat
 // triangle with it.  A figure is its table row below; the builders and the
 // check are plain functions over the parameter view that the row reads.
-// The figures over a round base (015, tilted_base.h) read the same view.
+// The figures over a round base (015, tilted_base.h) read the same view;
+// those with rounded corners (016) have rows of their own (rounded.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "layout_passes.h"
 #include "placement.h"
 #include "records.h"
+#include "row_binding.h"
 #include "seams.h"
 
 namespace fig::rectround {
@@ -132,32 +134,18 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 template <const auto& F>
 struct Plugin;
 
-// The builders of the figure F and their binding for the shared drivers,
-// callbacks and layout passes.
-template <const RectRoundFigure& F>
-struct RectRoundBinding {
-    template <SeamLayout L>
-    static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
-                      fw::Point3* round, int n) {
-        BuildContours(F, ReadParams(F, input), L, piece, side, rectangle, round, n);
-    }
-    static constexpr recttrans::RectTransitionBinding kBinding{
-        recttrans::SeamTable::kAllSeams,
-        F.at.seam,
-        recttrans::DriverSet::kS1,
-        {&Build<SeamLayout::kWhole>, &Build<SeamLayout::kCornerSeam>, &Build<SeamLayout::kHalves>,
-         &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
-         &Build<SeamLayout::kSideQuarters>}};
-};
-
 // The plug-in's exports.
 template <const RectRoundFigure& F>
-struct Plugin<F> : recttrans::TransitionPlugin<RectRoundBinding<F>::kBinding, recttrans::kLayoutPasses> {
+struct Plugin<F>
+    : recttrans::TransitionPlugin<recttrans::RowBinding<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1>::kBinding,
+                                  recttrans::kLayoutPasses> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };
 
 }  // namespace fig::rectround
 
-// The figures over a round base, bound through this header as well.
+// The figures over a round base and those with rounded corners, bound
+// through this header as well.
+#include "rounded.h"
 #include "tilted_base.h"

@@ -1,7 +1,9 @@
-"""Rectangle-to-round transitions with sharp rectangle corners (014): the
-round end concentric above the rectangle (014000), shifted (100), tilted
+"""Rectangle-to-round transitions with sharp rectangle corners (014), over a
+round base (015, below) and with rounded corners (016): the round end
+concentric above the rectangle (014000, 016000), shifted (100), tilted
 (200), shifted and tilted (210), shifted, tilted and turned (211), or
-shifted and tilted about two axes (212)."""
+shifted and tilted about two axes (212; in 016212 with a radius of its own
+at each corner)."""
 
 import math
 
@@ -172,19 +174,25 @@ def view_box(rectangle, round_place, R, dims):
         points.append(round_place(R * math.cos(phi), R * math.sin(phi)))
     for d in dims:
         points += [d.a, d.b]
+    return bounding_box(points)
+
+
+def bounding_box(points):
+    """The smallest and largest corner of the box round the points."""
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
     return (lo, hi)
 
 
-def figures():
+def family_figures(layouts, field_of, title, variant_titles, conditions_of, scheme_of):
+    """A figure per parameter layout, its scheme at the defaults."""
     out = []
-    for code, layout in LAYOUTS.items():
-        params = [field(symbol, k) for k, symbol in enumerate(layout.split())]
-        title = "%s, %s" % (FAMILY_TITLE, VARIANT_TITLES[code[3:]])
+    for code, layout in layouts.items():
+        params = [field_of(symbol, k) for k, symbol in enumerate(layout.split())]
         values = {p.key: p.default for p in params}
-        box, dims = make_scheme(code, values)
-        out.append(Figure(code, title, params, conditions(code), technology_options(), box, dims))
+        box, dims = scheme_of(code, values)
+        out.append(Figure(code, "%s, %s" % (title, variant_titles[code[3:]]), params, conditions_of(code),
+                          technology_options(), box, dims))
     return out
 
 
@@ -294,18 +302,103 @@ def tilted_base_scheme(v):
 
 
 def tilted_base_figures():
-    out = []
-    for code, layout in TILTED_BASE_LAYOUTS.items():
-        params = [tilted_base_field(symbol, k) for k, symbol in enumerate(layout.split())]
-        title = "%s, %s" % (TILTED_BASE_TITLE, TILTED_BASE_VARIANTS[code[3:]])
-        values = {p.key: p.default for p in params}
-        box, dims = tilted_base_scheme(values)
-        out.append(Figure(code, title, params, tilted_base_conditions(code), technology_options(), box, dims))
+    return family_figures(TILTED_BASE_LAYOUTS, tilted_base_field, TILTED_BASE_TITLE, TILTED_BASE_VARIANTS,
+                          tilted_base_conditions, lambda code, v: tilted_base_scheme(v))
+
+
+# ---- rounded corners (016) ---------------------------------------------------------------
+
+# The seam terms by SeamPosition value: the four side middles one at a time,
+# the two halvings, the four side middles.
+ROUNDED_SEAM_TERMS = [
+    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
+    ("at four middles", "an vier Mitten"),
+]
+# The corner radii, inner ones, by symbol: one for all corners, or one per
+# corner with the corner's quadrant.
+ROUNDED_PARAMS = {
+    "r": ("Inner corner radius of the rectangle", "Innerer Eckradius des Rechtecks", LENGTH, 20.0),
+    "r1": ("Inner radius of the corner at +x, +y", "Innerer Radius der Ecke bei +x, +y", LENGTH, 20.0),
+    "r2": ("Inner radius of the corner at -x, +y", "Innerer Radius der Ecke bei -x, +y", LENGTH, 30.0),
+    "r3": ("Inner radius of the corner at -x, -y", "Innerer Radius der Ecke bei -x, -y", LENGTH, 40.0),
+    "r4": ("Inner radius of the corner at +x, -y", "Innerer Radius der Ecke bei +x, -y", LENGTH, 10.0),
+}
+# Where each corner radius is drawn: the corner's signs.
+ROUNDED_CORNERS = {"r1": (1, 1), "r2": (-1, 1), "r3": (-1, -1), "r4": (1, -1)}
+
+ROUNDED_LAYOUTS = {
+    "016000": "D H B A t r - Seam",
+    "016100": "D H B A yc xc t r - Seam",
+    "016200": "D H B A t r al - Seam",
+    "016210": "D H B A yc xc t r al - Seam",
+    "016211": "D H B A yc xc t r al turn - Seam",
+    "016212": "D H B A yc xc t r1 r2 r3 r4 al tilt2 - Seam",
+}
+
+ROUNDED_TITLE = "rectangle-to-round transition with rounded corners"
+ROUNDED_VARIANT_TITLES = dict(VARIANT_TITLES)
+ROUNDED_VARIANT_TITLES["212"] = "round end shifted and tilted about two axes, a radius per corner"
+
+
+def radius_sides(en_radius, de_radius):
+    def side(en, de, key):
+        return Condition("The %s must be greater than twice the sum of the %s and the sheet thickness." % (en, en_radius),
+                         "%s muss größer als die doppelte Summe aus %s und Blechdicke sein." % (de, de_radius),
+                         key + "radius")
+    return [side(*SIDE_A), side(*SIDE_B)]
+
+
+def rounded_conditions(code):
+    variant = code[3:]
+    if variant == "212":
+        radius = Condition("No inner corner radius of the rectangle may be negative.",
+                           "Kein innerer Eckradius des Rechtecks darf negativ sein.", "radius")
+        sides = radius_sides("largest corner radius", "größtem Eckradius")
+    else:
+        radius = Condition("The inner corner radius of the rectangle must not be negative.",
+                           "Der innere Eckradius des Rechtecks darf nicht negativ sein.", "radius")
+        sides = radius_sides("corner radius", "Eckradius")
+    out = [BASE[0], radius, BASE[1], BASE[2], BASE[3], BASE[4]] + sides + [BASE[7]]
+    if variant in ("200", "210", "211", "212"):
+        out += TILT_LIMITS
+    if variant in ("200", "210", "211"):
+        out.append(TILT_TEST)
+    if variant == "212":
+        out += SECOND_TILT_LIMITS + [OUTER_END_TEST]
     return out
 
 
-_figures_before_015 = figures
+def rounded_field(symbol, k):
+    if symbol == "Seam":
+        en, de, _, default = LISTINGS["Seam"]
+        return Field(symbol, en, de, LISTING, default, list(ROUNDED_SEAM_TERMS))
+    if symbol in ROUNDED_PARAMS:
+        en, de, kind, default = ROUNDED_PARAMS[symbol]
+        return Field(symbol, en, de, kind, default)
+    return field(symbol, k)
+
+
+def make_rounded_scheme(code, v):
+    """The scheme of the sharp-cornered figure with the same placement, and a
+    leader out of each drawn corner radius."""
+    (lo, hi), dims = make_scheme(code, v)
+    ha, hb = v["A"] / 2, v["B"] / 2
+    m = 0.3 * max(ha, hb)
+    corners = {key: ROUNDED_CORNERS[key] for key in ROUNDED_CORNERS if key in v} or {"r": (1, 1)}
+    for key, (sx, sy) in corners.items():
+        r = v[key]
+        c = math.cos(math.pi / 4)
+        arc = (sx * (ha - r + r * c), sy * (hb - r + r * c), 0)
+        dims.append(Dimension(key, arc, (arc[0] + sx * 0.5 * m, arc[1] + sy * 0.5 * m, 0), leader=True))
+    return bounding_box([d.a for d in dims] + [d.b for d in dims] + [lo, hi]), dims
+
+
+def rounded_figures():
+    return family_figures(ROUNDED_LAYOUTS, rounded_field, ROUNDED_TITLE, ROUNDED_VARIANT_TITLES,
+                          rounded_conditions, make_rounded_scheme)
 
 
 def figures():
-    return _figures_before_015() + tilted_base_figures()
+    return (family_figures(LAYOUTS, field, FAMILY_TITLE, VARIANT_TITLES, conditions, make_scheme)
+            + tilted_base_figures() + rounded_figures())

@@ -141,6 +141,18 @@ void AddTiltedBases(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rectangle-to-round rows with rounded corners: the pass of the
+// default seam layout (the Whole one).
+template <size_t... I>
+void AddRoundeds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectround;
+    (out.push_back(Bind<Plugin<*kAllRoundeds[I]>>(
+         RectRoundRow{kAllRoundeds[I]->code, EvaluateConditions(*kAllRoundeds[I], {}),
+                      recttrans::kRoundEndFanPasses[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kAllRoundeds[I]), RoundedParameterNames(*kAllRoundeds[I]))),
+     ...);
+}
+
 // A Y-piece's row: its conditions from its check, a callback per sheet.
 template <const auto& Row>
 ContractRow BindYPiece() {
@@ -219,6 +231,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRectRects<rectrect::kPluginRoundedRects>(
             out, std::make_index_sequence<std::size(rectrect::kPluginRoundedRects)>());
         AddTiltedBases(out, std::make_index_sequence<std::size(rectround::kAllTiltedBases)>());
+        AddRoundeds(out, std::make_index_sequence<std::size(rectround::kAllRoundeds)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));

@@ -1,0 +1,121 @@
+// The generated figure data of the rectangle-to-round transitions with
+// rounded corners, read as the host reads it: every description file
+// against the positions its plug-in reads, the seam terms against the
+// layouts the values produce, every seam value through the plug-in the file
+// names, the scheme bitmap and the German translation.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "figure_files.h"
+#include "rectround.h"
+
+namespace fig::test {
+
+using namespace fig::rectround;
+namespace {
+
+class RoundedFiles : public FigureFileTest<const RoundedFigure*> {};
+
+std::vector<std::string> Choices(const fw::ParameterRecord& p) {
+    std::vector<std::string> out;
+    std::stringstream text(Utf8(p.choices));
+    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
+    return out;
+}
+
+// Counts, types and units of the records against what the plug-in reads;
+// the seam listing names, value by value, where that value's layout puts
+// the seams.
+TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
+    const RoundedFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
+    EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
+    ExpectPluginPath(input, f.code);
+    ExpectBitmapPath(input, f.code);
+
+    const RoundedPositions& at = f.at;
+    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc, at.r[0], at.r[1], at.r[2], at.r[3]};
+    const std::set<int> angles{at.alpha, at.beta};
+    for (int k = 0; k < input.parameterCount; ++k) {
+        SCOPED_TRACE("parameter " + std::to_string(k));
+        const fw::ParameterRecord& p = input.parameters[k];
+        if (k == at.t) {
+            ExpectThickness(p);
+        } else if (lengths.count(k)) {
+            ExpectLength(p);
+        } else if (angles.count(k)) {
+            ExpectAngle(p);
+        } else if (k == at.seam) {
+            EXPECT_EQ(p.fieldType, fw::LISTING);
+            EXPECT_EQ(p.choiceIndex, 0);
+            const std::vector<std::string> terms = Choices(p);
+            ASSERT_EQ(terms.size(), 7u);
+            for (int v = 0; v < 7; ++v)
+                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
+        } else {
+            ExpectFiller(p);  // the position the family never reads
+        }
+    }
+    ExpectSurfaceAndDivisionOptions(input);
+    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
+    ExpectOwnIds(input);
+}
+
+// The plug-in named by the file, at its defaults with every seam value:
+// the check holds, one sheet per piece of 2k + 1 points (k = 4n + 9, 2n + 5
+// or n + 3 for the division as entered), as many technology sheets and one
+// body of four surfaces per piece.
+TEST_P(RoundedFiles, EverySeamValueThroughThePlugIn) {
+    const RoundedFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const int n = input.options[17].intValue;
+    for (int v = 0; v < 7; ++v) {
+        SCOPED_TRACE("seam " + std::to_string(v));
+        input.parameters[f.at.seam].choiceIndex = v;
+        DefaultsRun run;
+        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
+        const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
+        const int pieces = recttrans::PieceCount(layout);
+        const int k = recttrans::PiecePoints(layout, n);
+        ASSERT_EQ(run.plane.sheets.count, pieces);
+        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
+        EXPECT_EQ(run.tech.sheets.count, pieces);
+        ASSERT_EQ(run.space.bodies.count, pieces);
+        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+    }
+}
+
+// Each figure's scheme is an 8-bit bitmap showing the figure and its
+// dimension lines, and every drawn parameter's label lies inside it.
+TEST_P(RoundedFiles, SchemeBitmapCarriesTheLabels) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    SchemeBitmap bmp;
+    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
+    EXPECT_EQ(bmp.header[28], 8);
+    ExpectFigureAndDimensionLines(bmp);
+    ExpectLabelsInside(input, bmp);
+}
+
+// The German translation file translates every name, choice and condition.
+TEST_P(RoundedFiles, TranslationCoversEveryText) {
+    const RoundedFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ExpectEveryTextTranslated(input);
+    ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
+    EXPECT_EQ(Utf8(input.parameters[1].name), "Höhe des runden Endes");
+    EXPECT_EQ(Utf8(input.conditions[1].text), FourRadii(f) ? "Kein innerer Eckradius des Rechtecks darf negativ sein."
+                                                           : "Der innere Eckradius des Rechtecks darf nicht negativ sein.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roundeds, RoundedFiles, ::testing::ValuesIn(kAllRoundeds),
+                         [](const auto& info) { return std::string("calc") + info.param->code; });
+
+}  // namespace
+}  // namespace fig::test
