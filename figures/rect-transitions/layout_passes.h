@@ -150,4 +150,23 @@ struct LayoutTechnology {
     }
 };
 
+// The geometry and technology exports of a plug-in over the binding B and
+// the layout passes V, with its bend-line callback in the one-sheet form;
+// the figure adds its code and its check.
+template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
+struct TransitionPlugin {
+    static constexpr const RectTransitionBinding& kBinding = B;
+    using Exports = RectTransitionExports<B>;
+    using Passes = LayoutTechnology<B, V>;
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    // The first piece's bend-line contours of the input's layout.
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        Exports::FirstPieceBendLineContours(input, first, second, k);
+    }
+};
+
 }  // namespace recttrans

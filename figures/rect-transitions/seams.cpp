@@ -86,6 +86,11 @@ int CutPiece(SeamLayout layout, int start, int piece, fw::Point3* first, fw::Poi
     return count;
 }
 
+int CutPieceAtSeams(SeamTable table, SeamLayout layout, int value, int piece, fw::Point3* first,
+                    fw::Point3* second, int n, bool reverse) {
+    return CutPiece(layout, SeamStart(table, layout, value, n), piece, first, second, n, reverse);
+}
+
 std::vector<int> SeamPlanAngles(SeamTable table, int value, RingTurn turn) {
     const auto choice = SeamChoiceOf(table, value);
     if (!choice) return {};

@@ -101,6 +101,11 @@ int SeamStart(SeamTable table, SeamLayout layout, int value, int n);
 int CutPiece(SeamLayout layout, int start, int piece, fw::Point3* first, fw::Point3* second, int n,
              bool reverse);
 
+// CutPiece from the ring index at which the layout's builder starts for the
+// SeamPosition value (SeamStart).
+int CutPieceAtSeams(SeamTable table, SeamLayout layout, int value, int piece, fw::Point3* first,
+                    fw::Point3* second, int n, bool reverse);
+
 // ---- what the seam choices mean on the sheet ----------------------------------
 
 enum class RingTurn { kCounterClockwise, kClockwise };
