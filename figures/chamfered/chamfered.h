@@ -109,6 +109,14 @@ inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, Corner
 inline constexpr const ChamferedFigure* kAllChamfered[] = {&k020000, &k020100, &k020110,
                                                            &k021000, &k021100, &k021110};
 
+// The figures bound as plug-ins so far.
+inline constexpr const ChamferedFigure* kPluginChamfered[] = {&k020000, &k020100, &k020110, &k021000, &k021100};
+
+// The passes of a figure's kind, by SeamLayout.
+constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {
+    return bends == CornerBends::kWholeFan ? kPasses<CornerBends::kWholeFan> : kPasses<CornerBends::kArcMiddle>;
+}
+
 // Number of parameter positions of the figure (the unread ones included).
 int ParameterCount(const ChamferedFigure& figure);
 

@@ -14,6 +14,7 @@
 #include "branches.h"
 #include "bends.h"
 #include "binding.h"
+#include "chamfered.h"
 #include "conditions.h"
 #include "figure_input.h"
 #include "pipes.h"
@@ -173,6 +174,18 @@ void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The chamfered rows: the pass of the default seam layout (the Whole one)
+// of the figure's kind.
+template <size_t... I>
+void AddChamfered(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace chamfered;
+    (out.push_back(Bind<Plugin<*kPluginChamfered[I]>>(
+         RectRoundRow{kPluginChamfered[I]->code, EvaluateConditions(*kPluginChamfered[I], {}),
+                      PassesOf(kPluginChamfered[I]->bends)[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kPluginChamfered[I]), ChamferedParameterNames(*kPluginChamfered[I]))),
+     ...);
+}
+
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -182,6 +195,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
+        AddChamfered(out, std::make_index_sequence<std::size(chamfered::kPluginChamfered)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
