@@ -109,8 +109,9 @@ inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, Corner
 inline constexpr const ChamferedFigure* kAllChamfered[] = {&k020000, &k020100, &k020110,
                                                            &k021000, &k021100, &k021110};
 
-// The figures bound as plug-ins so far.
-inline constexpr const ChamferedFigure* kPluginChamfered[] = {&k020000, &k020100, &k020110, &k021000, &k021100};
+// The figures bound as plug-ins.
+inline constexpr const ChamferedFigure* kPluginChamfered[] = {&k020000, &k020100, &k020110,
+                                                              &k021000, &k021100, &k021110};
 
 // The passes of a figure's kind, by SeamLayout.
 constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {

@@ -57,6 +57,7 @@ LAYOUTS = {
     "020110": "D H Y X xc yc t c r - Seam - F1 F2",
     "021000": "X1 Y1 X2 Y2 H t C1 C2 - Seam - F1 F2",
     "021100": "X1 Y1 X2 Y2 H xc yc t C1 C2 - Seam - F1 F2",
+    "021110": "X1 Y1 X2 Y2 H xc yc t C1 R1 C2 R2 - Seam - F1 F2",
 }
 
 FAMILY_TITLES = {"020": "chamfered rectangle-to-round transition",
