@@ -1,6 +1,5 @@
 #include "chamfered.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +10,6 @@ namespace {
 
 constexpr double kQuarterPi = std::numbers::pi / 4;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
 int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 
 // Angle of point j of a small arc of b points.  One point per arc has no
@@ -117,11 +115,8 @@ double RoundDiameterOnSurface(double d, double t, int side, int fibre) {
 
 int ParameterCount(const ChamferedFigure& f) {
     const ChamferedPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc, at.t,
-                     at.seam, at.fibreFirst, at.fibreSecond})
-        n = std::max(n, k + 1);
-    return n;
+    return PositionCount({at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc, at.t,
+                          at.seam, at.fibreFirst, at.fibreSecond});
 }
 
 ChamferedParams ReadParams(const ChamferedFigure& f, const fw::CalcInput* in) {

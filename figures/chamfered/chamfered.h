@@ -163,12 +163,10 @@ std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& figure
 
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers and callbacks on the
-// chamfered ring, the passes of the figure's kind and the check of the
-// figure F: the plug-in's exports.
+// The builders of the figure F and their binding for the shared drivers and
+// callbacks on the chamfered ring.
 template <const ChamferedFigure& F>
-struct Plugin {
-    static constexpr const char* kCode = F.code;
+struct Builders {
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* first,
                       fw::Point3* second, int b) {
@@ -182,19 +180,15 @@ struct Plugin {
          &Build<SeamLayout::kCornerQuarters>, nullptr},
         F.bends,
         fig::OutlineForm::kChamfered};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, kPasses<F.bends>>;
+};
+
+// The plug-in of figure F: its exports over that binding with the passes of
+// its kind, and its check.
+template <const ChamferedFigure& F>
+struct Plugin : recttrans::LayoutPlugin<Builders<F>::kBinding, kPasses<F.bends>> {
+    static constexpr const char* kCode = F.code;
+    static constexpr const recttrans::RectTransitionBinding& kBinding = Builders<F>::kBinding;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 }  // namespace fig::chamfered

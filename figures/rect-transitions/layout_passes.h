@@ -150,4 +150,22 @@ struct LayoutTechnology {
     }
 };
 
+// A plug-in's geometry and technology exports over a binding B and its
+// passes V (by SeamLayout): the shared drivers, the passes with the
+// binding's callbacks, and the first piece's bend-line contours in the
+// one-sheet callback form.  A family's plug-in adds its code and its check.
+template <const auto& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
+struct LayoutPlugin {
+    using Exports = RectTransitionExports<B>;
+    using Passes = LayoutTechnology<B, V>;
+    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
+    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
+    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
+        return Passes::Technology(input, plane, tech);
+    }
+    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
+        Exports::FirstPieceBendLineContours(input, first, second, k);
+    }
+};
+
 }  // namespace recttrans
