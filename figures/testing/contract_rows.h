@@ -120,6 +120,18 @@ void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The chamfered rows: the pass of the default seam layout (the Whole one)
+// of the figure's kind.
+template <size_t... I>
+void AddChamfered(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace chamfered;
+    (out.push_back(Bind<Plugin<*kPluginChamfered[I]>>(
+         RectRoundRow{kPluginChamfered[I]->code, EvaluateConditions(*kPluginChamfered[I], {}),
+                      PassesOf(kPluginChamfered[I]->bends)[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kPluginChamfered[I]), ChamferedParameterNames(*kPluginChamfered[I]))),
+     ...);
+}
+
 // A Y-piece's row: its conditions from its check, a callback per sheet.
 template <const auto& Row>
 ContractRow BindYPiece() {
@@ -174,18 +186,6 @@ void AddRectRects(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
-// The chamfered rows: the pass of the default seam layout (the Whole one)
-// of the figure's kind.
-template <size_t... I>
-void AddChamfered(std::vector<ContractRow>& out, std::index_sequence<I...>) {
-    using namespace chamfered;
-    (out.push_back(Bind<Plugin<*kPluginChamfered[I]>>(
-         RectRoundRow{kPluginChamfered[I]->code, EvaluateConditions(*kPluginChamfered[I], {}),
-                      PassesOf(kPluginChamfered[I]->bends)[int(recttrans::SeamLayout::kWhole)]},
-         ParameterCount(*kPluginChamfered[I]), ChamferedParameterNames(*kPluginChamfered[I]))),
-     ...);
-}
-
 // Every row of every family's table.
 inline const std::vector<ContractRow>& AllRows() {
     static const std::vector<ContractRow> rows = [] {
@@ -195,7 +195,6 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
-        AddChamfered(out, std::make_index_sequence<std::size(chamfered::kPluginChamfered)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));
@@ -216,6 +215,8 @@ inline const std::vector<ContractRow>& AllRows() {
                                                                 branches::BendBranchParameterNames()));
         // The bends and offsets.
         for (const auto& row : kPipePieceRows) out.push_back(row());
+        // The chamfered transitions.
+        AddChamfered(out, std::make_index_sequence<std::size(chamfered::kPluginChamfered)>());
         return out;
     }();
     return rows;
