@@ -204,8 +204,9 @@ def make_scheme(code, v):
             Dimension("C2", (xc + h2 - C2, yc + k2 + 0.5 * m, H), (xc + h2, yc + k2 + 0.5 * m, H)),
         ]
         if "R2" in v:
-            end = (xc + h2, yc - k2 + C2, H)
-            dims.append(Dimension("R2", end, (end[0] + 0.5 * m, end[1] - 0.5 * m, H), leader=True))
+            # From the cut's end at the corner (-x, +y), clear of the offsets.
+            end = (xc - h2, yc + k2 - C2, H)
+            dims.append(Dimension("R2", end, (end[0] - 0.5 * m, end[1] + 0.5 * m, H), leader=True))
         points += octagon(h2, k2, C2, H, xc, yc)
     if "xc" in v:
         dims.append(Dimension("xc", (0, 0, H), (xc, 0, H)))
