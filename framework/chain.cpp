@@ -1,10 +1,12 @@
 #include "chain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,24 @@ double Dist(const Pt& a, const Pt& b) {
 }
 
 // ---- best order ---------------------------------------------------------------------
+
+// A work table of n entries, on the stack up to N: most orderings are of a
+// handful of pieces, and their tables would otherwise cost more to allocate
+// than to fill.  The entries are not initialised.
+template <typename T, size_t N>
+class SmallTable {
+public:
+    explicit SmallTable(size_t n) : heap_(n > N ? n : 0), data_(n > N ? heap_.data() : local_.data()) {}
+    SmallTable(const SmallTable&) = delete;
+    SmallTable& operator=(const SmallTable&) = delete;
+    T& operator[](size_t i) { return data_[i]; }
+    T* data() { return data_; }
+
+private:
+    std::array<T, N> local_;
+    std::vector<T> heap_;
+    T* data_;
+};
 
 template <typename Pt>
 double GreedyStep(Pt* starts, Pt* ends, int* order, int n) {
@@ -86,7 +106,7 @@ struct Ends {
 template <typename Pt>
 class GreedyRuns {
 public:
-    GreedyRuns(const std::vector<Ends<Pt>>& e, bool nearLists) : e_(e), m_(int(e.size())) {
+    GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists) : e_(e), m_(int(e.size())) {
         const int ends = 2 * m_;
         points_.resize(size_t(ends));
         for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
@@ -300,7 +320,7 @@ private:
         Nearest(leftFirst ? n.right : n.left, p, best);
     }
 
-    const std::vector<Ends<Pt>>& e_;
+    std::span<const Ends<Pt>> e_;
     const int m_;
     std::vector<Point> points_;
     std::vector<Node> nodes_;
@@ -321,7 +341,7 @@ constexpr int kAllStarts = 1024, kFewest = 16;
 // element 0 and the elements holding the leftmost, rightmost, lowest and
 // highest end (the first such end), in their order.
 template <typename Pt>
-std::vector<int> ExtremeStarts(const std::vector<Ends<Pt>>& e) {
+std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     const int ends = 2 * int(e.size());
     auto at = [&](int q) -> const Pt& {
         return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
@@ -350,7 +370,7 @@ std::vector<int> ExtremeStarts(const std::vector<Ends<Pt>>& e) {
 // the rim of the elements wherever they form the rows and fans of a
 // development.
 template <typename Pt>
-std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
+std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     const int m = int(e.size());
     std::vector<int> best(m);
     for (int i = 0; i < m; ++i) best[i] = i + 1;  // kept when no order has a finite gap
@@ -388,11 +408,17 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
     // computed once, as GreedyStep computes it): end 2i is element i's first
     // vertex, 2i + 1 its last.
     const int ends = 2 * m;
-    std::vector<double> gap(size_t(ends) * size_t(ends));
+    SmallTable<double, 4 * kFewest * kFewest> gap{size_t(ends) * size_t(ends)};
     auto at = [&](int q) -> const Pt& { return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first; };
-    for (int p = 0; p < ends; ++p)
-        for (int q = 0; q < ends; ++q) gap[size_t(p) * size_t(ends) + size_t(q)] = Dist(at(p), at(q));
-    std::vector<int> order(m), st(m), en(m);  // order entries, start and end of each position
+    // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured once.
+    for (int p = 0; p < ends; ++p) {
+        gap[size_t(p) * size_t(ends) + size_t(p)] = 0;
+        for (int q = p + 1; q < ends; ++q)
+            gap[size_t(p) * size_t(ends) + size_t(q)] = gap[size_t(q) * size_t(ends) + size_t(p)] =
+                Dist(at(p), at(q));
+    }
+    // Order entries, start and end of each position.
+    SmallTable<int, kFewest> order{size_t(m)}, st{size_t(m)}, en{size_t(m)};
     for (int s = 0; s < m; ++s) {
         for (int reversed = 0; reversed < 2; ++reversed) {
             if (reversed && !e[size_t(s)].mayReverse) continue;
@@ -409,7 +435,9 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
                 std::swap(st[0], en[0]);
             }
             double sum = 0;
-            for (int k = 0; k + 1 < m; ++k) {
+            // Gaps are never negative, so a run whose partial sum has reached
+            // the best total can no longer beat it: it is given up there.
+            for (int k = 0; k + 1 < m && sum < bestTotal; ++k) {
                 // GreedyStep at position k.
                 const double* from = &gap[size_t(en[size_t(k)]) * size_t(ends)];
                 double best = 1e30;
@@ -433,7 +461,7 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
             }
             if (sum < bestTotal) {
                 bestTotal = sum;
-                best = order;
+                std::copy(order.data(), order.data() + m, best.begin());
             }
         }
     }
@@ -444,13 +472,14 @@ std::vector<int> BestOrder(const std::vector<Ends<Pt>>& e) {
 template <typename Rec, typename Pt, typename Split, typename Flip, typename Slot>
 void OrderPieces(Rec* items, int n, Split split, Flip flip, Slot keepSlot) {
     if (!items || n <= 1) return;
-    std::vector<Ends<Pt>> ends(n);
+    SmallTable<Ends<Pt>, kFewest> ends{size_t(n)};
     for (int i = 0; i < n; ++i) {
-        split(items[i], ends[i].first, ends[i].last);
-        ends[i].mayReverse = true;
+        split(items[i], ends[size_t(i)].first, ends[size_t(i)].last);
+        ends[size_t(i)].mayReverse = true;
     }
-    const std::vector<int> order = BestOrder(ends);
-    std::vector<Rec> old(items, items + n);
+    const std::vector<int> order = BestOrder(std::span<const Ends<Pt>>(ends.data(), size_t(n)));
+    SmallTable<Rec, kFewest> old{size_t(n)};
+    std::copy(items, items + n, old.data());
     for (int p = 0; p < n; ++p) {
         Rec r = old[std::abs(order[p]) - 1];
         if (order[p] < 0) flip(r);
@@ -613,7 +642,7 @@ bool ChainRun(typename O::Owner& o, int kind, double t) {
     std::vector<Ends<Pt>> ends;
     for (const Element<Pt>& e : el.items)
         ends.push_back({e.v[0], e.v[e.n - 1], O::MayReverse(e)});
-    const std::vector<int> order = BestOrder(ends);
+    const std::vector<int> order = BestOrder<Pt>(ends);
 
     for (size_t p = 0; p < order.size(); ++p) {
         Element<Pt>& e = el.items[std::abs(order[p]) - 1];

@@ -33,8 +33,9 @@ std::array<Segment3, 3> Edges(const Triangle& t) {
 
 // Compares twice the triangle's area with the summed doubled areas of the
 // three triangles P forms with its edges.
-int OnTriangle(const Point3& p, const Triangle& t, OnTol tol) {
-    const double r = Length3(Cross3(Sub3(t.a, t.b), Sub3(t.b, t.c)));
+double DoubledArea(const Triangle& t) { return Length3(Cross3(Sub3(t.a, t.b), Sub3(t.b, t.c))); }
+
+int OnTriangle(const Point3& p, const Triangle& t, double r, OnTol tol) {
     const Point3 a = Sub3(t.a, p), b = Sub3(t.b, p), c = Sub3(t.c, p);
     const double s = Length3(Cross3(a, b)) + Length3(Cross3(b, c)) + Length3(Cross3(c, a));
     const double v = std::fabs(s - r);
@@ -42,6 +43,8 @@ int OnTriangle(const Point3& p, const Triangle& t, OnTol tol) {
     if (tol == OnTol::kRelative && v < r * 1e-6) return 1;
     return -1;
 }
+
+int OnTriangle(const Point3& p, const Triangle& t, OnTol tol) { return OnTriangle(p, t, DoubledArea(t), tol); }
 
 template <typename Tri>
 int IsOnT(const Point3* p, const Tri* t) {
@@ -196,6 +199,26 @@ int TriangleWithPlaneT(const Tri* t, const Triangle* plane, Segment3* out) {
     return TriangleWithPlane(Corners(*t), *plane, out);
 }
 
+// A triangle crossed by the three edges of another: its normal formed once,
+// and its doubled area once the first edge meets its plane.
+class CrossedTriangle {
+public:
+    CrossedTriangle(const Triangle& t, OnTol tol) : t_(t), normal_(TriangleNormal(t)), tol_(tol) {}
+    // CrossTriangle of the segment with the triangle.
+    int Cross(const Segment3& s, Point3* out) {
+        const int r = IntersectSegmentWithPlaneAt(&s, &t_.a, &normal_, out);
+        if (r == -1) return -1;
+        if (area_ < 0) area_ = DoubledArea(t_);
+        return OnTriangle(*out, t_, area_, tol_) == 1 ? r : -1;
+    }
+
+private:
+    Triangle t_;
+    Point3 normal_;
+    OnTol tol_;
+    double area_ = -1;
+};
+
 template <typename Tri>
 int TrianglesT(const Tri* t1, const Tri* t2, Segment3* out) {
     if (!t1 || !t2 || !out) return -1;
@@ -203,13 +226,14 @@ int TrianglesT(const Tri* t1, const Tri* t2, Segment3* out) {
     const Triangle a = Corners(*t1), b = Corners(*t2);
     const OnTol tol = TolOf(t1);
     HitLists hits;
+    CrossedTriangle onB(b, tol), onA(a, tol);
     for (const Segment3& e : Edges(a)) {
         Point3 p;
-        hits.Add(CrossTriangle(e, b, tol, Reach::kSegment, &p), p);
+        hits.Add(onB.Cross(e, &p), p);
     }
     for (const Segment3& e : Edges(b)) {
         Point3 p;
-        hits.Add(CrossTriangle(e, a, tol, Reach::kSegment, &p), p);
+        hits.Add(onA.Cross(e, &p), p);
     }
     return hits.Finish(out);
 }

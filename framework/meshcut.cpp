@@ -215,8 +215,9 @@ constexpr SplitCase kSplits[6] = {
 // piece of no more than minArea is left out at once: a piece without area
 // stays without area whatever cuts it later, and cutting it again would only
 // multiply empty pieces (lines along earlier cuts make them in numbers).
-// The pieces are written in their order into `next`, which then takes the
-// place of `pieces` (one pass, however many pieces the line splits).  A
+// When the line splits pieces, the pieces are written in their order into
+// `next`, which then takes the place of `pieces` (one pass, however many
+// pieces the line splits).  A
 // piece whose corners all lie clearly on one side of the line within the
 // plane of `normal` (the cut triangle's, in which the line lies) is kept
 // without clipping: the line misses it.
@@ -224,26 +225,29 @@ template <typename Tri>
 void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segment3& crossing,
                     const Point3& normal, double minArea) {
     next.clear();
+    // Pieces the line keeps are copied a run at a time, and not at all when
+    // it splits none: a line splits few of many pieces.
+    size_t run = 0;  // first kept piece not yet copied
+    bool split = false;
+    auto flush = [&](size_t upTo) {
+        next.insert(next.end(), pieces.begin() + std::ptrdiff_t(run), pieces.begin() + std::ptrdiff_t(upTo));
+    };
     // Signed in-plane distances from the line: side . (p - start).
     Point3 side = Cross3(Sub3(crossing.end, crossing.start), normal);
     const double length = std::sqrt(Dot3(side, side));
     if (length > 0) side = Scale3(side, 1 / length);
     constexpr double kClear = 1e-3;
-    for (const Tri& piece : pieces) {
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const Tri& piece = pieces[index];
         if (length > 0) {
             const Triangle t = Corners(piece);
             const double da = Dot3(side, Sub3(t.a, crossing.start)), db = Dot3(side, Sub3(t.b, crossing.start)),
                          dc = Dot3(side, Sub3(t.c, crossing.start));
-            if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear)) {
-                next.push_back(piece);
+            if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
                 continue;
-            }
         }
         Segment3 chord{};
-        if (Clip(&crossing, &piece, &chord) < 0) {
-            next.push_back(piece);
-            continue;
-        }
+        if (Clip(&crossing, &piece, &chord) < 0) continue;
         const Triangle t = Corners(piece);
         const Point3 pts[5] = {t.a, t.b, t.c, chord.start, chord.end};
         // Whether chord end `end` lies on edge e, measured when first asked:
@@ -257,28 +261,30 @@ void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segm
             }
             return on[end][e] == 1;
         };
-        const SplitCase* split = nullptr;
+        const SplitCase* splitCase = nullptr;
         for (const SplitCase& c : kSplits) {
             if (onEdge(0, c.pEdge) && onEdge(1, c.qEdge)) {
-                split = &c;
+                splitCase = &c;
                 break;
             }
         }
-        if (!split) {
-            next.push_back(piece);
-            continue;
-        }
+        if (!splitCase) continue;
         const bool firstLonger =
-            Distance3D(&pts[split->firstDiagonal[0]], &pts[split->firstDiagonal[1]]) >
-            Distance3D(&pts[split->secondDiagonal[0]], &pts[split->secondDiagonal[1]]);
-        const auto& rest = firstLonger ? split->whenFirstLonger : split->otherwise;
-        const int* corners[3] = {split->corner, rest[0], rest[1]};
+            Distance3D(&pts[splitCase->firstDiagonal[0]], &pts[splitCase->firstDiagonal[1]]) >
+            Distance3D(&pts[splitCase->secondDiagonal[0]], &pts[splitCase->secondDiagonal[1]]);
+        const auto& rest = firstLonger ? splitCase->whenFirstLonger : splitCase->otherwise;
+        const int* corners[3] = {splitCase->corner, rest[0], rest[1]};
+        flush(index);
+        run = index + 1;
+        split = true;
         for (const int* c : corners) {
             Tri made = piece;
             SetCorners(made, pts[c[0]], pts[c[1]], pts[c[2]]);
             if (AreaOf(made) > minArea) next.push_back(made);
         }
     }
+    if (!split) return;
+    flush(pieces.size());
     pieces.swap(next);
 }
 

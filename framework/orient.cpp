@@ -125,20 +125,43 @@ T* NewArray(int64_t n) {
     return static_cast<T*>(AllocArray(n, sizeof(T)));
 }
 
-// Replaces *items by an exact-size copy of the first n entries of work (no
-// array for n = 0).  False when the copy cannot be made; nothing changes then.
-template <typename T>
-bool ReplaceBy(T** items, int* count, const T* work, int n) {
-    T* exact = nullptr;
-    if (n > 0) {
-        exact = NewArray<T>(n);
-        if (!exact) return false;
-        std::memcpy(static_cast<void*>(exact), work, sizeof(T) * size_t(n));
+// std::fmax and std::fmin, inline (the library calls they compile to cost
+// more than the thinning's bounds around them): of a number and NaN the
+// number, else the larger or the smaller.
+inline double Larger(double a, double b) { return b > a || a != a ? b : a; }
+inline double Smaller(double a, double b) { return b < a || a != a ? b : a; }
+
+// Working room of a thinning step: on the stack up to kOnStack records (the
+// short chains of most outlines, each of which would otherwise cost a block
+// of its own), from the array allocator beyond.
+template <typename T, int kOnStack = 64>
+class Scratch {
+public:
+    explicit Scratch(int64_t n) : items_(n <= kOnStack ? local_ : NewArray<T>(n)) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        if (items_ != local_) ReleaseArray(items_);
     }
-    ReleaseArray(*items);
-    *items = exact;
+    T* get() const { return items_; }
+
+private:
+    T local_[kOnStack];
+    T* items_;
+};
+
+// Makes the first n entries of work the list (*items, *count), which has at
+// least n entries: they are copied into its own array, whose room stays for
+// later appends; an empty result releases the array.
+template <typename T>
+void ShortenTo(T** items, int* count, const T* work, int n) {
+    if (n <= 0) {
+        ReleaseArray(*items);
+        *items = nullptr;
+    } else {
+        std::memmove(static_cast<void*>(*items), work, sizeof(T) * size_t(n));
+    }
     *count = n;
-    return true;
 }
 
 // A bound on how far the vertices passed since the last kept one lie from a
@@ -166,8 +189,8 @@ public:
             return;
         }
         const double along = ex_ * vx + ey_ * vy, across = ex_ * vy - ey_ * vx;
-        lo_[0] = std::fmin(lo_[0], along), hi_[0] = std::fmax(hi_[0], along);
-        lo_[1] = std::fmin(lo_[1], across), hi_[1] = std::fmax(hi_[1], across);
+        lo_[0] = Smaller(lo_[0], along), hi_[0] = Larger(hi_[0], along);
+        lo_[1] = Smaller(lo_[1], across), hi_[1] = Larger(hi_[1], across);
     }
     // True only when every added vertex lies clearly closer than t to the
     // chord from the kept vertex to (bx, by); false whenever in doubt (a
@@ -183,12 +206,12 @@ public:
             for (double c : {lo_[1], hi_[1]}) {
                 const double vx = a * ex_ - c * ey_, vy = a * ey_ + c * ex_;
                 const double proj = ux * vx + uy * vy;
-                across = std::fmax(across, std::fabs(ux * vy - uy * vx));
-                before = std::fmax(before, -proj);
-                beyond = std::fmax(beyond, proj - len);
+                across = Larger(across, std::fabs(ux * vy - uy * vx));
+                before = Larger(before, -proj);
+                beyond = Larger(beyond, proj - len);
             }
         }
-        const double over = std::fmax(before, beyond);
+        const double over = Larger(before, beyond);
         const double bound = std::sqrt(across * across + over * over);
         // A margin far above the rounding of the measured distances (a few
         // ulps of the coordinates), yet small enough that the chains cleaned
@@ -253,8 +276,8 @@ public:
             ey_ = len > 1e-9 ? vy / len : 0.0;
         }
         const double along = ex_ * vx + ey_ * vy, across = ex_ * vy - ey_ * vx;
-        lo_[0] = std::fmin(lo_[0], along), hi_[0] = std::fmax(hi_[0], along);
-        lo_[1] = std::fmin(lo_[1], across), hi_[1] = std::fmax(hi_[1], across);
+        lo_[0] = Smaller(lo_[0], along), hi_[0] = Larger(hi_[0], along);
+        lo_[1] = Smaller(lo_[1], across), hi_[1] = Larger(hi_[1], across);
         ++count;
     }
     // False whenever in doubt (a short chord, values near t, NaN).
@@ -263,7 +286,7 @@ public:
         double far = 0;
         for (double a : {lo_[0], hi_[0]}) {
             for (double c : {lo_[1], hi_[1]})
-                far = std::fmax(far, chord.From(ox_ + (a * ex_ - c * ey_), oy_ + (a * ey_ + c * ex_)));
+                far = Larger(far, chord.From(ox_ + (a * ex_ - c * ey_), oy_ + (a * ey_ + c * ex_)));
         }
         const double scale = 1 + std::fabs(ax) + std::fabs(ay) + std::fabs(ox_) + std::fabs(oy_) +
                              chord.Length() + hi_[0] - lo_[0] + hi_[1] - lo_[1];
@@ -282,15 +305,12 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const int n = *count;
     if (n == 1) return 1;  // a single vertex stays as it is
     const Pt* src = *items;
-    Pt* work = NewArray<Pt>(n + 1);
-    Pt* out = NewArray<Pt>(n + 1);
-    BlockBound* blocks = NewArray<BlockBound>(n / BlockBound::kSize + 2);
-    if (!work || !out || !blocks) {
-        ReleaseArray(work);
-        ReleaseArray(out);
-        ReleaseArray(blocks);
-        return -1;
-    }
+    Scratch<Pt> workRoom(n + 1), outRoom(n + 1);
+    Scratch<BlockBound, 8> blockRoom(n / BlockBound::kSize + 2);
+    Pt* work = workRoom.get();
+    Pt* out = outRoom.get();
+    BlockBound* blocks = blockRoom.get();
+    if (!work || !out || !blocks) return -1;
     // Merging pass.
     int k = 1;
     work[0] = src[0];
@@ -343,11 +363,8 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             out[m - 1].flags = both;
         }
     }
-    const bool ok = ReplaceBy(items, count, out, m);
-    ReleaseArray(work);
-    ReleaseArray(out);
-    ReleaseArray(blocks);
-    return ok ? 1 : -1;
+    ShortenTo(items, count, out, m);
+    return 1;
 }
 
 // ---- clean-up of straight pieces --------------------------------------------------------------
@@ -374,7 +391,8 @@ template <typename C>
 int Clean(typename C::Rec** items, int* count, double t) {
     using Rec = typename C::Rec;
     if (!items || !count || !*items || *count <= 0) return -1;
-    Rec* work = NewArray<Rec>(*count);
+    Scratch<Rec> room(*count);
+    Rec* work = room.get();
     if (!work) return -1;
     int m = 0;
     for (int i = 0; i < *count; ++i)
@@ -395,9 +413,8 @@ int Clean(typename C::Rec** items, int* count, double t) {
             }
         }
     }
-    const bool ok = ReplaceBy(items, count, work, m);
-    ReleaseArray(work);
-    return ok ? 1 : -1;
+    ShortenTo(items, count, work, m);
+    return 1;
 }
 
 }  // namespace

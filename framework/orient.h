@@ -6,8 +6,8 @@
 // 0 .. n, the second backwards at n + 1 .. 2n + 1, the first point repeated;
 // generator k runs from point k to point 2n + 1 - k.
 //
-// Operations that change a list's length replace its array by a new exact-size
-// one made by AllocArray and release the old one.
+// Operations that shorten a list do so in its own array, whose room stays for
+// later appends; a list that ends empty is released.
 #pragma once
 
 #include "records.h"

@@ -38,15 +38,13 @@ int FootPoint(const Point3* p, const Segment3* s, Point3* out, Reach reach) {
     return 1;
 }
 
-// Shared body of the three plane crossings.
-int CrossPlane(const Segment3* s, const Triangle* plane, Point3* out, Reach reach) {
-    if (!s || !plane || !out) return -1;
+// Shared body of the plane crossings: the plane through `at` with normal n.
+int CrossPlaneAt(const Segment3* s, const Point3& at, const Point3& n, Point3* out, Reach reach) {
     *out = Point3{};
-    const Point3 n = TriangleNormal(*plane);
     const Point3 dir = Sub3(s->end, s->start);
     const double den = Dot3(n, dir);
     if (!(std::fabs(den) >= kTol)) return -1;
-    const double t = -Dot3(n, Sub3(s->start, plane->a)) / den;
+    const double t = -Dot3(n, Sub3(s->start, at)) / den;
     if (!std::isfinite(t)) return -1;
     *out = Add3(s->start, Scale3(dir, t));
     if (reach == Reach::kLine) return 1;
@@ -55,6 +53,11 @@ int CrossPlane(const Segment3* s, const Triangle* plane, Point3* out, Reach reac
     if (t < kTol) return 0;
     if (reach == Reach::kSegment && t > kAtEnd) return 0;
     return 1;
+}
+
+int CrossPlane(const Segment3* s, const Triangle* plane, Point3* out, Reach reach) {
+    if (!s || !plane || !out) return -1;
+    return CrossPlaneAt(s, plane->a, TriangleNormal(*plane), out, reach);
 }
 
 // Shared body of the six nearest-point operations: the point of the second
@@ -197,6 +200,10 @@ double DistanceToPlane3D(const Point3* p, const Triangle* plane) {
 
 int IntersectSegmentWithPlane(const Segment3* s, const Triangle* plane, Point3* out) {
     return CrossPlane(s, plane, out, Reach::kSegment);
+}
+int IntersectSegmentWithPlaneAt(const Segment3* s, const Point3* at, const Point3* normal, Point3* out) {
+    if (!s || !at || !normal || !out) return -1;
+    return CrossPlaneAt(s, *at, *normal, out, Reach::kSegment);
 }
 int IntersectRayWithPlane(const Segment3* ray, const Triangle* plane, Point3* out) {
     return CrossPlane(ray, plane, out, Reach::kRay);

@@ -76,6 +76,9 @@ double DistanceToPlane3D(const Point3* p, const Triangle* plane);
 // The crossing point is written whenever the segment is not parallel to the
 // plane, also when the result is -1 because it lies outside the range.
 int IntersectSegmentWithPlane(const Segment3* s, const Triangle* plane, Point3* out);
+// The same with the plane through `at` whose normal is given (as
+// TriangleNormal gives it), for many segments against one triangle.
+int IntersectSegmentWithPlaneAt(const Segment3* s, const Point3* at, const Point3* normal, Point3* out);
 int IntersectRayWithPlane(const Segment3* ray, const Triangle* plane, Point3* out);
 int IntersectLineWithPlane(const Segment3* line, const Triangle* plane, Point3* out);
 // Two points of the common line: a point with one coordinate zero, then that

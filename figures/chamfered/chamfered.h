@@ -185,9 +185,8 @@ struct Builders {
 // The plug-in of figure F: its exports over that binding with the passes of
 // its kind, and its check.
 template <const ChamferedFigure& F>
-struct Plugin : recttrans::LayoutPlugin<Builders<F>::kBinding, kPasses<F.bends>> {
+struct Plugin : recttrans::TransitionPlugin<Builders<F>::kBinding, kPasses<F.bends>> {
     static constexpr const char* kCode = F.code;
-    static constexpr const recttrans::RectTransitionBinding& kBinding = Builders<F>::kBinding;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };
 

@@ -36,6 +36,20 @@ bool Finite(const fw::List<T>& list) {
     return true;
 }
 
+// v - v is 0 for every finite v and NaN for an infinity or NaN, so a sum of
+// such differences is 0 exactly when every value is finite: a long list of
+// triangles is tested without a branch per value.
+template <>
+bool Finite(const fw::List<fw::Triangle>& list) {
+    double sum = 0;
+    for (int i = 0; list.items && i < list.count; ++i) {
+        const fw::Triangle& t = list.items[i];
+        sum += (t.a.x - t.a.x) + (t.a.y - t.a.y) + (t.a.z - t.a.z) + (t.b.x - t.b.x) + (t.b.y - t.b.y) +
+               (t.b.z - t.b.z) + (t.c.x - t.c.x) + (t.c.y - t.c.y) + (t.c.z - t.c.z);
+    }
+    return sum == 0;
+}
+
 bool Finite(const fw::Polyline& p) { return Finite(p.points); }
 bool Finite(const fw::SegmentList& s) { return Finite(s.segments); }
 bool Finite(const fw::PlaneGroup& g) { return Finite(g.segmentLists) && Finite(g.polylines) && Finite(g.points); }

@@ -150,12 +150,12 @@ struct LayoutTechnology {
     }
 };
 
-// A plug-in's geometry and technology exports over a binding B and its
-// passes V (by SeamLayout): the shared drivers, the passes with the
-// binding's callbacks, and the first piece's bend-line contours in the
-// one-sheet callback form.  A family's plug-in adds its code and its check.
-template <const auto& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
-struct LayoutPlugin {
+// The geometry and technology exports of a plug-in over the binding B and
+// the layout passes V, with its bend-line callback in the one-sheet form;
+// the figure adds its code and its check.
+template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
+struct TransitionPlugin {
+    static constexpr const RectTransitionBinding& kBinding = B;
     using Exports = RectTransitionExports<B>;
     using Passes = LayoutTechnology<B, V>;
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
@@ -163,6 +163,7 @@ struct LayoutPlugin {
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
         return Passes::Technology(input, plane, tech);
     }
+    // The first piece's bend-line contours of the input's layout.
     static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
         Exports::FirstPieceBendLineContours(input, first, second, k);
     }

@@ -96,6 +96,11 @@ int CutRingPiece(SeamLayout layout, int quarter, int start, int piece, fw::Point
     return count;
 }
 
+int CutPieceAtSeams(SeamTable table, SeamLayout layout, int value, int piece, fw::Point3* first,
+                    fw::Point3* second, int n, bool reverse) {
+    return CutPiece(layout, SeamStart(table, layout, value, n), piece, first, second, n, reverse);
+}
+
 std::vector<int> SeamPlanAngles(SeamTable table, int value, RingTurn turn) {
     const auto choice = SeamChoiceOf(table, value);
     if (!choice) return {};

@@ -101,6 +101,11 @@ int SeamStart(SeamTable table, SeamLayout layout, int value, int n);
 int CutPiece(SeamLayout layout, int start, int piece, fw::Point3* first, fw::Point3* second, int n,
              bool reverse);
 
+// CutPiece from the ring index at which the layout's builder starts for the
+// SeamPosition value (SeamStart).
+int CutPieceAtSeams(SeamTable table, SeamLayout layout, int value, int piece, fw::Point3* first,
+                    fw::Point3* second, int n, bool reverse);
+
 // The same on any ring of four quarters of `quarter` steps each, side
 // middle to side middle (4 quarter + 1 points, the last repeating the
 // first): a piece holds 4 quarter / pieces + 1 points.  Nothing is done

@@ -111,9 +111,8 @@ int BuildContours(const RectRoundFigure& f, const RectRoundParams& p, SeamLayout
                   int side, fw::Point3* rect, fw::Point3* round, int n) {
     if (n < 1) return 0;
     BuildRing(f, p, side, rect, round, n);
-    const int start = recttrans::SeamStart(recttrans::SeamTable::kAllSeams, layout, p.seam, n);
-    return recttrans::CutPiece(layout, start, piece, rect, round, n,
-                               side == recttrans::kDevelopmentSurface && p.reverse);
+    return recttrans::CutPieceAtSeams(recttrans::SeamTable::kAllSeams, layout, p.seam, piece, rect, round, n,
+                                      side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
 void BuildCheckContours(const RectRoundFigure& f, const RectRoundParams& p, int side,
@@ -124,8 +123,8 @@ void BuildCheckContours(const RectRoundFigure& f, const RectRoundParams& p, int 
                         side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectRoundParams& p) {
-    std::vector<NamedCheck> c = {
+std::vector<NamedCheck> SizeConditions(const RectRoundParams& p) {
+    return {
         {"height", p.H > 0},
         {"thickness", p.t > 0},
         {"A", p.A > 0},
@@ -135,6 +134,10 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
         {"Bwall", p.B > 2 * p.t},
         {"Dwall", p.D > 2 * p.t},
     };
+}
+
+std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectRoundParams& p) {
+    std::vector<NamedCheck> c = SizeConditions(p);
     if (!Tilted(f)) return c;
     c.push_back({"alphabelow", p.alpha < 90});
     c.push_back({"alphaabove", p.alpha > -90});

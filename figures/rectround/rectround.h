@@ -11,6 +11,7 @@
 // arc pair with one round point, so each rectangle side forms a flat
 // triangle with it.  A figure is its table row below; the builders and the
 // check are plain functions over the parameter view that the row reads.
+// The figures over a round base (015, tilted_base.h) read the same view.
 #pragma once
 
 #include <cstdint>
@@ -114,6 +115,10 @@ using recttrans::NamedCheck;
 std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& figure, const RectRoundParams& p);
 int ConditionCount(const RectRoundFigure& figure);
 
+// The first conditions of both kinds of figure: height, thickness, the
+// three entered sizes, and each size above twice the thickness.
+std::vector<NamedCheck> SizeConditions(const RectRoundParams& p);
+
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
@@ -123,11 +128,14 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& figure
 
 // ---- binding -----------------------------------------------------------------------
 
-// The builders, the binding for the shared drivers, callbacks and layout
-// passes, and the check of the figure F: the plug-in's exports.
+// The plug-in of the figure F, by the kind of its table row.
+template <const auto& F>
+struct Plugin;
+
+// The builders of the figure F and their binding for the shared drivers,
+// callbacks and layout passes.
 template <const RectRoundFigure& F>
-struct Plugin {
-    static constexpr const char* kCode = F.code;
+struct RectRoundBinding {
     template <SeamLayout L>
     static void Build(int piece, const fw::CalcInput* input, int side, fw::Point3* rectangle,
                       fw::Point3* round, int n) {
@@ -140,19 +148,16 @@ struct Plugin {
         {&Build<SeamLayout::kWhole>, &Build<SeamLayout::kCornerSeam>, &Build<SeamLayout::kHalves>,
          &Build<SeamLayout::kDiagonalHalves>, &Build<SeamLayout::kCornerQuarters>,
          &Build<SeamLayout::kSideQuarters>}};
-    using Exports = recttrans::RectTransitionExports<kBinding>;
-    using Passes = recttrans::LayoutTechnology<kBinding, recttrans::kLayoutPasses>;
+};
+
+// The plug-in's exports.
+template <const RectRoundFigure& F>
+struct Plugin<F> : recttrans::TransitionPlugin<RectRoundBinding<F>::kBinding, recttrans::kLayoutPasses> {
+    static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
-    static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
-    static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
-    static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        return Passes::Technology(input, plane, tech);
-    }
-    // The first piece's bend-line contours of the input's layout, in the
-    // one-sheet callback form.
-    static void BendLineContours(const fw::CalcInput* input, fw::Point3** first, fw::Point3** second, int k) {
-        Exports::FirstPieceBendLineContours(input, first, second, k);
-    }
 };
 
 }  // namespace fig::rectround
+
+// The figures over a round base, bound through this header as well.
+#include "tilted_base.h"

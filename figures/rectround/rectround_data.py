@@ -159,15 +159,22 @@ def make_scheme(code, v):
             dims.append(Dimension(key, place(0, 0), place(0, out * R), leader=True))
 
     # The box holds both ends and every dimension line.
-    points = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    rectangle = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
+    return view_box(rectangle, place, R, dims), dims
+
+
+def view_box(rectangle, round_place, R, dims):
+    """The box holding the rectangle's corners, the round end (placed by
+    round_place from its local point) and every dimension line."""
+    points = list(rectangle)
     for k in range(32):
         phi = 2 * math.pi * k / 32
-        points.append(place(R * math.cos(phi), R * math.sin(phi)))
+        points.append(round_place(R * math.cos(phi), R * math.sin(phi)))
     for d in dims:
         points += [d.a, d.b]
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
-    return (lo, hi), dims
+    return (lo, hi)
 
 
 def figures():
@@ -179,3 +186,126 @@ def figures():
         box, dims = make_scheme(code, values)
         out.append(Figure(code, title, params, conditions(code), technology_options(), box, dims))
     return out
+
+
+# ---- 015: the rectangle end tilted over a round base ------------------------------------
+#
+# The round end lies in the base plane, the rectangle end above it, shifted
+# along x (015000) or along x and y (015100) and tilted about y, so that its
+# +x side lies lower.  Its ring runs clockwise seen from above: value k of
+# 0 to 3 puts the seam at the side middle at -90 k degrees.
+
+TILTED_BASE_SEAM_TERMS = [
+    ("at 0°", "bei 0°"), ("at 270°", "bei 270°"), ("at 180°", "bei 180°"), ("at 90°", "bei 90°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
+    ("at four middles", "an vier Mitten"),
+]
+
+TILTED_BASE_PARAMS = {
+    "A": ("Outer side A of the rectangle along x", "Äußere Seite A des Rechtecks in x", LENGTH, 600.0),
+    "H": ("Height of the rectangle's centre", "Höhe der Mitte des Rechtecks", LENGTH, 400.0),
+    "B": ("Outer side B of the rectangle along y", "Äußere Seite B des Rechtecks in y", LENGTH, 400.0),
+    "D": ("Outer diameter of the round end", "Äußerer Durchmesser des runden Endes", LENGTH, 300.0),
+    "xc": ("Offset of the rectangle along x", "Versatz des Rechtecks in x", LENGTH, 50.0),
+    "yc": ("Offset of the rectangle along y", "Versatz des Rechtecks in y", LENGTH, -30.0),
+    "t": ("Sheet thickness", "Blechdicke", THICKNESS, 2.0),
+    "al": ("Tilt of the rectangle", "Neigung des Rechtecks", ANGLE, 30.0),
+}
+TILTED_BASE_LISTINGS = dict(LISTINGS, Seam=("Seam position", "Lage der Naht", TILTED_BASE_SEAM_TERMS, 0))
+
+TILTED_BASE_LAYOUTS = {
+    "015000": "A H B D xc t al - Seam - Fr Fo",
+    "015100": "A H B D xc yc t al - Seam - Fr Fo",
+}
+TILTED_BASE_TITLE = "rectangle-to-round transition with the rectangle end tilted over the round end"
+TILTED_BASE_VARIANTS = {"000": "shifted along the tilt", "100": "shifted along and across the tilt"}
+
+TILTED_BASE_SIDES = [
+    greater_zero("height of the rectangle's centre", "Die Höhe der Mitte des Rechtecks", "height"),
+    greater_zero("sheet thickness", "Die Blechdicke", "thickness"),
+    greater_zero(*SIDE_A), greater_zero(*SIDE_B), greater_zero(*DIAMETER),
+    twice_thickness(*SIDE_A), twice_thickness(*SIDE_B), twice_thickness(*DIAMETER),
+    Condition("The tilt of the rectangle must be less than 90°.",
+              "Die Neigung des Rechtecks muss kleiner als 90° sein.", "alphabelow"),
+    Condition("The tilt of the rectangle must be greater than 0°.",
+              "Die Neigung des Rechtecks muss größer als 0° sein.", "alphapositive"),
+    Condition("The low side of the rectangle must lie above the round end: the height must be greater than "
+              "half the side A times the sine of the tilt.",
+              "Die tiefe Seite des Rechtecks muss über dem runden Ende liegen: Die Höhe muss größer als die "
+              "halbe Seite A mal dem Sinus der Neigung sein.", "lowside"),
+]
+
+
+def side_line(which_en, which_de, key):
+    return Condition("The line of the %s along x must meet the plane of the round end outside the round end."
+                     % which_en,
+                     "Die Linie der %s in x muss die Ebene des runden Endes außerhalb des runden Endes treffen."
+                     % which_de, key)
+
+
+TILTED_BASE_FRONT = Condition(
+    "The lines of the rectangle's sides along x must meet the plane of the round end past its centre, towards the "
+    "low side.",
+    "Die Linien der Seiten des Rechtecks in x müssen die Ebene des runden Endes hinter dessen Mitte treffen, zur "
+    "tiefen Seite hin.", "basefront")
+
+
+def tilted_base_conditions(code):
+    out = list(TILTED_BASE_SIDES)
+    if code == "015000":
+        out.append(side_line("rectangle's sides", "Seiten des Rechtecks", "sidelines"))
+    else:
+        out.append(side_line("rectangle's side at -y", "Seite des Rechtecks bei -y", "sideminus"))
+        out.append(side_line("rectangle's side at +y", "Seite des Rechtecks bei +y", "sideplus"))
+    out.append(TILTED_BASE_FRONT)
+    return out
+
+
+def tilted_base_field(symbol, k):
+    if symbol == "-":
+        return filler("param%d" % k)
+    if symbol in TILTED_BASE_LISTINGS:
+        en, de, choices, default = TILTED_BASE_LISTINGS[symbol]
+        return Field(symbol, en, de, LISTING, default, list(choices))
+    en, de, kind, default = TILTED_BASE_PARAMS[symbol]
+    return Field(symbol, en, de, kind, default)
+
+
+def tilted_base_scheme(v):
+    """The view box at the defaults v and the dimension lines: the round end
+    in the base plane, the rectangle tilted above it."""
+    R, ha, hb = v["D"] / 2, v["A"] / 2, v["B"] / 2
+    place = end_placement("200", v["H"], v["xc"], v.get("yc", 0.0), v["al"], 0.0)
+    m = 0.3 * max(ha, hb)
+    dims = [
+        Dimension("D", (-R, 0, 0), (R, 0, 0)),
+        Dimension("A", place(-ha, hb + m), place(ha, hb + m)),
+        Dimension("B", place(-ha - m, -hb), place(-ha - m, hb)),
+        Dimension("H", (v["xc"], v.get("yc", 0.0), 0), (v["xc"], v.get("yc", 0.0), v["H"])),
+        Dimension("xc", (0, 0, v["H"]), (v["xc"], 0, v["H"])),
+    ]
+    if "yc" in v:
+        dims.append(Dimension("yc", (v["xc"], 0, v["H"]), (v["xc"], v["yc"], v["H"])))
+    edge = (0.3 * R, R, 0)
+    dims.append(Dimension("t", edge, (edge[0] + 0.4 * m, edge[1] + m, 0), leader=True))
+    dims.append(Dimension("al", place(0, 0), place(ha + m, 0), leader=True))
+    rectangle = [place(sx * ha, sy * hb) for sx in (-1, 1) for sy in (-1, 1)]
+    return view_box(rectangle, lambda u, w: (u, w, 0), R, dims), dims
+
+
+def tilted_base_figures():
+    out = []
+    for code, layout in TILTED_BASE_LAYOUTS.items():
+        params = [tilted_base_field(symbol, k) for k, symbol in enumerate(layout.split())]
+        title = "%s, %s" % (TILTED_BASE_TITLE, TILTED_BASE_VARIANTS[code[3:]])
+        values = {p.key: p.default for p in params}
+        box, dims = tilted_base_scheme(values)
+        out.append(Figure(code, title, params, tilted_base_conditions(code), technology_options(), box, dims))
+    return out
+
+
+_figures_before_015 = figures
+
+
+def figures():
+    return _figures_before_015() + tilted_base_figures()

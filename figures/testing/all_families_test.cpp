@@ -19,6 +19,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::roundends::k011000.code, "011000");
     EXPECT_STREQ(fig::rectoblong::k017000.code, "017000");
     EXPECT_STREQ(fig::rectround::k014000.code, "014000");
+    EXPECT_STREQ(fig::rectround::k015000.code, "015000");
     EXPECT_STREQ(fig::rectrect::k022000.code, "022000");
     EXPECT_STREQ(fig::special::k090000.code, "090000");
     EXPECT_STREQ(fig::ypieces::k060000.code, "060000");

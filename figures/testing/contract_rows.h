@@ -120,6 +120,18 @@ void AddRectRounds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The rectangle-to-round rows over a round base (015): the pass of the
+// default seam layout (the Whole one).
+template <size_t... I>
+void AddTiltedBases(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace rectround;
+    (out.push_back(Bind<Plugin<*kAllTiltedBases[I]>>(
+         RectRoundRow{kAllTiltedBases[I]->code, EvaluateConditions(*kAllTiltedBases[I], {}),
+                      kTiltedBasePasses[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kAllTiltedBases[I]), TiltedBaseParameterNames(*kAllTiltedBases[I]))),
+     ...);
+}
+
 // The chamfered rows: the pass of the default seam layout (the Whole one)
 // of the figure's kind.
 template <size_t... I>
@@ -195,6 +207,7 @@ inline const std::vector<ContractRow>& AllRows() {
         AddRectOblongs(out, std::make_index_sequence<std::size(rectoblong::kAllRectOblongs)>());
         AddRectRounds(out, std::make_index_sequence<std::size(rectround::kAllRectRounds)>());
         AddRectRects(out, std::make_index_sequence<std::size(rectrect::kPluginRectRects)>());
+        AddTiltedBases(out, std::make_index_sequence<std::size(rectround::kAllTiltedBases)>());
         using namespace special;
         out.push_back(Bind<Plugin<k090000>>(k090000, kDishedHeadParameterCount, DishedHeadParameterNames(k090000)));
         out.push_back(Bind<Plugin<k091000>>(k091000, ThreePartParameterCount(k091000), ThreePartParameterNames(k091000)));

@@ -1,5 +1,6 @@
 #include "dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,27 @@ std::string Fixed(double v, int precision) {
     char text[400];  // the longest, -DBL_MAX with 6 digits, has 317 characters
     const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
     return std::string(text, end.ptr);
+}
+
+// About the length of a technology drawing's text: a LINE per vertex and a
+// LINE with its bend-angle TEXT per straight line, at the usual length of
+// their numbers.  Only a hint for the room reserved.
+size_t TechnologyDxfEstimate(const fw::TechResult& tech) {
+    constexpr size_t kHeader = 4096, kPerVertex = 110, kPerLine = 330;
+    size_t vertices = 0, lines = 0;
+    auto add = [&](const auto& owner) {
+        vertices += size_t(std::max(owner.outline.count, 0));
+        for (int i = 0; owner.contours.items && i < owner.contours.count; ++i)
+            vertices += size_t(std::max(owner.contours.items[i].vertices.count, 0));
+        for (int i = 0; owner.annotationGroups.items && i < owner.annotationGroups.count; ++i)
+            lines += size_t(std::max(owner.annotationGroups.items[i].lines.count, 0));
+    };
+    for (int s = 0; tech.sheets.items && s < tech.sheets.count; ++s) {
+        const fw::TechSheet& sheet = tech.sheets.items[s];
+        add(sheet);
+        for (int p = 0; sheet.parts.items && p < sheet.parts.count; ++p) add(sheet.parts.items[p]);
+    }
+    return kHeader + kPerVertex * vertices + kPerLine * lines;
 }
 
 // A marking method outside 1..6 is used as 1.
@@ -249,13 +271,14 @@ void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
 std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
                           const fw::CalcInput* thickness) {
     DxfWriter w(settings);
+    w.Reserve(TechnologyDxfEstimate(tech));
     w.WriteDxfHeader();
     for (int kind : {5, 4, 2, 3, 1})
         for (int i = 0; i < tech.sheets.count && tech.sheets.items; ++i)
             w.WriteDxfSheet(tech.sheets.items[i], kind);
     if (thickness) w.WriteDxfThickness(*thickness);
     w.WriteDxfEnd();
-    return w.Text();
+    return w.TakeText();
 }
 
 std::string SpaceDxf(const fw::SpaceDrawing& drawing) {
@@ -270,7 +293,7 @@ std::string SpaceDxf(const fw::SpaceDrawing& drawing) {
         }
     }
     w.WriteDxfEnd();
-    return w.Text();
+    return w.TakeText();
 }
 
 }  // namespace host

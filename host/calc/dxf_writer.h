@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc_input.h"
 #include "records.h"
@@ -60,6 +61,11 @@ public:
     void WriteDxfThickness(const fw::CalcInput& input);
 
     const std::string& Text() const { return out_; }
+    // Hands the text over; the writer is empty afterwards.
+    std::string TakeText() { return std::move(out_); }
+    // Room for about `bytes` more text, so that a large drawing is not copied
+    // each time the text outgrows its block.
+    void Reserve(size_t bytes) { out_.reserve(out_.size() + bytes); }
 
 private:
     void Pair(std::string_view code, std::string_view value, std::string_view end = "\r\n");

@@ -1,25 +1,33 @@
 #include "package_products.h"
 
+#include "database_steps.h"
 #include "installer.h"
 #include "setup_app.h"
 
 namespace setup::app {
 
 PackageProducts::PackageProducts(CSetupApp& app)
-    : app_(app), primary_(std::make_shared<CTaldrinPackage>(app, 0)), option_(std::make_shared<CPlenixPackage>(app)) {}
-
-void PackageProducts::BuildInstallPlan() {
-    CInstallSequence& sequence = app_.GetSequence();
-    sequence.Clear();
-    if (primary_->action != kPackageNone) sequence.Add(primary_);
-    if (option_->action != kPackageNone) sequence.Add(option_);
+    : app_(app),
+      primary_(std::make_shared<CTaldrinPackage>(app, kConfigureProduct)),
+      option_(std::make_shared<CPlenixPackage>(app)),
+      steps_(app),
+      plan_(app, primary_, option_, steps_) {
+    BindDatabaseSteps(steps_, app, [primary = primary_] { return primary->action; });
 }
 
 std::string PackageProducts::EngineVersion() const { return installer::kEngineVersion; }
 
+// The client libraries are checked before the wizard; the plan built later
+// replaces this sequence.
 bool PackageProducts::CheckPrerequisites(std::string& message) {
-    app_.Options().nativeClientPresent = true;
-    return app_.GetSequence().CheckPrerequisites(message);
+    CInstallSequence& sequence = app_.GetSequence();
+    sequence.Clear();
+    const std::shared_ptr<CInstallAction> client = steps_.NativeClient();
+    sequence.Add(client);
+    if (!sequence.CheckPrerequisites(message)) return false;
+    if (auto* checks = dynamic_cast<PackageChecks*>(client.get()); checks && !checks->NeedsAction())
+        app_.Options().nativeClientPresent = true;
+    return true;
 }
 
 // The option alone needs the family's product of at least 19.0.0020, which

@@ -1,12 +1,12 @@
 // The products as the package engine sees them: the family's package
-// (CTaldrinPackage) and the Plenix option (CPlenixPackage).  Until the
-// install plan is joined, the plans put the packages that have an action
-// into the sequence, the family's first; the prerequisites are not yet
-// checked or installed by the wizard's run.
+// (CTaldrinPackage) and the Plenix option (CPlenixPackage).  The plans are
+// the install plan's, with the database side's steps bound as setupctl
+// binds them, so the wizard and a headless run follow the same plan.
 #pragma once
 
 #include <memory>
 
+#include "install_plan.h"
 #include "primary_package.h"
 #include "startup_products.h"
 #include "taldrin_package.h"
@@ -25,9 +25,11 @@ public:
     bool ReadPackageInfo(Product product) override { return Package(product).ReadPackageInfo(); }
     int DetermineAction(Product product) override { return Package(product).DetermineAction(); }
     bool ReadDefaultFolders() override { return primary_->ReadDefaultFolders(); }
-    void BuildInstallPlan() override;
-    void BuildConfigurePlan() override { BuildInstallPlan(); }
-    void BuildMaintenancePlan() override { BuildInstallPlan(); }
+    void BuildInstallPlan() override { plan_.BuildInstallPlan(); }
+    void BuildConfigurePlan() override { plan_.BuildConfigurePlan(); }
+    void BuildMaintenancePlan() override { plan_.BuildMaintenancePlan(); }
+    // The rows of the plan built last.
+    const std::vector<std::string>& PlanRows() const { return plan_.Rows(); }
 
     bool Detect(Product product) override { return Package(product).Detect(); }
     int DetectError(Product product) const override { return Package(product).GetErrorCode(); }
@@ -44,6 +46,8 @@ private:
     CSetupApp& app_;
     std::shared_ptr<CTaldrinPackage> primary_;
     std::shared_ptr<CPlenixPackage> option_;
+    PlanSteps steps_;
+    CInstallPlan plan_;
 };
 
 }  // namespace setup::app

@@ -4,13 +4,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "language_dialog.h"
+#include "tabs.h"
 #include "wizard.h"
 
 namespace setup::app {
@@ -62,7 +66,9 @@ std::unique_ptr<RunDriver> RunDriver::FromEnvironment() {
     return driver;
 }
 
-void RunDriver::Shoot(QWidget& widget, int page) const {
+void RunDriver::Shoot(QWidget& widget, int page) const { Shoot(widget, QString::number(page)); }
+
+void RunDriver::Shoot(QWidget& widget, const QString& name) const {
     // The texts shown, one line per page, for the test to read.
     QStringList texts;
     for (QWidget* child : widget.findChildren<QWidget*>()) {
@@ -72,10 +78,10 @@ void RunDriver::Shoot(QWidget& widget, int page) const {
         else if (auto* button = qobject_cast<QAbstractButton*>(child); button && !button->text().isEmpty())
             texts << button->text();
     }
-    std::fprintf(stderr, "page %d: %s\n", page, qPrintable(texts.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fprintf(stderr, "page %s: %s\n", qPrintable(name), qPrintable(texts.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     if (shots_.isEmpty()) return;
     QDir().mkpath(shots_);
-    widget.grab().save(shots_ + QStringLiteral("/%1.png").arg(page));
+    widget.grab().save(shots_ + QStringLiteral("/%1.png").arg(name));
 }
 
 void RunDriver::Perform(QWidget& widget, int page) {
@@ -87,6 +93,27 @@ void RunDriver::Perform(QWidget& widget, int page) {
             if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(true);
         } else if (verb == QLatin1String("click")) {
             if (auto* button = qobject_cast<QAbstractButton*>(control)) button->click();
+        } else if (verb == QLatin1String("type")) {
+            // The text is percent-encoded, so it may hold ",", ";" and blanks.
+            const QString text = QUrl::fromPercentEncoding(words.value(2).toUtf8());
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
+            else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable()) combo->setEditText(text);
+        } else if (verb == QLatin1String("select")) {
+            if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(words.value(2).toInt());
+        } else if (verb == QLatin1String("tab") || verb == QLatin1String("tabs")) {
+            auto* tabs = widget.findChild<wizard::CSetupTabCtrl*>(QStringLiteral("c2030"));
+            if (!tabs) continue;
+            if (verb == QLatin1String("tab")) {
+                tabs->SelectTab(words.value(1).toInt());
+                continue;
+            }
+            // A picture of each tab, "<page>-<position>.png"; then the first again.
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->SelectTab(i);
+                QApplication::processEvents();
+                Shoot(*widget.window(), QStringLiteral("%1-%2").arg(page).arg(i));
+            }
+            tabs->SelectTab(0);
         } else if (verb == QLatin1String("close")) {
             widget.window()->close();
         }

@@ -113,7 +113,7 @@ bool SetupProgram::InitInstance() {
     // Setup changes the machine as root; a test root stands for a machine
     // of its own.  Nothing is written before this check.
     if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") {
-        ShowMessage(wizard::Text(1026));
+        ShowMessage(wizard::Text(1040));
         app_.SetError(1603);
         return false;
     }

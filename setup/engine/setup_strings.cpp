@@ -24,6 +24,13 @@ std::string BuiltInString(int id) {
     case 58: return "Migrating workspaces (%i of %i)...";
     case 60: return "Migrating database...";
     case 61: return "Migrating files...";
+    case 62: return "On \"%s\"";
+    case 63: return "On drive %s";
+    case 64: return "On SQL server \"%s\"";
+    case 65: return "You might not have enough space for migration.";
+    case 66: return "Space required: %i MB";
+    case 67: return "Space available: %i MB";
+    case 68: return "Do you want to continue?";
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
     case 1007: return "Setup cannot access a needed file.";

@@ -144,6 +144,12 @@ std::string SourceConnectionText(const CSetupApp& app, std::string_view serverNa
     return ConnectionText(app, serverName, database, nullptr);
 }
 
+std::string LoginConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view login,
+                                std::string_view password, std::string_view database) {
+    const std::pair<std::string, std::string> credentials{std::string(login), std::string(password)};
+    return ConnectionText(app, serverName, database, login.empty() ? nullptr : &credentials);
+}
+
 std::string ProductDataFilePath(const CSetupApp& app) {
     return sys::RootedPath(app.Options().programDataDir + kProductDatabaseFile);
 }

@@ -75,6 +75,11 @@ std::string ProductConnectionText(const CSetupApp& app);
 // on the embedded server `database` is the data file (below the setup
 // root), opened read-only.
 std::string SourceConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view database);
+// `database` on the server named: with a login and its password when
+// `login` is not empty, else as the OS account (as the wizard's dialogs
+// connect with what the user typed).  Empty `database`: "postgres".
+std::string LoginConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view login,
+                                std::string_view password, std::string_view database = {});
 // The file-system path of the single-workspace data file.
 std::string ProductDataFilePath(const CSetupApp& app);
 

@@ -58,6 +58,12 @@ QString LoadLocalizedText(const QString& name, int language, int uiLanguage) {
     return {};
 }
 
+QPushButton* MakePushButton(const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setMinimumSize(100, 28);
+    return button;
+}
+
 namespace {
 
 QImage PagePicture(int id) {
@@ -65,12 +71,6 @@ QImage PagePicture(int id) {
     if (!helper.Attach(LoadPngBitmap(id))) return {};
     helper.Resize(CSetupWizard::kPageWidth, CSetupWizard::kPageHeight);
     return helper.CreateBitmap();
-}
-
-QPushButton* MakePushButton(const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setMinimumSize(100, 28);
-    return button;
 }
 
 QTextBrowser* MakeTextBox(QWidget* parent, const QString& html) {
@@ -271,17 +271,6 @@ bool CUpgradePage::OnSetActive() {
     Control(2028)->setVisible(warn);
     Control(2029)->setVisible(warn);
     return true;
-}
-
-// ---- CCustomizePage ----
-
-CCustomizePage::CCustomizePage(WizardContext& context, CSetupWizard& wizard)
-    : CSkippablePage(kCustomizePage, context, wizard) {
-    AddHeading();
-    AddStatic(2021, DialogText(kCustomizePage, 2021), 10)->setGeometry(30, 70, 525, 60);
-    QPushButton* next = MakePushButton(DialogText(kCustomizePage, 2020));
-    AddButton(2020, next)->setGeometry(445, 410, 110, 30);
-    connect(next, &QPushButton::clicked, this, [this] { PressNext(); });
 }
 
 // ---- CMaintenancePage ----

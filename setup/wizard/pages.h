@@ -1,5 +1,5 @@
-// The initialization, licence, readme, install mode, upgrade, maintenance,
-// customize and finish pages.
+// The initialization, licence, readme, install mode, upgrade, maintenance
+// and finish pages.
 #pragma once
 
 #include <QCheckBox>
@@ -12,6 +12,9 @@
 #include "wizard.h"
 
 namespace setup::wizard {
+
+// A push button of a page, at least 100 × 28.
+QPushButton* MakePushButton(const QString& text);
 
 // The overlay pictures of the initialization and finish pages (0: none) by
 // whether the primary (P) and option (O) package files are present and
@@ -94,14 +97,6 @@ class CUpgradePage : public CBaseWizardPage {
 public:
     CUpgradePage(WizardContext& context, CSetupWizard& wizard);
     bool OnSetActive() override;
-};
-
-// Stands for the customize page until it is built: it keeps the default
-// settings and goes on.
-class CCustomizePage : public CSkippablePage {
-    Q_OBJECT
-public:
-    CCustomizePage(WizardContext& context, CSetupWizard& wizard);
 };
 
 // The tops of n stacked buttons of one height at the first button's place,

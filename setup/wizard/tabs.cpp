@@ -1,13 +1,104 @@
 #include "tabs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace setup::wizard {
 
 CTabBase::CTabBase(int dialogId, QWidget* parent) : QWidget(parent), dialogId_(dialogId) {
     setObjectName(QStringLiteral("tab%1").arg(dialogId));
+    // No fill of its own: the white texts stand on the wizard's background,
+    // which the page paints behind the tab.
+}
+
+QWidget* CTabBase::Control(int id) const { return findChild<QWidget*>(QStringLiteral("c%1").arg(id)); }
+
+void CTabBase::Register(int id, QWidget* control) { control->setObjectName(QStringLiteral("c%1").arg(id)); }
+
+QLabel* CTabBase::AddTabStatic(int id, const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    if (id) Register(id, label);
+    return label;
+}
+
+void CTabBase::ShowBalloon(int controlId, const QString& title, const QString& text, bool moveFocus) {
+    QWidget* control = Control(controlId);
+    lastBalloon_ = Balloon{controlId, title, text};
+    if (balloon_) balloon_->deleteLater();
+    if (!control) return;
+    // A combo's balloon points at its edit field.
+    QWidget* target = control;
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) target = combo->lineEdit();
+    if (moveFocus) target->setFocus(Qt::OtherFocusReason);
+
+    auto* balloon = new QFrame(this, Qt::ToolTip);
+    balloon->setObjectName(QStringLiteral("balloon"));
+    balloon->setAttribute(Qt::WA_DeleteOnClose);
+    balloon->setFrameShape(QFrame::Box);
+    balloon->setPalette(QToolTipPalette());
+    balloon->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(balloon);
+    auto* icon = new QLabel(balloon);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), balloon);
+    heading->setObjectName(QStringLiteral("balloonTitle"));
+    grid->addWidget(heading, 0, 1);
+    const QString body = text.trimmed();
+    if (!body.isEmpty()) {
+        auto* label = new QLabel(body, balloon);
+        label->setObjectName(QStringLiteral("balloonText"));
+        label->setWordWrap(true);
+        label->setMaximumWidth(360);
+        grid->addWidget(label, 1, 1);
+    }
+    balloon->adjustSize();
+    balloon->move(target->mapToGlobal(QPoint(target->width() / 4, target->height())));
+    balloon->show();
+    balloon_ = balloon;
+    // Like a balloon tip, it goes by itself after a while.
+    QTimer::singleShot(10000, balloon, [balloon] { balloon->close(); });
+}
+
+QPalette CTabBase::QToolTipPalette() const {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
+    return p;
+}
+
+QString FormatText(QString text, std::initializer_list<QString> values) {
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+QString WithOneTrailingSlash(QString folder) {
+    while (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder + QLatin1Char('/');
+}
+
+bool QualifyFolder(const QString& folder, QString& qualified) {
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty() || !trimmed.startsWith(QLatin1Char('/'))) return false;
+    // A "//" network path keeps its two slashes (cleanPath would join them).
+    qualified = trimmed.startsWith(QStringLiteral("//")) ? QStringLiteral("/") + QDir::cleanPath(trimmed.mid(1))
+                                                          : QDir::cleanPath(trimmed);
+    return true;
 }
 
 QLabel* CTabBase::AddTabHeading(const QString& text) {
@@ -23,6 +114,13 @@ QLabel* CTabBase::AddTabHeading(const QString& text) {
 CSetupTabCtrl::CSetupTabCtrl(QWidget* parent) : QTabBar(parent) {
     setExpanding(false);
     setDrawBase(true);
+    // The items are drawn by the style on its own tab faces: their texts take
+    // the style's colours, not the page's white.
+    const QPalette style = QApplication::palette(this);
+    QPalette own = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        own.setColor(role, style.color(role));
+    setPalette(own);
     connect(this, &QTabBar::currentChanged, this, [this](int) {
         ShowSelectedTab();
         setFocus();

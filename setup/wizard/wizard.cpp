@@ -1,5 +1,7 @@
 #include "wizard.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -148,10 +150,12 @@ std::vector<int> CSetupWizard::PageIds() const {
 }
 
 void CSetupWizard::ShowFrom(int index, int step) {
+    if (CBaseWizardPage* leaving = std::exchange(active_, nullptr)) leaving->OnKillActive();
     for (; index >= 0 && index < int(pages_.size()); index += step) {
         CBaseWizardPage* page = pages_[std::size_t(index)];
         stack_->setCurrentWidget(page);
         if (!page->OnSetActive()) continue;
+        active_ = page;
         if (onPageShown) onPageShown(*page);
         return;
     }

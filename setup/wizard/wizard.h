@@ -63,6 +63,9 @@ public:
 
     // false: the page is not shown and the wizard goes on.
     virtual bool OnSetActive() { return true; }
+    // The page stops being the active one (the wizard moves to another
+    // page or ends).
+    virtual void OnKillActive() {}
     // The user closes the wizard: asks string 2; Yes sets the cancelled
     // state and presses Next.  The wizard itself never closes on cancel.
     virtual void OnQueryCancel();
@@ -138,6 +141,7 @@ private:
     WizardContext& context_;
     QStackedWidget* stack_;
     std::vector<CBaseWizardPage*> pages_;
+    CBaseWizardPage* active_ = nullptr;  // the page last activated
     QImage background_;
 };
 

@@ -1,4 +1,5 @@
 // The pages of a run, created by the frame.
+#include "customize_page.h"
 #include "pages.h"
 #include "progress_page.h"
 #include "wizard.h"

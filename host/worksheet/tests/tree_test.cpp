@@ -217,7 +217,9 @@ TEST_F(Tree, RenameStoresTheEditedName) {
     EXPECT_EQ(editor->text(), "");
     editor->setText("Loch");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(20);
+    // The edit is committed from the event loop: wait for it, however busy
+    // the machine.
+    QTest::qWaitFor([&] { return ItemStarting("Polygonzug : Loch; inkl. 5 Punkt(e)") != nullptr; }, 10000);
     ASSERT_NE(Sheet0().contours.items[0].name, nullptr);
     EXPECT_EQ(std::u16string(Sheet0().contours.items[0].name), u"Loch");
     EXPECT_NE(ItemStarting("Polygonzug : Loch; inkl. 5 Punkt(e)"), nullptr);

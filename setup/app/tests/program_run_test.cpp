@@ -1,103 +1,21 @@
-// Whole runs of the setup program on a fresh test root, under a virtual X
-// server started by the test.  The program is driven by its scripted user
-// (TALDRIN_SETUP_DRIVE) and leaves a picture of every page in the build
-// folder.
-#include <gtest/gtest.h>
-
-#include <QString>
-#include <chrono>
+// Whole runs of the setup program without a database server: the first
+// installation in English and German, the language dialog, start-up
+// failures, the repair from the install folder, a network client and an
+// uninstall.
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <fstream>
+
+#include "program_run_fixture.h"
 #include "settings_store.h"
-#include "test_root.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace sys = platform::sys;
-
-struct RunResult {
-    int status = -1;
-    std::string errors;  // standard error
-    double seconds = 0;
-};
-
-class ProgramRunTest : public sys::testing::TestRoot {
-protected:
-    void SetUp() override {
-        TestRoot::SetUp();
-        WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-        fs::create_directories(Root() + "tmp");
-        fs::create_directories(Root() + "medium/bin");
-        fs::copy_file(SETUP_PROGRAM, Root() + "medium/bin/setup");
-        fs::create_directories(Root() + "medium/payload");
-        for (const char* package : {"Taldrin.pkg", "Plenix.pkg"})
-            fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/payload/" + package, Root() + "medium/payload/" + package);
-    }
-    static std::string Quote(const std::string& s) {
-        std::string out = "'";
-        for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    }
-    // Runs `program` with the arguments, under xvfb-run when `display`.
-    RunResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& drive,
-                  const std::string& shots, bool display = true) {
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SUDO_USER -u PKEXEC_UID -u QT_QPA_PLATFORM";
-        command += " TALDRIN_SETUP_ROOT=" + Quote(Root()) + " TMPDIR=" + Quote(Root() + "tmp") +
-                   " HOME=" + Quote(Root() + "home") + " XDG_CONFIG_HOME=" + Quote(Root() + "home/.config") +
-                   " XDG_RUNTIME_DIR=" + Quote(Root() + "tmp") + " LANG=C LC_ALL=C";
-        if (!drive.empty()) command += " TALDRIN_SETUP_DRIVE=" + Quote(drive);
-        if (!shots.empty()) command += " TALDRIN_SETUP_SHOTS=" + Quote(shots);
-        // Cases run in parallel: each looks for a free display from a number
-        // of its own, so that two servers rarely race for the same one.
-        if (display)
-            command += " xvfb-run -a -n " + std::to_string(6000 + getpid() % 3000) + " -s '-screen 0 1024x768x24'";
-        command += " " + Quote(program);
-        for (const std::string& a : arguments) command += " " + Quote(a);
-        command += " 2> " + Quote(Root() + "stderr.txt") + " > /dev/null";
-        const auto start = std::chrono::steady_clock::now();
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.errors = ReadFile(Root() + "stderr.txt");
-        return result;
-    }
-    // The logs of every run on the root (each run has its folder).
-    std::string Log() const {
-        std::string all;
-        for (const auto& entry : fs::recursive_directory_iterator(Root() + "var/log/Kelvaran"))
-            if (entry.path().filename() == "setup.log") {
-                const std::string bytes = ReadFile(entry.path().string());
-                all += QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
-                                          qsizetype(bytes.size() - 2) / 2)
-                           .toStdString();
-            }
-        return all;
-    }
-    static std::string LastLine(const std::string& text) {
-        std::string t = text;
-        while (!t.empty() && t.back() == '\n') t.pop_back();
-        return t.substr(t.rfind('\n') + 1);
-    }
-    // The texts the scripted user saw on a page ("" when it was not shown).
-    static std::string PageTexts(const std::string& errors, int page) {
-        const std::string tag = "page " + std::to_string(page) + ": ";
-        const std::size_t at = errors.find(tag);
-        if (at == std::string::npos) return {};
-        return errors.substr(at + tag.size(), errors.find('\n', at) - at - tag.size());
-    }
-    static std::string Shots(const std::string& name) { return std::string(SETUP_SHOTS) + "/" + name; }
-    std::string Medium() const { return Root() + "medium/bin/setup"; }
-};
+using namespace setup::app::testing;
 
 const char* kFirstInstallation =
-    "101:ok;121:click 2020;102:check 2019,click 2020;103:click 2000;111:click 2020;106:click 2011";
+    "101:ok;121:click 2020;102:check 2019,click 2020;103:click 2000;111:tabs,click 2021;106:click 2011";
 
 TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     fs::remove_all(Shots("english"));
@@ -125,6 +43,11 @@ TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Executing action: Plenix 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Exit code: 0\r\n"), std::string::npos);
+    // The run followed the install plan: the prerequisites came through
+    // apt-get, and the database step made the single workspace's database.
+    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos) << AptCalls();
+    EXPECT_NE(log.find("InitDB: Creating database tables"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 
     // The installed Plenix opens the round pipe and hands it over.
     const std::string folder = Root() + "opt/Kelvaran/Plenix 2026/";
@@ -207,6 +130,77 @@ TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
         << r.errors;
+}
+
+TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {
+    fs::remove_all(Shots("client"));
+    // The instance typed, signing in with a password.
+    RunResult r = Run(Medium(), {"/language=1033"},
+                      Through("2001") + "111:tabs,type 2040 SRV%5CTALDRIN,click 2065,click 2021;106:click 2011",
+                      Shots("client"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(Shots("client") + "/111-0.png"));
+    EXPECT_TRUE(fs::exists(Shots("client") + "/111-1.png"));
+    std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    EXPECT_NE(settings.find("\"InstallMode\"=dword:00000002"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"DefaultDatabase\"=\"SRV\\\\TALDRIN;\""), std::string::npos) << settings;
+    // A network client needs no database step and no server.
+    EXPECT_EQ(Log().find("InitDB:"), std::string::npos);
+
+    // Modify: the same tab shows the installed server; another one with
+    // the OS account reinstalls the product with it.
+    fs::remove_all(Shots("client-configure"));
+    r = Run(Medium(), {}, "104:click 2058;111:tabs,type 2040 db2,click 2064,click 2021;106:click 2011",
+            Shots("client-configure"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 111).find("&Proceed"), std::string::npos) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 configuration has been successfully completed."),
+              std::string::npos)
+        << r.errors;
+    settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    EXPECT_NE(settings.find("\"DefaultDatabase\"=\"db2\""), std::string::npos) << settings;
+}
+
+TEST_F(ProgramRunTest, UninstallLeavesTheProductDatabase) {
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string database = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db";
+    ASSERT_TRUE(fs::exists(database));
+    fs::remove_all(Shots("uninstall"));
+    // Remove, and Yes to the question.
+    const RunResult r = Run(Medium(), {}, "104:click 2013;106:click 2011", Shots("uninstall"), true, "6");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully uninstalled."), std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(fs::exists(Root() + "opt/Kelvaran/Taldrin 2026/lib/libschemakit.so"));
+    EXPECT_EQ(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
+    // The data stays for a later release.
+    EXPECT_TRUE(fs::exists(database));
+}
+
+TEST_F(ProgramRunTest, SingleWorkspaceMigratesAnOldProcessDataFolder) {
+    // An old process data tree copied from Windows, some names in another
+    // letter case than the new release's; its Access files cannot be read
+    // here (they are empty), so only they are left out.
+    for (const char* file : {"DB/PartLib.mdb", "DB/straight/nest.mdb", "DB/straight/nesti.mdb"})
+        WriteFile(std::string("old/") + file, "");
+    for (const char* folder : {"DB/Bevel", "DB/drill", "pp/Bevel"}) fs::create_directories(Root() + "old/" + folder);
+    WriteFile("old/pp/Straight/Round pipe.dat", std::string(2048, 'r'));
+    WriteFile("old/Lists/parts.csv", "id;name\n1;pipe\n");
+    fs::remove_all(Shots("migration"));
+    const RunResult r = Run(Medium(), {"/language=1033"},
+                            Through("2000") + "111:tabs,click 2047,type 2048 %2Fold,tabs,click 2021;106:click 2011",
+                            Shots("migration"));
+    ASSERT_EQ(r.status, 0) << r.errors << Log();
+    EXPECT_TRUE(fs::exists(Shots("migration") + "/111-1.png"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Executing action: Migrate"), std::string::npos) << log;
+    const std::string data = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/";
+    std::string copied;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        if (e.is_regular_file()) copied += e.path().string().substr(data.size()) + "\n";
+    EXPECT_NE(copied.find("Round pipe.dat"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("parts.csv"), std::string::npos) << copied;
+    EXPECT_TRUE(fs::exists(data + "DB/taldrin.db"));
 }
 
 }  // namespace

@@ -313,10 +313,9 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
     EXPECT_NE(entry.find("Exec=pkexec \"/opt/Kelvaran/Taldrin 2026/setup\" /resume=" + run + "\n"), std::string::npos)
         << entry;
     EXPECT_EQ(entry.find("tduninst"), std::string::npos);
-    if (fs::exists("/usr/bin/desktop-file-validate")) {
-        const std::string command = "desktop-file-validate '" + AutostartEntryPath() + "' > '" + Root() + "validate.txt' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(Root() + "validate.txt");
-    }
+    // desktop-file-utils is one of the build's packages (install-deps.sh).
+    const std::string command = "desktop-file-validate '" + AutostartEntryPath() + "' > '" + Root() + "validate.txt' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(Root() + "validate.txt");
 
     // The resumed run logs into the same log and removes the registration.
     environment.facts.modulePath = Root() + "medium/bin/setup";

@@ -1,7 +1,9 @@
 #include "prerequisites.h"
 
 #include <stdlib.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -161,10 +163,13 @@ CSambaPackage::CSambaPackage(CSetupApp& app) : CDebianPackage(app, "Samba file s
 CSQLServerPackage::CSQLServerPackage(CSetupApp& app)
     : CDebianPackage(app, "PostgreSQL 15 server", {{"postgresql-15", "15"}, {"postgresql-common", ""}}, 100000) {}
 
-std::string CSQLServerPackage::ClusterFolder() {
+std::string CSQLServerPackage::ClusterConfigurationRoot() {
     const char* root = getenv("PG_CLUSTER_CONF_ROOT");
-    const std::string base = root && *root == '/' ? root : sys::RootedPath("/etc/postgresql");
-    return base + "/" + kPostgresVersion + "/" + kClusterName;
+    return root && *root == '/' ? root : sys::RootedPath("/etc/postgresql");
+}
+
+std::string CSQLServerPackage::ClusterFolder() {
+    return ClusterConfigurationRoot() + "/" + kPostgresVersion + "/" + kClusterName;
 }
 
 bool CSQLServerPackage::Detect() {
@@ -179,9 +184,12 @@ bool CSQLServerPackage::AfterInstall() {
     sys::ProcessLauncher& launcher = sys::Current<sys::ProcessLauncher>();
     const std::string folder = ClusterFolder();
     const std::string log = app.GetLogFolder() + "/" + GetName() + ".log";
+    // The cluster tools find the clusters' configuration below the setup
+    // root, never in the machine's own /etc/postgresql.
     const auto run = [&](const std::string& program, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"PG_CLUSTER_CONF_ROOT=" + ClusterConfigurationRoot(), program});
         std::string error;
-        const sys::ProcessExit exit = sys::RunProcess(launcher, {program, std::move(arguments), {}, log}, error);
+        const sys::ProcessExit exit = sys::RunProcess(launcher, {"env", std::move(arguments), {}, log}, error);
         if (exit.Succeeded()) return true;
         errorCode = 1603;
         errorText = exit.kind == sys::ProcessExit::Kind::NotStarted
@@ -193,9 +201,23 @@ bool CSQLServerPackage::AfterInstall() {
     const bool create = !Exists(folder + "/postgresql.conf");
     if (create) {
         app.LogFormat("Creating the database cluster %s/%s", kPostgresVersion, kClusterName);
-        if (!run("pg_createcluster", {"--start-conf=auto", "-o", "listen_addresses=*", kPostgresVersion, kClusterName,
-                                      "--", "--auth-local=peer", "--auth-host=scram-sha-256"}))
-            return false;
+        std::vector<std::string> arguments = {"--start-conf=auto"};
+        if (sys::SetupRoot() != "/") {
+            // A test root is a machine of its own: the cluster's data and
+            // log lie below it too, in the folders the server account owns.
+            const std::string data = sys::RootedPath(std::string("/var/lib/postgresql/") + kPostgresVersion);
+            const std::string logs = sys::RootedPath("/var/log/postgresql");
+            std::error_code ignored;
+            for (const std::string& f : {data, logs}) {
+                std::filesystem::create_directories(f, ignored);
+                if (const struct passwd* owner = ::getpwnam("postgres")) ::chown(f.c_str(), owner->pw_uid, owner->pw_gid);
+            }
+            arguments.insert(arguments.end(), {"-d", data + "/" + kClusterName, "-l",
+                                               logs + "/postgresql-" + kPostgresVersion + "-" + kClusterName + ".log"});
+        }
+        arguments.insert(arguments.end(), {"-o", "listen_addresses=*", kPostgresVersion, kClusterName, "--",
+                                           "--auth-local=peer", "--auth-host=scram-sha-256"});
+        if (!run("pg_createcluster", std::move(arguments))) return false;
         // root administers the cluster, as the installing administrator
         // does on Windows; every other account connects as itself.
         std::ofstream(folder + "/pg_ident.conf", std::ios::app) << "taldrin root postgres\ntaldrin /^(.*)$ \\1\n";

@@ -92,6 +92,8 @@ public:
     // The folder of the cluster's configuration ($PG_CLUSTER_CONF_ROOT or
     // /etc/postgresql under the setup root, then "15/taldrin").
     static std::string ClusterFolder();
+    // The clusters' configuration root the cluster tools are run with.
+    static std::string ClusterConfigurationRoot();
 
 protected:
     bool AfterInstall() override;

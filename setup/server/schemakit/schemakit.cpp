@@ -57,6 +57,11 @@ std::unique_ptr<ISqlConnection> Connect(const char* text) {
     }
 }
 
+// An old process data folder (a path, not a connection text): its product
+// database is an Access file, which nothing on Debian reads, so it offers
+// no items to migrate; its settings are still configured.
+bool IsFolderSource(const char* source) { return source && source[0] == '/'; }
+
 void SetConfig(ISqlConnection& c, const std::string& section, const std::string& name, const std::string& value) {
     c.Execute(
         "INSERT INTO \"Config\" (\"Section\", \"Name\", \"Value\") VALUES ($1, $2, $3) "
@@ -315,6 +320,10 @@ const char* sk_get_last_error_message(SkUpdater* u) { return u->lastMessage.c_st
 int sk_get_migration_items_count(SkUpdater* u, const char* source) {
     int count = -1;
     u->Call([&] {
+        if (IsFolderSource(source)) {
+            count = 0;
+            return true;
+        }
         const std::unique_ptr<ISqlConnection> c = Connect(source);
         int sum = 0;
         for (const char* table : kItemTables)
@@ -331,16 +340,16 @@ int sk_migrate_production_database(SkUpdater* u, const char* source, const char*
         static const char* const regions[] = {"Europe", "North America", "Asia", "South America"};
         if (region < 0 || region > 3) throw SkFailure(kBadArgument, "Unknown region.");
         std::unique_ptr<ISqlConnection> from;
-        try {
-            from = Connect(source);
-        } catch (const SkFailure& f) {
-            throw SkFailure(kSourceFailed, f.message);
-        }
+        if (!IsFolderSource(source)) try {
+                from = Connect(source);
+            } catch (const SkFailure& f) {
+                throw SkFailure(kSourceFailed, f.message);
+            }
         u->units = units;
         u->CreateTables();
         ISqlConnection& to = u->Db();
         int overall = 0;
-        for (int kind = 1; kind <= 5; ++kind)
+        for (int kind = 1; from && kind <= 5; ++kind)
             if (TableExists(*from, kItemTables[kind - 1]))
                 u->Copy(*from, to, kItemTables[kind - 1], kind, overall, progress, context);
         if (progress && !progress(0, 0, 0, overall, context)) throw SkFailure(kCancelled, "The migration was cancelled.");

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fake_apt_get.h"
 #include "process.h"
 #include "test_root.h"
 
@@ -35,28 +35,16 @@ protected:
     std::string output;
 };
 
-// A run on a test root with the build's medium.  apt-get is a script in
-// PATH that records its call and marks the packages installed in the
-// root's dpkg status, so no real package is ever installed.
+// A run on a test root with the build's medium and the recording
+// apt-get.
 class SetupctlRunTest : public SetupctlTest {
 protected:
     void SetUp() override {
         SetupctlTest::SetUp();
-        WriteFile("var/lib/dpkg/status", "");
-        const std::string apt = WriteFile("fakebin/apt-get",
-            "#!/bin/sh\n"
-            "echo \"$*\" >> '" + Root() + "apt.calls'\n"
-            "for p in \"$@\"; do case \"$p\" in -*|install|APT::*) ;; *)\n"
-            "printf 'Package: %s\\nStatus: install ok installed\\nVersion: 99\\nArchitecture: all\\n"
-            "Maintainer: T <t@example.org>\\nDescription: t\\n\\n' \"$p\" >> '" + Root() + "var/lib/dpkg/status';;\n"
-            "esac; done\n");
-        ::chmod(apt.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        ::setenv("PATH", (Root() + "fakebin:" + savedPath_).c_str(), 1);
+        apt_.emplace(Root());
     }
     void TearDown() override {
-        ::setenv("PATH", savedPath_.c_str(), 1);
+        apt_.reset();
         SetupctlTest::TearDown();
     }
     const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
@@ -82,8 +70,10 @@ protected:
         return ReadFile(out);
     }
 
+    std::string AptCalls() const { return apt_->Calls(); }
+
 private:
-    std::string savedPath_;
+    std::optional<setup::testing::FakeAptGet> apt_;
 };
 
 }  // namespace setupctl_testing

@@ -3,12 +3,7 @@
 // process data share on the root's own Samba configuration, and the data
 // service under the project's supervisor; then a configure run with a new
 // server URL.
-#include <signal.h>
-
-#include <chrono>
-#include <thread>
-
-#include "private_samba.h"
+#include "server_run_side.h"
 #include "setupctl_fixture.h"
 #include "test_server_state.h"
 
@@ -26,14 +21,10 @@ protected:
         Sql("postgres", "DROP DATABASE IF EXISTS \"Taldrin2026\" WITH (FORCE)");
         Sql("postgres", "DROP ROLE IF EXISTS acct_operator");
 
-        sambaConfig_ = WriteFile("etc/samba/smb.conf", setup::server::testing::PrivateSambaConfig(Root() + "samba/"));
-        servicePort_ = Tool({"python3", "-c",
-                             "import socket; s=socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"});
-        servicePort_.erase(servicePort_.find_last_not_of('\n') + 1);
+        side_.emplace(Root());
     }
     void TearDown() override {
-        const std::string pid = ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid");
-        if (std::atoi(pid.c_str()) > 0) ::kill(std::atoi(pid.c_str()), SIGKILL);
+        side_.reset();
         ::unsetenv("PGHOST");
         SetupctlRunTest::TearDown();
     }
@@ -44,21 +35,11 @@ protected:
     std::string Answers(const std::string& serverUrl) {
         return WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=3\nREGION=Europe\nSERVERNAME=127.0.0.1," +
                                                   server_["TALDRIN_TEST_PG_PORT"] + "\nSERVERADDRESS=127.0.0.1:" +
-                                                  servicePort_ + "\nSERVERURL=" + serverUrl +
+                                                  side_->servicePort + "\nSERVERURL=" + serverUrl +
                                                   "\nGRANTACCESS=acct_operator\n");
     }
-    // The data service's greeting, waited for a little.
-    std::string AskService() {
-        std::string answer;
-        for (int i = 0; i < 100 && answer.empty(); ++i) {
-            answer = Tool({"bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/" + servicePort_ + " && head -c 100 <&3"});
-            if (answer.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return answer;
-    }
-
     std::map<std::string, std::string> server_;
-    std::string sambaConfig_, servicePort_;
+    std::optional<setup::server::testing::ServerRunSide> side_;
 };
 
 TEST_F(SetupctlServerTest, InstallsTheServerSideAndReinstallsOnlyTheServerForANewUrl) {
@@ -71,10 +52,10 @@ TEST_F(SetupctlServerTest, InstallsTheServerSideAndReinstallsOnlyTheServerForANe
     for (const char* table : {"Parts", "Plates", "NestingPlans", "Config"})
         EXPECT_NE(tables.find(std::string(table) + "\n"), std::string::npos) << table << " in " << tables;
     const std::string folder = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026";
-    EXPECT_EQ(Tool({"net", "-s", sambaConfig_, "usershare", "info", "TaldrinProcessData2026"}),
+    EXPECT_EQ(side_->ShareInfo(),
               "[TaldrinProcessData2026]\npath=" + folder + "\ncomment=Taldrin ProcessData 2026\n"
               "usershare_acl=S-1-1-0:F,\nguest_ok=n\n\n");
-    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+    EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
     const std::string firstPid = ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid");
 
     // A new server URL: a configure run that stops the service, reinstalls
@@ -86,14 +67,14 @@ TEST_F(SetupctlServerTest, InstallsTheServerSideAndReinstallsOnlyTheServerForANe
     ASSERT_EQ(Run({"run", "--option=none", medium, "/config=" + answers}), 0) << output;
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
     const std::string log = LastLog();
-    EXPECT_NE(log.find("MSI command line: REINSTALL=Server SERVERADDRESS=\"127.0.0.1:" + servicePort_ +
+    EXPECT_NE(log.find("MSI command line: REINSTALL=Server SERVERADDRESS=\"127.0.0.1:" + side_->servicePort +
                        "\" SERVERURL=\"http://127.0.0.1/b/\""),
               std::string::npos)
         << log;
     EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("\"ServerURL\"=\"http://127.0.0.1/b/\""),
               std::string::npos);
     EXPECT_NE(log.find("InitDB: Database is up to date"), std::string::npos) << log;
-    EXPECT_EQ(AskService(), "Taldrin Server 2026 ready\n");
+    EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
     EXPECT_NE(ReadFile(Root() + "run/Kelvaran/TaldrinServer2026.pid"), firstPid);
 }
 

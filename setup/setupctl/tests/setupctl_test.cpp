@@ -66,7 +66,7 @@ TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
 TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrentAfterwards) {
     ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium}), 0) << output;
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
-    EXPECT_NE(ReadFile(Root() + "apt.calls").find("libpq5"), std::string::npos);
+    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos);
     const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
     // Plenix comes with it when the build made its package.
     const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");

@@ -44,6 +44,23 @@ TEST(SetupTexts, EveryLanguageHasTheEnglishNumbersAndPlaceholders) {
     }
 }
 
+// The tables become the engine's source of texts: each text the engine
+// has built in must be there, or the engine's steps and messages go blank.
+TEST(SetupTexts, TheEnglishTableHoldsEveryTextTheEngineHasBuiltIn) {
+    SetStringSource({});
+    const auto english = ReadLanguageTable(1033);
+    int builtIn = 0;
+    for (int id = 1; id < 2000; ++id) {
+        const std::string text = LoadSetupString(id);
+        if (text.empty()) continue;
+        ++builtIn;
+        const auto it = english.find(id);
+        ASSERT_NE(it, english.end()) << id << " " << text;
+        EXPECT_EQ(it->second, text) << id;
+    }
+    EXPECT_GT(builtIn, 20);
+}
+
 TEST(SetupTexts, TheEnglishTableHoldsThePartsTextsAsGiven) {
     const auto english = ReadLanguageTable(1033);
     EXPECT_EQ(english.at(1), "%s Setup");

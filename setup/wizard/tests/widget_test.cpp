@@ -19,6 +19,7 @@
 #include <atomic>
 #include <memory>
 
+#include "customize_page.h"
 #include "fake_products.h"
 #include "files_in_use.h"
 #include "language_dialog.h"
@@ -96,6 +97,9 @@ TEST_F(WizardTest, FirstInstallationRunsThroughEveryPageToTheFinish) {
     products->action[0] = kActionInstall;
     products->action[1] = kActionInstall;
     CSetupWizard& w = MakeWizard();
+    // The customize page's tabs have suites of their own; here it keeps the
+    // settings.
+    static_cast<CCustomizePage*>(w.Page(kCustomizePage))->tabs = {};
     w.show();
     w.Start();
     ASSERT_TRUE(WaitForPage(kReadmePage));
@@ -121,7 +125,7 @@ TEST_F(WizardTest, FirstInstallationRunsThroughEveryPageToTheFinish) {
     EXPECT_EQ(app->Options().installMode, kModeSingleWorkspace);
     EXPECT_EQ(products->determined, 1);  // the option chose its action afresh
     ASSERT_TRUE(WaitForPage(kCustomizePage));
-    Click(*w.Page(kCustomizePage), 2020);
+    Click(*w.Page(kCustomizePage), 2021);
     ASSERT_TRUE(WaitForPage(kFinishPage));
     CBaseWizardPage& finish = *w.Page(kFinishPage);
     EXPECT_EQ(LabelText(finish, 2013), QStringLiteral("Taldrin 2026 installation has been successfully completed."));

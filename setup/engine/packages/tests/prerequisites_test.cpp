@@ -66,7 +66,7 @@ public:
         std::vector<std::string> call = {request.program};
         call.insert(call.end(), request.arguments.begin(), request.arguments.end());
         calls.push_back(call);
-        if (request.program == "pg_createcluster") {
+        if (call.size() > 2 && call[0] == "env" && call[2] == "pg_createcluster") {
             const std::string folder = CSQLServerPackage::ClusterFolder();
             std::filesystem::create_directories(folder);
             std::ofstream(folder + "/postgresql.conf") << "port = 5433\n";
@@ -192,13 +192,20 @@ TEST_F(Prerequisites, TheServerPackageMakesTheClusterAndItsFirewallRules) {
     EXPECT_EQ(std::vector<std::string>(apt.runs[0].begin() + 5, apt.runs[0].end()),
               (std::vector<std::string>{"postgresql-15", "postgresql-common"}));
     ASSERT_EQ(launcher.calls.size(), 3u);
-    EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"pg_createcluster", "--start-conf=auto", "-o", "listen_addresses=*",
-                                                           "15", "taldrin", "--", "--auth-local=peer",
-                                                           "--auth-host=scram-sha-256"}));
-    EXPECT_EQ(launcher.calls[1], (std::vector<std::string>{"pg_ctlcluster", "15", "taldrin", "restart"}));
+    // The tools run with the root's configuration; on a test root the
+    // cluster's data and log lie below it.
+    const std::string conf = "PG_CLUSTER_CONF_ROOT=" + CSQLServerPackage::ClusterConfigurationRoot();
+    EXPECT_EQ(conf, "PG_CLUSTER_CONF_ROOT=" + sys::RootedPath("/etc/postgresql"));
+    EXPECT_EQ(launcher.calls[0],
+              (std::vector<std::string>{"env", conf, "pg_createcluster", "--start-conf=auto", "-d",
+                                        Root() + "var/lib/postgresql/15/taldrin", "-l",
+                                        Root() + "var/log/postgresql/postgresql-15-taldrin.log", "-o",
+                                        "listen_addresses=*", "15", "taldrin", "--", "--auth-local=peer",
+                                        "--auth-host=scram-sha-256"}));
+    EXPECT_EQ(launcher.calls[1], (std::vector<std::string>{"env", conf, "pg_ctlcluster", "15", "taldrin", "restart"}));
     // The installing account's role, made once with the new cluster.
-    EXPECT_EQ(launcher.calls[2], (std::vector<std::string>{"createuser", "--cluster", "15/taldrin", "-U", "postgres",
-                                                           "--superuser", "root"}));
+    EXPECT_EQ(launcher.calls[2], (std::vector<std::string>{"env", conf, "createuser", "--cluster", "15/taldrin", "-U",
+                                                           "postgres", "--superuser", "root"}));
     const std::string folder = CSQLServerPackage::ClusterFolder();
     EXPECT_EQ(ReadFile(folder + "/pg_ident.conf"), "# MAPNAME SYSTEM-USERNAME PG-USERNAME\ntaldrin root postgres\ntaldrin /^(.*)$ \\1\n");
     EXPECT_EQ(ReadFile(folder + "/pg_hba.conf").rfind("local all all peer map=taldrin\n", 0), 0u);

@@ -1,0 +1,127 @@
+// The generated figure data of the transitions over a round base, read as
+// the host reads it: every description file against the positions its
+// plug-in reads, the seam terms against where the values put the seams on
+// the clockwise ring, every seam value through the plug-in the file names,
+// the scheme bitmap and the German translation.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "figure_files.h"
+#include "rectround.h"
+
+namespace fig::test {
+
+using namespace fig::rectround;
+namespace {
+
+class TiltedBaseFiles : public FigureFileTest<const TiltedBaseFigure*> {};
+
+std::vector<std::string> Choices(const fw::ParameterRecord& p) {
+    std::vector<std::string> out;
+    std::stringstream text(Utf8(p.choices));
+    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
+    return out;
+}
+
+TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
+    const TiltedBaseFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
+    EXPECT_EQ(input.optionCount, 102);
+    ExpectPluginPath(input, f.code);
+    ExpectBitmapPath(input, f.code);
+
+    const RectRoundPositions& at = f.at;
+    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc};
+    for (int k = 0; k < input.parameterCount; ++k) {
+        SCOPED_TRACE("parameter " + std::to_string(k));
+        const fw::ParameterRecord& p = input.parameters[k];
+        if (k == at.t) {
+            ExpectThickness(p);
+        } else if (lengths.count(k)) {
+            ExpectLength(p);
+        } else if (k == at.alpha) {
+            ExpectAngle(p);
+        } else if (k == at.fibreRect || k == at.fibreRound) {
+            ExpectFibre(p);
+            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
+        } else if (k == at.seam) {
+            EXPECT_EQ(p.fieldType, fw::LISTING);
+            EXPECT_EQ(p.choiceIndex, 0);
+            const std::vector<std::string> terms = Choices(p);
+            ASSERT_EQ(terms.size(), 7u);
+            for (int v = 0; v < 7; ++v)
+                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v,
+                                                                recttrans::RingTurn::kClockwise))
+                    << v;
+        } else {
+            ExpectFiller(p);  // the two positions the figures never read
+        }
+    }
+    ExpectSurfaceAndDivisionOptions(input);
+    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
+    ExpectOwnIds(input);
+}
+
+// The plug-in named by the file, at its defaults with every seam value: the
+// check holds, one sheet per piece of 2k + 1 points (k = 4n + 9, 2n + 5 or
+// n + 3 for the division count as entered), as many technology sheets and
+// one body of four surfaces per piece; value 7 gives nothing.
+TEST_P(TiltedBaseFiles, EverySeamValueThroughThePlugIn) {
+    const TiltedBaseFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const int n = input.options[17].intValue;
+    for (int v = 0; v <= 7; ++v) {
+        SCOPED_TRACE("seam " + std::to_string(v));
+        input.parameters[f.at.seam].choiceIndex = v;
+        DefaultsRun run;
+        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
+        const auto choice = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v);
+        if (!choice) {
+            EXPECT_EQ(run.plane.sheets.count, 0);
+            EXPECT_EQ(run.tech.sheets.count, 0);
+            EXPECT_EQ(run.space.bodies.count, 0);
+            continue;
+        }
+        const int pieces = recttrans::PieceCount(choice->layout);
+        const int k = recttrans::PiecePoints(choice->layout, n);
+        ASSERT_EQ(run.plane.sheets.count, pieces);
+        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
+        EXPECT_EQ(run.tech.sheets.count, pieces);
+        ASSERT_EQ(run.space.bodies.count, pieces);
+        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+    }
+}
+
+TEST_P(TiltedBaseFiles, SchemeBitmapCarriesTheLabels) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    SchemeBitmap bmp;
+    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
+    EXPECT_EQ(bmp.header[28], 8);
+    ExpectFigureAndDimensionLines(bmp);
+    ExpectLabelsInside(input, bmp);
+}
+
+TEST_P(TiltedBaseFiles, TranslationCoversEveryText) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ExpectEveryTextTranslated(input);
+    ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
+    EXPECT_EQ(Utf8(input.parameters[1].name), "Höhe der Mitte des Rechtecks");
+    EXPECT_EQ(Utf8(input.conditions[12].text),
+              GetParam() == &k015000
+                  ? "Die Linien der Seiten des Rechtecks in x müssen die Ebene des runden Endes hinter dessen "
+                    "Mitte treffen, zur tiefen Seite hin."
+                  : "Die Linie der Seite des Rechtecks bei +y in x muss die Ebene des runden Endes außerhalb des "
+                    "runden Endes treffen.");
+}
+
+INSTANTIATE_TEST_SUITE_P(TiltedBases, TiltedBaseFiles, ::testing::ValuesIn(kAllTiltedBases),
+                         [](const auto& info) { return std::string("calc") + info.param->code; });
+
+}  // namespace
+}  // namespace fig::test

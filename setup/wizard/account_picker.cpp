@@ -1,0 +1,74 @@
+#include "account_picker.h"
+
+#include <pwd.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <mutex>
+
+#include "setup_texts.h"
+
+namespace setup::wizard {
+
+std::vector<std::string> LocalAccounts() {
+    // getpwent walks one list per process.
+    static std::mutex walk;
+    const std::lock_guard<std::mutex> lock(walk);
+    std::vector<std::string> names;
+    setpwent();
+    while (const passwd* entry = getpwent()) names.emplace_back(entry->pw_name);
+    endpwent();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+QString AccountPath(const QString& name, const QString& computerName) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const qsizetype backslash = trimmed.indexOf(QLatin1Char('\\'));
+    if (backslash > 0) return QStringLiteral("nss://%1/%2").arg(trimmed.left(backslash), trimmed.mid(backslash + 1));
+    return QStringLiteral("nss://%1/%2").arg(computerName, trimmed);
+}
+
+QString LoginNameOfPath(const QString& path) {
+    // Without the scheme, "WinNT://Name" gives no name rather than
+    // "WinNT:\Name".
+    QString rest = path;
+    const qsizetype scheme = rest.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) rest = rest.mid(scheme + 3);
+    const QStringList pieces = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.size() < 2) return {};
+    return pieces[pieces.size() - 2] + QLatin1Char('\\') + pieces.last();
+}
+
+CAccountPicker::CAccountPicker(const QString& computerName, QWidget* parent)
+    : QDialog(parent), computerName_(computerName) {
+    setObjectName(QStringLiteral("accountPicker"));
+    setWindowTitle(DialogText(120, 2056).remove(QLatin1Char('&')));
+    auto* layout = new QVBoxLayout(this);
+    list_ = new QListWidget(this);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const std::string& name : LocalAccounts()) list_->addItem(QString::fromStdString(name));
+    layout->addWidget(list_);
+    layout->addWidget(new QLabel(DialogText(120, 2078), this));
+    typed_ = new QLineEdit(this);
+    layout->addWidget(typed_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QStringList CAccountPicker::SelectedPaths() const {
+    QStringList paths;
+    for (int row = 0; row < list_->count(); ++row)
+        if (list_->item(row)->isSelected()) paths << AccountPath(list_->item(row)->text(), computerName_);
+    const QString typed = AccountPath(typed_->text(), computerName_);
+    if (!typed.isEmpty()) paths << typed;
+    return paths;
+}
+
+}  // namespace setup::wizard
