@@ -10,20 +10,24 @@
 
 namespace fig {
 
-// The three outline forms and how their point counts follow from the
-// division value n (at least 1) and from a builder count b.
+// The outline forms and how their point counts follow from the division
+// value n (at least 1) and from a builder count b.
 enum class OutlineForm {
     kRound,      // b steps around the whole circumference: b + 1 points
     kRectangle,  // b divisions of each of the four corner arcs: 4b + 9 points
     kOblong,     // b divisions of each of the two semicircles: 2b + 5 points
+    kChamfered,  // b points on each of the eight small arcs of the chamfered corners: 8b + 5 points
 };
 
 constexpr int BuilderCount(OutlineForm form, int n) {
-    return form == OutlineForm::kRound ? 4 * n : form == OutlineForm::kRectangle ? n : 2 * n;
+    return form == OutlineForm::kRound ? 4 * n
+           : form == OutlineForm::kOblong ? 2 * n
+                                          : n;
 }
 constexpr int PointCount(OutlineForm form, int b) {
     return form == OutlineForm::kRound ? b + 1
            : form == OutlineForm::kRectangle ? 4 * b + 9
+           : form == OutlineForm::kChamfered ? 8 * b + 5
                                              : 2 * b + 5;
 }
 // Builder count of the end-crossing contour test (the outer outlines): the

@@ -62,14 +62,14 @@ int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::C
                   fw::PlaneResult* plane) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !plane) return 0;
-    return fig::DevelopPieces(input, plane, fig::OutlineForm::kRectangle, PiecesOf(b, layout, input), build);
+    return fig::DevelopPieces(input, plane, b.ring, PiecesOf(b, layout, input), build);
 }
 
 int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space) {
     const ContourBuilder build = b.builders[int(layout)];
     if (!build || !space) return 0;
-    return fig::MeshPieces(input, space, fig::OutlineForm::kRectangle, PiecesOf(b, layout, input), build);
+    return fig::MeshPieces(input, space, b.ring, PiecesOf(b, layout, input), build);
 }
 
 int BendLineGenerators(SeamLayout layout, int k) {
@@ -136,10 +136,23 @@ int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int 
                             RingCount(n));
 }
 
+int BuildChamferedBendLineContours(ContourBuilder build, CornerBends corners, SeamLayout layout,
+                                   int piece, const fw::CalcInput* input, fw::Point3** first,
+                                   fw::Point3** second, int k) {
+    if (!build || !first || !second || !*first || !*second || k < 0) return 0;
+    const int b = k + 2;
+    build(piece, input, kDevelopmentSurface, *first, *second, b);
+    std::vector<GeneratorRole> drop = {GeneratorRole::kSideMiddle};
+    if (corners == CornerBends::kArcMiddle) drop.push_back(GeneratorRole::kArcEnd);
+    return RemoveGenerators(ChamferedPieceRoles(layout, b), drop, first, second, ChamferedRingCount(b));
+}
+
 int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
                           const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
                           int k) {
     const ContourBuilder build = b.builders[int(layout)];
+    if (b.ring == fig::OutlineForm::kChamfered)
+        return BuildChamferedBendLineContours(build, b.corners, layout, piece, input, first, second, k);
     return b.corners == CornerBends::kArcMiddle
                ? BuildArcMiddleBendLineContours(build, layout, piece, input, first, second, k)
                : BuildBendLineContours(build, layout, piece, input, first, second, k);

@@ -14,6 +14,7 @@
 #include "figure_input.h"
 #include "plugin_input.h"
 #include "records.h"
+#include "rings.h"
 #include "seams.h"
 
 namespace recttrans {
@@ -55,6 +56,9 @@ struct RectTransitionBinding {
     // By SeamLayout; null for a layout the table does not accept.
     ContourBuilder builders[kLayoutCount];
     CornerBends corners = CornerBends::kWholeFan;
+    // The ring the builders fill: the rounded rectangle of 4n + 9 points, or
+    // the chamfered ring of 8n + 5 (seams.h).
+    fig::OutlineForm ring = fig::OutlineForm::kRectangle;
 };
 
 // The layout of the input's SeamPosition value with a builder, or null;
@@ -117,7 +121,19 @@ int BuildArcMiddleBendLineContours(ContourBuilder build, SeamLayout layout, int 
                                    const fw::CalcInput* input, fw::Point3** first,
                                    fw::Point3** second, int k);
 
-// The layout's callback of the binding's corner kind (CornerBends).
+// The callback of the chamfered ring: rebuilds piece `piece` of the layout
+// on the development surface with k + 2 points per small arc (its two ends
+// and k between) into the two arrays (8k + 21 points each, made by
+// fw::AllocArray), then removes, highest index first, the side middles
+// inside the piece and, for kArcMiddle, both end points of every arc, which
+// bound the flat strips of the sides and cuts.  Returns the generators left
+// (8k + 18, 4k + 10, 2k + 6; with kArcMiddle 8k + 2, 4k + 2, 2k + 2), or 0
+// and nothing built for k < 0 or missing arrays.
+int BuildChamferedBendLineContours(ContourBuilder build, CornerBends corners, SeamLayout layout,
+                                   int piece, const fw::CalcInput* input, fw::Point3** first,
+                                   fw::Point3** second, int k);
+
+// The layout's callback of the binding's ring and corner kind (CornerBends).
 int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int piece,
                           const fw::CalcInput* input, fw::Point3** first, fw::Point3** second,
                           int k);

@@ -34,6 +34,20 @@ std::vector<GeneratorRole> PieceRoles(SeamLayout layout, int d, bool split) {
     return roles;
 }
 
+std::vector<GeneratorRole> ChamferedPieceRoles(SeamLayout layout, int b) {
+    if (b < 1) return {};
+    const int count = ChamferedPiecePoints(layout, b), quarter = ChamferedQuarter(b);
+    std::vector<GeneratorRole> roles;
+    for (int i = 0; i < count; ++i) {
+        const int j = i % quarter;
+        roles.push_back(i == 0 || i == count - 1              ? GeneratorRole::kSeam
+                        : j == 0                              ? GeneratorRole::kSideMiddle
+                        : j == 1 || j == b || j == b + 1 || j == 2 * b ? GeneratorRole::kArcEnd
+                                                              : GeneratorRole::kArcInner);
+    }
+    return roles;
+}
+
 int RemoveGenerators(const std::vector<GeneratorRole>& roles,
                      const std::vector<GeneratorRole>& drop, fw::Point3** first,
                      fw::Point3** second, int count) {

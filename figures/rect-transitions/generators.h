@@ -27,6 +27,11 @@ enum class GeneratorRole {
 // d must be even for the layouts that cut inside an arc.  Empty for d < 1.
 std::vector<GeneratorRole> PieceRoles(SeamLayout layout, int d, bool split);
 
+// The same for a piece of the chamfered ring with b points per small arc
+// (seams.h; its pieces start at side middles): the end points of every arc
+// are kArcEnd.  Empty for b < 1.
+std::vector<GeneratorRole> ChamferedPieceRoles(SeamLayout layout, int b);
+
 // Removes from both blocks (fw::AllocArray blocks of `count` points whose
 // first points are the piece of `roles`), highest index first, every
 // generator whose role is among `drop` (fw::RemovePoint3 replaces the

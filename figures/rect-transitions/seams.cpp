@@ -58,22 +58,32 @@ std::optional<SeamChoice> SeamChoiceOf(SeamTable table, int value) {
     return std::nullopt;
 }
 
-int SeamStart(SeamTable table, SeamLayout layout, int value, int n) {
+RingPosition SeamStartPosition(SeamTable table, SeamLayout layout, int value) {
     RingPosition start = DefaultStart(layout);
     if (layout != L::kCornerQuarters && layout != L::kSideQuarters)
         if (const auto choice = SeamChoiceOf(table, value); choice && choice->layout == layout)
             start = choice->start;
-    return RingIndex(start, n);
+    return start;
+}
+
+int SeamStart(SeamTable table, SeamLayout layout, int value, int n) {
+    return RingIndex(SeamStartPosition(table, layout, value), n);
 }
 
 int CutPiece(SeamLayout layout, int start, int piece, fw::Point3* first, fw::Point3* second, int n,
              bool reverse) {
-    const int count = PiecePoints(layout, n);
-    if (!first || !second || n < 1) return count;
-    const int period = RingPeriod(n);
-    const int from = start + PieceOffset(layout, piece, n);
+    if (n < 1) return PiecePoints(layout, n);
+    return CutRingPiece(layout, n + 2, start, piece, first, second, reverse);
+}
+
+int CutRingPiece(SeamLayout layout, int quarter, int start, int piece, fw::Point3* first,
+                 fw::Point3* second, bool reverse) {
+    const int period = 4 * quarter, pieceSteps = period / PieceCount(layout);
+    const int count = pieceSteps + 1;
+    if (!first || !second || quarter < 1) return count;
+    const int from = start + PieceIndex(layout, piece) * pieceSteps;
     // Through a copy of the ring, so that the piece may overlap its old place.
-    const std::vector<fw::Point3> p(first, first + RingCount(n)), q(second, second + RingCount(n));
+    const std::vector<fw::Point3> p(first, first + period + 1), q(second, second + period + 1);
     for (int i = 0; i < count; ++i) {
         const int at = ((from + i) % period + period) % period;
         first[i] = p[size_t(at)];

@@ -106,6 +106,35 @@ int CutPiece(SeamLayout layout, int start, int piece, fw::Point3* first, fw::Poi
 int CutPieceAtSeams(SeamTable table, SeamLayout layout, int value, int piece, fw::Point3* first,
                     fw::Point3* second, int n, bool reverse);
 
+// The same on any ring of four quarters of `quarter` steps each, side
+// middle to side middle (4 quarter + 1 points, the last repeating the
+// first): a piece holds 4 quarter / pieces + 1 points.  Nothing is done
+// for quarter < 1.
+int CutRingPiece(SeamLayout layout, int quarter, int start, int piece, fw::Point3* first,
+                 fw::Point3* second, bool reverse);
+
+// The ring position at which a layout's builder starts (SeamStart before
+// it is counted on a ring).
+RingPosition SeamStartPosition(SeamTable table, SeamLayout layout, int value);
+
+// ---- the chamfered ring ----------------------------------------------------------
+//
+// The ends of the chamfered transitions: a rectangle whose corners are cut
+// at 45 degrees, both ends of every cut rounded by a small arc of b points.
+// 8b + 5 index-paired points: side middle Mk at k(2b + 1) (k = 0 .. 3, from
+// the middle of the -x side counter-clockwise; index 8b + 4 repeats M0),
+// corner k between Mk and Mk+1 as the b points of the arc leaving side k and
+// the b points of the arc reaching side k + 1.  Only the side-middle
+// layouts cut it.
+
+constexpr int ChamferedQuarter(int b) { return 2 * b + 1; }
+constexpr int ChamferedRingCount(int b) { return 8 * b + 5; }
+constexpr int ChamferedSideMiddle(int k, int b) { return k * ChamferedQuarter(b); }
+// Points per end of one piece: 8b + 5, 4b + 3 or 2b + 2.
+constexpr int ChamferedPiecePoints(SeamLayout layout, int b) {
+    return 4 * ChamferedQuarter(b) / PieceCount(layout) + 1;
+}
+
 // ---- what the seam choices mean on the sheet ----------------------------------
 
 enum class RingTurn { kCounterClockwise, kClockwise };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bends.h"
+#include "chamfered.h"
 #include "pipes.h"
 #include "rectoblong.h"
 #include "rectrect.h"
@@ -26,6 +27,7 @@ TEST(AllFamilies, HeadersShareOneTranslationUnit) {
     EXPECT_STREQ(fig::branches::k031000.code, "031000");
     EXPECT_STREQ(fig::bends::k072000.code, "072000");
     EXPECT_STREQ(fig::saddles::k051000.code, "051000");
+    EXPECT_STREQ(fig::chamfered::k020000.code, "020000");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "branches.h"
 #include "bends.h"
 #include "binding.h"
+#include "chamfered.h"
 #include "conditions.h"
 #include "figure_input.h"
 #include "pipes.h"
@@ -153,6 +154,18 @@ void AddRoundeds(std::vector<ContractRow>& out, std::index_sequence<I...>) {
      ...);
 }
 
+// The chamfered rows: the pass of the default seam layout (the Whole one)
+// of the figure's kind.
+template <size_t... I>
+void AddChamfered(std::vector<ContractRow>& out, std::index_sequence<I...>) {
+    using namespace chamfered;
+    (out.push_back(Bind<Plugin<*kPluginChamfered[I]>>(
+         RectRoundRow{kPluginChamfered[I]->code, EvaluateConditions(*kPluginChamfered[I], {}),
+                      PassesOf(kPluginChamfered[I]->bends)[int(recttrans::SeamLayout::kWhole)]},
+         ParameterCount(*kPluginChamfered[I]), ChamferedParameterNames(*kPluginChamfered[I]))),
+     ...);
+}
+
 // A Y-piece's row: its conditions from its check, a callback per sheet.
 template <const auto& Row>
 ContractRow BindYPiece() {
@@ -271,6 +284,8 @@ inline const std::vector<ContractRow>& AllRows() {
                                   saddles::k055000, saddles::SpecialSaddleParameterCount(saddles::k055000),
                                   saddles::SpecialSaddleParameterNames(saddles::k055000))})
             out.push_back(std::move(r));
+        // The chamfered transitions.
+        AddChamfered(out, std::make_index_sequence<std::size(chamfered::kPluginChamfered)>());
         return out;
     }();
     return rows;

@@ -1,0 +1,218 @@
+#include "chamfered.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "plugin_input.h"
+
+namespace fig::chamfered {
+namespace {
+
+constexpr double kQuarterPi = std::numbers::pi / 4;
+
+int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
+
+// Angle of point j of a small arc of b points.  One point per arc has no
+// step to divide into (it would be 0/0): the arc is its first point.  The
+// last point sits at exactly pi/4, so that both ends of a cut pair with one
+// circle point and the tangent points lie on the sides.
+double ArcAngle(int j, int b) {
+    if (b < 2) return 0.0;
+    return j == b - 1 ? kQuarterPi : j * (kQuarterPi / (b - 1));
+}
+
+// Cosine and sine of an angle of 0 to pi/2, the cosine as the sine of the
+// complement: exact at 0 and pi/2, and equal at pi/4, so that the points of
+// two arcs that meet there coincide.
+struct Trig {
+    double cs, sn;
+};
+Trig TrigOf(double angle) { return {std::sin(std::numbers::pi / 2 - angle), std::sin(angle)}; }
+
+// Rotates the direction (x, y) by q quarter turns counter-clockwise, exactly.
+void QuarterTurns(double& x, double& y, int q) {
+    for (int k = 0; k < q; ++k) {
+        const double t = x;
+        x = -y, y = t;
+    }
+}
+
+}  // namespace
+
+void SampleChamferedRing(const ChamferedRing& r, int b, fw::Point3* p) {
+    if (!p || b < 1) return;
+    const double hx = r.sideX / 2, hy = r.sideY / 2, c = r.chamfer, R = r.radius;
+    auto put = [&](int i, double x, double y) { p[i] = {r.cx + x, r.cy + y, r.z}; };
+    const int q = 2 * b + 1;  // indexes from one side middle to the next
+    put(0, -hx, 0.0);
+    put(q, 0.0, -hy);
+    put(2 * q, hx, 0.0);
+    put(3 * q, 0.0, hy);
+    for (int j = 0; j < b; ++j) {
+        // Of alpha and of beta = pi/4 + alpha.
+        const double a = ArcAngle(j, b);
+        const auto [ca, sa] = TrigOf(a);
+        const auto [cb, sb] = TrigOf(kQuarterPi + a);
+        put(1 + j, -hx + R - R * ca, -hy + c - R * sa);
+        put(b + 1 + j, -hx + c - R * cb, -hy + R - R * sb);
+        put(q + 1 + j, hx - c + R * sa, -hy + R - R * ca);
+        put(q + b + 1 + j, hx - R + R * sb, -hy + c - R * cb);
+        put(2 * q + 1 + j, hx - R + R * ca, hy - c + R * sa);
+        put(2 * q + b + 1 + j, hx - c + R * cb, hy - R + R * sb);
+        put(3 * q + 1 + j, -hx + c - R * sa, hy - R + R * ca);
+        put(3 * q + b + 1 + j, -hx + R - R * sb, hy - c + R * cb);
+    }
+    p[4 * q] = p[0];
+}
+
+ChamferedRing RingOnSurface(double X, double Y, double c, double r0, double t, int side, int fibre) {
+    // Inward by `in` from the outer surface: sides 2 in shorter, the chamfer
+    // in shorter, the arc radius (r0 + t on the outer surface) in smaller.
+    auto inward = [&](double in) { return ChamferedRing{0, 0, 0, X - 2 * in, Y - 2 * in, c - in, r0 + t - in}; };
+    switch (side) {
+        case recttrans::kInnerSurface: return inward(t);
+        case recttrans::kOuterSurface: return inward(0);
+        case recttrans::kDevelopmentSurface: break;
+        default: return {0, 0, 0, X, Y, c, r0};
+    }
+    switch (fibre) {
+        case 0: return inward(t);
+        case 1: return inward(t / 2);
+        case 2: return inward(0);
+        default: return {0, 0, 0, X, Y, c, r0};
+    }
+}
+
+void SampleRoundEnd(double cx, double cy, double z, double radius, int b, fw::Point3* p) {
+    if (!p || b < 1) return;
+    // Direction 180 degrees plus the angle, turned by whole quarters.
+    auto put = [&](int i, double angle, int quarter) {
+        const Trig t = TrigOf(angle);
+        double x = -t.cs, y = -t.sn;
+        QuarterTurns(x, y, quarter);
+        p[i] = {cx + radius * x, cy + radius * y, z};
+    };
+    const int q = 2 * b + 1;
+    for (int k = 0; k < 4; ++k) {
+        put(k * q, 0.0, k);
+        for (int j = 0; j < b; ++j) {
+            put(k * q + 1 + j, ArcAngle(j, b), k);
+            put(k * q + b + 1 + j, kQuarterPi + ArcAngle(j, b), k);
+        }
+    }
+    p[4 * q] = p[0];
+}
+
+double RoundDiameterOnSurface(double d, double t, int side, int fibre) {
+    switch (side) {
+        case recttrans::kInnerSurface: return d - 2 * t;
+        case recttrans::kOuterSurface: return d;
+        case recttrans::kDevelopmentSurface: break;
+        default: return d;
+    }
+    return fibre == 0 ? d - 2 * t : fibre == 1 ? d - t : d;
+}
+
+int ParameterCount(const ChamferedFigure& f) {
+    const ChamferedPositions& at = f.at;
+    return PositionCount({at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc, at.t,
+                          at.seam, at.fibreFirst, at.fibreSecond});
+}
+
+ChamferedParams ReadParams(const ChamferedFigure& f, const fw::CalcInput* in) {
+    const ChamferedPositions& at = f.at;
+    ChamferedParams p{};
+    p.X1 = Param(in, at.X1), p.Y1 = Param(in, at.Y1), p.C1 = Param(in, at.C1), p.R1 = Param(in, at.R1);
+    p.D = Param(in, at.D);
+    p.X2 = Param(in, at.X2), p.Y2 = Param(in, at.Y2), p.C2 = Param(in, at.C2), p.R2 = Param(in, at.R2);
+    p.H = Param(in, at.H), p.xc = Param(in, at.xc), p.yc = Param(in, at.yc), p.t = Param(in, at.t);
+    p.seam = Choice(in, at.seam);
+    p.fibreFirst = Choice(in, at.fibreFirst), p.fibreSecond = Choice(in, at.fibreSecond);
+    p.reverse = fw::OptionChoice(in, recttrans::kOptionOuterSurface) == 1;
+    return p;
+}
+
+void BuildRing(const ChamferedFigure& f, const ChamferedParams& p, int side, fw::Point3* first,
+               fw::Point3* second, int b) {
+    if (!first || !second || b < 1) return;
+    SampleChamferedRing(RingOnSurface(p.X1, p.Y1, p.C1, p.R1, p.t, side, p.fibreFirst), b, first);
+    if (f.second == SecondEnd::kRound) {
+        SampleRoundEnd(p.xc, p.yc, p.H, RoundDiameterOnSurface(p.D, p.t, side, p.fibreSecond) / 2, b, second);
+        return;
+    }
+    ChamferedRing top = RingOnSurface(p.X2, p.Y2, p.C2, p.R2, p.t, side, p.fibreSecond);
+    top.cx = p.xc, top.cy = p.yc, top.z = p.H;
+    SampleChamferedRing(top, b, second);
+}
+
+int BuildContours(const ChamferedFigure& f, const ChamferedParams& p, SeamLayout layout, int piece, int side,
+                  fw::Point3* first, fw::Point3* second, int b) {
+    if (b < 1) return 0;
+    BuildRing(f, p, side, first, second, b);
+    // Every layout of these figures starts at a side middle.
+    const int middle = int(recttrans::SeamStartPosition(recttrans::SeamTable::kSideMiddleSeams, layout, p.seam));
+    return recttrans::CutRingPiece(layout, recttrans::ChamferedQuarter(b),
+                                   recttrans::ChamferedSideMiddle(middle, b), piece, first, second,
+                                   side == recttrans::kDevelopmentSurface && p.reverse);
+}
+
+std::vector<NamedCheck> EvaluateConditions(const ChamferedFigure& f, const ChamferedParams& p) {
+    const double t = p.t;
+    std::vector<NamedCheck> c;
+    auto add = [&](const char* name, bool holds) { c.push_back({name, holds}); };
+    if (f.second == SecondEnd::kRound) {
+        // The arc radius of 020110 adds its own condition, and the cut
+        // between its arcs must keep a length.
+        const bool radius = f.at.R1 >= 0;
+        add("height", p.H > 0), add("thickness", t > 0), add("X", p.X1 > 0), add("Y", p.Y1 > 0);
+        add("D", p.D > 0), add("chamfer", p.C1 > 0);
+        if (radius) add("radius", p.R1 > 0);
+        add("Xwall", p.X1 > 2 * t), add("Ywall", p.Y1 > 2 * t), add("Dwall", p.D > 2 * t);
+        add("Xchamfer", p.X1 > 2 * p.C1), add("Ychamfer", p.Y1 > 2 * p.C1);
+        if (radius)
+            add("chamferradius", p.C1 > p.R1 + t);
+        else
+            add("chamferwall", p.C1 > t);
+        return c;
+    }
+    // 021110's arc radii may be 0 (a plain cut on the inner surface).
+    const bool radii = f.at.R1 >= 0;
+    add("height", p.H > 0), add("C1", p.C1 > 0);
+    if (radii) add("R1", p.R1 >= 0);
+    add("C2", p.C2 > 0);
+    if (radii) add("R2", p.R2 >= 0);
+    add("thickness", t > 0);
+    add("X1", p.X1 > 0), add("Y1", p.Y1 > 0), add("X2", p.X2 > 0), add("Y2", p.Y2 > 0);
+    add("X1wall", p.X1 > 2 * t), add("Y1wall", p.Y1 > 2 * t), add("X2wall", p.X2 > 2 * t), add("Y2wall", p.Y2 > 2 * t);
+    add("X1chamfer", p.X1 > 2 * p.C1), add("Y1chamfer", p.Y1 > 2 * p.C1);
+    add("X2chamfer", p.X2 > 2 * p.C2), add("Y2chamfer", p.Y2 > 2 * p.C2);
+    if (radii) {
+        add("C1radius", p.C1 > p.R1 + t), add("C2radius", p.C2 > p.R2 + t);
+    } else {
+        add("C1wall", p.C1 > t), add("C2wall", p.C2 > t);
+    }
+    return c;
+}
+
+int ConditionCount(const ChamferedFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+
+int CheckConditions(const ChamferedFigure& f, fw::CalcInput* input) {
+    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+}
+
+std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& f) {
+    const ChamferedPositions& at = f.at;
+    const bool round = f.second == SecondEnd::kRound;
+    std::vector<NamedPosition> out;
+    for (const NamedPosition& p :
+         {NamedPosition{round ? "X" : "X1", at.X1}, NamedPosition{round ? "Y" : "Y1", at.Y1},
+          NamedPosition{round ? "c" : "C1", at.C1}, NamedPosition{round ? "r" : "R1", at.R1},
+          NamedPosition{"D", at.D}, NamedPosition{"X2", at.X2}, NamedPosition{"Y2", at.Y2},
+          NamedPosition{"C2", at.C2}, NamedPosition{"R2", at.R2}, NamedPosition{"H", at.H},
+          NamedPosition{"xc", at.xc}, NamedPosition{"yc", at.yc}, NamedPosition{"t", at.t},
+          NamedPosition{"Seam", at.seam}, NamedPosition{"F1", at.fibreFirst}, NamedPosition{"F2", at.fibreSecond}})
+        if (p.at >= 0) out.push_back(p);
+    return out;
+}
+
+}  // namespace fig::chamfered

@@ -1,0 +1,136 @@
+// The generated figure data of the chamfered transitions, read as the host
+// reads it: every description file against the positions its plug-in reads,
+// the seam terms against the layouts the values produce, every seam value
+// through the plug-in the file names, the scheme bitmap and the German
+// translation.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chamfered.h"
+#include "figure_files.h"
+
+namespace fig::test {
+
+using namespace fig::chamfered;
+namespace {
+
+class ChamferedFiles : public FigureFileTest<const ChamferedFigure*> {};
+
+std::vector<std::string> Choices(const fw::ParameterRecord& p) {
+    std::vector<std::string> out;
+    std::stringstream text(Utf8(p.choices));
+    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
+    return out;
+}
+
+// Counts, types and units of the records against what the plug-in reads;
+// the seam listing names, value by value, where that value's layout puts
+// the seams; option 55 where every arc is a fan of bend lines.
+TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
+    const ChamferedFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
+    EXPECT_EQ(input.optionCount, 102);
+    ExpectPluginPath(input, f.code);
+    ExpectBitmapPath(input, f.code);
+
+    const ChamferedPositions& at = f.at;
+    const std::set<int> lengths{at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc};
+    for (int k = 0; k < input.parameterCount; ++k) {
+        SCOPED_TRACE("parameter " + std::to_string(k));
+        const fw::ParameterRecord& p = input.parameters[k];
+        if (k == at.t) {
+            ExpectThickness(p);
+        } else if (lengths.count(k)) {
+            ExpectLength(p);
+        } else if (k == at.fibreFirst || k == at.fibreSecond) {
+            ExpectFibre(p);
+            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
+        } else if (k == at.seam) {
+            EXPECT_EQ(p.fieldType, fw::LISTING);
+            EXPECT_EQ(p.choiceIndex, 0);
+            const std::vector<std::string> terms = Choices(p);
+            ASSERT_EQ(terms.size(), 7u);
+            for (int v = 0; v < 7; ++v)
+                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
+        } else {
+            ExpectFiller(p);  // the positions the family never reads
+        }
+    }
+    ExpectSurfaceAndDivisionOptions(input);
+    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    EXPECT_EQ(input.options[55].fieldType == fw::NOFIELD, f.bends == CornerBends::kArcMiddle);
+    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
+    ExpectOwnIds(input);
+}
+
+// The plug-in named by the file, at its defaults with every seam value at
+// one division and at the default's: the check holds, one sheet per piece
+// of 2k + 1 points (k = 8n + 5, 4n + 3 or 2n + 2), as many technology
+// sheets, one body of four surfaces per piece, every bend value a number.
+TEST_P(ChamferedFiles, EverySeamValueThroughThePlugIn) {
+    const ChamferedFigure& f = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const int defaults = input.options[17].intValue;
+    const int sheets[7] = {1, 1, 1, 1, 2, 2, 4};
+    input.options[48].choiceIndex = 1;  // bend lines
+    for (const int n : {1, defaults}) {
+        input.options[17].intValue = n;
+        for (int v = 0; v < 7; ++v) {
+            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
+            input.parameters[f.at.seam].choiceIndex = v;
+            DefaultsRun run;
+            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
+            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
+            const int pieces = recttrans::PieceCount(layout);
+            EXPECT_EQ(pieces, sheets[v]);
+            const int k = recttrans::ChamferedPiecePoints(layout, n);
+            ASSERT_EQ(run.plane.sheets.count, pieces);
+            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
+            ASSERT_EQ(run.tech.sheets.count, pieces);
+            for (int s = 0; s < pieces; ++s) {
+                const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                ASSERT_GE(sheet.annotationGroups.count, 1);
+                const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+                EXPECT_GT(g.lines.count, 0);
+                for (int i = 0; i < g.lines.count; ++i) {
+                    EXPECT_GT(g.lines.items[i].value, 90) << s << " " << i;
+                    EXPECT_LT(g.lines.items[i].value, 180) << s << " " << i;
+                }
+            }
+            ASSERT_EQ(run.space.bodies.count, pieces);
+            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+        }
+    }
+}
+
+// Each figure's scheme is an 8-bit bitmap showing the figure and its
+// dimension lines, and every drawn parameter's label lies inside it.
+TEST_P(ChamferedFiles, SchemeBitmapCarriesTheLabels) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    SchemeBitmap bmp;
+    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
+    EXPECT_EQ(bmp.header[28], 8);
+    ExpectFigureAndDimensionLines(bmp);
+    ExpectLabelsInside(input, bmp);
+}
+
+// The German translation file translates every name, choice and condition.
+TEST_P(ChamferedFiles, TranslationCoversEveryText) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ExpectEveryTextTranslated(input);
+    ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
+    EXPECT_EQ(Utf8(input.parameters[GetParam()->at.H].name), "Höhe des zweiten Endes");
+    EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Chamfered, ChamferedFiles, ::testing::ValuesIn(kPluginChamfered),
+                         [](const auto& info) { return std::string("calc") + info.param->code; });
+
+}  // namespace
+}  // namespace fig::test
