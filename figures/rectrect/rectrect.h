@@ -16,7 +16,7 @@
 // functions over the parameter view that the row reads.
 //
 // The same folder holds the rectangle-to-rectangle transitions with rounded
-// corners (family 019): both ends rounded rectangles (rounded.h), the second
+// corners (family 019): both ends rounded rectangles (rounded_ends.h), the second
 // end tilted about the y direction (019200), shifted and tilted (019210),
 // shifted, tilted and turned about the vertical (019211), or shifted and
 // tilted about two axes with a radius per corner (019212), or not tilted:
@@ -40,7 +40,7 @@
 #include "rectrect_passes.h"
 #include "round_end_passes.h"
 #include "records.h"
-#include "rounded.h"
+#include "rounded_ends.h"
 #include "seams.h"
 #include "tilted.h"
 

@@ -201,9 +201,9 @@ constexpr tech::TechnologyVariant RoundedFans(Linear k, const TiltedFan (&fans)[
 inline constexpr tech::TechnologyVariant kRoundedTiltedPasses[recttrans::kLayoutCount] = {
     detail::RoundedFans(tech::build::N(4, 11), detail::kTiltedWholeFans),
     detail::RoundedBase(tech::build::N(4, 11)),
-    detail::Pieces(detail::RoundedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
+    recttrans::SheetPerPiece(detail::RoundedFans(tech::build::N(2, 7), detail::kTiltedHalfFans)),
     detail::RoundedBase(tech::build::N(2, 7)),
-    detail::Pieces(detail::RoundedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
+    recttrans::SheetPerPiece(detail::RoundedFans(tech::build::N(1, 5), detail::kTiltedQuarterFans)),
     detail::RoundedBase(tech::build::N(1, 5)),
 };
 

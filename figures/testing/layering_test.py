@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The figure layers' dependencies point down only: no file in common/ or
 technology/ includes a family's header, and technology/ includes nothing of
-common/.  A family is every folder of figures/ besides the shared ones."""
+common/.  A family is every folder of figures/ besides the shared ones.
+No two folders hold a header of the same name (tests/ folders aside):
+several folders' headers meet in one unit, where the first folder on the
+include path would shadow the other's header."""
 import os
 import re
 import sys
@@ -11,9 +14,11 @@ SHARED = {"common", "technology", "data", "testing"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def headers(folder):
+def headers(folder, tests=True):
     out = set()
     for root, _, files in os.walk(os.path.join(FIGURES, folder)):
+        if not tests and "tests" in os.path.relpath(root, FIGURES).split(os.sep):
+            continue
         out |= {f for f in files if f.endswith(".h")}
     return out
 
@@ -39,6 +44,13 @@ def main():
                 failures.append("%s includes %s of the family %s" % (path, name, family_headers[name]))
             if layer == "technology" and name in common_headers:
                 failures.append("%s includes %s of common/" % (path, name))
+    owners = {}
+    for folder in families + ["common", "technology"]:
+        for h in headers(folder, tests=False):
+            owners.setdefault(h, []).append(folder)
+    for h, folders in sorted(owners.items()):
+        if len(folders) > 1:
+            failures.append("%s is a header of %s" % (h, " and ".join(sorted(folders))))
     for f in failures:
         print("FAIL:", f)
     print("ok" if not failures else "%d failure(s)" % len(failures))

@@ -1,4 +1,4 @@
-#include "rounded.h"
+#include "rounded_ends.h"
 
 #include "drivers.h"
 #include "rings.h"
