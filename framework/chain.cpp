@@ -218,13 +218,26 @@ private:
         const int ends = 2 * m_;
         width_ = std::min(kNear, ends - 2);
         near_.resize(size_t(ends) * size_t(width_));
-        std::vector<std::pair<double, int>> row;
+        // The squared distances (Dist is their root, to the bit) pick the
+        // candidates: every end within a hair above the width_-th smallest,
+        // which holds every end whose root could be as near as the list's
+        // last.  Only those are measured and ordered, as the whole row was.
+        std::vector<std::pair<double, int>> row, pick;
         for (int p = 0; p < ends; ++p) {
             row.clear();
-            for (int q = 0; q < ends; ++q)
-                if ((q >> 1) != (p >> 1)) row.push_back({Dist(At(p), At(q)), q});
-            std::partial_sort(row.begin(), row.begin() + width_, row.end());
-            for (int i = 0; i < width_; ++i) near_[size_t(p) * size_t(width_) + size_t(i)] = row[size_t(i)];
+            const Pt& a = At(p);
+            for (int q = 0; q < ends; ++q) {
+                if ((q >> 1) == (p >> 1)) continue;
+                const Pt& b = At(q);
+                row.push_back({(a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y), q});
+            }
+            std::nth_element(row.begin(), row.begin() + (width_ - 1), row.end());
+            const double limit = row[size_t(width_ - 1)].first * (1 + 1e-12);
+            pick.clear();
+            for (const auto& [squared, q] : row)
+                if (squared <= limit) pick.push_back({std::sqrt(squared), q});
+            std::partial_sort(pick.begin(), pick.begin() + width_, pick.end());
+            for (int i = 0; i < width_; ++i) near_[size_t(p) * size_t(width_) + size_t(i)] = pick[size_t(i)];
         }
         wholeLists_ = width_ == ends - 2;
     }
