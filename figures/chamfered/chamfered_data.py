@@ -8,16 +8,13 @@ import math
 
 from figdata import LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
 from options import technology_options
+from terms import SIDE_MIDDLE_SEAM_TERMS
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
 
 # The seam terms by SeamPosition value, where each value's layout puts the
 # seams: one side middle, the two halvings, the four side middles.
-SEAM_TERMS = [
-    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
-    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
-    ("at four middles", "an vier Mitten"),
-]
+SEAM_TERMS = SIDE_MIDDLE_SEAM_TERMS
 
 # Parameters by symbol: (English, German, kind, default).
 PARAMS = {

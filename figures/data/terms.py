@@ -25,3 +25,11 @@ LISTING_TERMS = [
     ("at 90° and 270°", "bei 90° und 270°"), ("at 135° and 315°", "bei 135° und 315°"),
     ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
 ]
+
+# The seven seam positions of the transitions whose seams lie at the side
+# middles: each middle alone, the two halvings, the four middles.
+SIDE_MIDDLE_SEAM_TERMS = [
+    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
+    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
+    ("at four middles", "an vier Mitten"),
+]

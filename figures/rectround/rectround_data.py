@@ -9,6 +9,7 @@ import math
 
 from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
 from options import technology_options
+from terms import SIDE_MIDDLE_SEAM_TERMS
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
 
@@ -310,11 +311,7 @@ def tilted_base_figures():
 
 # The seam terms by SeamPosition value: the four side middles one at a time,
 # the two halvings, the four side middles.
-ROUNDED_SEAM_TERMS = [
-    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
-    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
-    ("at four middles", "an vier Mitten"),
-]
+ROUNDED_SEAM_TERMS = SIDE_MIDDLE_SEAM_TERMS
 # The corner radii, inner ones, by symbol: one for all corners, or one per
 # corner with the corner's quadrant.
 ROUNDED_PARAMS = {
