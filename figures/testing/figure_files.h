@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ namespace fig::test {
 inline const std::string kOutputDir = PLENIX_OUTPUT_DIR;
 
 inline std::string Utf8(const char16_t* text) { return text ? platform::ToUtf8(platform::TextView(text)) : ""; }
+
+// The terms of a listing record, in their order.
+inline std::vector<std::string> Choices(const fw::ParameterRecord& p) {
+    std::vector<std::string> out;
+    std::stringstream text(Utf8(p.choices));
+    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
+    return out;
+}
 
 inline std::string DescriptionPath(const std::string& code) { return kOutputDir + "/Figures/" + code + ".txt"; }
 inline std::string GermanTranslationPath() { return kOutputDir + "/PlenixParameter.de.resx"; }

@@ -20,13 +20,6 @@ namespace {
 
 class RectRectFiles : public FigureFileTest<const RectRectFigure*> {};
 
-std::vector<std::string> Choices(const fw::ParameterRecord& p) {
-    std::vector<std::string> out;
-    std::stringstream text(Utf8(p.choices));
-    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
-    return out;
-}
-
 // Counts, types and units of the records against what the plug-in reads;
 // the seam listing names, value by value, where that value's layout puts
 // the seams.

@@ -20,13 +20,6 @@ namespace {
 
 class RoundedRectFiles : public FigureFileTest<const RoundedRectFigure*> {};
 
-std::vector<std::string> Choices(const fw::ParameterRecord& p) {
-    std::vector<std::string> out;
-    std::stringstream text(Utf8(p.choices));
-    for (std::string term; std::getline(text, term, '|');) out.push_back(term);
-    return out;
-}
-
 TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundedRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
