@@ -162,6 +162,71 @@ void BoxTree::Find(const Box3& query, std::vector<int32_t>& found) const {
 
 namespace {
 
+// The span along `dir` of the part of p within `width` of q's plane;
+// false when no part of p lies that near.
+bool SpanNear(const Flat& p, const Flat& q, const Point3& dir, double width, double& lo, double& hi) {
+    const double s[3] = {Dot3(q.normal, p.v[0]) - q.offset, Dot3(q.normal, p.v[1]) - q.offset,
+                         Dot3(q.normal, p.v[2]) - q.offset};
+    if ((s[0] > width && s[1] > width && s[2] > width) || (s[0] < -width && s[1] < -width && s[2] < -width))
+        return false;
+    const double t[3] = {Dot3(dir, p.v[0]), Dot3(dir, p.v[1]), Dot3(dir, p.v[2])};
+    double low = kInf, high = -kInf;
+    auto take = [&](double x) {
+        low = std::min(low, x);
+        high = std::max(high, x);
+    };
+    auto edge = [&](int k, int l) {
+        if ((s[k] + width) * (s[l] + width) < 0) take(t[k] + (t[l] - t[k]) * (-width - s[k]) / (s[l] - s[k]));
+        if ((s[k] - width) * (s[l] - width) < 0) take(t[k] + (t[l] - t[k]) * (width - s[k]) / (s[l] - s[k]));
+    };
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(s[k]) <= width) take(t[k]);
+    edge(0, 1);
+    edge(1, 2);
+    edge(2, 0);
+    lo = low;
+    hi = high;
+    return lo <= hi;
+}
+
+}  // namespace
+
+Flat FlatOf(const Triangle& t) {
+    Flat f{{t.a, t.b, t.c}, {}, 0, 0, false};
+    const Point3 n = Cross3(Sub3(t.b, t.a), Sub3(t.c, t.a));
+    const double doubled = std::sqrt(Dot3(n, n));
+    const double stretch = std::max(std::max(.01, 1e-6 * doubled) / (2 * doubled), kWindow);
+    if (!(stretch <= 1e-3)) return f;
+    double edge = 0, m = 0;
+    for (int e = 0; e < 3; ++e) {
+        const Point3 d = Sub3(f.v[(e + 1) % 3], f.v[e]);
+        edge = std::max(edge, std::sqrt(Dot3(d, d)));
+        m = std::max({m, std::fabs(f.v[e].x), std::fabs(f.v[e].y), std::fabs(f.v[e].z)});
+    }
+    f.normal = Scale3(n, 1 / doubled);
+    f.offset = Dot3(f.normal, t.a);
+    f.reach = stretch * edge + 1e-6 * (1 + m);
+    f.usable = std::isfinite(f.reach) && std::isfinite(f.offset);
+    return f;
+}
+
+// Every point both crossing tests could report lies in both reach regions,
+// hence near both planes and so near the line where the planes meet: the
+// pair is apart when the two triangles' spans along that line do not
+// overlap.  Nearly parallel planes are left to the crossing test itself.
+bool Apart(const Flat& t, const Flat& u) {
+    if (!t.usable || !u.usable) return false;
+    const Point3 dir = Cross3(t.normal, u.normal);
+    if (!(Dot3(dir, dir) >= 1e-6)) return false;
+    const double width = t.reach + u.reach;
+    double tLo, tHi, uLo, uHi;
+    if (!SpanNear(t, u, dir, width, tLo, tHi)) return true;
+    if (!SpanNear(u, t, dir, width, uLo, uHi)) return true;
+    return tHi + t.reach < uLo - u.reach || uHi + u.reach < tLo - t.reach;
+}
+
+namespace {
+
 template <typename T>
 int32_t Readable(const List<T>& list) {
     return list.items ? list.count : 0;
@@ -295,8 +360,13 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
     const int32_t m = Readable(*cutter);
     try {
         std::vector<Box3> boxes;
+        std::vector<Flat> flats;
         boxes.reserve(size_t(m));
-        for (int32_t u = 0; u < m; ++u) boxes.push_back(TriangleReach(cutter->items[u]));
+        flats.reserve(size_t(m));
+        for (int32_t u = 0; u < m; ++u) {
+            boxes.push_back(TriangleReach(cutter->items[u]));
+            flats.push_back(FlatOf(Corners(cutter->items[u])));
+        }
         const BoxTree tree(std::move(boxes));
         // Work storage grows as needed instead of overrunning a fixed size.
         std::vector<Tri> kept;
@@ -312,7 +382,9 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
             const double size = std::sqrt(Dot3(normal, normal));
             if (size > 0) normal = Scale3(normal, 1 / size);
             tree.Find(TriangleReach(triangle), near);
+            const Flat flat = FlatOf(corners);
             for (const int32_t u : near) {
+                if (Apart(flat, flats[size_t(u)])) continue;
                 Segment3 crossing{};
                 if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
                     CutPiecesAlong(pieces, next, crossing, normal, a0 * emptyPiece);

@@ -31,6 +31,24 @@ inline Box3 TriangleReach(const DrawingTriangle& t) { return TriangleReach(t.a, 
 // Encloses every crossing that a test of the segment from s to e reports.
 Box3 SegmentReach(const Point3& s, const Point3& e);
 
+// A triangle with its unit normal and how far the crossing tests reach
+// beyond it: every point they accept lies within `reach` of the triangle
+// (the lengthened edges of TriangleReach, its padding and rounding).
+struct Flat {
+    Point3 v[3];
+    Point3 normal;  // unit
+    double offset;  // normal . v[0]
+    double reach;
+    bool usable;  // false for a triangle too thin to bound
+};
+
+Flat FlatOf(const Triangle& t);
+
+// True only when the crossing test of the two triangles (IntersectTriangles
+// or IntersectDrawingTriangles) cannot give a segment, so that the pair
+// need not be tested.
+bool Apart(const Flat& t, const Flat& u);
+
 // A bounding-box tree over a fixed list of boxes.
 class BoxTree {
 public:

@@ -8,6 +8,7 @@
 
 #include "mesh.h"
 #include "meshcut.h"
+#include "meshcut_internal.h"
 #include "space.h"
 #include "tee.h"
 
@@ -202,6 +203,52 @@ TEST(CutMeshByMesh, KeepsUncutTrianglesInTheirPlaceAndDropsEmptyPieces) {
     EXPECT_EQ(CutMeshByMesh(nullptr, &cutter.surface), -1);
     EXPECT_EQ(CutMeshByMesh(&body.surface, nullptr), -1);
     EXPECT_EQ(body.surface.triangles.count, 2);
+}
+
+// The pair filter of the cut may only pass over pairs whose crossing test
+// finds nothing.  The pairs meet or just miss at a point near the rim of
+// both, the hardest place for the filter: long strips of the size of a body
+// mesh and small triangles, at every angle, missing by rounding-sized to
+// clear distances.
+TEST(CutMeshByMesh, PassesOverOnlyPairsThatDoNotCross) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1, 1), share(0, 1);
+    auto direction = [&] {
+        Point3 d{unit(random), unit(random), unit(random)};
+        return Scale3(d, 1 / std::sqrt(Dot3(d, d)));
+    };
+    int crossing = 0, passedOver = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = i % 2 ? 1000 : 10;
+        const Point3 origin = Scale3(direction(), scale * share(random));
+        // A strip or a small triangle, and a point on one of its edges.
+        auto shape = [&](const Point3& at) {
+            const Point3 along = Scale3(direction(), scale * (0.1 + share(random)));
+            const Point3 across = Scale3(direction(), scale * (i % 3 ? 0.01 : 0.5) * share(random));
+            return Triangle{at, Add3(at, along), Add3(at, across)};
+        };
+        const Triangle t = shape(origin);
+        const double w = share(random);
+        const Point3 rim = Add3(Scale3(t.a, 1 - w), Scale3(t.b, w));
+        const double miss = std::pow(10.0, -12 + 12 * share(random)) * scale * (i % 4 ? 1 : -1);
+        const Point3 at = Add3(rim, Scale3(direction(), miss));
+        Triangle u = shape(at);
+        if (i % 5 == 0) std::swap(u.a, u.b);
+        Segment3 s;
+        const bool crosses = IntersectTriangles(&t, &u, &s) == 1;
+        const DrawingTriangle dt{0, t.a, t.b, t.c}, du{0, u.a, u.b, u.c};
+        const bool drawingCrosses = IntersectDrawingTriangles(&dt, &du, &s) == 1;
+        const bool apart = detail::Apart(detail::FlatOf(t), detail::FlatOf(u));
+        crossing += crosses;
+        passedOver += apart;
+        if (apart) {
+            EXPECT_FALSE(crosses) << i;
+            EXPECT_FALSE(drawingCrosses) << i;
+        }
+    }
+    // Both kinds occur in numbers, so the filter is tested both ways.
+    EXPECT_GT(crossing, 2000);
+    EXPECT_GT(passedOver, 2000);
 }
 
 // How far a point lies outside the branch's prism (negative inside): the
