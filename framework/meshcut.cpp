@@ -274,45 +274,62 @@ constexpr SplitCase kSplits[6] = {
     {2, 1, {2, 3, 4}, {0, 4}, {1, 3}, {{1, 4, 3}, {0, 1, 3}}, {{0, 4, 3}, {0, 1, 4}}},
 };
 
-// Splits every piece that the line through the crossing runs through from
-// edge to edge.  The new pieces take the place of the piece they come from,
-// the corner triangle first, and are not cut again by the same line.  A new
-// piece of no more than minArea is left out at once: a piece without area
-// stays without area whatever cuts it later, and cutting it again would only
-// multiply empty pieces (lines along earlier cuts make them in numbers).
-// When the line splits pieces, the pieces are written in their order into
-// `next`, which then takes the place of `pieces` (one pass, however many
-// pieces the line splits).  A
-// piece whose corners all lie clearly on one side of the line within the
-// plane of `normal` (the cut triangle's, in which the line lies) is kept
-// without clipping: the line misses it.
+// The pieces of one triangle.  They lie in the order they are made, each
+// with the index of the piece after it in the triangle's order: a split
+// piece's first kept piece (the corner triangle unless that is empty) takes
+// its place and the others follow it, so the order is the one that replacing
+// each piece by its pieces in place gives, without moving any piece.
+// Pieces never interact, so a line may visit them in the order they lie.
 template <typename Tri>
-void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segment3& crossing,
-                    const Point3& normal, double minArea) {
-    next.clear();
-    // Pieces the line keeps are copied a run at a time, and not at all when
-    // it splits none: a line splits few of many pieces.
-    size_t run = 0;  // first kept piece not yet copied
-    bool split = false;
-    auto flush = [&](size_t upTo) {
-        next.insert(next.end(), pieces.begin() + std::ptrdiff_t(run), pieces.begin() + std::ptrdiff_t(upTo));
-    };
-    // Signed in-plane distances from the line: side . (p - start).
-    Point3 side = Cross3(Sub3(crossing.end, crossing.start), normal);
-    const double length = std::sqrt(Dot3(side, side));
-    if (length > 0) side = Scale3(side, 1 / length);
-    constexpr double kClear = 1e-3;
-    for (size_t index = 0; index < pieces.size(); ++index) {
-        const Tri& piece = pieces[index];
-        if (length > 0) {
-            const Triangle t = Corners(piece);
-            const double da = Dot3(side, Sub3(t.a, crossing.start)), db = Dot3(side, Sub3(t.b, crossing.start)),
-                         dc = Dot3(side, Sub3(t.c, crossing.start));
-            if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
-                continue;
+class Pieces {
+public:
+    void Reset(const Tri& triangle) {
+        pieces_.assign(1, triangle);
+        next_.assign(1, -1);
+        dropped_.assign(1, 0);
+    }
+
+    // Splits every piece that the line through the crossing runs through
+    // from edge to edge; the new pieces are not cut again by the same line.
+    // A new piece of no more than minArea is left out at once: a piece
+    // without area stays without area whatever cuts it later, and cutting it
+    // again would only multiply empty pieces (lines along earlier cuts make
+    // them in numbers).  A piece whose corners all lie clearly on one side
+    // of the line within the plane of `normal` (the cut triangle's, in which
+    // the line lies) is kept without clipping: the line misses it.
+    void Cut(const Segment3& crossing, const Point3& normal, double minArea) {
+        // Signed in-plane distances from the line: side . (p - start).
+        Point3 side = Cross3(Sub3(crossing.end, crossing.start), normal);
+        const double length = std::sqrt(Dot3(side, side));
+        if (length > 0) side = Scale3(side, 1 / length);
+        constexpr double kClear = 1e-3;
+        const size_t existing = pieces_.size();
+        for (size_t index = 0; index < existing; ++index) {
+            if (length > 0) {
+                const Triangle t = Corners(pieces_[index]);
+                const double da = Dot3(side, Sub3(t.a, crossing.start)),
+                             db = Dot3(side, Sub3(t.b, crossing.start)),
+                             dc = Dot3(side, Sub3(t.c, crossing.start));
+                if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
+                    continue;
+            }
+            Split(index, crossing, minArea);
         }
+    }
+
+    // Calls visit with each piece, in the triangle's order.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (int32_t k = 0; k >= 0; k = next_[size_t(k)])
+            if (!dropped_[size_t(k)]) visit(pieces_[size_t(k)]);
+    }
+
+private:
+    void Split(size_t index, const Segment3& crossing, double minArea) {
+        if (dropped_[index]) return;
+        const Tri piece = pieces_[index];
         Segment3 chord{};
-        if (Clip(&crossing, &piece, &chord) < 0) continue;
+        if (Clip(&crossing, &piece, &chord) < 0) return;
         const Triangle t = Corners(piece);
         const Point3 pts[5] = {t.a, t.b, t.c, chord.start, chord.end};
         // Whether chord end `end` lies on edge e, measured when first asked:
@@ -333,25 +350,39 @@ void CutPiecesAlong(std::vector<Tri>& pieces, std::vector<Tri>& next, const Segm
                 break;
             }
         }
-        if (!splitCase) continue;
+        if (!splitCase) return;
         const bool firstLonger =
             Distance3D(&pts[splitCase->firstDiagonal[0]], &pts[splitCase->firstDiagonal[1]]) >
             Distance3D(&pts[splitCase->secondDiagonal[0]], &pts[splitCase->secondDiagonal[1]]);
         const auto& rest = firstLonger ? splitCase->whenFirstLonger : splitCase->otherwise;
         const int* corners[3] = {splitCase->corner, rest[0], rest[1]};
-        flush(index);
-        run = index + 1;
-        split = true;
+        // The first kept piece takes the piece's place, the others follow it
+        // in the order; a piece all of whose pieces are empty is dropped.
+        int32_t after = -1;
         for (const int* c : corners) {
             Tri made = piece;
             SetCorners(made, pts[c[0]], pts[c[1]], pts[c[2]]);
-            if (AreaOf(made) > minArea) next.push_back(made);
+            if (!(AreaOf(made) > minArea)) continue;
+            if (after < 0) {
+                pieces_[index] = made;
+                after = int32_t(index);
+                continue;
+            }
+            const int32_t at = int32_t(pieces_.size());
+            pieces_.push_back(made);
+            dropped_.push_back(0);
+            next_.push_back(next_[size_t(after)]);
+            next_[size_t(after)] = at;
+            after = at;
         }
+        if (after < 0) dropped_[index] = 1;
     }
-    if (!split) return;
-    flush(pieces.size());
-    pieces.swap(next);
-}
+
+    std::vector<Tri> pieces_;
+    std::vector<int32_t> next_;  // the piece after each, -1 after the last
+    std::vector<unsigned char> dropped_;
+};
+
 
 template <typename Tri>
 int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
@@ -371,11 +402,11 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // Work storage grows as needed instead of overrunning a fixed size.
         std::vector<Tri> kept;
         kept.reserve(size_t(n));
-        std::vector<Tri> pieces, next;
+        Pieces<Tri> pieces;
         std::vector<int32_t> near;
         for (int32_t t = 0; t < n; ++t) {
             const Tri& triangle = list->items[t];
-            pieces.assign(1, triangle);
+            pieces.Reset(triangle);
             const double a0 = AreaOf(triangle);
             const Triangle corners = Corners(triangle);
             Point3 normal = Cross3(Sub3(corners.b, corners.a), Sub3(corners.c, corners.a));
@@ -387,10 +418,11 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
                 if (Apart(flat, flats[size_t(u)])) continue;
                 Segment3 crossing{};
                 if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
-                    CutPiecesAlong(pieces, next, crossing, normal, a0 * emptyPiece);
+                    pieces.Cut(crossing, normal, a0 * emptyPiece);
             }
-            for (const Tri& piece : pieces)
+            pieces.ForEach([&](const Tri& piece) {
                 if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
+            });
         }
         if (kept.size() > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
