@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "fixed_text.h"
 #include "numbers.h"
 
 namespace host {
@@ -62,12 +63,10 @@ constexpr HeaderPair kHeader[] = {
 };
 static_assert(sizeof kHeader / sizeof kHeader[0] == 94);
 
-// printf's "%.*f" in the C locale: std::to_chars with a precision is defined
-// to give that text, at a fraction of its cost per number.
+// printf's "%.*f" in the C locale.
 std::string Fixed(double v, int precision) {
-    char text[400];  // the longest, -DBL_MAX with 6 digits, has 317 characters
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
-    return std::string(text, end.ptr);
+    char text[kFixedTextRoom];
+    return std::string(text, WriteFixed(v, precision, text));
 }
 
 // About the length of a technology drawing's text: a LINE per vertex and a
