@@ -298,6 +298,10 @@ private:
     double lo_[2] = {0, 0}, hi_[2] = {0, 0};
 };
 
+// Chains of up to this many vertices (after merging) are thinned without
+// the bounds.
+constexpr int kMeasureAll = 16;
+
 template <typename C>
 int Simplify(typename C::Pt** items, int* count, double t) {
     using Pt = typename C::Pt;
@@ -332,8 +336,22 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     // The vertices d + 1 .. j in blocks; a block shown clear of the chord is
     // passed over, which leaves `keep` as measuring every vertex makes it.
     int blockCount = 0;
+    // A short chain is measured vertex by vertex: its bounds would cost more
+    // than they save.
+    const bool measureAll = k <= kMeasureAll;
     for (int j = 1; j < k - 1; ++j) {
         bool keep = C::Flagged(work[j]);
+        if (measureAll) {
+            if (!keep) {
+                const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
+                for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
+            }
+            if (keep) {
+                out[m++] = work[j];
+                d = j;
+            }
+            continue;
+        }
         run.Add(work[j].x, work[j].y);
         if (blockCount == 0 || blocks[blockCount - 1].count == BlockBound::kSize)
             blocks[blockCount++].Start(j, work[j].x, work[j].y);

@@ -132,6 +132,16 @@ std::vector<Chain> Chains() {
         v.push_back(v.front());
         chains.push_back({"FlaggedAndClosed", v});
     }
+    {
+        // Short chains, on both sides of the length measured without bounds.
+        Lcg r{9};
+        std::vector<ContourVertex> walk{V(0, 0)};
+        for (int i = 0; i < 24; ++i)
+            walk.push_back(V(walk.back().x + 0.3 + 0.05 * r.Next(), walk.back().y + 0.04 * r.Next()));
+        for (size_t n : {2, 3, 5, 12, 16, 17, 18, 24})
+            chains.push_back({"ShortWalk" + std::to_string(n),
+                              std::vector<ContourVertex>(walk.begin(), walk.begin() + std::ptrdiff_t(n))});
+    }
     return chains;
 }
 
