@@ -168,7 +168,11 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
-    static constexpr int kNear = 16;
+    // The length of the near lists: short lists serve the long runs of many
+    // elements, whose nearest ends are mostly still free when asked; the
+    // runs over a few hundred short pieces use up the nearest ends quickly,
+    // and longer lists save them most of their searches of the tree.
+    static constexpr int kNear = 16, kNearFew = 64, kFew = 256;
     struct Point {
         double x, y;
         int q;  // end 2i is element i's first vertex, 2i + 1 its last
@@ -212,11 +216,11 @@ private:
         return index;
     }
 
-    // The kNear nearest ends of other elements for every end, nearest first
+    // The nearest ends of other elements for every end, nearest first
     // (of equal distances the lower end number first).
     void MakeNearLists() {
         const int ends = 2 * m_;
-        width_ = std::min(kNear, ends - 2);
+        width_ = std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
         near_.resize(size_t(ends) * size_t(width_));
         // The squared distances (Dist is their root, to the bit) pick the
         // candidates: every end within a hair above the width_-th smallest,
