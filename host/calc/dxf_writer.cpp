@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "fixed_text.h"
@@ -96,7 +97,19 @@ int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
 }  // namespace
 
 void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
-    out_.append(code).append(end).append(value).append(end);
+    // One append for the usual short pair, four for a long text.
+    char pair[128];
+    const size_t n = code.size() + value.size() + 2 * end.size();
+    if (n > sizeof pair) {
+        out_.append(code).append(end).append(value).append(end);
+        return;
+    }
+    char* p = pair;
+    for (std::string_view part : {code, end, value, end}) {
+        std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    }
+    out_.append(pair, n);
 }
 
 std::string DxfWriter::Coord(double v) const { return Fixed(settings_.inch ? v / kMmPerInch : v, 6); }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -23,10 +24,17 @@ char* WriteFixed(double v, int precision, char* out) {
     // integer m 10^p shifted right, which 128 bits hold exactly.
     uint64_t q = 0;
     if (size > 0) {
-        int exponent = 0;
-        const double fraction = std::frexp(size, &exponent);  // in [0.5, 1)
-        const auto m = uint64_t(std::ldexp(fraction, 53));
-        const int shift = 53 - exponent;  // at least 13 below the limit
+        // The significand and exponent of the IEEE double, the hidden bit
+        // added for normal numbers.
+        uint64_t bits = 0;
+        std::memcpy(&bits, &size, sizeof bits);
+        const int biased = int(bits >> 52);
+        uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+        int shift = 1074;  // subnormal: m 2^-1074
+        if (biased > 0) {
+            m |= uint64_t(1) << 52;
+            shift = 1075 - biased;  // at least 13 below the limit
+        }
         const unsigned __int128 scaled = (unsigned __int128)m * kPowers[precision];
         if (shift < 128) {
             q = uint64_t(scaled >> shift);
