@@ -195,7 +195,8 @@ TEST_F(FigureViewTest, TheArrowKeysAndTheTimerTurnTheModel) {
     const int framesBefore = view_.Frames();
     QTest::keyClick(&view_, Qt::Key_Return);
     EXPECT_TRUE(view_.Rotating());
-    QTest::qWait(30);
+    // The timer's first turns, however slowly a loaded machine runs it.
+    for (int waited = 0; waited < 5000 && !(view_.angleY > 2); waited += 10) QTest::qWait(10);
     EXPECT_GT(view_.angleY, 2);
     EXPECT_GT(view_.angleZ, 0);
     EXPECT_NEAR(view_.angleY - 2, 2 * view_.angleZ, 1e-9);  // 2 and 1 degrees a step
