@@ -26,8 +26,10 @@ protected:
         view.show();
         tree.show();
         ConnectWorksheetTree(tree, &view, nullptr);
-        // The first paint calculates once.
-        QTest::qWait(50);
+        // The first paint calculates once, however late a loaded machine
+        // paints.
+        for (int waited = 0; waited < 5000 && calculations == 0; waited += 10) QTest::qWait(10);
+        QTest::qWait(20);
     }
     QTreeWidgetItem* Item(const QString& start) {
         for (QTreeWidgetItemIterator it(&tree); *it; ++it)
