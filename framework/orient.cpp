@@ -341,29 +341,25 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const bool measureAll = k <= kMeasureAll;
     for (int j = 1; j < k - 1; ++j) {
         bool keep = C::Flagged(work[j]);
-        if (measureAll) {
-            if (!keep) {
-                const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
-                for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
-            }
-            if (keep) {
-                out[m++] = work[j];
-                d = j;
-            }
-            continue;
-        }
-        run.Add(work[j].x, work[j].y);
-        if (blockCount == 0 || blocks[blockCount - 1].count == BlockBound::kSize)
-            blocks[blockCount++].Start(j, work[j].x, work[j].y);
-        else
-            blocks[blockCount - 1].Add(work[j].x, work[j].y);
-        if (!keep && !run.Within(work[j + 1].x, work[j + 1].y, t)) {
+        if (!keep && measureAll) {
             const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
-            for (int b = 0; b < blockCount && !keep; ++b) {
-                const BlockBound& block = blocks[b];
-                if (block.count > 2 && block.Within(chord, work[d].x, work[d].y, t)) continue;
-                for (int q = block.first; q < block.first + block.count && !keep; ++q)
-                    keep = chord.From(work[q].x, work[q].y) > t;
+            for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
+        } else if (!keep) {
+            // A flagged vertex is kept whatever the bounds say, and they
+            // start again after it.
+            run.Add(work[j].x, work[j].y);
+            if (blockCount == 0 || blocks[blockCount - 1].count == BlockBound::kSize)
+                blocks[blockCount++].Start(j, work[j].x, work[j].y);
+            else
+                blocks[blockCount - 1].Add(work[j].x, work[j].y);
+            if (!run.Within(work[j + 1].x, work[j + 1].y, t)) {
+                const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
+                for (int b = 0; b < blockCount && !keep; ++b) {
+                    const BlockBound& block = blocks[b];
+                    if (block.count > 2 && block.Within(chord, work[d].x, work[d].y, t)) continue;
+                    for (int q = block.first; q < block.first + block.count && !keep; ++q)
+                        keep = chord.From(work[q].x, work[q].y) > t;
+                }
             }
         }
         if (keep) {
