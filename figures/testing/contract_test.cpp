@@ -177,7 +177,9 @@ TEST_P(Contract, BendLineCallbackLeavesTheGeneratorsThePassReads) {
                     const fw::Point3 &p = first[i], &q = second[i];
                     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
                     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
-                    if (i > 0) EXPECT_GT(apart(p, first[i - 1]) + apart(q, second[i - 1]), 1e-9) << i;
+                    if (i > 0) {
+                        EXPECT_GT(apart(p, first[i - 1]) + apart(q, second[i - 1]), 1e-9) << i;
+                    }
                 }
                 fw::ReleaseArray(first);
                 fw::ReleaseArray(second);

@@ -121,6 +121,16 @@ inline void CalculateDefaults(fw::CalcInput& input, const char* code, DefaultsRu
     EXPECT_EQ(run.ex.space(&input, &run.space), 0);
 }
 
+// A run cut into `pieces` pieces, each a sheet whose outline has 2k + 1
+// points, a technology sheet and a body of four surfaces.
+inline void ExpectPieces(const DefaultsRun& run, int pieces, int k) {
+    ASSERT_EQ(run.plane.sheets.count, pieces);
+    for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
+    EXPECT_EQ(run.tech.sheets.count, pieces);
+    ASSERT_EQ(run.space.bodies.count, pieces);
+    for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+}
+
 // Where the host finds the plug-in and the scheme of a figure.
 inline void ExpectPluginPath(const fw::CalcInput& input, const std::string& code) {
     EXPECT_EQ(Utf8(input.pluginPath), "Resources - Calculate libraries/calc" + code + ".so");

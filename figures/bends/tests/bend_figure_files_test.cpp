@@ -134,7 +134,9 @@ TEST_P(PipePiecePlugins, BothLayoutsDevelopAndWriteClosedCuts) {
         const int sheets = layout ? 1 : f.pieces;
         ASSERT_EQ(run.plane.sheets.count, sheets);
         EXPECT_EQ(run.tech.sheets.count, sheets);
-        if (layout) EXPECT_EQ(run.plane.sheets.items[0].polylines.count, f.pieces - 1);
+        if (layout) {
+            EXPECT_EQ(run.plane.sheets.items[0].polylines.count, f.pieces - 1);
+        }
         for (int s = 0; s < run.tech.sheets.count; ++s)
             EXPECT_EQ(run.tech.sheets.items[s].group, layout ? 1 : s + 1);
         ExpectRealReaderReads(dxf, std::string(f.code) + (layout ? "-sheet" : "-pieces"));

@@ -124,8 +124,9 @@ TEST(PipePiecePasses, SinglePiecesKeepTheirPlacesUnlessEnlarged) {
         double lowTech = 1e30, lowPlane = 1e30;
         for (int i = 0; i < middle.outline.count; ++i) lowTech = std::min(lowTech, middle.outline.items[i].y);
         for (int i = 0; i < developed.count; ++i) lowPlane = std::min(lowPlane, developed.items[i].y);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_NEAR(lowTech, lowPlane, 1e-9);
+        }
         for (int s = 0; s < 3 && c.result == 0; ++s) {
             double low = 1e30;
             for (int i = 0; i < run.sheet(s).outline.count; ++i) low = std::min(low, run.sheet(s).outline.items[i].y);

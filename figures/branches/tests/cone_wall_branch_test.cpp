@@ -103,8 +103,9 @@ TEST(ConeWallBranch, BranchStandsInTheCutWall) {
         ASSERT_GT(w.triangles.count, 0);
         for (int32_t k = 0; k < w.triangles.count; ++k)
             for (const fw::Point3& p : {w.triangles.items[k].a, w.triangles.items[k].b, w.triangles.items[k].c})
-                if (std::abs(p.z + 400) > 1e-9)
+                if (std::abs(p.z + 400) > 1e-9) {
                     EXPECT_LT(fw::DistanceToSurface3D(&p, &cone.surfaces.items[wall]), 1e-6) << wall << " " << k;
+                }
     }
 }
 

@@ -67,7 +67,9 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
     ExpectSurfaceAndDivisionOptions(input);
     EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
     EXPECT_EQ(input.options[55].fieldType, fw::NOFIELD);  // one bend line per corner, whatever the count
-    if (TiltedFrame(f)) EXPECT_EQ(input.options[56].fieldType, fw::NOFIELD);
+    if (TiltedFrame(f)) {
+        EXPECT_EQ(input.options[56].fieldType, fw::NOFIELD);
+    }
     EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
     ExpectOwnIds(input);
 }
@@ -95,11 +97,7 @@ TEST_P(RectRectFiles, EverySeamValueThroughThePlugIn) {
             EXPECT_EQ(pieces, sheets[v]);
             const int d = layout == SeamLayout::kSideQuarters ? 2 * n : n;
             const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
-            ASSERT_EQ(run.plane.sheets.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
-            EXPECT_EQ(run.tech.sheets.count, pieces);
-            ASSERT_EQ(run.space.bodies.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+            ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
         }
     }
 }

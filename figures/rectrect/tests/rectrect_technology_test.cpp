@@ -118,7 +118,7 @@ void ExpectBendPointsOnEveryPiece(const fw::TechResult& tech, SeamLayout layout)
 TEST(RectRectTechnology, OneLinePerCornerInEveryLayout) {
     for (const auto& [f, ex] : kBound) {
         for (int seam = 0; seam < 8; ++seam) {
-            for (const auto [n, m] : {std::pair{1, 0}, std::pair{2, 8}, std::pair{3, 1}}) {
+            for (const auto& [n, m] : {std::pair{1, 0}, std::pair{2, 8}, std::pair{3, 1}}) {
                 SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " n " + std::to_string(n) +
                              " m " + std::to_string(m));
                 const SeamLayout layout = LayoutOfValue(seam);
@@ -202,8 +202,9 @@ TEST(RectRectTechnology, CornerBendsAreTheTurnOfTheFaces) {
                 ASSERT_EQ(g.lines.count, 4);
                 const std::vector<double> expected = CornerBendsFromFaces(*f, v);
                 for (int i = 0; i < 4; ++i) {
-                    if (std::string(c.name) == "right prism")
+                    if (std::string(c.name) == "right prism") {
                         EXPECT_NEAR(g.lines.items[i].value, 90.0, 5e-4) << i;
+                    }
                     EXPECT_NEAR(g.lines.items[i].value, expected[size_t(i)], 1e-9) << i;
                 }
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rectround_fixture.h"
+#include "mesh.h"
 #include "result_owners.h"
 
 namespace fig::rectround::test {
@@ -55,11 +56,10 @@ double OutlineArea(const fw::PlaneSheet& s) {
         a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
     return a / 2;
 }
+// The 3D area, as the framework measures a triangle.
 double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-    return std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) +
-                     std::pow(ux * vy - uy * vx, 2)) / 2;
+    const fw::Triangle t{a, b, c};
+    return fw::TriangleArea(&t);
 }
 
 TEST(RectRoundDrivers, EverySeamPositionGivesItsSheetsAndPoints) {

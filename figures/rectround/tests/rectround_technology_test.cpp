@@ -104,7 +104,7 @@ SeamLayout LayoutOfValue(int seam) { return recttrans::SeamChoiceOf(recttrans::S
 TEST(RectRoundTechnology, FansAndGroupsOfEveryLayout) {
     for (const auto& [f, ex] : kBound) {
         for (int seam = 0; seam < 14; ++seam) {
-            for (const auto [n, m] : {std::pair{1, 0}, std::pair{2, 2}, std::pair{3, 1}}) {
+            for (const auto& [n, m] : {std::pair{1, 0}, std::pair{2, 2}, std::pair{3, 1}}) {
                 SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " n " + std::to_string(n) +
                              " m " + std::to_string(m));
                 const SeamLayout layout = LayoutOfValue(seam);
@@ -139,7 +139,7 @@ TEST(RectRoundTechnology, FansAndGroupsOfEveryLayout) {
 TEST(RectRoundTechnology, ApexBendPointsOfEveryLayout) {
     for (const auto& [f, ex] : kBound) {
         for (int seam = 0; seam < 14; ++seam) {
-            for (const auto [n, m] : {std::pair{1, 0}, std::pair{2, 2}}) {
+            for (const auto& [n, m] : {std::pair{1, 0}, std::pair{2, 2}}) {
                 SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam) + " n " + std::to_string(n) +
                              " m " + std::to_string(m));
                 const SeamLayout layout = LayoutOfValue(seam);
@@ -262,7 +262,9 @@ TEST(RectRoundTechnology, EverySwitchOffGivesTheChainedCut) {
                             fw::GetPlaneSheetMaxX(&p) - fw::GetPlaneSheetMinX(&p), 1e-9);
                 EXPECT_NEAR(fw::GetTechSheetMaxY(&t) - fw::GetTechSheetMinY(&t),
                             fw::GetPlaneSheetMaxY(&p) - fw::GetPlaneSheetMinY(&p), 1e-9);
-                if (!laidOut) EXPECT_NEAR(fw::GetTechSheetMinX(&t), fw::GetPlaneSheetMinX(&p), 1e-9);
+                if (!laidOut) {
+                    EXPECT_NEAR(fw::GetTechSheetMinX(&t), fw::GetPlaneSheetMinX(&p), 1e-9);
+                }
             }
         }
     }

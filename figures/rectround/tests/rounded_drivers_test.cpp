@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "mesh.h"
 #include "result_owners.h"
 #include "rounded_fixture.h"
 
@@ -37,8 +38,10 @@ fw::Point3 Cross(const fw::Point3& a, const fw::Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 double Norm(const fw::Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+// The 3D area, as the framework measures a triangle.
 double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    return Norm(Cross(Minus(b, a), Minus(c, a))) / 2;
+    const fw::Triangle t{a, b, c};
+    return fw::TriangleArea(&t);
 }
 
 TEST(RoundedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {

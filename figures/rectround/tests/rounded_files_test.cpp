@@ -77,11 +77,7 @@ TEST_P(RoundedFiles, EverySeamValueThroughThePlugIn) {
         const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
         const int pieces = recttrans::PieceCount(layout);
         const int k = recttrans::PiecePoints(layout, n);
-        ASSERT_EQ(run.plane.sheets.count, pieces);
-        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
-        EXPECT_EQ(run.tech.sheets.count, pieces);
-        ASSERT_EQ(run.space.bodies.count, pieces);
-        for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
+        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
     }
 }
 

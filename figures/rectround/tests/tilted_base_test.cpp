@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "mesh.h"
 #include "result_owners.h"
 #include "tilted_base_fixture.h"
 
@@ -221,8 +222,9 @@ TEST(TiltedBaseRing, SizesOfEachSurfaceAndFibre) {
         EXPECT_NEAR(Dist(o.rect[n + 2], o.rect[3 * n + 6]), c.b, 1e-9);
         EXPECT_NEAR(c.b / 2 - Dist(o.rect[0], o.rect[1]), c.r, 1e-9);
         EXPECT_NEAR(std::hypot(o.round[0].x, o.round[0].y), c.R, 1e-9);
-        if (c.r == 0)  // every point of a fan in the corner
+        if (c.r == 0) {  // every point of a fan in the corner
             for (int j = 2; j <= n + 1; ++j) EXPECT_LT(Dist(o.rect[1], o.rect[size_t(j)]), 1e-9) << j;
+        }
     }
 }
 
@@ -413,7 +415,7 @@ TEST(TiltedBaseDrivers, EverySeamValueGivesItsSheetsAndPoints) {
     // Set S2: the division count as entered, at least 1.
     const int sheets[] = {1, 1, 1, 1, 2, 2, 4, 0, 0};
     const int seams[] = {0, 1, 2, 3, 4, 5, 6, 7, -1};
-    for (const auto [divisions, n] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{3, 3}}) {
+    for (const auto& [divisions, n] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{3, 3}}) {
         for (const Bound& b : kBound) {
             for (size_t s = 0; s < std::size(seams); ++s) {
                 SCOPED_TRACE(testing::Message() << b.figure->code << " seam " << seams[s] << " option 17 "
@@ -439,10 +441,10 @@ TEST(TiltedBaseDrivers, EverySeamValueGivesItsSheetsAndPoints) {
     }
 }
 
+// The 3D area, as the framework measures a triangle.
 double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-    return std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / 2;
+    const fw::Triangle t{a, b, c};
+    return fw::TriangleArea(&t);
 }
 double TriangleArea(const fw::Point2& a, const fw::Point2& b, const fw::Point2& c) {
     return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;

@@ -216,8 +216,9 @@ TEST(YPiecePass, DividedPiecesKeepTheirGroup) {
         }
         for (int g = 1; g <= f.pieces; ++g) {
             EXPECT_EQ(perGroup[size_t(g)], 2) << g;
-            if (g > 1)
+            if (g > 1) {
                 EXPECT_GT(fw::GetSheetGroupMinX(&run.r.tech, g), fw::GetSheetGroupMaxX(&run.r.tech, g - 1)) << g;
+            }
         }
     }
 }
