@@ -1,7 +1,11 @@
 #include "results.h"
 
+#include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
+
+#include "parallel.h"
 
 namespace fw {
 namespace {
@@ -43,6 +47,23 @@ concept OwnsBlocks = requires(T& r, Probe& p) { Owned(r, p); };
 
 template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
 
+// Records of a list that own blocks a thread takes at the least when a long
+// list (the sheets or bodies of a large result) is freed, copied or
+// converted record by record in parallel.
+constexpr int64_t kRecordsPerThread = 256;
+
+// Calls each(i) for every record index of a list of n, in parallel ranges
+// for a long list of records that own blocks.  False when a call failed.
+template <class T, class Each> bool EachRecord(int32_t n, Each each) {
+    std::atomic<bool> ok{true};
+    const int64_t least = OwnsBlocks<T> ? kRecordsPerThread : int64_t(INT32_MAX) + 1;
+    ForRanges(n, least, [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; ++i)
+            if (!each(int32_t(i))) ok = false;
+    });
+    return ok;
+}
+
 // ---- free ------------------------------------------------------------------
 
 template <class T> void FreeRecord(T& r);
@@ -50,7 +71,10 @@ template <class T> void FreeRecord(T& r);
 template <class T> void FreeList(List<T>& list) {
     if (list.items) {
         if constexpr (OwnsBlocks<T>) {
-            for (int32_t i = 0; i < list.count; ++i) FreeRecord(list.items[i]);
+            EachRecord<T>(list.count, [&](int32_t i) {
+                FreeRecord(list.items[i]);
+                return true;
+            });
         } else if (list.count > 0) {
             std::memset(static_cast<void*>(list.items), 0, sizeof(T) * size_t(list.count));
         }
@@ -108,18 +132,23 @@ template <class T> bool DupList(List<T>& list) {
     T* block = NewBlock<T>(n);
     if (!block) return false;
     std::memcpy(static_cast<void*>(block), source, sizeof(T) * size_t(n));
+    list = {n, block};
     if constexpr (OwnsBlocks<T>) {
-        for (int32_t i = 0; i < n; ++i) {
-            if (DupRecord(block[i])) continue;
-            // The records after i still share the source's blocks: drop
-            // them unfreed before releasing what was duplicated.
-            std::memset(static_cast<void*>(block + i + 1), 0, sizeof(T) * size_t(n - i - 1));
-            list = {n, block};
+        std::atomic<bool> failed{false};
+        const bool ok = EachRecord<T>(n, [&](int32_t i) {
+            // After a failure the records left still share the source's
+            // blocks: they are dropped unfreed before releasing what was
+            // duplicated.
+            if (!failed && DupRecord(block[i])) return true;
+            failed = true;
+            std::memset(static_cast<void*>(block + i), 0, sizeof(T));
+            return false;
+        });
+        if (!ok) {
             FreeList(list);
             return false;
         }
     }
-    list = {n, block};
     return true;
 }
 
@@ -190,13 +219,15 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
         D* block = NewBlock<D>(source.count);
         if (!block) return false;
         dest = {source.count, block};
-        for (int32_t i = 0; i < source.count; ++i) {
-            if (!Build(block[i], source.items[i])) {
-                FreeList(dest);
-                return false;
-            }
-        }
-        return true;
+        std::atomic<bool> failed{false};
+        const bool ok = EachRecord<D>(source.count, [&](int32_t i) {
+            if (failed) return true;  // left zeroed
+            if (Build(block[i], source.items[i])) return true;
+            failed = true;
+            return false;
+        });
+        if (!ok) FreeList(dest);
+        return ok;
     }
 }
 
@@ -323,6 +354,7 @@ int CopyPlaneSheet(PlaneSheet* dest, const PlaneSheet* source) { return CopyReco
 int CopyPlaneGroup(PlaneGroup* dest, const PlaneGroup* source) { return CopyRecord(dest, source); }
 int CopySegmentList(SegmentList* dest, const SegmentList* source) { return CopyRecord(dest, source); }
 int CopyPolyline(Polyline* dest, const Polyline* source) { return CopyRecord(dest, source); }
+int CopySpaceBody(SpaceBody* dest, const SpaceBody* source) { return CopyRecord(dest, source); }
 
 // ---- conversions -------------------------------------------------------------
 

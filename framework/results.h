@@ -58,6 +58,8 @@ int CopyPlaneGroup(PlaneGroup* dest, const PlaneGroup* source);
 int CopySegmentList(SegmentList* dest, const SegmentList* source);
 int CopyPolyline(Polyline* dest, const Polyline* source);
 
+int CopySpaceBody(SpaceBody* dest, const SpaceBody* source);
+
 // ---- plane geometry to technology ------------------------------------------
 
 // One TechSheet per PlaneSheet; the root's names and ints stay 0.

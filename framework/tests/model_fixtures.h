@@ -9,6 +9,7 @@
 
 #include "lists.h"
 #include "records.h"
+#include "results.h"
 
 namespace fw::testing {
 
@@ -118,6 +119,38 @@ inline void BuildSampleSpace(SpaceResult& r) {
     detail::AppendOne(AppendSpaceSurface(AppendSpaceBody(&r))->triangles, &one);
 }
 
+// Long lists, as a large result has them: the sample trees with `n` sheets or
+// bodies, each a copy of the first moved by its index, so that no two are
+// the same.
+inline void BuildLongTech(TechResult& r, int n) {
+    BuildSampleTech(r);
+    while (r.sheets.count < n) {
+        TechSheet* s = AppendTechSheet(&r);
+        if (!s) return;
+        CopyTechSheet(s, &r.sheets.items[0]);
+        s->number = r.sheets.count;
+        for (int i = 0; i < s->outline.count; ++i) s->outline.items[i].y += r.sheets.count;
+    }
+}
+inline void BuildLongPlane(PlaneResult& r, int n) {
+    BuildSamplePlane(r);
+    while (r.sheets.count < n) {
+        PlaneSheet* s = AppendPlaneSheet(&r);
+        if (!s) return;
+        CopyPlaneSheet(s, &r.sheets.items[0]);
+        for (int i = 0; i < s->outline.count; ++i) s->outline.items[i].y += r.sheets.count;
+    }
+}
+inline void BuildLongSpace(SpaceResult& r, int n) {
+    BuildSampleSpace(r);
+    while (r.bodies.count < n) {
+        SpaceBody* b = AppendSpaceBody(&r);
+        if (!b) return;
+        CopySpaceBody(b, &r.bodies.items[0]);
+        b->surfaces.items[0].triangles.items[0].a.z += r.bodies.count;
+    }
+}
+
 // ---- printing a tree -------------------------------------------------------
 
 inline std::string Utf8(const char16_t* s) {
@@ -218,6 +251,13 @@ template <class T> void Print(std::ostream& o, const List<T>& l) {
 
 template <class T> std::string Text(const T& r) {
     std::ostringstream o;
+    Print(o, r);
+    return o.str();
+}
+// The text with every number to the last bit.
+template <class T> std::string ExactText(const T& r) {
+    std::ostringstream o;
+    o.precision(17);
     Print(o, r);
     return o.str();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model_fixtures.h"
+#include "parallel.h"
 
 namespace fw {
 namespace {
@@ -193,6 +194,61 @@ TEST(ResultsCopy, EveryLevelCopiesDeeply) {
     FreeTechResult(&other);
     FreePlaneResult(&plane);
     FreePlaneResult(&otherPlane);
+}
+
+// Long lists of records are freed, copied and converted in ranges on several
+// threads: the results are those of one run, record for record, and own
+// blocks of their own.
+TEST(ResultsLongLists, CopiesAndConversionsOnSeveralThreadsMatchOneRun) {
+    constexpr int kRecords = 1100;  // four ranges of at least 256
+    TechResult tech{};
+    testing::BuildLongTech(tech, kRecords);
+    PlaneResult plane{};
+    testing::BuildLongPlane(plane, kRecords);
+    SpaceResult space{};
+    testing::BuildLongSpace(space, kRecords);
+    ASSERT_EQ(tech.sheets.count, kRecords);
+    ASSERT_EQ(space.bodies.count, kRecords);
+
+    struct Texts {
+        std::string copy, planeToTech, techToPlane, drawing, drawingToSpace;
+    };
+    auto run = [&](int threads) {
+        SetMostThreads(threads);
+        Texts t;
+        TechResult copy{}, converted{};
+        PlaneResult back{};
+        SpaceDrawing drawing{};
+        SpaceResult spaceBack{};
+        EXPECT_EQ(CopyTechResult(&copy, &tech), 1);
+        EXPECT_EQ(PlaneToTechnology(&converted, &plane), 1);
+        EXPECT_EQ(TechnologyToPlane(&back, &tech), 1);
+        EXPECT_EQ(SpaceResultToDrawing(&drawing, &space), 1);
+        EXPECT_EQ(DrawingToSpaceResult(&spaceBack, &drawing), 1);
+        EXPECT_TRUE(Disjoint(BlocksOf(copy), BlocksOf(tech)));
+        t = {Text(copy), Text(converted), Text(back), Text(drawing), Text(spaceBack)};
+        FreeTechResult(&copy);
+        FreeTechResult(&converted);
+        FreePlaneResult(&back);
+        FreeSpaceDrawing(&drawing);
+        FreeSpaceResult(&spaceBack);
+        EXPECT_TRUE(IsZero(copy));
+        EXPECT_TRUE(IsZero(drawing));
+        SetMostThreads(0);
+        return t;
+    };
+    const Texts one = run(1), several = run(8);
+    EXPECT_EQ(one.copy, Text(tech));
+    EXPECT_EQ(several.copy, one.copy);
+    EXPECT_EQ(several.planeToTech, one.planeToTech);
+    EXPECT_EQ(several.techToPlane, one.techToPlane);
+    EXPECT_EQ(several.drawing, one.drawing);
+    EXPECT_EQ(several.drawingToSpace, Text(space));
+    EXPECT_EQ(one.drawingToSpace, Text(space));
+
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+    FreeSpaceResult(&space);
 }
 
 TEST(ResultsCopy, CopiedNamesAreIndependent) {

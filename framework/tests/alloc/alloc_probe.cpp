@@ -11,9 +11,9 @@ AllocProbe& Probe() {
 extern "C" void* __real__ZN2fw10AllocArrayElm(int64_t count, size_t size);
 extern "C" void* __wrap__ZN2fw10AllocArrayElm(int64_t count, size_t size) {
     fw::testing::AllocProbe& p = fw::testing::Probe();
-    ++p.calls;
+    const int64_t call = ++p.calls;
     p.lastCount = count;
     p.lastSize = size;
-    if (p.failAt != 0 && p.calls == p.failAt) return nullptr;
+    if (p.failAt != 0 && call == p.failAt) return nullptr;
     return __real__ZN2fw10AllocArrayElm(count, size);
 }

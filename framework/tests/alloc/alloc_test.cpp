@@ -205,6 +205,38 @@ TEST(ResultsAllocationFailure, CopiesAndConversionsFreeWhatTheyMade) {
     FreeTechResult(&tech);
 }
 
+// Long lists are copied and converted on several threads: whichever record's
+// allocation fails, and whatever the other threads are doing then, the run
+// gives -1 and leaves the destination zeroed, with nothing leaked (the
+// sanitizer build checks that) and nothing freed twice.
+template <class D, class S>
+void ExpectLongListFailureCleansUp(int (*op)(D*, const S*), int (*freeDest)(D*), const S& source) {
+    D dest{};
+    ResetProbe();
+    ASSERT_EQ(op(&dest, &source), 1);
+    const int64_t allocations = Probe().calls;
+    freeDest(&dest);
+    for (const int64_t k : {int64_t(1), int64_t(2), allocations / 3, allocations / 2,
+                            allocations - 1, allocations}) {
+        ResetProbe(k);
+        EXPECT_EQ(op(&dest, &source), -1) << "failing allocation " << k << " of " << allocations;
+        ResetProbe();
+        EXPECT_TRUE(testing::IsZero(dest)) << "failing allocation " << k;
+    }
+}
+
+TEST(ResultsAllocationFailure, LongListsCopiedInParallelFreeWhatTheyMade) {
+    TechResult tech{};
+    testing::BuildLongTech(tech, 1100);
+    SpaceResult space{};
+    testing::BuildLongSpace(space, 1100);
+    ExpectLongListFailureCleansUp(CopyTechResult, FreeTechResult, tech);
+    ExpectLongListFailureCleansUp(TechnologyToPlane, FreePlaneResult, tech);
+    ExpectLongListFailureCleansUp(SpaceResultToDrawing, FreeSpaceDrawing, space);
+    FreeSpaceResult(&space);
+    FreeTechResult(&tech);
+}
+
 // ---- failures while cutting notches --------------------------------------------
 
 // A notch whose allocation fails is not cut half-way: the chain keeps every

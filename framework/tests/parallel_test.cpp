@@ -1,0 +1,79 @@
+#include "parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ThreadLimit {
+    explicit ThreadLimit(int n) { fw::SetMostThreads(n); }
+    ~ThreadLimit() { fw::SetMostThreads(0); }
+};
+
+std::vector<std::pair<int64_t, int64_t>> RangesOf(int64_t count, int64_t least) {
+    std::mutex m;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    fw::ForRanges(count, least, [&](int64_t b, int64_t e) {
+        const std::lock_guard<std::mutex> lock(m);
+        ranges.emplace_back(b, e);
+    });
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+TEST(ForRanges, CoversEveryRecordOnceInRangesOfAtLeastTheLeast) {
+    struct Case {
+        int threads;
+        int64_t count, least;
+        size_t ranges;  // expected number of ranges
+    } const cases[] = {
+        {4, 0, 10, 0},       // nothing to do: no call
+        {4, 19, 10, 1},      // below twice the least: one run
+        {4, 20, 10, 2},      // two ranges of 10
+        {4, 1000, 10, 4},    // as many as the threads allowed
+        {4, 1003, 1, 4},     // uneven split
+        {1, 100000, 1, 1},   // one thread: one run
+        {3, 7, 0, 3},        // a least below 1 counts as 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.count << " records");
+        const ThreadLimit limit(c.threads);
+        const auto ranges = RangesOf(c.count, c.least);
+        ASSERT_EQ(ranges.size(), c.ranges);
+        int64_t next = 0;
+        for (const auto& [b, e] : ranges) {
+            EXPECT_EQ(b, next);
+            EXPECT_GE(e - b, std::max<int64_t>(c.least, 1));
+            next = e;
+        }
+        if (!ranges.empty()) {
+            EXPECT_EQ(next, c.count);
+        }
+    }
+}
+
+TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
+    const ThreadLimit limit(4);
+    std::mutex m;
+    std::vector<std::thread::id> ids;
+    fw::ForRanges(400, 100, [&](int64_t, int64_t) {
+        const std::lock_guard<std::mutex> lock(m);
+        ids.push_back(std::this_thread::get_id());
+    });
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()) - ids.begin(), 4);
+
+    EXPECT_THROW(fw::ForRanges(400, 100,
+                               [](int64_t b, int64_t) {
+                                   if (b >= 200) throw std::runtime_error("range failed");
+                               }),
+                 std::runtime_error);
+}
+
+}  // namespace
