@@ -10,7 +10,9 @@
 #include "lists.h"
 #include "mesh_parts.h"
 #include "orient.h"
+#include "parallel.h"
 #include "plugin_input.h"
+#include "results.h"
 
 namespace fig::special {
 
@@ -19,6 +21,9 @@ using std::numbers::pi;
 int GoreArcDivisions(int optionValue) { return std::max(fw::ClampLoopCount(optionValue), 2); }
 
 namespace {
+
+// Gores a thread builds at the least in a head of many.
+constexpr int64_t kGoresPerThread = 256;
 
 struct GoreSize {
     double H, e, D, r;
@@ -109,15 +114,18 @@ int DevelopDishedHead(fw::CalcInput* in, fw::PlaneResult* plane) {
     const double d = fw::OptionChoice(in, kOptionGoreAllowanceSwitch) != 0
                          ? fw::OptionValue(in, kOptionGoreAllowanceWidth) / std::sin(pi / n)
                          : 0.0;
+    // Every gore is a copy of the first, turned into place about the centre.
+    fw::PlaneSheet gore{};
+    fw::DevelopStrip(first.data(), m, 0, second.data(), m, 0, &gore);
+    fw::OrientSheet(&gore);
+    fw::CenterPlaneSheetOnX(&gore, 0.0);
+    fw::MoveToMaxY(&gore, -a - d);
     for (int i = 0; i < n; ++i) {
-        if (!fw::AppendPlaneSheet(plane)) return 0;
-        fw::PlaneSheet* sheet = SheetAt(plane, plane->sheets.count - 1);
-        fw::DevelopStrip(first.data(), m, 0, second.data(), m, 0, sheet);
-        fw::OrientSheet(sheet);
-        fw::CenterPlaneSheetOnX(sheet, 0.0);
-        fw::MoveToMaxY(sheet, -a - d);
+        fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
+        if (!sheet || fw::CopyPlaneSheet(sheet, &gore) < 0) break;
         fw::RotatePlaneSheet(sheet, i * 2 * pi / n);
     }
+    fw::FreePlaneSheet(&gore);
     return 0;
 }
 
@@ -130,22 +138,31 @@ int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
     if (n == 0) return 0;
     BuildGoreContours(in, kOuterSurface, o1.data(), o2.data(), nc, nk);
     BuildGoreContours(in, kInnerSurface, i1.data(), i2.data(), nc, nk);
-    for (int g = 0; g < n; ++g) {
-        fw::SpaceBody* body = fw::AppendSpaceBody(space);
-        if (!body) return 0;
-        // Inner, outer, rims along both edges; the rim end closed, the apex open.
-        MeshStrips(body, {{&i1, &i2}, {&o1, &o2}, {&i1, &o1}, {&o2, &i2}}, m);
-        const size_t e = size_t(m);
-        CloseEnds(body, {{o2[e], o1[e], i1[e]}, {i1[e], i2[e], o2[e]}});
-        const double c = std::cos(g * 2 * pi / n), s = std::sin(g * 2 * pi / n);
-        for (int k = 0; k < body->surfaces.count; ++k) {
-            fw::SpaceSurface& surface = body->surfaces.items[k];
-            for (int j = 0; j < surface.triangles.count; ++j) {
-                fw::Triangle& t = surface.triangles.items[j];
-                for (fw::Point3* p : {&t.a, &t.b, &t.c}) *p = {p->x * c - p->y * s, p->x * s + p->y * c, p->z};
+    // Every gore is a copy of the first, turned into place about the axis.
+    fw::SpaceBody gore{};
+    // Inner, outer, rims along both edges; the rim end closed, the apex open.
+    MeshStrips(&gore, {{&i1, &i2}, {&o1, &o2}, {&i1, &o1}, {&o2, &i2}}, m);
+    const size_t e = size_t(m);
+    CloseEnds(&gore, {{o2[e], o1[e], i1[e]}, {i1[e], i2[e], o2[e]}});
+    int made = 0;
+    while (made < n && fw::AppendSpaceBody(space)) ++made;
+    fw::SpaceBody* bodies = space->bodies.items + (space->bodies.count - made);
+    fw::ForRanges(made, kGoresPerThread, [&](int64_t begin, int64_t end) {
+        for (auto g = int(begin); g < int(end); ++g) {
+            fw::SpaceBody* body = &bodies[g];
+            if (fw::CopySpaceBody(body, &gore) < 0) continue;
+            const double c = std::cos(g * 2 * pi / n), s = std::sin(g * 2 * pi / n);
+            for (int k = 0; k < body->surfaces.count; ++k) {
+                fw::SpaceSurface& surface = body->surfaces.items[k];
+                for (int j = 0; j < surface.triangles.count; ++j) {
+                    fw::Triangle& t = surface.triangles.items[j];
+                    for (fw::Point3* p : {&t.a, &t.b, &t.c})
+                        *p = {p->x * c - p->y * s, p->x * s + p->y * c, p->z};
+                }
             }
         }
-    }
+    });
+    fw::FreeSpaceBody(&gore);
     return 0;
 }
 

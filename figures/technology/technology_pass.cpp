@@ -18,6 +18,7 @@
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
+#include "parallel.h"
 #include "plugin_input.h"
 #include "remove.h"
 #include "results.h"
@@ -25,6 +26,10 @@
 
 namespace tech {
 namespace {
+
+// Sheets a thread takes at the least: below twice this a result is worked on
+// in one run, as starting threads would cost more than they save.
+constexpr int64_t kSheetsPerThread = 64;
 
 using fw::ContourVertex;
 
@@ -831,21 +836,33 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         return 0;
     tech->surface = p.opt.Choice(kOuterSurface);
 
-    // Steps 3 to 15.  A divided sheet is replaced by its pieces at the end of
+    // Steps 3 to 16.  A divided sheet is replaced by its pieces at the end of
     // the result, so the next sheet then stands where it stood.
     const int32_t k = EdgeCount(p);
     const int32_t sheets = tech->sheets.count;
     p.sheetCount = sheets;
-    int32_t index = 0;
-    for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
-        if (variant.sideSheets.on && turn < sheets - 1)
-            RunSideSheet(p, &tech->sheets.items[index++], turn);
-        else if (!RunSheetSteps(p, index, turn, k))
-            ++index;
+    if (!variant.sideSheets.on && !p.opt.On(kDivisionSwitch)) {
+        // Undivided sheets stay where they are and each step touches only
+        // its own sheet: many of them (the gores of a head) are worked on
+        // in parallel.
+        fw::ForRanges(sheets, kSheetsPerThread, [&](int64_t begin, int64_t end) {
+            for (auto s = int32_t(begin); s < int32_t(end); ++s) {
+                RunSheetSteps(p, s, s, k);
+                ConvertDashedContours(p, &tech->sheets.items[s]);  // step 16
+            }
+        });
+    } else {
+        int32_t index = 0;
+        for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
+            if (variant.sideSheets.on && turn < sheets - 1)
+                RunSideSheet(p, &tech->sheets.items[index++], turn);
+            else if (!RunSheetSteps(p, index, turn, k))
+                ++index;
+        }
+        for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
     }
 
-    // Steps 16 and 17.
-    for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
+    // Step 17.
     if (variant.finalLayout != FinalLayout::kNone &&
         (!variant.joints.layoutOnlyWhenEnlarged || SheetsEnlarged(variant, input)))
         LayOutSheetGroups(tech, variant.finalLayout);

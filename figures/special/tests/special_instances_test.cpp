@@ -8,6 +8,8 @@
 #include <string>
 
 #include "extents.h"
+#include "model_fixtures.h"
+#include "parallel.h"
 #include "special_fixture.h"
 #include "special_variants.h"
 #include "variants.h"
@@ -224,6 +226,47 @@ TEST(DishedHeadPass, AllowancesOnBothEdgesWithTheirLines) {
             EXPECT_EQ(dash.vertices.items[1].flags & fw::kVertexLeadIn, fw::kVertexLeadIn);
         }
     }
+}
+
+// A head of many gores is worked on by several threads at once (its sheets'
+// technology steps, its bodies): with every step on, each result is the one
+// a single run makes, to the last bit.
+TEST(DishedHeadPass, ManyGoresOnSeveralThreadsAsInOneRun) {
+    using Head = fig::special::Plugin<fig::special::k090000>;
+    fig::test::HeadValues v;
+    v.n = 600;  // sheets in ranges of at least 64, bodies of at least 256
+    Input input = fig::test::MakeHeadInput(v);
+    Slots{input, kHead.options}
+        .Value(kTolerance, 0.01)
+        .Choice(kBendLineSwitch, 1)
+        .Int(kBendLineCount, 3)
+        .Int(kKnuckleBendLineCount, 2)
+        .Choice(kEdgeAllowanceSwitch, 1)
+        .Choice(kEdgeAllowanceLineKind, 2)  // dashed: bridged cuts, the last step
+        .Value(kEdgeAllowanceA, 10)
+        .Value(kBridgeDashLength, 30)
+        .Value(kBridgeLength, 3);
+    struct Texts {
+        std::string plane, tech, space;
+    };
+    auto run = [&](int threads) {
+        fw::SetMostThreads(threads);
+        Calc calc(input, &Head::Plane, kHead);
+        fw::SpaceResult space{};
+        Head::Space(&input.in, &space);
+        EXPECT_EQ(calc.r.tech.sheets.count, v.n);
+        EXPECT_EQ(space.bodies.count, v.n);
+        Texts t{fw::testing::ExactText(calc.r.plane), fw::testing::ExactText(calc.r.tech),
+                fw::testing::ExactText(space)};
+        fw::FreeSpaceResult(&space);
+        fw::SetMostThreads(0);
+        return t;
+    };
+    const Texts one = run(1), several = run(8);
+    EXPECT_TRUE(several.plane == one.plane);
+    EXPECT_TRUE(several.tech == one.tech);
+    EXPECT_TRUE(several.space == one.space);
+    EXPECT_NE(one.tech.find("line"), std::string::npos);  // the bend lines are there
 }
 
 // ---- three-part form -----------------------------------------------------------------
