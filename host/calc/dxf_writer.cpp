@@ -1,15 +1,19 @@
 #include "dxf_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 #include "fixed_text.h"
 #include "numbers.h"
+#include "parallel.h"
 
 namespace host {
 namespace {
@@ -70,11 +74,11 @@ std::string Fixed(double v, int precision) {
     return std::string(text, WriteFixed(v, precision, text));
 }
 
-// About the length of a technology drawing's text: a LINE per vertex and a
-// LINE with its bend-angle TEXT per straight line, at the usual length of
+// About the length of the text of sheets [begin, end): a LINE per vertex and
+// a LINE with its bend-angle TEXT per straight line, at the usual length of
 // their numbers.  Only a hint for the room reserved.
-size_t TechnologyDxfEstimate(const fw::TechResult& tech) {
-    constexpr size_t kHeader = 4096, kPerVertex = 110, kPerLine = 330;
+size_t SheetsDxfEstimate(const fw::TechResult& tech, int begin, int end) {
+    constexpr size_t kPerVertex = 110, kPerLine = 330;
     size_t vertices = 0, lines = 0;
     auto add = [&](const auto& owner) {
         vertices += size_t(std::max(owner.outline.count, 0));
@@ -83,13 +87,33 @@ size_t TechnologyDxfEstimate(const fw::TechResult& tech) {
         for (int i = 0; owner.annotationGroups.items && i < owner.annotationGroups.count; ++i)
             lines += size_t(std::max(owner.annotationGroups.items[i].lines.count, 0));
     };
-    for (int s = 0; tech.sheets.items && s < tech.sheets.count; ++s) {
+    for (int s = begin; tech.sheets.items && s < end; ++s) {
         const fw::TechSheet& sheet = tech.sheets.items[s];
         add(sheet);
         for (int p = 0; sheet.parts.items && p < sheet.parts.count; ++p) add(sheet.parts.items[p]);
     }
-    return kHeader + kPerVertex * vertices + kPerLine * lines;
+    return kPerVertex * vertices + kPerLine * lines;
 }
+
+// The entities of sheets [begin, end), kind by kind in the file's order.
+constexpr int kKindOrder[] = {5, 4, 2, 3, 1};
+using KindTexts = std::array<std::string, std::size(kKindOrder)>;
+
+KindTexts SheetsDxf(const fw::TechResult& tech, const DxfSettings& settings, int begin, int end) {
+    KindTexts texts;
+    // The cut kind holds most of a sheet's entities.
+    const size_t estimate = SheetsDxfEstimate(tech, begin, end);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        DxfWriter w(settings);
+        w.Reserve(kKindOrder[k] == fw::kKindCut ? estimate : estimate / 8);
+        for (int i = begin; i < end; ++i) w.WriteDxfSheet(tech.sheets.items[i], kKindOrder[k]);
+        texts[k] = w.TakeText();
+    }
+    return texts;
+}
+
+// Sheets a thread writes at the least.
+constexpr int64_t kSheetsPerWriter = 64;
 
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
@@ -282,15 +306,34 @@ void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
 
 std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
                           const fw::CalcInput* thickness) {
+    // The sheets are written in ranges side by side, each range kind by
+    // kind; the file then takes every range's text of a kind in turn.
+    const int sheets = tech.sheets.items ? std::max(tech.sheets.count, 0) : 0;
+    std::mutex done;
+    std::map<int64_t, KindTexts> ranges;
+    fw::ForRanges(sheets, kSheetsPerWriter, [&](int64_t begin, int64_t end) {
+        KindTexts texts = SheetsDxf(tech, settings, int(begin), int(end));
+        const std::lock_guard<std::mutex> lock(done);
+        ranges.emplace(begin, std::move(texts));
+    });
+    DxfWriter tail(settings);
+    if (thickness) tail.WriteDxfThickness(*thickness);
+    tail.WriteDxfEnd();
+
     DxfWriter w(settings);
-    w.Reserve(TechnologyDxfEstimate(tech));
     w.WriteDxfHeader();
-    for (int kind : {5, 4, 2, 3, 1})
-        for (int i = 0; i < tech.sheets.count && tech.sheets.items; ++i)
-            w.WriteDxfSheet(tech.sheets.items[i], kind);
-    if (thickness) w.WriteDxfThickness(*thickness);
-    w.WriteDxfEnd();
-    return w.TakeText();
+    size_t length = w.Text().size() + tail.Text().size();
+    for (const auto& [begin, texts] : ranges)
+        for (const std::string& t : texts) length += t.size();
+    std::string text = w.TakeText();
+    text.reserve(length);
+    for (size_t k = 0; k < std::size(kKindOrder); ++k)
+        for (auto& [begin, texts] : ranges) {
+            text += texts[k];
+            std::string().swap(texts[k]);  // its room is not needed again
+        }
+    text += tail.Text();
+    return text;
 }
 
 std::string SpaceDxf(const fw::SpaceDrawing& drawing) {

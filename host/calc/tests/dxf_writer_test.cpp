@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "dxf_test_util.h"
+#include "parallel.h"
 #include "sample_results.h"
 
 namespace host {
@@ -260,6 +261,40 @@ TEST(TechnologyDxf, WritesTheKindsInTheirOrderAndSkipsDashedCuts) {
         layers.push_back(e.substr(0, e.find(' ', 7)));
     EXPECT_EQ(layers, (std::vector<std::string>{"LINE 8=3", "LINE 8=7", "LINE 8=2", "LINE 8=1",
                                                 "LINE 8=0"}));
+}
+
+// A result of many sheets is written in ranges of sheets on several threads;
+// the file is still every sheet's entities of one kind after the other,
+// kind by kind, as one writer going through the sheets writes it.
+TEST(TechnologyDxf, ManySheetsWrittenSideBySideKeepTheKindOrder) {
+    ResultBuilder b;
+    std::vector<fw::TechSheet> sheets;
+    for (int i = 0; i < 1000; ++i) {
+        fw::TechSheet s{};
+        const double x = i;
+        s.kind = fw::kKindCut;
+        s.outline = b.Vertices({{x, 0}, {x, 1}});
+        const int32_t kinds[] = {fw::kKindPowder, fw::kKindPunch, fw::kKindMark4, fw::kKindMark5};
+        s.contours = b.ListOf<fw::Contour>({b.Contour(kinds[i % 4], 0, {{x, 2}, {x, 3}})});
+        sheets.push_back(s);
+    }
+    fw::TechResult tech{};
+    tech.sheets = {int32_t(sheets.size()), sheets.data()};
+    DxfSettings settings;
+    settings.inch = true;
+    const fw::CalcInput thickness = ThicknessInput(b, 2.5);
+
+    DxfWriter one(settings);
+    one.WriteDxfHeader();
+    for (int kind : {5, 4, 2, 3, 1})
+        for (const fw::TechSheet& s : sheets) one.WriteDxfSheet(s, kind);
+    one.WriteDxfThickness(thickness);
+    one.WriteDxfEnd();
+    for (int threads : {1, 3, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text()) << threads << " threads";
+    }
+    fw::SetMostThreads(0);
 }
 
 TEST(TechnologyDxf, EmptyResultsGiveHeaderAndEndOnly) {
