@@ -7,9 +7,7 @@ namespace {
 
 bool Finite(double v) { return std::isfinite(v); }
 bool Finite(const fw::Point2& p) { return Finite(p.x) && Finite(p.y); }
-bool Finite(const fw::Point3& p) { return Finite(p.x) && Finite(p.y) && Finite(p.z); }
 bool Finite(const fw::Segment& s) { return Finite(s.x1) && Finite(s.y1) && Finite(s.x2) && Finite(s.y2); }
-bool Finite(const fw::Triangle& t) { return Finite(t.a) && Finite(t.b) && Finite(t.c); }
 bool Finite(const fw::ContourVertex& v) {
     return Finite(v.x) && Finite(v.y) && Finite(v.aux1) && Finite(v.aux2) && Finite(v.aux3) && Finite(v.aux4);
 }
