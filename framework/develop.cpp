@@ -218,7 +218,7 @@ public:
             const double h = bound * (1 + 1e-9) + 1e-9 * (1 + m);
             if (h < 1e300) {
                 try {
-                    tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, near_);
+                    tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, near_, stack_);
                     return last_ = Best(x, near_.data(), int32_t(near_.size()), false);
                 } catch (const std::bad_alloc&) {
                 }
@@ -256,7 +256,7 @@ private:
     const Point3* q_;
     int32_t n_;
     std::optional<detail::BoxTree> tree_;
-    std::vector<int32_t> near_;
+    std::vector<int32_t> near_, stack_;  // found boxes, the search's work list
     Triangle scratch_{};
     int32_t last_ = 0;
 };

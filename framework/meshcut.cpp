@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "mesh.h"
 #include "meshcut_internal.h"
+#include "parallel.h"
 #include "space.h"
 #include "tech_internal.h"
 #include "technology.h"
@@ -18,6 +21,10 @@ namespace fw {
 namespace detail {
 
 namespace {
+
+// Triangles a thread cuts at the least: the walls of a body at many
+// divisions are cut in ranges side by side, the small ones in one run.
+constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kWindow = 1e-6;  // how far a segment test reaches past an end, per length
@@ -139,17 +146,17 @@ int32_t BoxTree::Build(int32_t first, int32_t count) {
     return index;
 }
 
-void BoxTree::Find(const Box3& query, std::vector<int32_t>& found) const {
+void BoxTree::Find(const Box3& query, std::vector<int32_t>& found, std::vector<int32_t>& stack) const {
     found.clear();
     if (!nodes_.empty()) {
-        stack_.assign(1, 0);
-        while (!stack_.empty()) {
-            const Node& node = nodes_[stack_.back()];
-            stack_.pop_back();
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const Node& node = nodes_[stack.back()];
+            stack.pop_back();
             if (!Meet(node.box, query)) continue;
             if (node.first < 0) {
-                stack_.push_back(node.left);
-                stack_.push_back(node.right);
+                stack.push_back(node.left);
+                stack.push_back(node.right);
                 continue;
             }
             for (int32_t i = node.first; i < node.first + node.count; ++i)
@@ -399,30 +406,52 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
             flats.push_back(FlatOf(Corners(cutter->items[u])));
         }
         const BoxTree tree(std::move(boxes));
-        // Work storage grows as needed instead of overrunning a fixed size.
-        std::vector<Tri> kept;
-        kept.reserve(size_t(n));
-        Pieces<Tri> pieces;
-        std::vector<int32_t> near;
-        for (int32_t t = 0; t < n; ++t) {
-            const Tri& triangle = list->items[t];
-            pieces.Reset(triangle);
-            const double a0 = AreaOf(triangle);
-            const Triangle corners = Corners(triangle);
-            Point3 normal = Cross3(Sub3(corners.b, corners.a), Sub3(corners.c, corners.a));
-            const double size = std::sqrt(Dot3(normal, normal));
-            if (size > 0) normal = Scale3(normal, 1 / size);
-            tree.Find(TriangleReach(triangle), near);
-            const Flat flat = FlatOf(corners);
-            for (const int32_t u : near) {
-                if (Apart(flat, flats[size_t(u)])) continue;
-                Segment3 crossing{};
-                if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
-                    pieces.Cut(crossing, normal, a0 * emptyPiece);
+        // The pieces of triangles [begin, end), in their order.  Work storage
+        // grows as needed instead of overrunning a fixed size.
+        auto cut = [&](int64_t begin, int64_t end, std::vector<Tri>& kept) {
+            kept.reserve(size_t(end - begin));
+            Pieces<Tri> pieces;
+            std::vector<int32_t> near, stack;
+            for (auto t = int32_t(begin); t < int32_t(end); ++t) {
+                const Tri& triangle = list->items[t];
+                pieces.Reset(triangle);
+                const double a0 = AreaOf(triangle);
+                const Triangle corners = Corners(triangle);
+                Point3 normal = Cross3(Sub3(corners.b, corners.a), Sub3(corners.c, corners.a));
+                const double size = std::sqrt(Dot3(normal, normal));
+                if (size > 0) normal = Scale3(normal, 1 / size);
+                tree.Find(TriangleReach(triangle), near, stack);
+                const Flat flat = FlatOf(corners);
+                for (const int32_t u : near) {
+                    if (Apart(flat, flats[size_t(u)])) continue;
+                    Segment3 crossing{};
+                    if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
+                        pieces.Cut(crossing, normal, a0 * emptyPiece);
+                }
+                pieces.ForEach([&](const Tri& piece) {
+                    if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
+                });
             }
-            pieces.ForEach([&](const Tri& piece) {
-                if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
-            });
+        };
+        // Each triangle is cut apart from the others, so long lists are cut
+        // in short ranges side by side and joined in their order; most of
+        // the work lies in the few triangles the cutter crosses.
+        std::mutex done;
+        std::map<int64_t, std::vector<Tri>> ranges;
+        ForChunks(n, kTrianglesPerThread, kTrianglesPerChunk, [&](int64_t begin, int64_t end) {
+            std::vector<Tri> kept;
+            cut(begin, end, kept);
+            const std::lock_guard<std::mutex> lock(done);
+            ranges.emplace(begin, std::move(kept));
+        });
+        std::vector<Tri> kept;
+        if (ranges.size() == 1) {
+            kept = std::move(ranges.begin()->second);
+        } else {
+            size_t total = 0;
+            for (const auto& [begin, part] : ranges) total += part.size();
+            kept.reserve(total);
+            for (const auto& [begin, part] : ranges) kept.insert(kept.end(), part.begin(), part.end());
         }
         if (kept.size() > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
@@ -547,7 +576,7 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
     const int32_t n = triangles ? mesh->triangles.count : 0;
     // Without memory for the search tree every triangle is tested.
     std::optional<detail::BoxTree> tree;
-    std::vector<int32_t> near;
+    std::vector<int32_t> near, stack;
     try {
         std::vector<detail::Box3> boxes;
         boxes.reserve(size_t(std::max(n, 0)));
@@ -577,7 +606,7 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
         bool proper = false;
         if (tree) {
             try {
-                tree->Find(detail::SegmentReach(generator.start, generator.end), near);
+                tree->Find(detail::SegmentReach(generator.start, generator.end), near, stack);
                 searched = true;
             } catch (const std::bad_alloc&) {
             }

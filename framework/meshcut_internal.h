@@ -56,9 +56,10 @@ public:
     explicit BoxTree(std::vector<Box3> boxes);
 
     // The indices of the boxes that meet the query, in ascending order
-    // (written into `found`, which is cleared first).  May throw
-    // std::bad_alloc.
-    void Find(const Box3& query, std::vector<int32_t>& found) const;
+    // (written into `found`, which is cleared first).  `stack` is the
+    // caller's work list, so that threads search one tree side by side.
+    // May throw std::bad_alloc.
+    void Find(const Box3& query, std::vector<int32_t>& found, std::vector<int32_t>& stack) const;
 
 private:
     struct Node {
@@ -75,7 +76,6 @@ private:
     std::vector<int32_t> order_;
     std::vector<int32_t> unbounded_;  // always found
     std::vector<Node> nodes_;
-    mutable std::vector<int32_t> stack_;  // work list of Find
 };
 
 // Re-triangulates every triangle of the list along the lines of its crossing

@@ -20,6 +20,46 @@ struct InRange {
     ~InRange() { inRange = was; }
 };
 
+int64_t ThreadsFor(int64_t count, int64_t least) {
+    if (count <= 0 || inRange) return 1;
+    return std::max<int64_t>(1, std::min<int64_t>(MostThreads(), count / std::max<int64_t>(least, 1)));
+}
+
+// Runs ranges 0 .. ranges-1, whose bounds `bounds` gives, on `threads`
+// threads that take the next range as they finish one.
+void RunRanges(int64_t threads, int64_t ranges,
+               const std::function<std::pair<int64_t, int64_t>(int64_t)>& bounds,
+               const std::function<void(int64_t, int64_t)>& work) {
+    std::atomic<int64_t> next{0};
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(ranges));
+    auto run = [&] {
+        const InRange mark;
+        for (int64_t r; (r = next++) < ranges;) {
+            try {
+                const auto [begin, end] = bounds(r);
+                work(begin, end);
+            } catch (...) {
+                failed[size_t(r)] = std::current_exception();
+                next = ranges;  // the ranges not begun are given up
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    // A thread that cannot be started leaves its share to the others.
+    for (int64_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    run();
+    for (std::thread& t : helpers) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
 }  // namespace
 
 void SetMostThreads(int threads) { mostThreads = std::max(threads, 0); }
@@ -32,37 +72,20 @@ int MostThreads() {
 
 void ForRanges(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work) {
     if (count <= 0) return;
-    least = std::max<int64_t>(least, 1);
-    const int64_t ranges = inRange ? 1 : std::min<int64_t>(MostThreads(), count / least);
-    if (ranges < 2) {
-        work(0, count);
-        return;
-    }
-    std::vector<std::exception_ptr> failed(static_cast<size_t>(ranges));
-    auto run = [&](int64_t r) {
-        const InRange mark;
-        try {
-            work(count * r / ranges, count * (r + 1) / ranges);
-        } catch (...) {
-            failed[size_t(r)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(ranges - 1));
-    // A thread that cannot be started leaves its range to the calling thread.
-    int64_t started = 1;
-    for (; started < ranges; ++started) {
-        try {
-            threads.emplace_back(run, started);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    run(0);
-    for (int64_t r = started; r < ranges; ++r) run(r);
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
+    const int64_t threads = ThreadsFor(count, least);
+    if (threads < 2) return work(0, count);
+    RunRanges(threads, threads,
+              [&](int64_t r) { return std::pair{count * r / threads, count * (r + 1) / threads}; }, work);
+}
+
+void ForChunks(int64_t count, int64_t least, int64_t chunk,
+               const std::function<void(int64_t, int64_t)>& work) {
+    if (count <= 0) return;
+    const int64_t threads = ThreadsFor(count, least);
+    if (threads < 2) return work(0, count);
+    chunk = std::max<int64_t>(chunk, 1);
+    RunRanges(threads, (count + chunk - 1) / chunk,
+              [&](int64_t r) { return std::pair{r * chunk, std::min(count, (r + 1) * chunk)}; }, work);
 }
 
 }  // namespace fw

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -58,22 +60,55 @@ TEST(ForRanges, CoversEveryRecordOnceInRangesOfAtLeastTheLeast) {
     }
 }
 
-TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
+TEST(ForChunks, CoversEveryRecordOnceInChunksTakenAsThreadsFinish) {
     const ThreadLimit limit(4);
     std::mutex m;
-    std::vector<std::thread::id> ids;
-    fw::ForRanges(400, 100, [&](int64_t, int64_t) {
+    std::vector<std::pair<int64_t, int64_t>> chunks;
+    fw::ForChunks(1000, 100, 16, [&](int64_t b, int64_t e) {
         const std::lock_guard<std::mutex> lock(m);
-        ids.push_back(std::this_thread::get_id());
+        chunks.emplace_back(b, e);
     });
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::unique(ids.begin(), ids.end()) - ids.begin(), 4);
+    std::sort(chunks.begin(), chunks.end());
+    ASSERT_EQ(chunks.size(), 63u);  // 62 of 16 and the last of 8
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(chunks[i].first, int64_t(16 * i));
+        EXPECT_EQ(chunks[i].second, std::min<int64_t>(1000, int64_t(16 * (i + 1))));
+    }
+    chunks.clear();
+    fw::ForChunks(150, 100, 16, [&](int64_t b, int64_t e) { chunks.emplace_back(b, e); });
+    EXPECT_EQ(chunks, (std::vector<std::pair<int64_t, int64_t>>{{0, 150}})) << "below twice the least";
+}
+
+// The ranges really run side by side: each waits until all have begun.
+TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
+    const ThreadLimit limit(4);
+    std::atomic<int> begun{0};
+    std::atomic<bool> together{true};
+    fw::ForRanges(400, 100, [&](int64_t, int64_t) {
+        ++begun;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (begun < 4)
+            if (std::chrono::steady_clock::now() > until) {
+                together = false;
+                break;
+            }
+    });
+    EXPECT_EQ(begun, 4);
+    EXPECT_TRUE(together);
 
     EXPECT_THROW(fw::ForRanges(400, 100,
                                [](int64_t b, int64_t) {
                                    if (b >= 200) throw std::runtime_error("range failed");
                                }),
                  std::runtime_error);
+    // Work nested in a range runs on the range's thread, in one run.
+    std::atomic<int> nested{0};
+    fw::ForRanges(400, 100, [&](int64_t, int64_t) {
+        fw::ForRanges(1000, 1, [&](int64_t b, int64_t e) {
+            if (b == 0 && e == 1000) ++nested;
+        });
+    });
+    EXPECT_EQ(nested, 4);
 }
 
 }  // namespace

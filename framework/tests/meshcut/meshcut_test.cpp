@@ -9,6 +9,7 @@
 #include "mesh.h"
 #include "meshcut.h"
 #include "meshcut_internal.h"
+#include "parallel.h"
 #include "space.h"
 #include "tee.h"
 
@@ -291,7 +292,17 @@ TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
     const Mesh branch(TeeBranch(c));
     const double before = SurfaceArea(&body.surface);
     const int32_t countBefore = body.surface.triangles.count;
+    // A long list is cut in ranges on several threads, with the pieces of
+    // one run on a single thread, in its order.
+    Mesh one(TeeBody(c));
+    SetMostThreads(1);
+    ASSERT_EQ(CutMeshByMesh(&one.surface, &branch.surface), 1);
+    SetMostThreads(8);
     ASSERT_EQ(CutMeshByMesh(&body.surface, &branch.surface), 1);
+    SetMostThreads(0);
+    ASSERT_EQ(body.surface.triangles.count, one.surface.triangles.count);
+    for (int32_t k = 0; k < body.surface.triangles.count; ++k)
+        ASSERT_TRUE(Same(body.surface.triangles.items[k], one.surface.triangles.items[k])) << "piece " << k;
     EXPECT_GT(body.surface.triangles.count, countBefore);
     EXPECT_NEAR(SurfaceArea(&body.surface) / before, 1, 1e-9);
 
