@@ -21,8 +21,9 @@ struct InRange {
 };
 
 int64_t ThreadsFor(int64_t count, int64_t least) {
-    if (count <= 0 || inRange) return 1;
-    return std::max<int64_t>(1, std::min<int64_t>(MostThreads(), count / std::max<int64_t>(least, 1)));
+    const int64_t most = count / std::max<int64_t>(least, 1);
+    if (most < 2 || inRange) return 1;
+    return std::min<int64_t>(MostThreads(), most);
 }
 
 // Runs ranges 0 .. ranges-1, whose bounds `bounds` gives, on `threads`
@@ -67,7 +68,9 @@ void SetMostThreads(int threads) { mostThreads = std::max(threads, 0); }
 int MostThreads() {
     const int set = mostThreads;
     if (set > 0) return set;
-    return int(std::max(std::thread::hardware_concurrency(), 1u));
+    // The hardware's count is read from the system: once.
+    static const int hardware = int(std::max(std::thread::hardware_concurrency(), 1u));
+    return hardware;
 }
 
 void ForRanges(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work) {
