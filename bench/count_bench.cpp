@@ -2,11 +2,13 @@
 // to their clamp bound, each doubling after the other, with every switch of
 // the figure on ("No|Yes" options at "Yes").  For every count the counter
 // "ratio" is the time over the time of the count before it: a step that
-// grows linearly shows about 2 per doubling, a quadratic one 4.
+// grows linearly shows about 2 per doubling, a quadratic one 4.  Each run
+// starts from memory fresh from the system.
 //
 // Usage: plenix_count_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='bendlines/'
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <array>
 #include <chrono>
@@ -39,6 +41,9 @@ struct CountCase {
 };
 
 constexpr int kBendLineCount = 55, kRows = 95, kPieces = 96, kGores = 6;
+
+// Runs per count, the same for every count so that each is measured alike.
+constexpr int kRuns = 2;
 
 const CountCase kCases[] = {
     {"bendlines/001000", "001000", {{true, kBendLineCount}}, false},
@@ -109,6 +114,14 @@ void Whole(benchmark::State& state, bench::Figure* f, std::string name, int coun
     int64_t runs = 0;
     int holds = 0;
     for (auto _ : state) {
+        // Every run takes its memory fresh from the system, as the first
+        // calculation after a start does: otherwise a count whose results fit
+        // in the freed memory kept for reuse would run on pages already
+        // there, and the next count, whose results do not, would seem to
+        // grow faster than it does.
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
         const StepSeconds s = Run(*f, holds);
         for (size_t i = 0; i < sum.size(); ++i) sum[i] += s[i];
         ++runs;
@@ -150,7 +163,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(count)).c_str(),
                                          Whole, f.get(), std::string(c.name), count)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->Iterations(kRuns);
             figures.push_back(std::move(f));
             if (count == fw::kMaxLoopCount) break;
         }
