@@ -122,33 +122,32 @@ inline void BuildSampleSpace(SpaceResult& r) {
 // Long lists, as a large result has them: the sample trees with `n` sheets or
 // bodies, each a copy of the first moved by its index, so that no two are
 // the same.
+template <class Rec, class Move>
+void RepeatFirst(List<Rec>& list, int n, int (*copy)(Rec*, const Rec*), Move move) {
+    while (list.count > 0 && list.count < n) {
+        Rec* r = detail::AppendOne<Rec>(list, nullptr);
+        if (!r) return;
+        copy(r, &list.items[0]);
+        move(*r, list.count);
+    }
+}
 inline void BuildLongTech(TechResult& r, int n) {
     BuildSampleTech(r);
-    while (r.sheets.count < n) {
-        TechSheet* s = AppendTechSheet(&r);
-        if (!s) return;
-        CopyTechSheet(s, &r.sheets.items[0]);
-        s->number = r.sheets.count;
-        for (int i = 0; i < s->outline.count; ++i) s->outline.items[i].y += r.sheets.count;
-    }
+    RepeatFirst(r.sheets, n, CopyTechSheet, [](TechSheet& s, int i) {
+        s.number = i;
+        for (int k = 0; k < s.outline.count; ++k) s.outline.items[k].y += i;
+    });
 }
 inline void BuildLongPlane(PlaneResult& r, int n) {
     BuildSamplePlane(r);
-    while (r.sheets.count < n) {
-        PlaneSheet* s = AppendPlaneSheet(&r);
-        if (!s) return;
-        CopyPlaneSheet(s, &r.sheets.items[0]);
-        for (int i = 0; i < s->outline.count; ++i) s->outline.items[i].y += r.sheets.count;
-    }
+    RepeatFirst(r.sheets, n, CopyPlaneSheet, [](PlaneSheet& s, int i) {
+        for (int k = 0; k < s.outline.count; ++k) s.outline.items[k].y += i;
+    });
 }
 inline void BuildLongSpace(SpaceResult& r, int n) {
     BuildSampleSpace(r);
-    while (r.bodies.count < n) {
-        SpaceBody* b = AppendSpaceBody(&r);
-        if (!b) return;
-        CopySpaceBody(b, &r.bodies.items[0]);
-        b->surfaces.items[0].triangles.items[0].a.z += r.bodies.count;
-    }
+    RepeatFirst(r.bodies, n, CopySpaceBody,
+                [](SpaceBody& b, int i) { b.surfaces.items[0].triangles.items[0].a.z += i; });
 }
 
 // ---- printing a tree -------------------------------------------------------
