@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
@@ -408,7 +406,8 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         const BoxTree tree(std::move(boxes));
         // The pieces of triangles [begin, end), in their order.  Work storage
         // grows as needed instead of overrunning a fixed size.
-        auto cut = [&](int64_t begin, int64_t end, std::vector<Tri>& kept) {
+        auto cut = [&](int64_t begin, int64_t end) {
+            std::vector<Tri> kept;
             kept.reserve(size_t(end - begin));
             Pieces<Tri> pieces;
             std::vector<int32_t> near, stack;
@@ -432,26 +431,20 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
                     if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
                 });
             }
+            return kept;
         };
         // Each triangle is cut apart from the others, so long lists are cut
         // in short ranges side by side and joined in their order; most of
         // the work lies in the few triangles the cutter crosses.
-        std::mutex done;
-        std::map<int64_t, std::vector<Tri>> ranges;
-        ForChunks(n, kTrianglesPerThread, kTrianglesPerChunk, [&](int64_t begin, int64_t end) {
-            std::vector<Tri> kept;
-            cut(begin, end, kept);
-            const std::lock_guard<std::mutex> lock(done);
-            ranges.emplace(begin, std::move(kept));
-        });
+        std::vector<std::vector<Tri>> parts = PartsInOrder(n, kTrianglesPerThread, kTrianglesPerChunk, cut);
         std::vector<Tri> kept;
-        if (ranges.size() == 1) {
-            kept = std::move(ranges.begin()->second);
+        if (parts.size() == 1) {
+            kept = std::move(parts[0]);
         } else {
             size_t total = 0;
-            for (const auto& [begin, part] : ranges) total += part.size();
+            for (const std::vector<Tri>& part : parts) total += part.size();
             kept.reserve(total);
-            for (const auto& [begin, part] : ranges) kept.insert(kept.end(), part.begin(), part.end());
+            for (const std::vector<Tri>& part : parts) kept.insert(kept.end(), part.begin(), part.end());
         }
         if (kept.size() > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;

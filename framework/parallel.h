@@ -9,6 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -26,6 +30,29 @@ void ForRanges(int64_t count, int64_t least, const std::function<void(int64_t, i
 // chunk, so begin / chunk numbers it.
 void ForChunks(int64_t count, int64_t least, int64_t chunk,
                const std::function<void(int64_t, int64_t)>& work);
+
+// What make(begin, end) gives for each range of ForChunks (of ForRanges when
+// chunk is 0), in the order of the ranges; a single part when the work ran
+// in one run.
+template <class Make>
+auto PartsInOrder(int64_t count, int64_t least, int64_t chunk, Make make) {
+    using Part = decltype(make(int64_t(), int64_t()));
+    std::mutex done;
+    std::map<int64_t, Part> parts;
+    const auto each = [&](int64_t begin, int64_t end) {
+        Part part = make(begin, end);
+        const std::lock_guard<std::mutex> lock(done);
+        parts.emplace(begin, std::move(part));
+    };
+    if (chunk > 0)
+        ForChunks(count, least, chunk, each);
+    else
+        ForRanges(count, least, each);
+    std::vector<Part> ordered;
+    ordered.reserve(parts.size());
+    for (auto& [begin, part] : parts) ordered.push_back(std::move(part));
+    return ordered;
+}
 
 // The threads ForRanges uses at most: the hardware's count (0, the default)
 // or the number given; 1 runs everything on the calling thread.

@@ -79,6 +79,17 @@ TEST(ForChunks, CoversEveryRecordOnceInChunksTakenAsThreadsFinish) {
     EXPECT_EQ(chunks, (std::vector<std::pair<int64_t, int64_t>>{{0, 150}})) << "below twice the least";
 }
 
+TEST(PartsInOrder, GivesEachRangesPartInTheRangesOrder) {
+    const ThreadLimit limit(4);
+    auto first = [](int64_t b, int64_t) { return b; };
+    std::vector<int64_t> starts(63);
+    for (size_t i = 0; i < starts.size(); ++i) starts[i] = int64_t(16 * i);
+    EXPECT_EQ(fw::PartsInOrder(1000, 100, 16, first), starts);
+    EXPECT_EQ(fw::PartsInOrder(1000, 100, 0, first), (std::vector<int64_t>{0, 250, 500, 750}));
+    EXPECT_EQ(fw::PartsInOrder(150, 100, 16, first), std::vector<int64_t>{0}) << "one run";
+    EXPECT_TRUE(fw::PartsInOrder(0, 100, 16, first).empty());
+}
+
 // The ranges really run side by side: each waits until all have begun.
 TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
     const ThreadLimit limit(4);

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
+#include <vector>
 #include <numbers>
 
 #include "fixed_text.h"
@@ -309,12 +308,8 @@ std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& setting
     // The sheets are written in ranges side by side, each range kind by
     // kind; the file then takes every range's text of a kind in turn.
     const int sheets = tech.sheets.items ? std::max(tech.sheets.count, 0) : 0;
-    std::mutex done;
-    std::map<int64_t, KindTexts> ranges;
-    fw::ForRanges(sheets, kSheetsPerWriter, [&](int64_t begin, int64_t end) {
-        KindTexts texts = SheetsDxf(tech, settings, int(begin), int(end));
-        const std::lock_guard<std::mutex> lock(done);
-        ranges.emplace(begin, std::move(texts));
+    std::vector<KindTexts> ranges = fw::PartsInOrder(sheets, kSheetsPerWriter, 0, [&](int64_t begin, int64_t end) {
+        return SheetsDxf(tech, settings, int(begin), int(end));
     });
     DxfWriter tail(settings);
     if (thickness) tail.WriteDxfThickness(*thickness);
@@ -323,12 +318,12 @@ std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& setting
     DxfWriter w(settings);
     w.WriteDxfHeader();
     size_t length = w.Text().size() + tail.Text().size();
-    for (const auto& [begin, texts] : ranges)
+    for (const KindTexts& texts : ranges)
         for (const std::string& t : texts) length += t.size();
     std::string text = w.TakeText();
     text.reserve(length);
     for (size_t k = 0; k < std::size(kKindOrder); ++k)
-        for (auto& [begin, texts] : ranges) {
+        for (KindTexts& texts : ranges) {
             text += texts[k];
             std::string().swap(texts[k]);  // its room is not needed again
         }
