@@ -68,8 +68,8 @@ BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
 
 // The positions the row reads, by the keys of the figure's data table, and
 // their count.
-std::vector<NamedPosition> BendParameterNames(const BendFigure& figure);
-int BendParameterCount(const BendFigure& figure);
+std::vector<NamedPosition> ParameterNames(const BendFigure& figure);
+int ParameterCount(const BendFigure& figure);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D
@@ -209,8 +209,5 @@ inline constexpr BendFigure k072110{"072110", F::kSegmented, {0, 3, -1, 4, 5, 6,
 inline constexpr BendFigure k072111{"072111", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, kSinglePiecesPass};
 inline constexpr BendFigure k073000{"073000", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, kAllowancePiecesPass};
 inline constexpr BendFigure k074000{"074000", F::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, kReducingPass};
-
-inline constexpr const BendFigure* kAllBends[] = {&k070000, &k070100, &k070110, &k071000, &k072000,
-                                                  &k072100, &k072110, &k072111, &k073000, &k074000};
 
 }  // namespace fig::bends

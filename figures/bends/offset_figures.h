@@ -52,8 +52,8 @@ OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
 
 // The positions the row reads, by the keys of the figure's data table, and
 // their count.
-std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& figure);
-int OffsetParameterCount(const OffsetFigure& figure);
+std::vector<NamedPosition> ParameterNames(const OffsetFigure& figure);
+int ParameterCount(const OffsetFigure& figure);
 OffsetGeometry GeometryOf(const OffsetView& v);
 std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 
@@ -112,7 +112,5 @@ inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -
 inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset, kSinglePiecesPass};
 inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110, kSinglePiecesPass};
 inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111, kSinglePiecesPass};
-
-inline constexpr const OffsetFigure* kAllOffsets[] = {&k080000, &k080100, &k080110, &k080111};
 
 }  // namespace fig::bends

@@ -40,8 +40,8 @@ bool BendBranchEndsApart(const BendBranchValues& v);
 
 int CheckBendBranch(const BendBranchFigure& f, fw::CalcInput* input);
 
-inline constexpr int kBendBranchParameterCount = 7;
-std::vector<NamedPosition> BendBranchParameterNames();
+constexpr int ParameterCount(const BendBranchFigure&) { return 7; }
+std::vector<NamedPosition> ParameterNames(const BendBranchFigure& f);
 
 namespace detail {
 

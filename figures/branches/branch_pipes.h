@@ -93,8 +93,8 @@ bool FarEndClearOfBody(const PipeValues& v);
 
 int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
 
-std::vector<NamedPosition> PipeBranchParameterNames(const PipeBranchFigure& f);
-int PipeBranchParameterCount(const PipeBranchFigure& f);
+std::vector<NamedPosition> ParameterNames(const PipeBranchFigure& f);
+int ParameterCount(const PipeBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

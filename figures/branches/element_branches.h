@@ -54,8 +54,8 @@ int IsOnElementBranchSide(const ElementBranchFigure& f, const fw::CalcInput* inp
 
 int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
 
-std::vector<NamedPosition> ElementBranchParameterNames(const ElementBranchFigure& f);
-int ElementBranchParameterCount(const ElementBranchFigure& f);
+std::vector<NamedPosition> ParameterNames(const ElementBranchFigure& f);
+int ParameterCount(const ElementBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

@@ -200,7 +200,7 @@ int CheckConditions(const ChamferedFigure& f, fw::CalcInput* input) {
     return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
-std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& f) {
+std::vector<NamedPosition> ParameterNames(const ChamferedFigure& f) {
     const ChamferedPositions& at = f.at;
     const bool round = f.second == SecondEnd::kRound;
     std::vector<NamedPosition> out;

@@ -17,6 +17,7 @@
 // that the row reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -106,13 +107,6 @@ inline constexpr ChamferedFigure k021100{"021100", SecondEnd::kChamfered, Corner
 inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, CornerBends::kWholeFan,
                                          {0, 1, 8, 9, -1, 2, 3, 10, 11, 4, 5, 6, 7, 13, 15, 16}};
 
-inline constexpr const ChamferedFigure* kAllChamfered[] = {&k020000, &k020100, &k020110,
-                                                           &k021000, &k021100, &k021110};
-
-// The figures bound as plug-ins.
-inline constexpr const ChamferedFigure* kPluginChamfered[] = {&k020000, &k020100, &k020110,
-                                                              &k021000, &k021100, &k021110};
-
 // The passes of a figure's kind, by SeamLayout.
 constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {
     return bends == CornerBends::kWholeFan ? kPasses<CornerBends::kWholeFan> : kPasses<CornerBends::kArcMiddle>;
@@ -159,7 +153,14 @@ int ConditionCount(const ChamferedFigure& figure);
 int CheckConditions(const ChamferedFigure& figure, fw::CalcInput* input);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& figure);
+std::vector<NamedPosition> ParameterNames(const ChamferedFigure& figure);
+
+// The conditions of a figure by name, and its pass at the default seam
+// layout (the Whole one).
+inline std::vector<NamedCheck> Conditions(const ChamferedFigure& f) { return EvaluateConditions(f, {}); }
+constexpr const tech::TechnologyVariant& Variant(const ChamferedFigure& f) {
+    return PassesOf(f.bends)[int(SeamLayout::kWhole)];
+}
 
 // ---- binding -----------------------------------------------------------------------
 
@@ -188,6 +189,12 @@ template <const ChamferedFigure& F>
 struct Plugin : recttrans::TransitionPlugin<Builders<F>::kBinding, kPasses<F.bends>> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k020000, &k020100, &k020110, &k021000, &k021100, &k021110,
 };
 
 }  // namespace fig::chamfered

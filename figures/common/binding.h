@@ -13,6 +13,7 @@
 #pragma once
 
 #include "conditions.h"
+#include "figure_rows.h"
 #include "finite_results.h"
 #include "plugin.h"
 #include "results.h"

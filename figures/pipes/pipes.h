@@ -86,10 +86,10 @@ constexpr BendLineForm BendFormOf(Section s) {
 // Number of conditions the check of the figure writes.
 inline int PipeConditionCount(const PipeFigure& figure) { return int(figure.conditions.size()); }
 // Highest parameter position the figure reads, plus one.
-int PipeParameterCount(const PipeFigure& figure);
+int ParameterCount(const PipeFigure& figure);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> PipeParameterNames(const PipeFigure& figure);
+std::vector<NamedPosition> ParameterNames(const PipeFigure& figure);
 
 void BuildPipeContours(const PipeFigure& figure, const fw::CalcInput* input, int side,
                        fw::Point3* first, fw::Point3* second, int b);
@@ -188,12 +188,6 @@ inline constexpr PipeFigure k005100{"005100", S::kOblong, E::kOffset, false, {0,
 inline constexpr PipeFigure k005200{"005200", S::kOblong, E::kInclined, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, -1, -1}, kOblongInclined, tech::kOblongPass};
 inline constexpr PipeFigure k005210{"005210", S::kOblong, E::kTurned, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, 6, 7}, kOblongTurned, tech::kOblongPass};
 
-inline constexpr const PipeFigure* kAllPipes[] = {
-    &k001000, &k001100, &k001200, &k001210, &k002000, &k002100, &k002200,
-    &k002210, &k003000, &k003100, &k003200, &k003210, &k004000, &k004100,
-    &k004200, &k004210, &k005000, &k005100, &k005200, &k005210,
-};
-
 // The six exports of a pipe plug-in, bound to its row.
 struct Strip {
     static void Build(const PipeFigure& f, const fw::CalcInput* input, int side, fw::Point3* first,
@@ -206,5 +200,13 @@ struct Strip {
 };
 template <const PipeFigure& F>
 using Plugin = StripPlugin<Strip, F>;
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k001000, &k001100, &k001200, &k001210, &k002000, &k002100, &k002200, &k002210, &k003000,
+    &k003100, &k003200, &k003210, &k004000, &k004100, &k004200, &k004210, &k005000, &k005100,
+    &k005200, &k005210,
+};
 
 }  // namespace fig::pipes

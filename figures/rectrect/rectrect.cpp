@@ -201,7 +201,7 @@ void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet,
     std::copy(*second + n, *second + n + 5, *second);
 }
 
-std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RectRectFigure& f) {
     const RectRectPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p :
@@ -313,7 +313,7 @@ int CheckConditions(const RoundedRectFigure& f, fw::CalcInput* input) {
     return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
 }
 
-std::vector<NamedPosition> RectRectParameterNames(const RoundedRectFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RoundedRectFigure& f) {
     const RoundedPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p :

@@ -124,7 +124,7 @@ std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectR
     return c;
 }
 
-std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RectRoundFigure& f) {
     const RectRoundPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p : {NamedPosition{"D", at.D}, NamedPosition{"H", at.H}, NamedPosition{"B", at.B},

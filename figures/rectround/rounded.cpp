@@ -115,7 +115,7 @@ std::vector<NamedCheck> EvaluateConditions(const RoundedFigure& f, const Rounded
     return c;
 }
 
-std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RoundedFigure& f) {
     const RoundedPositions& at = f.at;
     std::vector<NamedPosition> out = {{"D", at.D}, {"H", at.H}, {"B", at.B}, {"A", at.A}};
     for (const NamedPosition& p : {NamedPosition{"yc", at.yc}, NamedPosition{"xc", at.xc}, NamedPosition{"t", at.t}})

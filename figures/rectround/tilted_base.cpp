@@ -33,8 +33,8 @@ RectRoundParams ReadParams(const TiltedBaseFigure& f, const fw::CalcInput* input
     return ReadParams(Ends(f), input);
 }
 
-std::vector<NamedPosition> TiltedBaseParameterNames(const TiltedBaseFigure& f) {
-    return RectRoundParameterNames(Ends(f));
+std::vector<NamedPosition> ParameterNames(const TiltedBaseFigure& f) {
+    return ParameterNames(Ends(f));
 }
 
 Contacts ContactsOf(const RectRoundParams& p, double W, double R) {

@@ -78,8 +78,8 @@ void BoxBendLineContours(const BoxFigure& f, const fw::CalcInput* input, fw::Poi
 BoxValues BoxValuesOf(const BoxFigure& f, const fw::CalcInput* input);
 int CheckBox(const BoxFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> BoxParameterNames(const BoxFigure& f);
-int BoxParameterCount(const BoxFigure& f);
+std::vector<NamedPosition> ParameterNames(const BoxFigure& f);
+int ParameterCount(const BoxFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

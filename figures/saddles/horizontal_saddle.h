@@ -90,8 +90,8 @@ bool WithinFlareLimit(const SaddleValues& v);
 int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
                           fw::CalcInput* input);
 
-std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f);
-int SaddleParameterCount(const HorizontalSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const HorizontalSaddleFigure& f);
+int ParameterCount(const HorizontalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -180,9 +180,6 @@ inline constexpr HorizontalSaddleFigure k051100{"051100", SaddleTop::kOblong, Sa
                                                 {0, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10}, kOblongTopChecks};
 inline constexpr HorizontalSaddleFigure k051200{"051200", SaddleTop::kOblong, SaddlePlacement::kShifted,
                                                 {0, 1, 2, 6, 3, 4, 5, 7, 8, -1, 9, 10}, kOblongTopChecks};
-
-inline constexpr const HorizontalSaddleFigure* kAllHorizontalSaddles[] = {&k050000, &k050100, &k050200,
-                                                                          &k051000, &k051100, &k051200};
 
 // ---- the exports of each plug-in, bound to its row ---------------------------------
 template <const HorizontalSaddleFigure& F>

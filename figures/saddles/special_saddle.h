@@ -86,8 +86,8 @@ void LowerBendLineContours(const SpecialSaddleFigure& f, const fw::CalcInput* in
 SpecialSaddleValues SpecialSaddleValuesOf(const SpecialSaddleFigure& f, const fw::CalcInput* input);
 int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> SpecialSaddleParameterNames(const SpecialSaddleFigure& f);
-int SpecialSaddleParameterCount(const SpecialSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const SpecialSaddleFigure& f);
+int ParameterCount(const SpecialSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

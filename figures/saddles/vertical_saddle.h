@@ -76,8 +76,8 @@ bool FootOnPipe(const VerticalSaddleValues& v);
 VerticalSaddleValues VerticalSaddleValuesOf(const VerticalSaddleFigure& f, const fw::CalcInput* input);
 int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> VerticalSaddleParameterNames(const VerticalSaddleFigure& f);
-int VerticalSaddleParameterCount(const VerticalSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const VerticalSaddleFigure& f);
+int ParameterCount(const VerticalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

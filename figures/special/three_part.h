@@ -59,10 +59,10 @@ struct ThreePartFigure {
     Checks<ThreePartConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
-inline constexpr int ThreePartParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
+inline constexpr int ParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ThreePartParameterNames(const ThreePartFigure& figure);
+std::vector<NamedPosition> ParameterNames(const ThreePartFigure& figure);
 
 enum class SidePiece { kFront, kBack };
 

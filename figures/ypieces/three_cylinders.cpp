@@ -170,7 +170,7 @@ void BuildBranchPieceCurves(const ThreeCylinderValues& v, int piece, int side, f
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<ThreeCylinderValues> ConditionsOf(const ThreeCylinderRow& row) {
+Checks<ThreeCylinderValues> Conditions(const ThreeCylinderRow& row) {
     switch (row.form) {
         case CylinderForm::kTee: return kTeeChecks;
         case CylinderForm::kSymmetricY: return kSymmetricChecks;

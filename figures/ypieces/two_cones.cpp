@@ -151,7 +151,7 @@ void BuildBranchPieceCurves(const TwoConeValues& v, int piece, int side, fw::Poi
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<TwoConeValues> ConditionsOf(const TwoConeRow& row) {
+Checks<TwoConeValues> Conditions(const TwoConeRow& row) {
     if (row.ends == BranchEnds::kSquareToAxis) return row.symmetric ? Checks<V>(k061000Checks) : Checks<V>(k061100Checks);
     return row.symmetric ? Checks<V>(k062000Checks) : Checks<V>(k062100Checks);
 }

@@ -34,7 +34,7 @@ void Check(const Case& c) {
 }
 
 TEST(PipeConditions, EveryFigureHoldsForSoundValues) {
-    for (const PipeFigure* f : kAllPipes) {
+    for (const PipeFigure* f : kFigures) {
         std::string flags(size_t(PipeConditionCount(*f)), '1');
         Check({f, nullptr, flags, "sound values"});
     }

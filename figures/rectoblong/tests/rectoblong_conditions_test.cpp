@@ -33,8 +33,8 @@ void Check(const Case& c) {
 
 TEST(RectOblongConditions, CountsOfEachVariant) {
     const int counts[] = {11, 11, 14, 14, 16, 16, 12, 12, 15, 15, 17, 17};
-    for (size_t i = 0; i < std::size(kAllRectOblongs); ++i) {
-        const RectOblongFigure& f = *kAllRectOblongs[i];
+    for (size_t i = 0; i < std::size(kFigures); ++i) {
+        const RectOblongFigure& f = *kFigures[i];
         EXPECT_EQ(RectOblongConditionCount(f), counts[i]) << f.code;
         Check({&f, nullptr, std::string(size_t(counts[i]), '1'), "sound values"});
     }

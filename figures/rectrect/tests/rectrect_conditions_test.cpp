@@ -138,7 +138,7 @@ TEST(RectRectConditions, NamedInTheirOrder) {
                                  "B2wall",
                                  "tiltbelow",
                                  "tiltabove"};
-    for (const RectRectFigure* f : kAllRectRects) {
+    for (const RectRectFigure* f : FiguresOf<RectRectFigure>(kFigures)) {
         const Input input = MakeInput(*f);
         const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));

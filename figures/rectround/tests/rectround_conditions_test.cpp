@@ -92,7 +92,7 @@ TEST(RectRoundConditions, AHeightEqualToTheLowestPointFails) {
 TEST(RectRoundConditions, NamedInTheirOrder) {
     const std::string names[] = {"height", "thickness", "A", "B", "D", "Awall", "Bwall", "Dwall",
                                  "alphabelow", "alphaabove"};
-    for (const RectRoundFigure* f : kAllRectRounds) {
+    for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures)) {
         const Input input = MakeInput(*f);
         const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));

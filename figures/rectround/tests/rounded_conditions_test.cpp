@@ -150,7 +150,7 @@ TEST(RoundedConditions, TheOutlineTestSamplesTheDrivenDivisions) {
 TEST(RoundedConditions, NamedInTheirOrder) {
     const std::string names[] = {"height", "radius", "thickness", "A", "B", "D", "Aradius", "Bradius",
                                  "Dwall", "alphabelow", "alphaabove"};
-    for (const RoundedFigure* f : kAllRoundeds) {
+    for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures)) {
         const Input input = MakeRounded(*f);
         const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));

@@ -34,7 +34,7 @@ void Check(const Case& c) {
 }
 
 TEST(RoundEndConditions, EveryFigureHoldsForSoundValues) {
-    for (const RoundEndFigure* f : kAllRoundEnds)
+    for (const RoundEndFigure* f : kFigures)
         Check({f, nullptr, std::string(size_t(RoundEndConditionCount(*f)), '1'), "sound values"});
 }
 
