@@ -120,15 +120,18 @@ inline constexpr C kEndTiltAbove{"endtiltabove", [](const BendView& v) { return 
 inline constexpr C kEndTiltBelow{"endtiltbelow", [](const BendView& v) { return v.endTilt < 90; }};
 inline constexpr C kStartTiltAbove{"starttiltabove", [](const BendView& v) { return v.startTilt > -90; }};
 inline constexpr C kStartTiltBelow{"starttiltbelow", [](const BendView& v) { return v.startTilt < 90; }};
-inline constexpr C kEndClear{"endclear",
-                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, false, true};
-inline constexpr C kStartClear{"startclear",
-                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, false, true};
-inline constexpr C kEndPieceClear{"endclear",
-                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, false, true};
-inline constexpr C kStartPieceClear{"startclear",
-                                    [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
-                                    false, true};
+inline constexpr C kEndClear{.name = "endclear",
+                             .holds = [](const BendView& v) { return EndClear(v, v.E, v.endTilt); },
+                             .gated = true};
+inline constexpr C kStartClear{.name = "startclear",
+                               .holds = [](const BendView& v) { return EndClear(v, v.S, v.startTilt); },
+                               .gated = true};
+inline constexpr C kEndPieceClear{.name = "endclear",
+                                  .holds = [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); },
+                                  .gated = true};
+inline constexpr C kStartPieceClear{.name = "startclear",
+                                    .holds = [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
+                                    .gated = true};
 
 inline constexpr std::array k072110{kRPositive,     kDPositive,       kTPositive,      kAnglePositive, kAngleBelow180,
                                     kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove,  kEndTiltBelow,
@@ -149,12 +152,15 @@ inline constexpr std::array k073000{
     kAngleBelow180,
     kSegmentsNotNegative,
     kWall,
-    C{"allowanceradius",
-      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, false, true},
-    C{"endclear",
-      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, false, true},
-    C{"startclear",
-      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, false, true},
+    C{.name = "allowanceradius",
+      .holds = [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); },
+      .gated = true},
+    C{.name = "endclear",
+      .holds = [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); },
+      .gated = true},
+    C{.name = "startclear",
+      .holds = [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); },
+      .gated = true},
 };
 inline constexpr std::array k074000{
     kRPositive,
@@ -183,10 +189,12 @@ inline constexpr C kTau2Above{"tau2above", [](const BendView& v) { return v.star
 inline constexpr C kTau2Below{"tau2below", [](const BendView& v) { return v.startTilt < 90; }};
 inline constexpr std::array k070100{
     kDPositive, kTPositive, kWall, kTau1Above, kTau1Below, kTau2Above, kTau2Below, kL1Positive, kL2Positive,
-    C{"l1clear",
-      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, false, true},
-    C{"l2clear",
-      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, false, true}};
+    C{.name = "l1clear",
+      .holds = [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; },
+      .gated = true},
+    C{.name = "l2clear",
+      .holds = [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; },
+      .gated = true}};
 inline constexpr std::array k070110{kDPositive, kTPositive, kWall,       kTau1Above,    kTau1Below,      kTau2Above,
                                     kTau2Below, kL1Positive, kL2Positive, kEndPieceClear, kStartPieceClear};
 inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,

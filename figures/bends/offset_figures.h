@@ -84,25 +84,31 @@ inline constexpr std::array<O, 4> kTiltBounds{
 
 inline constexpr std::array kPlainOffset = Join(
     Join(kSizes, kLengthAndWall),
-    std::array<O, 2>{O{"startclear", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, false, true},
-                     O{"endclear", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, false, true}});
+    std::array<O, 2>{O{.name = "startclear",
+                       .holds = [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; },
+                       .gated = true},
+                     O{.name = "endclear",
+                       .holds = [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; },
+                       .gated = true}});
 
 // The tilted ends clear of their mitres on both sides of the pipe.
 inline constexpr std::array k080110 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
     std::array<O, 2>{
-        O{"startclear",
-          [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
-          false, true},
-        O{"endclear",
-          [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
-          false, true}});
+        O{.name = "startclear",
+          .holds = [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
+          .gated = true},
+        O{.name = "endclear",
+          .holds = [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
+          .gated = true}});
 inline constexpr std::array k080111 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
-    std::array<O, 2>{O{"startclear",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, false, true},
-                     O{"endclear",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, false, true}});
+    std::array<O, 2>{O{.name = "startclear",
+                       .holds = [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); },
+                       .gated = true},
+                     O{.name = "endclear",
+                       .holds = [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); },
+                       .gated = true}});
 
 }  // namespace offset_checks
 

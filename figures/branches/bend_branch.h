@@ -62,8 +62,8 @@ inline constexpr std::array<Check<BV>, 13> kBendBranch{{
     {"radiuspipe", [](const BV& v) { return v.R0 > v.Db / 2; }},
     {"heightbranch", [](const BV& v) { return v.h > v.d / 2; }},
     {"branchfits", [](const BV& v) { return v.d <= v.Db; }},
-    {"heightradius", &CentreNotInside, false, false, &CentreNotInside},
-    {"endsapart", &BendBranchEndsApart, false, true},
+    {.name = "heightradius", .holds = &CentreNotInside, .stopUnless = &CentreNotInside},
+    {.name = "endsapart", .holds = &BendBranchEndsApart, .gated = true},
 }};
 
 }  // namespace detail

@@ -65,8 +65,9 @@ inline constexpr std::array<Check<CV>, 18> kConeWall{{
     {"widensupward", [](const CV& v) { return v.D2 > v.D1; }},
     {"branchnarrows", [](const CV& v) { return v.D0 >= v.Df; }},
     // After a stop for a cone without height.
-    {"freeendoutside", [](const CV& v) { return v.x0 > ((v.D1 - v.D2) * v.h / v.H + v.Df + v.D2) / 2; }, false,
-     false, &ConeHasHeight},
+    {.name = "freeendoutside",
+     .holds = [](const CV& v) { return v.x0 > ((v.D1 - v.D2) * v.h / v.H + v.Df + v.D2) / 2; },
+     .stopUnless = &ConeHasHeight},
     {"upperringinside", [](const CV& v) { return v.x0 < (v.D2 - v.D0) / 2; }},
     {"hit", [](const CV& v) { return roundbodies::BranchMeetsBody(v.input, v.method); }},
 }};

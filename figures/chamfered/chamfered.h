@@ -142,11 +142,12 @@ int BuildContours(const ChamferedFigure& figure, const ChamferedParams& p, SeamL
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const ChamferedFigure& figure, const ChamferedParams& p);
-int ConditionCount(const ChamferedFigure& figure);
+// What the conditions read: the row and the entered values.
+using ChamferedValues = recttrans::TransitionValues<ChamferedFigure, ChamferedParams>;
+
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<ChamferedValues> Conditions(const ChamferedFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
@@ -155,9 +156,7 @@ int CheckConditions(const ChamferedFigure& figure, fw::CalcInput* input);
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const ChamferedFigure& figure);
 
-// The conditions of a figure by name, and its pass at the default seam
-// layout (the Whole one).
-inline std::vector<NamedCheck> Conditions(const ChamferedFigure& f) { return EvaluateConditions(f, {}); }
+// The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const ChamferedFigure& f) {
     return PassesOf(f.bends)[int(SeamLayout::kWhole)];
 }

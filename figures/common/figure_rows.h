@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -30,6 +31,12 @@ constexpr auto Conditions(const Row& row) -> decltype((row.conditions)) {
 template <typename Row>
 constexpr auto Variant(const Row& row) -> decltype((row.variant)) {
     return row.variant;
+}
+
+// The number of conditions of a row: its list's size.
+template <typename Row>
+constexpr int ConditionCount(const Row& row) {
+    return int(std::size(Conditions(row)));
 }
 
 // The number of figures of a declaration.

@@ -83,8 +83,6 @@ constexpr BendLineForm BendFormOf(Section s) {
                                                            : BendLineForm::kRectangle;
 }
 
-// Number of conditions the check of the figure writes.
-inline int PipeConditionCount(const PipeFigure& figure) { return int(figure.conditions.size()); }
 // Highest parameter position the figure reads, plus one.
 int ParameterCount(const PipeFigure& figure);
 
@@ -147,8 +145,12 @@ inline constexpr std::array<PipeCheck, 4> kInclineChecks{{
     {"incline1above", [](const PipeConditionValues& v) { return v.b1 > -90; }},
     {"incline1below", [](const PipeConditionValues& v) { return v.b1 < 90; }},
 }};
-inline constexpr std::array<PipeCheck, 1> kClosedApart{{{"endsapart", &EndsApartClosed, true}}};
-inline constexpr std::array<PipeCheck, 1> kContourApart{{{"endscontour", &EndsApartContour, true}}};
+inline constexpr std::array<PipeCheck, 1> kClosedApart{{
+    {.name = "endsapart", .holds = &EndsApartClosed, .afterAll = true},
+}};
+inline constexpr std::array<PipeCheck, 1> kContourApart{{
+    {.name = "endscontour", .holds = &EndsApartContour, .afterAll = true},
+}};
 
 inline constexpr auto kRoundInclined = Join(Join(kRoundChecks, kInclineChecks), kClosedApart);
 inline constexpr auto kRoundTurned = Join(Join(kRoundChecks, kInclineChecks), kContourApart);

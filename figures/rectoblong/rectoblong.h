@@ -75,9 +75,8 @@ struct RectOblongFigure {
     const tech::TechnologyVariant& variant;
 };
 
-// Number of conditions the check writes, and the number of parameter
-// positions the figure has (the unread position of family 017 included).
-inline int RectOblongConditionCount(const RectOblongFigure& figure) { return int(figure.conditions.size()); }
+// The number of parameter positions the figure has (the unread position of
+// family 017 included).
 int ParameterCount(const RectOblongFigure& figure);
 
 // The positions the figure reads, by the names of its data table.

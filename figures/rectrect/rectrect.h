@@ -156,8 +156,10 @@ int BuildTiltedContours(const RoundedRectFigure& figure, const RoundedParams& p,
 int BuildCheckContours(const RoundedRectFigure& figure, const RoundedParams& p, int side,
                        fw::Point3** first, fw::Point3** second, int n);
 
-std::vector<recttrans::NamedCheck> EvaluateConditions(const RoundedRectFigure& figure, const RoundedParams& p);
-int ConditionCount(const RoundedRectFigure& figure);
+// What the conditions read: the row and the entered values.
+using RoundedRectValues = recttrans::TransitionValues<RoundedRectFigure, RoundedParams>;
+// The figure's conditions in their order, each named.
+Checks<RoundedRectValues> Conditions(const RoundedRectFigure& figure);
 int CheckConditions(const RoundedRectFigure& figure, fw::CalcInput* input);
 std::vector<NamedPosition> ParameterNames(const RoundedRectFigure& figure);
 
@@ -212,11 +214,11 @@ int BuildCheckContours(const RectRectFigure& figure, const RectRectParams& p, in
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& figure, const RectRectParams& p);
-int ConditionCount(const RectRectFigure& figure);
+// What the conditions read: the row and the entered values.
+using RectRectValues = recttrans::TransitionValues<RectRectFigure, RectRectParams>;
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<RectRectValues> Conditions(const RectRectFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
@@ -245,10 +247,8 @@ constexpr FigureKind KindOf(const RoundedRectFigure&) {
     return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan,
             recttrans::kRoundEndFanPasses, kRoundedTiltedPasses};
 }
-// The conditions of a figure by name, and its pass at the default seam
-// layout (the Whole one), straight or in the tilted frame.
-inline std::vector<NamedCheck> Conditions(const RectRectFigure& f) { return EvaluateConditions(f, {}); }
-inline std::vector<NamedCheck> Conditions(const RoundedRectFigure& f) { return EvaluateConditions(f, {}); }
+// The figure's pass at the default seam layout (the Whole one), straight or
+// in the tilted frame.
 template <typename Figure>
     requires requires(const Figure& f) { KindOf(f); }
 constexpr const tech::TechnologyVariant& Variant(const Figure& f) {

@@ -117,11 +117,12 @@ void BuildCheckContours(const RoundedFigure& figure, const RoundedParams& p, int
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const RoundedFigure& figure, const RoundedParams& p);
-int ConditionCount(const RoundedFigure& figure);
+// What the conditions read: the row and the entered values.
+using RoundedValues = recttrans::TransitionValues<RoundedFigure, RoundedParams>;
+
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<RoundedValues> Conditions(const RoundedFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
@@ -130,9 +131,7 @@ int CheckConditions(const RoundedFigure& figure, fw::CalcInput* input);
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const RoundedFigure& figure);
 
-// The conditions of a figure by name, and its pass at the default seam
-// layout (the Whole one).
-inline std::vector<NamedCheck> Conditions(const RoundedFigure& f) { return EvaluateConditions(f, {}); }
+// The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const RoundedFigure&) {
     return recttrans::kRoundEndFanPasses[int(SeamLayout::kWhole)];
 }

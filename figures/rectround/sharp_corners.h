@@ -16,6 +16,7 @@
 // family header rectround.h declares all three groups' figures.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -110,15 +111,29 @@ void BuildCheckContours(const RectRoundFigure& figure, const RectRoundParams& p,
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& figure, const RectRoundParams& p);
-int ConditionCount(const RectRoundFigure& figure);
+// What the conditions read: the row and the entered values.
+using RectRoundValues = recttrans::TransitionValues<RectRoundFigure, RectRoundParams>;
 
-// The first conditions of both kinds of figure: height, thickness, the
-// three entered sizes, and each size above twice the thickness.
-std::vector<NamedCheck> SizeConditions(const RectRoundParams& p);
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<RectRoundValues> Conditions(const RectRoundFigure& figure);
+
+// The first conditions of the figures over this view (V reads it as v.p):
+// height, thickness, the three entered sizes, and each size above twice the
+// thickness.
+template <typename V>
+constexpr std::array<Check<V>, 8> SizeChecks() {
+    return {{
+        {"height", [](const V& v) { return v.p.H > 0; }},
+        {"thickness", [](const V& v) { return v.p.t > 0; }},
+        {"A", [](const V& v) { return v.p.A > 0; }},
+        {"B", [](const V& v) { return v.p.B > 0; }},
+        {"D", [](const V& v) { return v.p.D > 0; }},
+        {"Awall", [](const V& v) { return v.p.A > 2 * v.p.t; }},
+        {"Bwall", [](const V& v) { return v.p.B > 2 * v.p.t; }},
+        {"Dwall", [](const V& v) { return v.p.D > 2 * v.p.t; }},
+    }};
+}
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
@@ -127,9 +142,7 @@ int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const RectRoundFigure& figure);
 
-// The conditions of a figure by name, and its pass at the default seam
-// layout (the Whole one).
-inline std::vector<NamedCheck> Conditions(const RectRoundFigure& f) { return EvaluateConditions(f, {}); }
+// The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const RectRoundFigure&) {
     return recttrans::LayoutPassOf(SeamLayout::kWhole);
 }

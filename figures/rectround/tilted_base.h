@@ -70,8 +70,10 @@ int BuildTiltedBaseContours(const RectRoundParams& p, recttrans::SeamLayout layo
 
 // ---- conditions --------------------------------------------------------------------
 
-std::vector<recttrans::NamedCheck> EvaluateConditions(const TiltedBaseFigure& figure, const RectRoundParams& p);
-int ConditionCount(const TiltedBaseFigure& figure);
+// What the conditions read: the row and the entered values.
+using TiltedBaseValues = recttrans::TransitionValues<TiltedBaseFigure, RectRoundParams>;
+// The figure's conditions in their order, each named.
+Checks<TiltedBaseValues> Conditions(const TiltedBaseFigure& figure);
 int CheckConditions(const TiltedBaseFigure& figure, fw::CalcInput* input);
 
 // ---- technology --------------------------------------------------------------------
@@ -137,9 +139,7 @@ inline constexpr tech::TechnologyVariant kTiltedBasePasses[recttrans::kLayoutCou
     tech::build::OneGroup(tech::SheetForm::kRectangle),
 };
 
-// The conditions of a figure by name, and its pass at the default seam
-// layout (the Whole one).
-inline std::vector<recttrans::NamedCheck> Conditions(const TiltedBaseFigure& f) { return EvaluateConditions(f, {}); }
+// The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const TiltedBaseFigure&) {
     return kTiltedBasePasses[int(recttrans::SeamLayout::kWhole)];
 }

@@ -99,7 +99,6 @@ constexpr BendLineForm BendFormOf(const RoundEndFigure& f) {
 }
 
 int ParameterCount(const RoundEndFigure& figure);
-inline int RoundEndConditionCount(const RoundEndFigure& figure) { return int(figure.conditions.size()); }
 
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const RoundEndFigure& figure);

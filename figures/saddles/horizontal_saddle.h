@@ -134,8 +134,8 @@ inline constexpr auto kOblongTopBounds =
 
 // ---- round tops (050000, 050100, 050200)
 inline constexpr std::array<C, 4> kRoundTopShape{{
-    {"footwider", [](const V& v) { return v.a < v.w; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
+    {.name = "footwider", .holds = [](const V& v) { return v.a < v.w; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a < v.D; }, .hint = true},
     {"footoblong", [](const V& v) { return v.l > v.w; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},
 }};
@@ -143,17 +143,17 @@ inline constexpr std::array<C, 4> kRoundTopShape{{
 // the crest, since at H = D/2 the outer surface's section grows without
 // bound towards the foot.
 inline constexpr std::array<C, 4> kShiftedRoundTopShape{{
-    {"footwider", [](const V& v) { return v.a <= v.w; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a <= v.D; }, false, false, nullptr, true},
+    {.name = "footwider", .holds = [](const V& v) { return v.a <= v.w; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a <= v.D; }, .hint = true},
     {"footoblong", [](const V& v) { return v.l >= v.w; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},
 }};
 
 // ---- oblong tops (051000, 051100, 051200)
 inline constexpr std::array<C, 6> kOblongTopShape{{
-    {"footlonger", [](const V& v) { return v.l > v.b; }, false, false, nullptr, true},
-    {"footwider", [](const V& v) { return v.w > v.a; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
+    {.name = "footlonger", .holds = [](const V& v) { return v.l > v.b; }, .hint = true},
+    {.name = "footwider", .holds = [](const V& v) { return v.w > v.a; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a < v.D; }, .hint = true},
     {"topoblong", [](const V& v) { return v.a < v.b; }},
     {"footoblong", [](const V& v) { return v.w < v.l; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},

@@ -56,7 +56,6 @@ struct FlightFigure {
 };
 
 int ParameterCount(const FlightFigure& figure);
-inline int FlightConditionCount(const FlightFigure& figure) { return int(figure.conditions.size()); }
 
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const FlightFigure& figure);

@@ -139,8 +139,7 @@ TEST(RectRectConditions, NamedInTheirOrder) {
                                  "tiltbelow",
                                  "tiltabove"};
     for (const RectRectFigure* f : FiguresOf<RectRectFigure>(kFigures)) {
-        const Input input = MakeInput(*f);
-        const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
+        const auto checks = Conditions(*f);
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));
         for (size_t i = 0; i < std::min(checks.size(), std::size(names)); ++i)
             EXPECT_EQ(checks[i].name, names[i]) << f->code;

@@ -151,8 +151,7 @@ TEST(RoundedConditions, NamedInTheirOrder) {
     const std::string names[] = {"height", "radius", "thickness", "A", "B", "D", "Aradius", "Bradius",
                                  "Dwall", "alphabelow", "alphaabove"};
     for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures)) {
-        const Input input = MakeRounded(*f);
-        const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
+        const auto checks = Conditions(*f);
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));
         for (size_t i = 0; i < std::min(checks.size(), std::size(names)); ++i)
             EXPECT_EQ(checks[i].name, names[i]) << f->code;

@@ -370,8 +370,8 @@ TEST(TiltedBaseConditions, InputsWithoutPointsOfContactAreRefused) {
     ASSERT_LT(std::fabs(std::sin(v.alpha * kDeg)), 1e-6);
     Input input = MakeInput(k015000, v);
     const RectRoundParams p = ReadParams(k015000, &input.in);
-    const auto checks = EvaluateConditions(k015000, p);
-    for (size_t i = 0; i < 11; ++i) EXPECT_TRUE(checks[i].holds) << checks[i].name;
+    const auto checks = Conditions(k015000);
+    for (size_t i = 0; i < 11; ++i) EXPECT_TRUE(checks[i].holds({&k015000, p})) << checks[i].name;
     const EndSizes s = SizesFor(p, kDevelopmentSurface);
     const double E = p.H / std::tan(p.alpha * kDeg) + p.xc;
     EXPECT_GT(s.R / std::sqrt(s.b * s.b / 4 + E * E), 1.0);
@@ -392,7 +392,7 @@ TEST(TiltedBaseConditions, NamedInTheirOrder) {
     };
     for (size_t k = 0; k < std::size(FiguresOf<TiltedBaseFigure>(kFigures)); ++k) {
         const TiltedBaseFigure& f = *FiguresOf<TiltedBaseFigure>(kFigures)[k];
-        const auto checks = EvaluateConditions(f, {});
+        const auto checks = Conditions(f);
         ASSERT_EQ(checks.size(), names[k].size()) << f.code;
         for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(checks[i].name, names[k][i]) << f.code;
     }

@@ -46,7 +46,7 @@ struct FlightValues {
     double P = 300, Da = 400, Di0 = 100, Di1 = 160, t = 4;
 };
 inline Input MakeFlightInput(const FlightFigure& fig, const FlightValues& v = {}) {
-    Input input(ParameterCount(fig), 102, FlightConditionCount(fig));
+    Input input(ParameterCount(fig), 102, ConditionCount(fig));
     if (fig.taperedInner)
         input.Param(0, v.P).Param(1, v.Di1).Param(2, v.Di0).Param(3, v.Da).Param(4, v.t);
     else
