@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "notes.h"
 #include "numbers.h"
 #include "text.h"
 #include "worksheet_items.h"
@@ -182,14 +183,32 @@ EditTrackbar CPropertiesDlg::Coupled(int editId, double value, int minimum, int 
 
 double CPropertiesDlg::ReadNumber(const QLineEdit* edit, double previous) {
     double v = 0;
-    if (!edit || platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) return previous;
+    if (!edit) return previous;
+    if (platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) {
+        NoteRefused(edit, previous);
+        return previous;
+    }
     return v;
 }
 
 float CPropertiesDlg::ReadFloat(const QLineEdit* edit, float previous) {
     float v = 0;
-    if (!edit || platform::ScanC(edit->text().toStdString(), "%f", &v) != 1) return previous;
+    if (!edit) return previous;
+    if (platform::ScanC(edit->text().toStdString(), "%f", &v) != 1) {
+        NoteRefused(edit, previous);
+        return previous;
+    }
     return v;
+}
+
+void CPropertiesDlg::NoteRefused(const QLineEdit* edit, double kept) {
+    refused_ << views::NotANumberNote(edit->text(), Fixed6(kept));
+}
+
+void CPropertiesDlg::AcceptAndTell() {
+    if (!refused_.isEmpty()) views::ShowStatusNote(parentWidget(), refused_.join(u' '));
+    refused_.clear();
+    QDialog::accept();
 }
 
 // ---- 3004 and 3006 -------------------------------------------------------------------
@@ -212,7 +231,7 @@ void CSpacePointPropertiesDlg::accept() {
         point_->y = ReadNumber(fields_[1], point_->y);
         point_->z = ReadNumber(fields_[2], point_->z);
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 CPlanePointPropertiesDlg::CPlanePointPropertiesDlg(fw::ContourVertex* vertex, QWidget* parent)
@@ -256,7 +275,7 @@ void CPlanePointPropertiesDlg::accept() {
         vertex_->x = ReadNumber(fields_[0], vertex_->x);
         vertex_->y = ReadNumber(fields_[1], vertex_->y);
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 // ---- 3008 ---------------------------------------------------------------------------
@@ -375,7 +394,7 @@ void CPlaneSkizzePropertiesDlg::accept() {
         SetRecordName(result_->name, NormalisedDrawingName(names_[0]->text().toStdU16String()));
         SetRecordName(result_->jobName, NormalisedDrawingName(names_[1]->text().toStdU16String()));
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 // ---- 3005 ---------------------------------------------------------------------------
@@ -442,7 +461,7 @@ void CSpaceSkizzePropertiesDlg::accept() {
     if (spaceDisplayMode_) *spaceDisplayMode_ = Checked(this, 5123) ? kSpaceComplete : kSpaceStandard;
     if (drawing_ && !name_->text().isEmpty())
         SetRecordName(drawing_->name, name_->text().toStdU16String());
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 }  // namespace worksheet
