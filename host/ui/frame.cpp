@@ -60,6 +60,7 @@ QString ChooseParameterFile(platform::FileRequest::Kind kind) {
     request.kind = kind;
     request.filter = platform::StringText(10091);
     request.defaultExtension = u"QMinf";
+    request.folderKey = u"parameters";
     const std::optional<std::u16string> path = platform::CurrentFileChooser().Choose(request);
     return path ? QString::fromStdU16String(*path) : QString();
 }

@@ -498,6 +498,7 @@ TEST_F(Frame, LoadAndSaveParameterFiles) {
     EXPECT_EQ(services.Count("readFile:/tmp/x.QMinf"), 1);
     EXPECT_EQ(chooser.requests[0].filter, u"Dateien f\u00fcr Geometrie und Technologie|*.QMinf||");
     EXPECT_EQ(chooser.requests[0].defaultExtension, u"QMinf");
+    EXPECT_EQ(chooser.requests[0].folderKey, u"parameters");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], std::make_pair(10081, 10082));
     EXPECT_EQ(app->figureView->needsRecalculation, 1);
@@ -511,7 +512,8 @@ TEST_F(Frame, LoadAndSaveParameterFiles) {
 
     app->frame->OnCommand(2008);  // cancelled
     EXPECT_EQ(services.Count("writeFile:/tmp/x.QMinf"), 1);
-    EXPECT_EQ(chooser.requests.size(), 3u);
+    ASSERT_EQ(chooser.requests.size(), 3u);
+    EXPECT_EQ(chooser.requests[2].folderKey, u"parameters") << "loading and saving share their folder";
 }
 
 // A chosen file that loads nothing says why; the figure keeps its values
