@@ -598,6 +598,7 @@ TEST_F(Frame, RefusedTextIsNamedInTheStatusBar) {
     } cases[] = {
         {app->paramsList, kDiameter, "320 mm", "„320 mm“ ist keine Zahl; der Wert bleibt 100."},
         {app->paramsList, kDiameter, "", "„“ ist keine Zahl; der Wert bleibt 100."},
+        {app->paramsList, kDiameter, "%s %d", "„%s %d“ ist keine Zahl; der Wert bleibt 100."},
         {app->paramsList, kCount, "4.5", "„4.5“ ist keine Zahl; der Wert bleibt 4."},
         {app->optionList, kAllowance, "zwei", "„zwei“ ist keine Zahl; der Wert bleibt 5."},
         {app->paramsList, kDiameter, "120", ""},
