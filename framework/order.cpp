@@ -41,24 +41,19 @@ public:
     }
 
     // The run with element s first (backwards when reversed): its sum, or,
-    // as soon as the partial sum reaches stop, a value >= stop (the run can
-    // then no longer beat a total of stop).  Order() is the run's order when
-    // the sum is below stop.
+    // as soon as the run can no longer beat a total of stop, a value >= stop:
+    // when its partial sum reaches stop or, with the near lists, when the
+    // partial sum and the least entry gaps of the elements still to place
+    // reach it by a margin far above the rounding of both sums.  Order() is
+    // the run's order when the sum is below stop.
     double Run(int s, bool reversed, double stop) {
-        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
-        takenSince_.clear();
-        movedSince_.clear();
-        std::fill(taken_.begin(), taken_.end(), 0);
-        for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
-        std::swap(slot_[0], slot_[size_t(s)]);
-        position_[0] = s;
-        position_[size_t(s)] = 0;
+        Reset(s);
         order_[0] = reversed ? -(s + 1) : s + 1;
-        // Children follow their parent in nodes_.
-        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
         Take(s);
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
+        const bool bounded = !near_.empty();
+        double rest = bounded ? leastAll_ - least_[size_t(s)] : 0;
         for (int k = 0; k + 1 < m_; ++k) {
             Choice best{1e30, INT32_MAX, -1};
             if (!FromNearList(current, best)) {
@@ -78,6 +73,10 @@ public:
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += best.d;
             if (!(sum < stop)) return sum;
+            if (bounded) {
+                rest -= least_[size_t(c)];
+                if (sum + rest - 1e-9 * (sum + leastAll_) >= stop) return stop;
+            }
         }
         return sum;
     }
@@ -133,34 +132,78 @@ private:
         return index;
     }
 
-    // The nearest ends of other elements for every end, nearest first
-    // (of equal distances the lower end number first).
+    // The working state of a run starting with element s: no element
+    // taken, each at its own position but s and 0 exchanged.
+    void Reset(int s) {
+        takenSince_.clear();
+        movedSince_.clear();
+        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
+        std::fill(taken_.begin(), taken_.end(), 0);
+        for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
+        std::swap(slot_[0], slot_[size_t(s)]);
+        position_[0] = s;
+        position_[size_t(s)] = 0;
+        // Children follow their parent in nodes_.
+        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
+    }
+
+    // The nearest ends of other elements for every end, nearest first (of
+    // equal distances the lower end number first), from the tree: the
+    // width_ least (distance, end) pairs of the whole row, each distance
+    // measured as Dist measures it.
     void MakeNearLists() {
         const int ends = 2 * m_;
         width_ = std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
         near_.resize(size_t(ends) * size_t(width_));
-        // The squared distances (Dist is their root, to the bit) pick the
-        // candidates: every end within a hair above the width_-th smallest,
-        // which holds every end whose root could be as near as the list's
-        // last.  Only those are measured and ordered, as the whole row was.
-        std::vector<std::pair<double, int>> row, pick;
+        std::vector<std::pair<double, int>> heap;
+        heap.reserve(size_t(width_));
         for (int p = 0; p < ends; ++p) {
-            row.clear();
-            const Pt& a = At(p);
-            for (int q = 0; q < ends; ++q) {
-                if ((q >> 1) == (p >> 1)) continue;
-                const Pt& b = At(q);
-                row.push_back({(a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y), q});
-            }
-            std::nth_element(row.begin(), row.begin() + (width_ - 1), row.end());
-            const double limit = row[size_t(width_ - 1)].first * (1 + 1e-12);
-            pick.clear();
-            for (const auto& [squared, q] : row)
-                if (squared <= limit) pick.push_back({std::sqrt(squared), q});
-            std::partial_sort(pick.begin(), pick.begin() + width_, pick.end());
-            for (int i = 0; i < width_; ++i) near_[size_t(p) * size_t(width_) + size_t(i)] = pick[size_t(i)];
+            heap.clear();
+            NearestEnds(0, p, heap);
+            std::sort_heap(heap.begin(), heap.end());
+            std::copy(heap.begin(), heap.end(), near_.begin() + std::ptrdiff_t(size_t(p) * size_t(width_)));
         }
         wholeLists_ = width_ == ends - 2;
+        // Every element is entered from an end of another one, over at least
+        // the nearest gap of its two ends.
+        least_.resize(size_t(m_));
+        leastAll_ = 0;
+        for (int c = 0; c < m_; ++c) {
+            least_[size_t(c)] = std::min(near_[size_t(2 * c) * size_t(width_)].first,
+                                         near_[size_t(2 * c + 1) * size_t(width_)].first);
+            leastAll_ += least_[size_t(c)];
+        }
+    }
+
+    // Gathers in `heap` (a max-heap of at most width_ pairs) the least
+    // (distance, end) pairs of the ends below node `index` that belong to
+    // other elements than end p's.  A node farther than the worst pair of a
+    // full heap holds none of them; one exactly as far may still hold a
+    // lower end number.
+    void NearestEnds(int index, int p, std::vector<std::pair<double, int>>& heap) const {
+        const Node& n = nodes_[size_t(index)];
+        const Pt& a = At(p);
+        const bool full = int(heap.size()) == width_;
+        if (full && BoxGap(n, a) > heap.front().first) return;
+        if (n.left < 0) {
+            for (int j = n.lo; j < n.hi; ++j) {
+                const int q = points_[size_t(j)].q;
+                if ((q >> 1) == (p >> 1)) continue;
+                const std::pair<double, int> pair{Dist(a, At(q)), q};
+                if (int(heap.size()) < width_) {
+                    heap.push_back(pair);
+                    std::push_heap(heap.begin(), heap.end());
+                } else if (pair < heap.front()) {
+                    std::pop_heap(heap.begin(), heap.end());
+                    heap.back() = pair;
+                    std::push_heap(heap.begin(), heap.end());
+                }
+            }
+            return;
+        }
+        const double gl = BoxGap(nodes_[size_t(n.left)], a), gr = BoxGap(nodes_[size_t(n.right)], a);
+        NearestEnds(gl <= gr ? n.left : n.right, p, heap);
+        NearestEnds(gl <= gr ? n.right : n.left, p, heap);
     }
 
     // The step's choice from the near list of end p, when the list holds
@@ -306,6 +349,8 @@ private:
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
+    std::vector<double> least_;  // per element, the nearest gap of its ends
+    double leastAll_ = 0;
 };
 
 // Up to this many elements every element is tried first.
