@@ -235,9 +235,10 @@ private:
 class Chord {
 public:
     Chord(double ax, double ay, double bx, double by)
-        : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay), len2_(dx_ * dx_ + dy_ * dy_) {}
+        : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay), len2_(dx_ * dx_ + dy_ * dy_),
+          len_(std::sqrt(len2_)) {}
     bool Short() const { return !(len2_ >= 1e-6); }
-    double Length() const { return std::sqrt(len2_); }
+    double Length() const { return len_; }
     // Whether (px, py) lies closer than limit (> 0) to the chord, from
     // squared lengths and without a division: not to the bit of From, only
     // within a few ulps of the coordinates, for the bounds with their margin.
@@ -261,7 +262,7 @@ private:
     static double Dist(double px, double py, double fx, double fy) {
         return std::sqrt((px - fx) * (px - fx) + (py - fy) * (py - fy));
     }
-    double ax_, ay_, bx_, by_, dx_, dy_, len2_;
+    double ax_, ay_, bx_, by_, dx_, dy_, len2_, len_;
 };
 
 // A box around up to kSize consecutive vertices of a run, in a frame turned
