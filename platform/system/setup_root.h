@@ -23,6 +23,8 @@ inline constexpr std::string_view kCommonDataFolder = "/var/opt/";
 inline constexpr std::string_view kMachineSettingsFolder = "/etc/opt/Kelvaran/";
 inline constexpr std::string_view kRunFolder = "/run/Kelvaran/";
 inline constexpr std::string_view kLogFolder = "/var/log/Kelvaran/Setup Log/";
+// The socket folder of the database cluster setup makes on a test root.
+inline constexpr std::string_view kTestRootClusterSocketFolder = "/run/postgresql/";
 
 // The temporary folder: $TMPDIR when it is an absolute path, else "/tmp";
 // always with a trailing "/".

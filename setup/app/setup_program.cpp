@@ -13,6 +13,7 @@
 #include "dotted_version.h"
 #include "message_box.h"
 #include "power.h"
+#include "prerequisites.h"
 #include "settings_store.h"
 #include "setup_root.h"
 #include "setup_texts.h"
@@ -163,6 +164,8 @@ bool SetupProgram::InitInstance() {
         app_.LogResourceText(1000);
         return Fail(1618, 1000);
     }
+    // A cluster setup made on a test root runs only while setup runs.
+    CSQLServerPackage::StartTestRootCluster(app_);
     if (DottedVersion::Parse(products.EngineVersion()) < DottedVersion::Parse("3.1.0.0")) return Fail(1613, 1002);
     if (!products.Detect(Product::Option) && !commandLine.uninstall)
         return Fail(products.DetectError(Product::Option), 1018);
@@ -279,7 +282,9 @@ bool SetupProgram::PrepareByAction() {
         if (o == kActionUpgrade || (o == kActionInstall && !products.SourceExists(Product::Primary)))
             products.SetAction(Product::Primary, kActionNone);
         options.nativeClientPresent = true;
-    } else if (p == kActionUninstall || ((p == kActionNone || p == kActionRepair) && o == kActionUninstall)) {
+    } else if (p == kActionUninstall || p == kActionRepair || (p == kActionNone && o == kActionUninstall)) {
+        // A repair chosen by its switch goes straight to the progress page:
+        // its plan is built here, as the maintenance page builds it.
         products.BuildMaintenancePlan();
     } else if (p == kActionNone && (o == kActionInstall || o == kActionUpgrade)) {
         if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
@@ -347,6 +352,7 @@ int SetupProgram::ExitInstance() {
 void SetupProgram::End() {
     if (ended_) return;
     ended_ = true;
+    CSQLServerPackage::StopTestRootCluster(app_);
     wizard::UnloadSatellite();
     if (lockFd_ >= 0) {
         ::close(lockFd_);

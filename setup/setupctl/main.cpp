@@ -23,6 +23,7 @@
 #include "firewall_rules.h"
 #include "headless_run.h"
 #include "package_info_command.h"
+#include "prerequisites.h"
 #include "settings_store.h"
 #include "setup_app.h"
 #include "utilities.h"
@@ -131,9 +132,11 @@ int RunCommand(const Arguments& args) {
     int result = PrepareRun(args, app, run);
     if (result < 0) return Usage();
     if (result == 0) {
+        setup::CSQLServerPackage::StartTestRootCluster(app);
         setup::ConsoleProgressHandler progress;
         app.GetSequence().Run(progress);
         result = app.OutcomeCode();
+        setup::CSQLServerPackage::StopTestRootCluster(app);
     }
     app.LogFormat("Exit code: %i", result);
     std::fprintf(stderr, "Exit code: %i\n", result);
