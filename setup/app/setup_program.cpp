@@ -5,16 +5,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "dotted_version.h"
 #include "message_box.h"
-#include "power.h"
 #include "prerequisites.h"
-#include "settings_store.h"
+#include "run_end.h"
 #include "setup_root.h"
 #include "setup_texts.h"
 #include "utilities.h"
@@ -39,27 +36,6 @@ constexpr const char* kFirewallName = "Taldrin Setup";
 
 void ShowMessage(const QString& text) { wizard::SetupMessageBox(text, sys::box::kIconWarning); }
 
-// A desktop entry's Exec argument: quoted when it holds a blank or a
-// reserved character, with ", `, $ and \ escaped; "%" is doubled.
-std::string ExecArgument(const std::string& argument) {
-    std::string out;
-    const bool quote = argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
-    if (quote) out += '"';
-    for (char c : argument) {
-        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
-        if (c == '%') out += '%';
-        out += c;
-    }
-    if (quote) out += '"';
-    // The entry's string value escapes each backslash once more.
-    std::string value;
-    for (char c : out) {
-        if (c == '\\') value += '\\';
-        value += c;
-    }
-    return value;
-}
-
 int RegionFromNation(int nation) {
     switch (nation) {
     case 32: return 3;
@@ -73,24 +49,6 @@ int RegionFromNation(int nation) {
 }
 
 }  // namespace
-
-std::string AutostartEntryPath() {
-    const struct passwd* user = nullptr;
-    if (const char* name = std::getenv("SUDO_USER"); name && *name) user = ::getpwnam(name);
-    if (!user)
-        if (const char* uid = std::getenv("PKEXEC_UID"); uid && *uid) user = ::getpwuid(uid_t(std::atol(uid)));
-    const std::string home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : "/root";
-    return sys::RootedPath(home + "/.config/autostart/" + kAutostartName);
-}
-
-std::string AutostartEntryText(const std::string& program, const std::string& runName) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" + wizard::ApplicationName().toStdString() + "\n"
-           "Exec=pkexec " + ExecArgument(program) + " " + ExecArgument("/resume=" + runName) + "\n"
-           "NoDisplay=true\n"
-           "X-GNOME-Autostart-enabled=true\n";
-}
 
 SetupProgram::SetupProgram(std::vector<std::string> arguments, ProgramServices services)
     : arguments_(std::move(arguments)), services_(std::move(services)) {}
@@ -127,7 +85,7 @@ bool SetupProgram::InitInstance() {
     }
     const CSetupCommandLineInfo commandLine = CSetupCommandLineInfo::Parse(arguments_);
     if (app_.ApplyCommandLine(commandLine) != 0) return false;  // 1610, no message
-    if (app_.IsResuming()) RemoveResumeRegistration();
+    if (app_.IsResuming()) setup::RemoveResumeRegistration();
     const sys::OsRelease& os = facts.os;
     app_.LogFormat("OS version: %s %d.%d.%d (%s)", os.id.c_str(), os.major, os.minor, os.patch, os.prettyName.c_str());
     app_.LogFormat("Bootstrapper version: %s", kBootstrapperVersion);
@@ -294,60 +252,7 @@ bool SetupProgram::PrepareByAction() {
     return true;
 }
 
-void SetupProgram::RegisterResume() {
-    const std::string program = ResumeProgram();
-    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
-    sys::SettingsTree tree;
-    sys::FileError readError;
-    std::string writeError;
-    const bool written =
-        store.Read(sys::Hive::User, tree, readError) != sys::ReadStatus::Damaged &&
-        tree.Set(sys::View::Default, kRunOnceKey, kRunOnceValue,
-                 sys::SettingValue::Text("\"" + program + "\" /resume=" + app_.GetRunName())) &&
-        store.Write(sys::Hive::User, tree, writeError);
-    if (!written) app_.LogLine("Error creating RunOnce command.");
-    const std::string entry = AutostartEntryPath();
-    std::error_code ignored;
-    fs::create_directories(fs::path(entry).parent_path(), ignored);
-    std::ofstream out(entry, std::ios::trunc);
-    out << AutostartEntryText(program, app_.GetRunName());
-    out.close();
-    if (!out) app_.LogFormat("Error creating the autostart entry %s.", entry.c_str());
-}
-
-void SetupProgram::RemoveResumeRegistration() {
-    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
-    sys::SettingsTree tree;
-    sys::FileError readError;
-    std::string writeError;
-    if (store.Read(sys::Hive::User, tree, readError) == sys::ReadStatus::Ok &&
-        tree.DeleteValue(sys::View::Default, kRunOnceKey, kRunOnceValue))
-        store.Write(sys::Hive::User, tree, writeError);
-    std::error_code ignored;
-    fs::remove(AutostartEntryPath(), ignored);
-}
-
-int SetupProgram::ExitInstance() {
-    int result = 0;
-    switch (app_.GetState()) {
-    case kStateResume:
-        if (!app_.WriteConfigFile()) {
-            result = app_.GetExitCode();
-            break;
-        }
-        RegisterResume();
-        [[fallthrough]];
-    case kStateReboot:
-        result = app_.IsRebootNow() && sys::Current<sys::Power>().Reboot() ? 1641 : 3010;
-        break;
-    case kStateCancelled: result = 1602; break;
-    case kStateFailed: result = app_.GetExitCode(); break;
-    default: result = 0; break;
-    }
-    app_.LogFormat("Exit code: %i", result);
-    std::fprintf(stderr, "Exit code: %i\n", result);
-    return result;
-}
+int SetupProgram::ExitInstance() { return FinishRun(app_, ResumeProgram()); }
 
 void SetupProgram::End() {
     if (ended_) return;

@@ -1,5 +1,8 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <regex>
+#include <sstream>
+
 #include "setupctl_fixture.h"
 
 namespace {
@@ -66,7 +69,9 @@ TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
 TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrentAfterwards) {
     ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium}), 0) << output;
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
-    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos);
+    // The machine's client libraries serve; nothing is installed.
+    EXPECT_NE(LastLog().find("Found installed package: libpq5, Version: "), std::string::npos) << LastLog();
+    EXPECT_EQ(LastLog().find("Installing Debian packages"), std::string::npos) << LastLog();
     const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
     // Plenix comes with it when the build made its package.
     const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
@@ -111,6 +116,49 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
     EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
     EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
+}
+
+// A first installation on a test root, traced: it starts no program and
+// changes nothing outside the root, with no stand-in for apt-get on PATH.
+TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRoot) {
+    std::filesystem::create_directories(Root() + "tmp");
+    const std::string trace = Root() + "trace.txt";
+    const std::vector<std::string> command = {
+        "env", "TMPDIR=" + Root() + "tmp", "strace", "-f", "-qq", "-z", "-y", "-o", trace,
+        "-e", "trace=execve,execveat,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
+              "rmdir,link,linkat,symlink,symlinkat,chmod,fchmodat,chown,lchown,fchownat,truncate,mknodat",
+        SETUPCTL, "run", "--mode=1", "--option=none", "/language=1033", medium};
+    const std::string out = Tool(command);
+    ASSERT_NE(out.find("Exit code: 0\n"), std::string::npos) << out;
+
+    std::istringstream lines(ReadFile(trace));
+    std::string line;
+    int executions = 0;
+    std::vector<std::string> outside;
+    // A path the call names: absolute, or relative to a descriptor shown
+    // as "N</folder>", or to the working folder (the root).
+    const std::regex quoted(R"re((?:\d+<([^>]*)>, )?"([^"]*)")re");
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        const std::size_t open = line.find('(');
+        if (open == std::string::npos) continue;
+        const std::string call = line.substr(line.find(' ') + 1, open - line.find(' ') - 1);
+        if (call == "execve" || call == "execveat") {
+            ++executions;
+            if (line.find(std::string("\"") + SETUPCTL + "\"") == std::string::npos) outside.push_back(line);
+            continue;
+        }
+        if ((call == "open" || call == "openat") &&
+            !std::regex_search(line, std::regex("O_WRONLY|O_RDWR|O_CREAT|O_TRUNC")))
+            continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), quoted), end; m != end; ++m) {
+            std::string path = (*m)[2];
+            if (!path.empty() && path[0] != '/') path = ((*m)[1].matched ? (*m)[1].str() + "/" : Root()) + path;
+            if (path.rfind(Root(), 0) != 0 && path.rfind("/dev/", 0) != 0) outside.push_back(line);
+        }
+    }
+    EXPECT_EQ(executions, 1);  // setupctl itself
+    EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+    EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
 }
 
 }  // namespace
