@@ -92,7 +92,7 @@ TEST_F(ClusterRunTest, ANetworkServerMakesTheLocalClusterWhichTheUninstallLeaves
     EXPECT_NE(clusters.find(" down "), std::string::npos) << clusters;
     EXPECT_NE(clusters.find(Root() + "var/lib/postgresql/15/taldrin"), std::string::npos) << clusters;
     const std::string conf = ReadFile(Root() + "etc/postgresql/15/taldrin/postgresql.conf");
-    EXPECT_NE(conf.find("listen_addresses = 'localhost'"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("\nlisten_addresses = localhost"), std::string::npos) << conf;
     EXPECT_NE(conf.find("unix_socket_directories = '" + Root() + "run/postgresql'"), std::string::npos) << conf;
     StartCluster();
     EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
