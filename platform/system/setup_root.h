@@ -12,6 +12,10 @@ namespace platform::sys {
 // $TALDRIN_SETUP_ROOT when it is an absolute path, else "/"; always with a
 // trailing "/".  Read afresh on every call.
 std::string SetupRoot();
+// Why the setup root cannot be used: TALDRIN_SETUP_ROOT set, but empty or
+// relative (it would silently mean the machine itself).  Empty when it is
+// unset or absolute.  Setup's programs refuse to start with this text.
+std::string SetupRootProblem();
 
 // The file-system path of a machine path: the root followed by the path
 // without its leading "/".

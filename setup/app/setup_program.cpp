@@ -69,6 +69,13 @@ std::string SetupProgram::ResumeProgram() const {
 
 bool SetupProgram::InitInstance() {
     wizard::InstallTextSource();
+    // A root that is set but not absolute is refused before anything is
+    // read or written, rather than taken for the machine itself.
+    if (const std::string problem = sys::SetupRootProblem(); !problem.empty()) {
+        ShowMessage(QString::fromStdString(problem));
+        app_.SetError(1603);
+        return false;
+    }
     // Setup changes the machine as root; a test root stands for a machine
     // of its own.  Nothing is written before this check.
     if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") {
@@ -252,7 +259,14 @@ bool SetupProgram::PrepareByAction() {
     return true;
 }
 
-int SetupProgram::ExitInstance() { return FinishRun(app_, ResumeProgram()); }
+int SetupProgram::ExitInstance() {
+    // Without a usable root there is no log to write to.
+    if (!sys::SetupRootProblem().empty()) {
+        std::fprintf(stderr, "Exit code: %i\n", app_.GetExitCode());
+        return app_.GetExitCode();
+    }
+    return FinishRun(app_, ResumeProgram());
+}
 
 void SetupProgram::End() {
     if (ended_) return;

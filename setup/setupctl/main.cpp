@@ -25,6 +25,7 @@
 #include "package_info_command.h"
 #include "prerequisites.h"
 #include "settings_store.h"
+#include "setup_root.h"
 #include "setup_app.h"
 #include "utilities.h"
 
@@ -161,6 +162,12 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // A root that is set but not absolute is refused rather than taken for
+    // the machine itself.
+    if (const std::string problem = sys::SetupRootProblem(); !problem.empty()) {
+        std::fprintf(stderr, "setupctl: %s\n", problem.c_str());
+        return 1;
+    }
     const Arguments args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(args);

@@ -43,6 +43,18 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_EQ(ReadFile(answers), text);
 }
 
+TEST_F(SetupctlTest, ARelativeOrEmptyRootIsRefused) {
+    const std::string root = Root();
+    for (const char* value : {"", "rel"}) {
+        ::setenv("TALDRIN_SETUP_ROOT", value, 1);
+        const int status = Run({"run", "--mode=1", "/language=1033"});
+        ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
+        EXPECT_EQ(status, 1) << value;
+        EXPECT_EQ(output, std::string("setupctl: TALDRIN_SETUP_ROOT is \"") + value +
+                              "\": a test root must be an absolute folder (unset it to change this computer).\n");
+    }
+}
+
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
     ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", "--option=none", medium}), 0) << output;
     EXPECT_EQ(output,
