@@ -1,4 +1,5 @@
-// The resume registration for the desktop user who started setup as root.
+// The end of a run: the resume registration, for the desktop user who
+// started setup as root too, and the result by the setup state.
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include "engine_fixture.h"
 #include "run_end.h"
+#include "settings_store.h"
 
 namespace setup {
 namespace {
@@ -47,6 +49,38 @@ TEST_F(ResumeRegistrationTest, WhatIsMadeInTheUsersHomeBelongsToTheUser) {
     ::unsetenv("SUDO_USER");
     RegisterResume(*app, "/opt/Kelvaran/Taldrin 2026/setup");
     EXPECT_EQ(Owner(Root() + "root/.config/autostart/Taldrin2026Setup.desktop"), ::getuid());
+}
+
+TEST_F(ResumeRegistrationTest, ARunThatResumesAfterTheRestartLeavesItsAnswersAndRegistration) {
+    const std::string program = "/opt/Kelvaran/Taldrin 2026/setup";
+    // No install mode: the answer file cannot be written, and that code ends
+    // the run without a registration.
+    app->SetState(kStateResume);
+    EXPECT_EQ(FinishRun(*app, program), 1603);
+    EXPECT_FALSE(fs::exists(AutostartEntryPath()));
+
+    app->Options().SetInstallMode(kModeSingleWorkspace);
+    app->SetState(kStateResume);
+    EXPECT_EQ(FinishRun(*app, program), 3010);
+    EXPECT_TRUE(fs::exists(app->GetLogFolder() + "/config.ini"));
+    const auto value = platform::sys::ReadSetting(platform::sys::Current<platform::sys::SettingsStore>(),
+                                                  platform::sys::Hive::User, platform::sys::View::Default, kRunOnceKey,
+                                                  kRunOnceValue);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->text, "\"" + program + "\" /resume=" + app->GetRunName());
+    EXPECT_NE(ReadFile(AutostartEntryPath()).find("/resume=" + app->GetRunName()), std::string::npos);
+    EXPECT_EQ(LogLines().back(), "Exit code: 3010");
+
+    RemoveResumeRegistration();
+    EXPECT_FALSE(fs::exists(AutostartEntryPath()));
+    // The other states.
+    const std::pair<int, int> states[] = {{kStateNone, 0}, {kStateReboot, 3010}, {kStateCancelled, 1602}};
+    for (const auto& [state, code] : states) {
+        app->SetState(state);
+        EXPECT_EQ(FinishRun(*app, program), code) << state;
+    }
+    app->SetError(1619);
+    EXPECT_EQ(FinishRun(*app, program), 1619);
 }
 
 }  // namespace

@@ -173,4 +173,66 @@ TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRo
     EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
 }
 
+// The setup switches and the choices of the setup program, in a headless
+// run: the language it would offer, /repair, /uninstall and /uninstall=OU,
+// the option's part in a removal and an upgrade.
+TEST_F(SetupctlRunTest, SwitchesAndChoicesAreTheSetupPrograms) {
+    const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
+    // Nothing installed: a repair or removal has no product.
+    EXPECT_EQ(Run({"run", "/repair", medium}), 5) << output;
+    EXPECT_NE(output.find("Setup can't find a version of Taldrin on your computer."), std::string::npos) << output;
+    EXPECT_EQ(Run({"plan", "/uninstall=OU", medium}), 5) << output;
+    // An upgrade leaves an option that is not upgraded.
+    ASSERT_EQ(Run({"plan", "--action=upgrade", "--mode=1", medium}), 0) << output;
+    EXPECT_EQ(output.rfind("Product: upgrade, option: none, mode: 1\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("option\n"), std::string::npos) << output;
+
+    // Without a language switch the run takes the offered language.
+    ASSERT_EQ(Run({"run", "--mode=2", medium}), 0) << output;
+    const auto settings = [&] { return ReadFile(Root() + "etc/opt/Kelvaran/registry.reg"); };
+    EXPECT_NE(settings().find("Taldrin 2026]"), std::string::npos);
+    EXPECT_EQ(settings().find("Plenix 2026]") != std::string::npos, plenix);
+
+    const std::string option = plenix ? "uninstall" : "none";
+    const struct {
+        std::vector<std::string> switches;
+        std::string head;
+    } plans[] = {
+        {{"/repair"}, "Product: repair, option: none, mode: 2\n"},
+        {{"/uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
+        {{"--action=uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
+    };
+    for (const auto& p : plans) {
+        std::vector<std::string> args = {"plan", medium};
+        args.insert(args.end(), p.switches.begin(), p.switches.end());
+        ASSERT_EQ(Run(args), 0) << output;
+        EXPECT_EQ(output.rfind(p.head, 0), 0u) << output;
+        EXPECT_NE(output.find("\nproduct\n"), std::string::npos) << output;
+    }
+    if (plenix) {
+        ASSERT_EQ(Run({"plan", "/uninstall=OU", medium}), 0) << output;
+        EXPECT_EQ(output, "Product: none, option: uninstall, mode: 2\noption\n");
+    }
+    // A repair puts back a lost file; a removal takes both products.
+    const std::string library = Root() + "opt/Kelvaran/Taldrin 2026/lib/libschemakit.so";
+    ASSERT_TRUE(std::filesystem::remove(library));
+    ASSERT_EQ(Run({"run", "/repair", medium}), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(library));
+    ASSERT_EQ(Run({"run", "--action=uninstall", medium}), 0) << output;
+    EXPECT_EQ(settings().find("Taldrin 2026]"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("Plenix 2026]"), std::string::npos) << settings();
+    EXPECT_FALSE(std::filesystem::exists(Root() + "opt/Kelvaran/Plenix 2026"));
+}
+
+TEST_F(SetupctlRunTest, DetectTellsWhatIsInstalledAndWhatTheMediumHolds) {
+    ASSERT_EQ(Run({"detect", medium}), 0) << output;
+    EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: no\n  on the medium: "), std::string::npos) << output;
+    EXPECT_NE(output.find("  action: install (chosen)\n"), std::string::npos) << output;
+    ASSERT_EQ(Run({"run", "--mode=2", "--option=none", medium}), 0) << output;
+    ASSERT_EQ(Run({"detect", medium}), 0) << output;
+    EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: 26.1.0389.0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("  action: configure (chosen)\n"), std::string::npos) << output;
+    EXPECT_EQ(Run({"detect", "--action=install"}), 2);
+}
+
 }  // namespace
