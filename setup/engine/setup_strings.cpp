@@ -37,6 +37,7 @@ std::string BuiltInString(int id) {
     case 1007: return "Setup cannot access a needed file.";
     case 1021: return "Database update exception.";
     case 1022: return "Setup was unable to start \"%s\".\nError 0x%08X: %s";
+    case 1044: return "Space available: unknown";
     default: return {};
     }
 }
