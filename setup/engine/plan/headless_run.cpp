@@ -42,8 +42,8 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         p = kPackageRepair;
         needsProduct = true;
     } else {
-        if (product_->DetermineAction() == kActionChosen) p = product_->action;
-        if (option_->DetermineAction() == kActionChosen) o = option_->action;
+        if (request.action < 0 && product_->DetermineAction() == kActionChosen) p = product_->action;
+        if (request.optionAction < 0 && option_->DetermineAction() == kActionChosen) o = option_->action;
     }
     if (request.action >= 0) {
         p = request.action;
