@@ -151,9 +151,10 @@ TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRo
     // as "N</folder>", or to the working folder (the root).
     const std::regex quoted(R"re((?:\d+<([^>]*)>, )?"([^"]*)")re");
     for (std::getline(lines, line); lines; std::getline(lines, line)) {
-        const std::size_t open = line.find('(');
-        if (open == std::string::npos) continue;
-        const std::string call = line.substr(line.find(' ') + 1, open - line.find(' ') - 1);
+        // "<pid> <call>(...)", the pid padded with blanks.
+        std::smatch head;
+        if (!std::regex_search(line, head, std::regex(R"(^\d+\s+(\w+)\()"))) continue;
+        const std::string call = head[1];
         if (call == "execve" || call == "execveat") {
             ++executions;
             if (line.find(std::string("\"") + SETUPCTL + "\"") == std::string::npos) outside.push_back(line);
