@@ -129,14 +129,15 @@ bool SetupProgram::InitInstance() {
         app_.LogResourceText(1000);
         return Fail(1618, 1000);
     }
-    // A cluster setup made on a test root runs only while setup runs.
-    CSQLServerPackage::StartTestRootCluster(app_);
     if (DottedVersion::Parse(products.EngineVersion()) < DottedVersion::Parse("3.1.0.0")) return Fail(1613, 1002);
     if (!products.Detect(Product::Option) && !commandLine.uninstall)
         return Fail(products.DetectError(Product::Option), 1018);
 
     if (!DecideActions()) return false;
     if (!RelaunchFromTemp()) return false;
+    // A cluster setup made on a test root runs only while setup runs (here
+    // after the relaunch, whose exec would leave it to the copy unstopped).
+    CSQLServerPackage::StartTestRootCluster(app_);
     if (!PrepareByAction()) return false;
 
     // Setup's own firewall exception exists while the wizard runs; its
