@@ -397,6 +397,46 @@ TEST_F(WizardTest, CancelYesStopsAfterTheCurrentAction) {
     EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013), QStringLiteral("Taldrin 2026 configuration has been cancelled."));
 }
 
+TEST_F(WizardTest, ACancelAnsweredAfterTheRunEndedChangesNothing) {
+    // The question stays open while the last action ends; Yes comes after
+    // the run.
+    class LateYes final : public sys::MessageBoxes {
+    public:
+        explicit LateYes(CProgressPage& page) : page_(page) {}
+        int Show(const std::string&, const std::string&, unsigned) override {
+            ended = QTest::qWaitFor([&] { return !page_.IsRunning(); }, 5000);
+            return sys::answer::kYes;
+        }
+        bool ended = false;
+
+    private:
+        CProgressPage& page_;
+    };
+    products->action[0] = kActionConfigure;
+    CSetupWizard w(*context);
+    auto* page = new CProgressPage(*context, w);
+    w.AddPage(page);
+    w.AddPage(new CFinishPage(*context, w));
+    std::atomic<bool> started{false}, release{false};
+    products->steps = {std::make_shared<FakeAction>("Only", [&](FakeAction&) {
+        started = true;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    })};
+    products->BuildConfigurePlan();
+    w.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    LateYes late(*page);
+    const sys::ScopedBackend<sys::MessageBoxes> useLate(late);
+    QTimer::singleShot(50, [&] { release = true; });
+    w.close();
+    EXPECT_TRUE(late.ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.CurrentPage() && w.CurrentPage()->DialogId() == kFinishPage; }, 5000));
+    EXPECT_EQ(app->GetState(), kStateNone);
+    EXPECT_EQ(app->OutcomeCode(), 0);
+    EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013),
+              QStringLiteral("Taldrin 2026 configuration has been successfully completed."));
+}
+
 TEST_F(WizardTest, RebootBeforeGoingOnEndsTheWizardWithFinish) {
     products->action[0] = kActionConfigure;
     for (int answer : {sys::answer::kYes, sys::answer::kNo}) {
@@ -567,6 +607,35 @@ TEST(QtMessageBoxes, ButtonsIconsAndAnswersFollowTheTypeFlags) {
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(caption, QStringLiteral("Taldrin 2026 Setup"));
     }
+}
+
+TEST(QtMessageBoxes, TheStandardButtonsSpeakTheSetupLanguage) {
+    const struct {
+        int language;
+        const char *yes, *no;
+    } cases[] = {{1033, "&Yes", "&No"}, {1031, "&Ja", "&Nein"}, {1034, "&Sí", "&No"}, {1036, "&Oui", "&Non"},
+                 {1046, "&Sim", "&Não"}, {1049, "&Да", "&Нет"}, {2052, "是(&Y)", "否(&N)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadSatellite(c.language, 1033);
+        EXPECT_EQ(QtTranslationLoaded(), c.language != 1033);
+        QString yes, no;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                yes = box->button(QMessageBox::Yes)->text();
+                no = box->button(QMessageBox::No)->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        sys::QtMessageBoxes boxes;
+        EXPECT_EQ(boxes.Show("Text", "Taldrin 2026 Setup", sys::box::kYesNo), sys::answer::kNo);
+        EXPECT_EQ(yes, QString::fromUtf8(c.yes));
+        EXPECT_EQ(no, QString::fromUtf8(c.no));
+    }
+    UnloadSatellite();
+    EXPECT_FALSE(QtTranslationLoaded());
 }
 
 class VetoTab : public CTabBase {
