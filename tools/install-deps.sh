@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsqlite3-dev sqlite3 libexpat1-dev libpq-dev unixodbc unixodbc-dev odbc-mdbtools libsqliteodbc file
   xvfb xauth x11-utils xdotool fonts-liberation locales desktop-file-utils

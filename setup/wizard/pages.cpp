@@ -417,7 +417,7 @@ bool CFinishPage::OnSetActive() {
 
 void CFinishPage::OnQueryCancel() {
     if (context_.app.GetState() == kStateReboot &&
-        SetupMessageBox(Text(1023), sys::box::kYesNo | sys::box::kIconWarning) == sys::answer::kYes)
+        SetupMessageBox(Text(1043), sys::box::kYesNo | sys::box::kIconWarning) == sys::answer::kYes)
         context_.app.SetRebootNow();
     wizard_.PressFinish();
 }
