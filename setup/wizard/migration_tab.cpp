@@ -82,7 +82,7 @@ bool ListReleaseDatabases(CSetupApp& app, const QString& instance, std::vector<i
 
 CMigrationTab::CMigrationTab(WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)
     : CTabBase(kDialogId, parent), context_(context), finder_(finder) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     choice_ = new QButtonGroup(this);

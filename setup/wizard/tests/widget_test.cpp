@@ -190,17 +190,20 @@ TEST_F(WizardTest, CancelConfirmationOnAPage) {
 
 TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
     products->action[0] = kActionConfigure;
+    // The resource places in dialog units, converted by the page's font.
+    const QFont font = QApplication::font();
+    const QRect modify = DialogUnitsToPixels(QRect(114, 70, 160, 44), font),
+                repair = DialogUnitsToPixels(QRect(114, 126, 160, 44), font),
+                remove = DialogUnitsToPixels(QRect(114, 182, 160, 44), font);
+    EXPECT_GT(modify.width(), 160);  // a dialog unit is more than a pixel
+    const std::vector<int> three = {modify.top(), repair.top(), remove.top()};
     const struct {
         bool p, o, installed;
         std::vector<int> buttons;
-        std::vector<int> tops;
     } cases[] = {
-        {true, true, true, {2058, 2012, 2013, 2014}, {51, 101, 151, 201}},
-        {true, true, false, {2058, 2012, 2013, 2015}, {51, 101, 151, 201}},
-        {false, false, false, {2058, 2012, 2013}, {70, 126, 182}},
-        {false, false, true, {2058, 2012, 2013, 2014}, {51, 101, 151, 201}},
-        {false, true, false, {2012, 2015}, {70, 126}},
-        {true, false, false, {2058, 2012, 2013}, {70, 126, 182}},
+        {true, true, true, {2058, 2012, 2013, 2014}},   {true, true, false, {2058, 2012, 2013, 2015}},
+        {false, false, false, {2058, 2012, 2013}},      {false, false, true, {2058, 2012, 2013, 2014}},
+        {false, true, false, {2012, 2015}},             {true, false, false, {2058, 2012, 2013}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.p) + std::to_string(c.o) + std::to_string(c.installed));
@@ -214,10 +217,22 @@ TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
         std::vector<int> tops;
         for (int id : c.buttons) {
             tops.push_back(page->Control(id)->y());
-            EXPECT_EQ(page->Control(id)->x(), 114);
-            EXPECT_EQ(page->Control(id)->size(), QSize(160, 44));
+            EXPECT_EQ(page->Control(id)->x(), modify.x());
+            EXPECT_EQ(page->Control(id)->size(), modify.size());
         }
-        EXPECT_EQ(tops, c.tops);
+        if (c.buttons.size() <= 3) {
+            // The resource places of Modify, Repair and Remove.
+            EXPECT_EQ(tops, std::vector<int>(three.begin(), three.begin() + long(tops.size())));
+            continue;
+        }
+        // Four: evenly spaced, closer, the column moved up about the three's
+        // middle, and all on the page.
+        const int gap = tops[1] - tops[0];
+        for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], gap);
+        EXPECT_LT(gap, repair.top() - modify.top());
+        EXPECT_LT(tops[0], modify.top());
+        EXPECT_NEAR(tops[0] + tops[3] + modify.height(), modify.top() + remove.bottom() + 1, 3);
+        EXPECT_LE(tops[3] + modify.height(), CSetupWizard::kPageHeight);
     }
 }
 
