@@ -149,6 +149,20 @@ TEST(SetupTexts, EveryNumberTheProgramUsesHasATextInEveryLanguage) {
     }
 }
 
+TEST(SetupTexts, EveryLanguageHasALicenceAndReadmeOfItsOwn) {
+    for (const char* name : {"license", "readme"}) {
+        const QString english = LoadLocalizedText(QString::fromLatin1(name), 1033, 1033);
+        ASSERT_FALSE(english.isEmpty()) << name;
+        std::set<QString> seen = {english};
+        for (const LanguageEntry& entry : kLanguages) {
+            if (entry.language == 1033) continue;
+            const QString text = LoadLocalizedText(QString::fromLatin1(name), entry.language, 1033);
+            EXPECT_TRUE(text.contains(QStringLiteral("Taldrin 2026"))) << name << " " << entry.language;
+            EXPECT_TRUE(seen.insert(text).second) << name << " " << entry.language << " shows another language's text";
+        }
+    }
+}
+
 TEST(SetupTexts, SatelliteRules) {
     struct Case {
         int language, ui, table;
