@@ -260,17 +260,10 @@ TEST_F(CaptionTest, TheBalloonOfAHiddenTabStandsAtItsField) {
     CTabBase* tab = page.TabWindow(CustomizeTab::ServerDatabase);
     ASSERT_TRUE(tab->LastBalloon());
     EXPECT_EQ(tab->LastBalloon()->controlId, 2067);
-    auto* balloon = tab->findChild<QWidget*>(QStringLiteral("balloon"));
+    QWidget* balloon = BalloonAtItsControl(*tab);
     ASSERT_NE(balloon, nullptr);
-    QWidget* login = tab->Control(2067);
-    const QRect at(login->mapToGlobal(QPoint(0, 0)), login->size());
-    const QPoint corner = balloon->geometry().topLeft();
-    EXPECT_GE(corner.x(), at.left());
-    EXPECT_LE(corner.x(), at.right());
-    EXPECT_GT(corner.y(), at.top());
-    EXPECT_LE(corner.y(), at.bottom() + 8);
     QImage shot = page.grab().toImage();
-    QPainter(&shot).drawPixmap(page.mapFromGlobal(corner), balloon->grab());
+    QPainter(&shot).drawPixmap(page.mapFromGlobal(balloon->geometry().topLeft()), balloon->grab());
     QDir().mkpath(QStringLiteral("screenshots"));
     shot.save(QStringLiteral("screenshots/111-balloon.png"));
 }
