@@ -479,6 +479,29 @@ TEST_F(WizardTest, RebootBeforeGoingOnEndsTheWizardWithFinish) {
     }
 }
 
+TEST_F(WizardTest, TheFinishPageAsksToRebootWhenTheRunNeedsOne) {
+    for (int answer : {sys::answer::kYes, sys::answer::kNo}) {
+        SCOPED_TRACE(answer);
+        app = std::make_unique<CSetupApp>();
+        products = std::make_unique<FakeProducts>(*app);
+        context = std::make_unique<WizardContext>(WizardContext{*app, *products});
+        app->SetState(kStateReboot);
+        CSetupWizard w(*context);
+        auto* finish = new CFinishPage(*context, w);
+        w.AddPage(finish);
+        sys::ScriptedMessageBoxes answering;
+        answering.answers = {answer};
+        sys::ScopedBackend<sys::MessageBoxes> useAnswering(answering);
+        Click(*finish, 2011);
+        ASSERT_EQ(answering.shown.size(), 1u);
+        EXPECT_EQ(answering.shown[0].text,
+                  "To complete installation, a system reboot is necessary.\n\nWould you like to reboot now?");
+        EXPECT_EQ(answering.shown[0].type, sys::box::kYesNo | sys::box::kIconWarning);
+        EXPECT_EQ(app->IsRebootNow(), answer == sys::answer::kYes);
+        EXPECT_EQ(w.result(), kWizardFinish);
+    }
+}
+
 // ---- Dialogs ----
 
 TEST_F(WizardTest, FilesInUseDialogsAnswerAsTheEngineReadsThem) {
