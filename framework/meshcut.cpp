@@ -372,8 +372,17 @@ public:
         bool kept;      // made by a split, so known to have area
     };
 
-    TriangleCut(const CutLine* lines, uint32_t count, double minArea)
-        : lines_(lines), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {}
+    TriangleCut(const Tri& triangle, const CutLine* lines, uint32_t count, double minArea)
+        : lines_(lines), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
+        const Triangle t = Corners(triangle);
+        double m = 0;
+        auto take = [&](const Point3& p) { m = std::max({m, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); };
+        take(t.a);
+        take(t.b);
+        take(t.c);
+        for (uint32_t l = 0; l < count; ++l) take(lines[l].crossing.start);
+        rounding_ = 1e-9 * (1 + 8 * m);
+    }
 
     uint32_t Count() const { return count_; }
 
@@ -381,8 +390,18 @@ public:
     // with the pieces it leaves in made[0 .. made count) (none when all are
     // empty); Count() when no line changes it.
     uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount) const {
+        // A line farther from the piece's centre than its corners by more
+        // than the clearance and the roundings of Split's side test misses
+        // it there too.
+        const Triangle t = Corners(branch.piece);
+        const Point3 centre{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
+        const double radius = std::sqrt(std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
+                                                  SquaredDistance(centre, t.c)}));
+        const double reach = radius * (1 + 1e-9) + kClear + rounding_;
         for (uint32_t l = branch.from; l < count_; ++l) {
-            madeCount = Split(branch.piece, lines_[l], made, l + 1);
+            const CutLine& line = lines_[l];
+            if (line.sided && std::fabs(Dot3(line.side, Sub3(centre, line.crossing.start))) > reach) continue;
+            madeCount = Split(branch.piece, line, made, l + 1);
             if (madeCount >= 0) return l;
         }
         return count_;
@@ -476,6 +495,7 @@ private:
     double minArea_;
     RootBound twiceArea_;
     RootBound zero_;
+    double rounding_ = 0;  // bounds the roundings of the side tests
 };
 
 
@@ -633,66 +653,15 @@ struct CrossedTriangles {
 class ReachBoxes {
 public:
     void Set(const Triangle& t) {
+        triangle_ = t;
         whole_ = TriangleReach(t.a, t.b, t.c);
         slabs_.clear();
-        if (!Bounded(whole_)) return;
-        const Point3 v[3] = {t.a, t.b, t.c};
-        const Point3 normal = Cross3(Sub3(t.a, t.b), Sub3(t.b, t.c));
-        const double doubled = std::sqrt(Dot3(normal, normal));
-        const double f = std::max(std::max(.01, 1e-6 * doubled) / (2 * doubled), kWindow);
-        double longest = 0;
-        Box3 box = PointBox(t.a);
-        for (int e = 0; e < 3; ++e) {
-            longest = std::max(longest, std::sqrt(Dot3(Sub3(v[(e + 1) % 3], v[e]), Sub3(v[(e + 1) % 3], v[e]))));
-            Grow(box, v[e]);
-        }
-        const double m = std::max({std::fabs(whole_.lo.x), std::fabs(whole_.lo.y), std::fabs(whole_.lo.z),
-                                   std::fabs(whole_.hi.x), std::fabs(whole_.hi.y), std::fabs(whole_.hi.z)});
-        const double widen = f * longest * (1 + 1e-9) + 1e-7 * (1 + m) * 2;
-        const double ex[3] = {box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z};
-        axis_ = ex[0] >= ex[1] && ex[0] >= ex[2] ? 0 : (ex[1] >= ex[2] ? 1 : 2);
-        const double across = std::max(ex[(axis_ + 1) % 3], ex[(axis_ + 2) % 3]);
-        const double least = 4 * std::max(across + 2 * widen, widen);
-        if (!(least > 0) || !(ex[axis_] >= 2 * least)) return;
-        const int count = int(std::min(64.0, std::floor(ex[axis_] / least)));
-        lo_ = Along(box.lo);
-        width_ = ex[axis_] / count;
-        // Where each plane between slabs crosses the edges.
-        auto boxOf = [&](int k, Box3& b, bool& any) {
-            const double z0 = k == 0 ? lo_ : lo_ + width_ * k;
-            const double z1 = k + 1 == count ? Along(box.hi) : lo_ + width_ * (k + 1);
-            auto take = [&](const Point3& p) {
-                if (!any) b = PointBox(p);
-                Grow(b, p);
-                any = true;
-            };
-            for (int e = 0; e < 3; ++e) {
-                const Point3& p = v[e];
-                const Point3& q = v[(e + 1) % 3];
-                const double zp = Along(p), zq = Along(q);
-                if (zp >= z0 && zp <= z1) take(p);
-                for (const double z : {z0, z1}) {
-                    if ((zp < z && zq > z) || (zp > z && zq < z))
-                        take(Add3(p, Scale3(Sub3(q, p), (z - zp) / (zq - zp))));
-                }
-            }
-        };
-        slabs_.resize(size_t(count));
-        for (int k = 0; k < count; ++k) {
-            Box3 b{};
-            bool any = false;
-            boxOf(k, b, any);
-            if (!any) b = {{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
-            b.lo = {b.lo.x - widen, b.lo.y - widen, b.lo.z - widen};
-            b.hi = {b.hi.x + widen, b.hi.y + widen, b.hi.z + widen};
-            slabs_[size_t(k)] = b;
-        }
+        sliced_ = !Bounded(whole_);
     }
 
-    const Box3& Whole() const { return whole_; }
-
-    bool Meets(const Box3& b) const {
+    bool Meets(const Box3& b) {
         if (!Meet(b, whole_)) return false;
+        if (!sliced_) Slice();
         if (slabs_.empty()) return true;
         const double last = double(slabs_.size() - 1);
         const double k0 = std::clamp(std::floor((Along(b.lo) - lo_) / width_) - 1, 0.0, last);
@@ -703,9 +672,68 @@ public:
     }
 
 private:
+    // The slabs of a long triangle, made when a box first meets its whole
+    // box.
+    void Slice() {
+        sliced_ = true;
+        const Triangle& t = triangle_;
+        const Point3 v[3] = {t.a, t.b, t.c};
+        const Point3 normal = Cross3(Sub3(t.a, t.b), Sub3(t.b, t.c));
+        const double doubled = std::sqrt(Dot3(normal, normal));
+        const double f = std::max(std::max(.01, 1e-6 * doubled) / (2 * doubled), kWindow);
+        double longest = 0;
+        Box3 box = PointBox(t.a);
+        for (int e = 0; e < 3; ++e) {
+            const Point3 d = Sub3(v[(e + 1) % 3], v[e]);
+            longest = std::max(longest, std::sqrt(Dot3(d, d)));
+            Grow(box, v[e]);
+        }
+        const double m = std::max({std::fabs(whole_.lo.x), std::fabs(whole_.lo.y), std::fabs(whole_.lo.z),
+                                   std::fabs(whole_.hi.x), std::fabs(whole_.hi.y), std::fabs(whole_.hi.z)});
+        // The reach lies within f * longest of the triangle; room for the
+        // padding and the rounding besides.
+        const double widen = f * longest * (1 + 1e-9) + 2e-7 * (1 + m);
+        const double ex[3] = {box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z};
+        axis_ = ex[0] >= ex[1] && ex[0] >= ex[2] ? 0 : (ex[1] >= ex[2] ? 1 : 2);
+        // Slabs some times as long as the triangle is wide.
+        const double least = 4 * (doubled / longest + 2 * widen);
+        if (!(least > 0) || !(ex[axis_] >= 2 * least)) return;
+        const int count = int(std::min(double(kMostSlabs), std::floor(ex[axis_] / least)));
+        lo_ = Along(box.lo);
+        width_ = ex[axis_] / count;
+        slabs_.assign(size_t(count), {{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}});
+        // Each corner in its slab and the neighbouring ones, each crossing of
+        // an edge with a plane between slabs in the two slabs it bounds.
+        for (const Point3& p : v) {
+            const int k = int(std::clamp(std::floor((Along(p) - lo_) / width_), 0.0, double(count - 1)));
+            for (int j = std::max(k - 1, 0); j <= std::min(k + 1, count - 1); ++j) Grow(slabs_[size_t(j)], p);
+        }
+        for (int j = 1; j < count; ++j) {
+            const double z = lo_ + width_ * j;
+            for (int e = 0; e < 3; ++e) {
+                const Point3& p = v[e];
+                const Point3& q = v[(e + 1) % 3];
+                const double zp = Along(p), zq = Along(q);
+                if ((zp < z && zq > z) || (zp > z && zq < z)) {
+                    const Point3 x = Add3(p, Scale3(Sub3(q, p), (z - zp) / (zq - zp)));
+                    Grow(slabs_[size_t(j - 1)], x);
+                    Grow(slabs_[size_t(j)], x);
+                }
+            }
+        }
+        for (Box3& b : slabs_) {
+            b.lo = {b.lo.x - widen, b.lo.y - widen, b.lo.z - widen};
+            b.hi = {b.hi.x + widen, b.hi.y + widen, b.hi.z + widen};
+        }
+    }
+
     double Along(const Point3& p) const { return axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z); }
 
+    static constexpr int kMostSlabs = 32;
+
+    Triangle triangle_{};
     Box3 whole_{};
+    bool sliced_ = true;
     std::vector<Box3> slabs_;
     int axis_ = 0;
     double lo_ = 0, width_ = 1;
@@ -775,7 +803,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         cuts.reserve(nc);
         for (size_t k = 0; k < nc; ++k) {
             const Tri& triangle = list->items[crossed.triangle[k]];
-            cuts.emplace_back(crossed.lines.data() + crossed.first[k], crossed.first[k + 1] - crossed.first[k],
+            cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], crossed.first[k + 1] - crossed.first[k],
                               AreaOf(triangle) * emptyPiece);
         }
         SharedCut<Tri> shared(cuts);
