@@ -27,10 +27,8 @@ namespace {
 // Triangles a thread cuts at the least: the walls of a body at many
 // divisions are cut in ranges side by side, the small ones in one run.
 constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
-// The lines a cut needs before its pieces are cut side by side, and the
-// lines left to cut a piece with that make it worth handing to another
+// The lines left to cut a piece with that make it worth handing to another
 // thread.
-constexpr size_t kLinesForThreads = 512;
 constexpr uint32_t kHeavyLines = 16;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -499,61 +497,74 @@ private:
 };
 
 
-// The piece trees of the crossed triangles, cut on several threads.  The
-// threads take the trees heaviest first, each cutting its tree depth first;
-// while another thread waits for work, a thread hands it the last of the
-// subtrees it has still to cut.  A tree's leaves are then those the thread
+// The lines that cut each crossed triangle of a list.
+struct CrossedTriangles {
+    std::vector<int32_t> triangle;  // ascending
+    std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
+    std::vector<CutLine> lines;
+};
+
+// The cut of a list on several threads at once.  The threads first take
+// the list in chunks and find the lines of each chunk's triangles; the piece
+// tree of each crossed triangle is then ready, and a thread out of chunks
+// takes the heaviest ready tree (the most lines left), cutting it depth
+// first.  While another thread waits for work, a thread hands it the last
+// of the subtrees it has still to cut.  A tree's leaves are those its thread
 // found itself followed by those of the subtrees it handed on, the last
 // handed first: the order of cutting it in one run.
-template <typename Tri>
+template <typename Tri, typename FindLines>
 class SharedCut {
 public:
-    using Branch = typename TriangleCut<Tri>::Branch;
+    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find)
+        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find),
+          chunks_(size_t((Readable(list) + chunk - 1) / chunk)) {}
 
-    explicit SharedCut(const std::vector<TriangleCut<Tri>>& cuts) : cuts_(cuts) {}
-
-    // The tree of crossed triangle k (Add in ascending k).
-    void Add(uint32_t k, const Tri& triangle) {
-        nodes_.push_back({k, {triangle, 0, false}, {}, {}});
-        roots_.push_back(&nodes_.back());
-    }
-
-    // side by side: on several threads when there are more than one.
-    void Run(bool sideBySide) {
-        const int threads = sideBySide ? MostThreads() : 1;
-        if (threads < 2 || roots_.empty()) {
-            std::vector<Branch> stack;
-            for (Node* root : roots_) cuts_[root->cut].Run(root->branch, root->leaves, stack);
-            return;
-        }
-        // The last is taken first.
-        ready_ = roots_;
-        std::stable_sort(ready_.begin(), ready_.end(), [&](const Node* a, const Node* b) {
-            return Left(a->branch, a->cut) < Left(b->branch, b->cut);
-        });
+    void Run(int threads) {
+        if (threads < 2) return Work();
         ForRanges(threads, 1, [&](int64_t begin, int64_t end) {
             for (int64_t i = begin; i < end; ++i) Work();
         });
     }
 
-    size_t NodeCount() const { return nodes_.size(); }
-    size_t LeafCount() const {
-        size_t total = 0;
+    // The pieces of the list in its order, each tree's in the tree's order.
+    void AppendPieces(std::vector<Tri>& out) const {
+        const int32_t n = Readable(list_);
+        for (size_t c = 0; c < chunks_.size(); ++c) {
+            const Chunk& chunk = chunks_[c];
+            size_t k = 0;
+            for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
+                const Tri& triangle = list_.items[t];
+                if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
+                    Append(*chunk.roots[k++], out);
+                } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
+                    out.push_back(triangle);
+                }
+            }
+        }
+    }
+
+    size_t PieceCount() const {
+        size_t total = size_t(Readable(list_));
         for (const Node& node : nodes_) total += node.leaves.size();
         return total;
     }
 
-    void AppendLeaves(uint32_t k, std::vector<Tri>& out) const { Append(*roots_[k], out); }
-
 private:
+    using Branch = typename TriangleCut<Tri>::Branch;
     struct Node {
-        uint32_t cut;
+        const TriangleCut<Tri>* cut;
         Branch branch;
         std::vector<Tri> leaves;
         std::vector<Node*> handed;
     };
+    struct Chunk {
+        CrossedTriangles crossed;
+        std::vector<TriangleCut<Tri>> cuts;
+        std::vector<Node*> roots;
+    };
 
-    uint32_t Left(const Branch& b, uint32_t cut) const { return cuts_[cut].Count() - b.from; }
+    static uint32_t Left(const Node* node) { return node->cut->Count() - node->branch.from; }
+    static bool Lighter(const Node* a, const Node* b) { return Left(a) < Left(b); }
 
     static void Append(const Node& node, std::vector<Tri>& out) {
         out.insert(out.end(), node.leaves.begin(), node.leaves.end());
@@ -564,23 +575,39 @@ private:
         std::vector<Branch> stack;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
-            if (ready_.empty() && busy_ > 0) {
+            if (failed_) return;
+            const bool finding = nextChunk_ < chunks_.size();
+            if (!finding && ready_.empty()) {
+                if (busy_ == 0) {
+                    if (waiting_ > 0) cv_.notify_all();
+                    return;
+                }
                 ++waiting_;
                 Update();
                 cv_.wait(lock, [&] { return !ready_.empty() || busy_ == 0 || failed_; });
                 --waiting_;
                 Update();
+                continue;
             }
-            if (ready_.empty() || failed_) return;
-            Node* node = ready_.back();
-            ready_.pop_back();
-            Update();
+            Node* node = nullptr;
+            size_t c = 0;
+            if (finding) {
+                c = nextChunk_++;
+            } else {
+                std::pop_heap(ready_.begin(), ready_.end(), Lighter);
+                node = ready_.back();
+                ready_.pop_back();
+                Update();
+            }
             ++busy_;
             lock.unlock();
             try {
-                Cut(*node, stack);
+                if (node)
+                    Cut(*node, stack);
+                else
+                    FindChunk(c);
             } catch (...) {
-                // Out of memory: the others stop too, and ForRanges passes it on.
+                // Out of memory: the others stop too, and the caller is told.
                 lock.lock();
                 failed_ = true;
                 --busy_;
@@ -588,7 +615,32 @@ private:
                 throw;
             }
             lock.lock();
-            if (--busy_ == 0 && ready_.empty()) cv_.notify_all();
+            if (!node) {
+                Chunk& chunk = chunks_[c];
+                for (size_t k = 0; k < chunk.cuts.size(); ++k) {
+                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+                    chunk.roots.push_back(&nodes_.back());
+                    ready_.push_back(&nodes_.back());
+                    std::push_heap(ready_.begin(), ready_.end(), Lighter);
+                }
+                Update();
+                if (!chunk.cuts.empty() && waiting_ > 0) cv_.notify_all();
+            }
+            if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) cv_.notify_all();
+        }
+    }
+
+    void FindChunk(size_t c) {
+        Chunk& chunk = chunks_[c];
+        const int64_t begin = int64_t(c) * chunk_;
+        chunk.crossed = find_(begin, std::min<int64_t>(Readable(list_), begin + chunk_));
+        const CrossedTriangles& crossed = chunk.crossed;
+        chunk.cuts.reserve(crossed.triangle.size());
+        for (size_t k = 0; k < crossed.triangle.size(); ++k) {
+            const Tri& triangle = list_.items[crossed.triangle[k]];
+            const uint32_t end = k + 1 < crossed.first.size() ? crossed.first[k + 1] : uint32_t(crossed.lines.size());
+            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], end - crossed.first[k],
+                                    AreaOf(triangle) * emptyPiece_);
         }
     }
 
@@ -596,12 +648,12 @@ private:
     void Update() { wanted_.store(waiting_ - int(ready_.size()), std::memory_order_relaxed); }
 
     void Cut(Node& node, std::vector<Branch>& stack) {
-        const TriangleCut<Tri>& cut = cuts_[node.cut];
+        const TriangleCut<Tri>& cut = *node.cut;
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
         while (stack.size() > bottom) {
             if (stack.size() > bottom + 1 && wanted_.load(std::memory_order_relaxed) > 0 &&
-                Left(stack[bottom], node.cut) >= kHeavyLines && Hand(node, stack[bottom]))
+                cut.Count() - stack[bottom].from >= kHeavyLines && Hand(node, stack[bottom]))
                 ++bottom;
             const Branch b = stack.back();
             stack.pop_back();
@@ -621,28 +673,26 @@ private:
         nodes_.push_back({node.cut, branch, {}, {}});
         node.handed.push_back(&nodes_.back());
         ready_.push_back(&nodes_.back());
+        std::push_heap(ready_.begin(), ready_.end(), Lighter);
         Update();
         cv_.notify_one();
         return true;
     }
 
-    const std::vector<TriangleCut<Tri>>& cuts_;
-    std::deque<Node> nodes_;  // stays in place as it grows
-    std::vector<Node*> roots_;
+    const List<Tri>& list_;
+    double emptyPiece_;
+    int64_t chunk_;
+    const FindLines& find_;
+    std::vector<Chunk> chunks_;  // each made by one thread
+    std::deque<Node> nodes_;     // stays in place as it grows
     std::mutex mu_;
     std::condition_variable cv_;
-    std::vector<Node*> ready_;
+    size_t nextChunk_ = 0;
+    std::vector<Node*> ready_;  // a heap, the heaviest on top
     int waiting_ = 0;
     int busy_ = 0;
     bool failed_ = false;
     std::atomic<int> wanted_{0};
-};
-
-// The lines that cut each crossed triangle of a list.
-struct CrossedTriangles {
-    std::vector<int32_t> triangle;  // ascending
-    std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
-    std::vector<CutLine> lines;
 };
 
 // The boxes that enclose the reach of a triangle (TriangleReach): one box
@@ -785,42 +835,12 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
             }
             return part;
         };
-        CrossedTriangles crossed;
-        for (CrossedTriangles& part : PartsInOrder(n, kTrianglesPerThread, kTrianglesPerChunk, findLines)) {
-            const auto offset = uint32_t(crossed.lines.size());
-            for (size_t k = 0; k < part.triangle.size(); ++k) {
-                crossed.triangle.push_back(part.triangle[k]);
-                crossed.first.push_back(part.first[k] + offset);
-            }
-            crossed.lines.insert(crossed.lines.end(), part.lines.begin(), part.lines.end());
-        }
-        crossed.first.push_back(uint32_t(crossed.lines.size()));
-        const size_t nc = crossed.triangle.size();
-
-        // The crossed triangles' piece trees, cut side by side when they are
-        // many, and joined in the list's order and each tree's order.
-        std::vector<TriangleCut<Tri>> cuts;
-        cuts.reserve(nc);
-        for (size_t k = 0; k < nc; ++k) {
-            const Tri& triangle = list->items[crossed.triangle[k]];
-            cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], crossed.first[k + 1] - crossed.first[k],
-                              AreaOf(triangle) * emptyPiece);
-        }
-        SharedCut<Tri> shared(cuts);
-        for (size_t k = 0; k < nc; ++k) shared.Add(uint32_t(k), list->items[crossed.triangle[k]]);
-        shared.Run(crossed.lines.size() >= kLinesForThreads);
+        // Long lists are cut side by side, joined in the list's order.
+        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
+        shared.Run(n >= 2 * kTrianglesPerThread ? MostThreads() : 1);
         std::vector<Tri> kept;
-        kept.reserve(size_t(n) - nc + shared.LeafCount());
-        size_t k = 0;
-        for (int32_t t = 0; t < n; ++t) {
-            const Tri& triangle = list->items[t];
-            if (k < nc && crossed.triangle[k] == t) {
-                shared.AppendLeaves(uint32_t(k), kept);
-                ++k;
-            } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece) {
-                kept.push_back(triangle);
-            }
-        }
+        kept.reserve(shared.PieceCount());
+        shared.AppendPieces(kept);
         if (kept.size() > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
         if (!kept.empty()) {
