@@ -925,8 +925,59 @@ public:
         return true;
     }
 
+    // True when every point of the box lies in front of the plane that
+    // last turned a point away, or of another of its group, by more than
+    // the roundings of the single-point test: Inside gives false for each.
+    bool Outside(const detail::Box3& box) const {
+        if (last_ < 0) return false;
+        const int32_t first = last_ / kGroupSize * kGroupSize;
+        const int32_t end = std::min<int32_t>(first + kGroupSize, int32_t(planes_.size()));
+        if (InFrontOfPlane(box, last_)) return true;
+        for (int32_t k = first; k < end; ++k) {
+            if (k != last_ && InFrontOfPlane(box, k)) {
+                last_ = k;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // True when the bounds of Inside pass every group for every point of
+    // the box, with room for their roundings: Inside gives true for each.
+    bool Within(const detail::Box3& box) const {
+        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        for (const Group& g : groups_) {
+            const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
+            double dot = 0, far = 0, size = 0;
+            for (int i = 0; i < 3; ++i) {
+                const double l = lo[i] - c[i], h = hi[i] - c[i];
+                dot += std::max(n[i] * l, n[i] * h);
+                far += std::max(l * l, h * h);
+                size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
+            }
+            const double reach = std::sqrt(far) * (1 + 1e-12);
+            const double bound = dot + reach * g.turn + g.offset;
+            const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
+            if (!(bound < -1e-9 * (reach + g.spread) * g.largest - rounding)) return false;
+        }
+        return true;
+    }
+
 private:
     static constexpr int32_t kGroupSize = 16;
+
+    bool InFrontOfPlane(const detail::Box3& box, int32_t k) const {
+        const Plane& plane = planes_[size_t(k)];
+        const Point3& n = plane.normal;
+        const Point3& c = plane.centroid;
+        const double low = (n.x >= 0 ? n.x * (box.lo.x - c.x) : n.x * (box.hi.x - c.x)) +
+                           (n.y >= 0 ? n.y * (box.lo.y - c.y) : n.y * (box.hi.y - c.y)) +
+                           (n.z >= 0 ? n.z * (box.lo.z - c.z) : n.z * (box.hi.z - c.z));
+        const double size = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.lo.z),
+                                      std::fabs(box.hi.x), std::fabs(box.hi.y), std::fabs(box.hi.z),
+                                      std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
+        return low > 1e-12 * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) * (1 + size);
+    }
 
     struct Plane {
         Point3 centroid;
@@ -1031,13 +1082,32 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         const ConvexTest branch(*otherMesh);
         std::vector<Triangle> kept;
         kept.reserve(size_t(std::max(n, 0)));
-        for (int32_t k = 0; k < n; ++k) {
-            const Triangle& t = mesh->triangles.items[k];
-            const Point3 g{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                           (t.a.z + t.b.z + t.c.z) / 3};
-            // The side test is the cheaper one and goes first.
-            const bool inside = isOnBranchSide(input, &g) == 1 && branch.Inside(g);
-            if (!inside) kept.push_back(t);
+        // Runs of neighbouring triangles whose centroids' box lies clearly in
+        // front of a plane of the branch, or clearly within all, are passed
+        // without the test of each centroid.
+        constexpr int32_t kRun = 32;
+        Point3 centroids[kRun];
+        for (int32_t first = 0; first < n; first += kRun) {
+            const int32_t count = std::min(kRun, n - first);
+            detail::Box3 box{};
+            for (int32_t i = 0; i < count; ++i) {
+                const Triangle& t = mesh->triangles.items[first + i];
+                centroids[i] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                                (t.a.z + t.b.z + t.c.z) / 3};
+                if (i == 0) box = {centroids[0], centroids[0]};
+                detail::Grow(box, centroids[i]);
+            }
+            if (detail::Bounded(box) && branch.Outside(box)) {
+                kept.insert(kept.end(), mesh->triangles.items + first, mesh->triangles.items + first + count);
+                continue;
+            }
+            const bool within = detail::Bounded(box) && branch.Within(box);
+            for (int32_t i = 0; i < count; ++i) {
+                // The side test is the cheaper one and goes first.
+                const bool inside =
+                    isOnBranchSide(input, &centroids[i]) == 1 && (within || branch.Inside(centroids[i]));
+                if (!inside) kept.push_back(mesh->triangles.items[first + i]);
+            }
         }
         Triangle* block = nullptr;
         if (!kept.empty()) {
