@@ -837,7 +837,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         };
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
-        shared.Run(n >= 2 * kTrianglesPerThread ? MostThreads() : 1);
+        shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
         std::vector<Tri> kept;
         kept.reserve(shared.PieceCount());
         shared.AppendPieces(kept);
