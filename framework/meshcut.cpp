@@ -314,20 +314,27 @@ CutLine LineOf(const Segment3& crossing, const Point3& normal) {
 }
 
 // IntersectLineWithSegment3D of the line with the edge from s to e.
-int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out) {
+// The edge's squared length goes to edgeSquared.
+int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
     const Point3& u = line.along;
     const Point3 v = Sub3(e, s);
     const Point3 w = Sub3(line.crossing.start, s);
     const double a = line.alongSquared;
     const double b = Dot3(u, v);
     const double c = Dot3(v, v);
+    *edgeSquared = c;
     const double det = a * c - b * b;
     if (!(std::fabs(det) >= kTol)) return -1;
     const double wv = Dot3(w, v);
     const double wu = Dot3(w, u);
-    const double along = (b * wv - c * wu) / det;
+    // The line's own parameter is only checked to be finite, which a
+    // finite, not huge numerator over a finite det of at least kTol is.
+    const double alongNumerator = b * wv - c * wu;
+    const bool alongFinite = (std::isfinite(alongNumerator) && std::fabs(alongNumerator) <= 1e300 &&
+                              std::isfinite(det)) ||
+                             std::isfinite(alongNumerator / det);
     const double t = (a * wv - b * wu) / det;
-    if (!std::isfinite(along) || !std::isfinite(t)) return -1;
+    if (!alongFinite || !std::isfinite(t)) return -1;
     if (t < -1e-6 || t > 1.000001) return -1;
     if (t < kTol) {
         *out = s;
@@ -380,6 +387,7 @@ public:
         take(t.c);
         for (uint32_t l = 0; l < count; ++l) take(lines[l].crossing.start);
         rounding_ = 1e-9 * (1 + 8 * m);
+        modest_ = m < 1e5;
     }
 
     uint32_t Count() const { return count_; }
@@ -439,23 +447,30 @@ private:
         // The chord of the line in the piece, as ClipLineToTriangle finds it.
         Point3 pts[5] = {t.a, t.b, t.c, {}, {}};
         Point3 hit[3];
+        double edgeSquared[3];
         int r[3];
-        for (int e = 0; e < 3; ++e) r[e] = LineMeetsEdge(line, pts[e], pts[(e + 1) % 3], &hit[e]);
+        for (int e = 0; e < 3; ++e) r[e] = LineMeetsEdge(line, pts[e], pts[(e + 1) % 3], &hit[e], &edgeSquared[e]);
         static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-        bool found = false;
-        for (int least = 1; least >= 0 && !found; --least) {
+        const int* pair = nullptr;
+        for (int least = 1; least >= 0 && !pair; --least) {
             for (const auto& pr : kPairs) {
                 if (r[pr[0]] >= least && r[pr[1]] >= least) {
                     pts[3] = hit[pr[0]];
                     pts[4] = hit[pr[1]];
-                    found = true;
+                    pair = pr;
                     break;
                 }
             }
         }
-        if (!found) return -1;
+        if (!pair) return -1;
         // Whether chord end `end` lies on edge e, measured when first asked.
+        // An end lies on the edge it was found on, within roundings of the
+        // coordinates, when the edge is long enough to be measured to.
         signed char on[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+        if (modest_) {
+            for (int end = 0; end < 2; ++end)
+                if (edgeSquared[pair[end]] >= kTol) on[end][pair[end]] = 1;
+        }
         auto onEdge = [&](int end, int e) {
             if (on[end][e] < 0) on[end][e] = NearEdge(pts[3 + end], pts[e], pts[(e + 1) % 3], zero_) ? 1 : 0;
             return on[end][e] == 1;
@@ -494,6 +509,7 @@ private:
     RootBound twiceArea_;
     RootBound zero_;
     double rounding_ = 0;  // bounds the roundings of the side tests
+    bool modest_ = false;  // coordinates whose roundings lie far within tech::kZero
 };
 
 
