@@ -29,7 +29,7 @@ namespace {
 constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
-constexpr uint32_t kHeavyLines = 16;
+constexpr uint32_t kHeavyLines = 40;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kWindow = 1e-6;  // how far a segment test reaches past an end, per length
