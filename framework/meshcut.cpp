@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <cmath>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
@@ -24,8 +24,9 @@ namespace detail {
 
 namespace {
 
-// Triangles a thread cuts at the least: the walls of a body at many
-// divisions are cut in ranges side by side, the small ones in one run.
+// Triangles per thread at the least: the walls of a body at many divisions
+// are cut side by side, the small ones in one run; the lines are found for
+// chunks of triangles at a time.
 constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
@@ -411,22 +412,6 @@ public:
             if (madeCount >= 0) return l;
         }
         return count_;
-    }
-
-    // Appends the leaves under branch to out, in their order.
-    void Run(const Branch& branch, std::vector<Tri>& out, std::vector<Branch>& stack) const {
-        stack.assign(1, branch);
-        while (!stack.empty()) {
-            const Branch b = stack.back();
-            stack.pop_back();
-            Branch made[3];
-            int madeCount = 0;
-            if (NextSplit(b, made, madeCount) == count_) {
-                if (Keeps(b)) out.push_back(b.piece);
-                continue;
-            }
-            for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
-        }
     }
 
     // Whether a leaf is kept: the triangle itself only when it has area.
