@@ -79,10 +79,11 @@ bool PackageFile::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
-    // A package has its Property and File tables.
-    const Statement check = Prepare(db_, "SELECT `Value` FROM `Property` LIMIT 0");
-    const Statement files = Prepare(db_, "SELECT `File` FROM `File` LIMIT 0");
-    if (!check || !files) {
+    // A package has its Property and File tables.  Each check's statement
+    // is finalized at once: a statement still alive would keep Close from
+    // closing the database (and its file).
+    const auto hasTable = [&](const char* sql) { return Prepare(db_, sql) != nullptr; };
+    if (!hasTable("SELECT `Value` FROM `Property` LIMIT 0") || !hasTable("SELECT `File` FROM `File` LIMIT 0")) {
         error = path + ": not a package (" + sqlite3_errmsg(db_) + ")";
         Close();
         return false;

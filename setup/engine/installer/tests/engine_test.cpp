@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +189,40 @@ TEST_F(Engine, APackageThatCannotBeReadGives1619) {
     PackageContents noCode = SmallProduct("1.0.0", kV1);
     noCode.tables.properties["ProductCode"] = "not a guid";
     EXPECT_EQ(Install(Pack(noCode, "nocode.pkg"), ""), kPackageOpenFailed);
+}
+
+// A database that is no package is refused without keeping it open: a
+// thousand refused opens leave no descriptor behind.
+TEST_F(Engine, ARefusedPackageIsClosedWithItsFile) {
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    struct Case {
+        const char* what;
+        const char* schema;
+    } cases[] = {
+        {"no File table", "CREATE TABLE `Property` (`Property` TEXT, `Value` TEXT);"},
+        {"no Property table", "CREATE TABLE `File` (`File` TEXT);"},
+        {"no tables", "CREATE TABLE `Other` (`x` TEXT);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Root() + "media/" + std::to_string(&c - cases) + ".pkg";
+        std::filesystem::create_directories(Root() + "media");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const auto before = descriptors();
+        for (int i = 0; i < 1000; ++i) {
+            PackageFile file;
+            std::string error;
+            ASSERT_FALSE(file.Open(path, error));
+            EXPECT_NE(error.find("not a package"), std::string::npos) << error;
+        }
+        EXPECT_EQ(descriptors(), before);
+        EXPECT_EQ(Install(path, ""), kPackageOpenFailed);
+    }
 }
 
 // ---- Rollback ----
