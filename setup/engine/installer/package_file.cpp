@@ -192,10 +192,10 @@ bool WritePackage(const std::string& path, const PackageContents& contents, std:
         if (text.empty()) sqlite3_bind_null(s, i);
         else Bind(s, i, text);
     };
-    for (const auto& [name, value] : t.properties)
+    for (const auto& property : t.properties)
         insert("INSERT INTO `Property` VALUES (?, ?)", [&](sqlite3_stmt* s) {
-            Bind(s, 1, name);
-            Bind(s, 2, value);
+            Bind(s, 1, property.first);
+            Bind(s, 2, property.second);
         });
     insert("INSERT INTO `Summary` VALUES (9, ?)", [&](sqlite3_stmt* s) { Bind(s, 1, t.packageCode); });
     for (const DirectoryRow& d : t.directories)
