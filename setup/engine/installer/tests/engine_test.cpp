@@ -304,6 +304,40 @@ bool KilledAt(int n, const std::function<void()>& run, const char* only = nullpt
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// At every point where a replacement or a removal reaches the disk, the
+// path holds the old file or the new one, never nothing; a roll-back gives
+// back the old one.
+TEST_F(Engine, AReplacedFileIsNeverMissing) {
+    const std::string path = Root() + "opt/record.product";
+    WriteFile("opt/record.product", "old");
+    std::vector<std::string> seen;
+    bool removed = false;  // after the removal the path is empty by design
+    SetFaultHook([&](const char* point) {
+        if (!removed) seen.push_back(std::string(point) + ":" + ReadFile(path));
+    });
+    std::string error;
+    {
+        FileTransaction transaction;
+        ASSERT_TRUE(transaction.BeginJournal(Root() + "var/journal", error)) << error;
+        ASSERT_TRUE(transaction.PlaceFile(path, "new", 0644, error)) << error;
+        transaction.Rollback();
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    {
+        FileTransaction transaction;
+        ASSERT_TRUE(transaction.PlaceFile(path, "new", 0644, error)) << error;
+        ASSERT_TRUE(transaction.RemoveFile(path, error)) << error;
+        removed = true;
+        transaction.Commit();
+    }
+    SetFaultHook({});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& s : seen) EXPECT_TRUE(s.ends_with(":old") || s.ends_with(":new")) << s;
+    EXPECT_GE(seen.size(), 6u);
+    // Nothing but the folders is left: no backup, no journal.
+    EXPECT_EQ(State(), (std::map<std::string, std::string>{{"opt", State().at("opt")}}));
+}
+
 // A second product beside the small one, in folders of its own.
 PackageContents OtherProduct() {
     PackageContents c = SmallProduct("1.0.0", "{30000000-0000-0000-0000-000000000003}",
