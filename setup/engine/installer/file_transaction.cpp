@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -130,7 +133,19 @@ void FaultPoint(const char* point) {
         const std::lock_guard<std::mutex> lock(hookMutex);
         hook = faultHook;
     }
-    if (hook) hook(point);
+    if (hook) {
+        hook(point);
+        return;
+    }
+    // Whole-program tests stop a run on a test root by its environment:
+    // $TALDRIN_SETUP_KILL_AT=N kills the process at its N-th point.
+    static const long killAt = [] {
+        const char* root = std::getenv("TALDRIN_SETUP_ROOT");
+        const char* at = std::getenv("TALDRIN_SETUP_KILL_AT");
+        return root && root[0] == '/' && at ? std::strtol(at, nullptr, 10) : 0L;
+    }();
+    static std::atomic<long> passed{0};
+    if (killAt > 0 && ++passed == killAt) raise(SIGKILL);
 }
 
 int CreatePrivateFile(const std::string& path, const char* tag, std::string& privatePath, std::string& error) {

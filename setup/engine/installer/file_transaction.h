@@ -95,7 +95,8 @@ void RemovePrivateFiles(const std::string& path);
 
 // Called with the name of each point where a change is about to reach the
 // disk ("mkdir", "link", "rename", "unlink", "store"); tests stop a run
-// there.  Empty: none.
+// there.  Without a hook, on a test root ($TALDRIN_SETUP_ROOT),
+// $TALDRIN_SETUP_KILL_AT=N kills the process at the N-th point.
 void SetFaultHook(std::function<void(const char* point)> hook);
 void FaultPoint(const char* point);
 

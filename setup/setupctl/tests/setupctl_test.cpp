@@ -1,5 +1,8 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <fstream>
+#include <iterator>
+
 #include "setupctl_fixture.h"
 
 namespace {
@@ -111,6 +114,72 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
     EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
     EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
+}
+
+// The files of an installation: the product's folder, the records and
+// cached packages; every private file, backup or journal setup may leave
+// anywhere below the root is listed too.
+std::map<std::string, std::string> Installed(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::string relative = std::filesystem::relative(it->path(), root).string();
+        const std::string name = it->path().filename().string();
+        const bool leftover = name.find(".~td-") != std::string::npos || name == "transaction.journal" ||
+                              (name.rfind("registry.reg.", 0) == 0 && name.size() == 19);
+        const bool product = relative.rfind("opt/Kelvaran/", 0) == 0 || relative.rfind("var/lib/Kelvaran/installer/", 0) == 0;
+        if (leftover) files["leftover " + relative] = "";
+        else if (product && it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            files[relative].assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+// Killed at each point where the package engine changes the disk, a first
+// installation and a repair are completed by the same run again: every
+// file, record and cached package in place, nothing private left, and a
+// repair that succeeds.
+TEST_F(SetupctlRunTest, ARunKilledInThePackageEngineIsCompletedByTheNextRun) {
+    const std::vector<std::string> install = {"run", "--mode=1", "--option=none", "/language=1033", medium};
+    const std::vector<std::string> repair = {"run", "--action=repair", "--option=none", medium};
+    const std::vector<std::string> uninstall = {"run", "--action=uninstall", "--option=none", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    ASSERT_GT(complete.size(), 5u);
+    ASSERT_EQ(Run(uninstall), 0) << output;
+
+    const auto killedAt = [&](long n, const std::vector<std::string>& args) {
+        setenv("TALDRIN_SETUP_KILL_AT", std::to_string(n).c_str(), 1);
+        const std::string out = Root() + "setupctl.out";
+        std::string error;
+        const sys::ProcessExit end = sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {SETUPCTL, args, "", out}, error);
+        unsetenv("TALDRIN_SETUP_KILL_AT");
+        return end.kind == sys::ProcessExit::Kind::Signalled;
+    };
+    struct Case {
+        const char* what;
+        bool installedBefore;
+        const std::vector<std::string>& args;
+    } cases[] = {{"first installation", false, install}, {"repair", true, repair}};
+    for (const Case& c : cases) {
+        int killed = 0;
+        for (long at = 1;; ++at) {
+            SCOPED_TRACE(std::string(c.what) + " killed at point " + std::to_string(at));
+            if (c.installedBefore) ASSERT_EQ(Run(install), 0) << output;
+            const bool wasKilled = killedAt(at, c.args);
+            if (wasKilled) {
+                ++killed;
+                EXPECT_EQ(Run(c.args), 0) << output;
+                EXPECT_EQ(Installed(Root()), complete);
+                EXPECT_EQ(Run(repair), 0) << output;
+                EXPECT_EQ(Installed(Root()), complete);
+            }
+            ASSERT_EQ(Run(uninstall), 0) << output;
+            if (!wasKilled || HasFailure()) break;
+        }
+        EXPECT_GT(killed, 10) << c.what;
+    }
 }
 
 }  // namespace
