@@ -790,13 +790,12 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     }
     const std::string recordPath = sys::RootedPath(ProductRecordPath(productCode));
     const std::string cachePath = sys::RootedPath(CachedPackagePath(productCode));
+    std::string recordText;
     if (removing) {
         if (!transaction_.RemoveFile(recordPath, error) || !transaction_.RemoveFile(cachePath, error))
             return RollBack(Fail(error));
         transaction_.RemoveFolderOnCommit(sys::RootedPath(kInstallerFolder));
-    }
-    std::string recordText;
-    if (!removing) {
+    } else {
         InstalledProduct record;
         record.productCode = productCode;
         record.upgradeCode = upgradeCode;
