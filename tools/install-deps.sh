@@ -11,7 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool fonts-liberation locales desktop-file-utils
   python3 python3-ezdxf poppler-utils valgrind
   postgresql-15 postgresql-client-15 postgresql-common libexpat1-dev
-  samba-common-bin avahi-daemon libavahi-client-dev dbus-daemon iproute2 util-linux systemd
+  samba samba-common-bin strace avahi-daemon libavahi-client-dev dbus-daemon iproute2 util-linux systemd
 )
 # libFuzzer for the fuzz targets, where clang is installed (the runtime of
 # the default clang).
