@@ -182,7 +182,9 @@ TEST_F(SetupctlRunTest, ARunKilledInThePackageEngineIsCompletedByTheNextRun) {
         int killed = 0;
         for (long at = 1;; ++at) {
             SCOPED_TRACE(std::string(c.what) + " killed at point " + std::to_string(at));
-            if (c.installedBefore) ASSERT_EQ(Run(install), 0) << output;
+            if (c.installedBefore) {
+                ASSERT_EQ(Run(install), 0) << output;
+            }
             const bool wasKilled = killedAt(at, c.args);
             if (wasKilled) {
                 ++killed;
@@ -196,6 +198,7 @@ TEST_F(SetupctlRunTest, ARunKilledInThePackageEngineIsCompletedByTheNextRun) {
         }
         EXPECT_GT(killed, 10) << c.what;
     }
+}
 
 // A first installation on a test root, traced: it starts no program and
 // changes nothing outside the root, with no stand-in for apt-get on PATH.
