@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "setupctl_fixture.h"
@@ -152,27 +153,55 @@ std::map<std::string, std::string> Installed(const std::string& root) {
     return files;
 }
 
-// Killed at each point where the package engine changes the disk, a first
-// installation and a repair are completed by the same run again: every
-// file, record and cached package in place, nothing private left, and a
-// repair that succeeds.
-TEST_F(SetupctlRunTest, ARunKilledInThePackageEngineIsCompletedByTheNextRun) {
-    const std::vector<std::string> install = {"run", "--mode=1", "--option=none", "/language=1033", medium};
-    const std::vector<std::string> repair = {"run", "--action=repair", "--option=none", medium};
-    const std::vector<std::string> uninstall = {"run", "--action=uninstall", "--option=none", medium};
-    ASSERT_EQ(Run(install), 0) << output;
-    const auto complete = Installed(Root());
-    ASSERT_GT(complete.size(), 5u);
-    ASSERT_EQ(Run(uninstall), 0) << output;
-
-    const auto killedAt = [&](long n, const std::vector<std::string>& args) {
+// Runs of setupctl killed by the package engine's kill point.
+class KilledRunTest : public SetupctlRunTest {
+protected:
+    void SetUp() override {
+        SetupctlRunTest::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(Root())) fresh_.insert(entry.path());
+    }
+    // Back to the root as the test found it: a computer without the product.
+    void ResetRoot() {
+        std::vector<std::filesystem::path> made;
+        for (const auto& entry : std::filesystem::directory_iterator(Root()))
+            if (!fresh_.count(entry.path())) made.push_back(entry.path());
+        for (const auto& path : made) std::filesystem::remove_all(path);
+    }
+    // Runs setupctl killed at the engine's n-th point; false when it ended
+    // before that point.
+    bool KilledAt(long n, const std::vector<std::string>& args) {
         setenv("TALDRIN_SETUP_KILL_AT", std::to_string(n).c_str(), 1);
         const std::string out = Root() + "setupctl.out";
         std::string error;
         const sys::ProcessExit end = sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {SETUPCTL, args, "", out}, error);
         unsetenv("TALDRIN_SETUP_KILL_AT");
         return end.kind == sys::ProcessExit::Kind::Signalled;
-    };
+    }
+    // After a kill: the same run again, then a repair, each ending 0 with
+    // the complete installation.
+    void ExpectCompletedAfterKill(const std::vector<std::string>& args, const std::vector<std::string>& repair,
+                                  const std::map<std::string, std::string>& complete) {
+        EXPECT_EQ(Run(args), 0) << output;
+        EXPECT_EQ(Installed(Root()), complete);
+        EXPECT_EQ(Run(repair), 0) << output;
+        EXPECT_EQ(Installed(Root()), complete);
+    }
+
+private:
+    std::set<std::filesystem::path> fresh_;
+};
+
+// Killed at each point where the package engine changes the disk, a first
+// installation and a repair of the product are completed by the same run
+// again: every file, record and cached package in place, nothing private
+// left, and a repair that succeeds.
+TEST_F(KilledRunTest, ARunKilledAtAnyPointOfThePackageEngineIsCompletedByTheNextRun) {
+    const std::vector<std::string> install = {"run", "--mode=1", "--option=none", "/language=1033", medium};
+    const std::vector<std::string> repair = {"run", "--action=repair", "--option=none", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    ASSERT_GT(complete.size(), 5u);
+
     struct Case {
         const char* what;
         bool installedBefore;
@@ -182,21 +211,41 @@ TEST_F(SetupctlRunTest, ARunKilledInThePackageEngineIsCompletedByTheNextRun) {
         int killed = 0;
         for (long at = 1;; ++at) {
             SCOPED_TRACE(std::string(c.what) + " killed at point " + std::to_string(at));
+            ResetRoot();
             if (c.installedBefore) {
                 ASSERT_EQ(Run(install), 0) << output;
             }
-            const bool wasKilled = killedAt(at, c.args);
-            if (wasKilled) {
-                ++killed;
-                EXPECT_EQ(Run(c.args), 0) << output;
-                EXPECT_EQ(Installed(Root()), complete);
-                EXPECT_EQ(Run(repair), 0) << output;
-                EXPECT_EQ(Installed(Root()), complete);
-            }
-            ASSERT_EQ(Run(uninstall), 0) << output;
-            if (!wasKilled || HasFailure()) break;
+            if (!KilledAt(at, c.args)) break;
+            ++killed;
+            ExpectCompletedAfterKill(c.args, repair, complete);
+            if (HasFailure()) break;
         }
         EXPECT_GT(killed, 10) << c.what;
+    }
+}
+
+// With Plenix: a first installation killed while Plenix is placed (the
+// product is complete by then), at its last point and the one before, is
+// completed by the next run, Plenix included.
+TEST_F(KilledRunTest, AFirstInstallationKilledInPlenixIsCompletedByTheNextRun) {
+    if (!std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg")) GTEST_SKIP() << "no Plenix package built";
+    const std::vector<std::string> install = {"run", "--mode=1", "/language=1033", medium};
+    const std::vector<std::string> repair = {"run", "--action=repair", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    // The last point, found by halving: more than one per file placed,
+    // fewer than two.
+    long killedBelow = long(complete.size()), endsBelow = 2 * long(complete.size());
+    while (endsBelow - killedBelow > 1) {
+        const long at = (killedBelow + endsBelow) / 2;
+        ResetRoot();
+        (KilledAt(at, install) ? killedBelow : endsBelow) = at;
+    }
+    for (long at : {killedBelow / 2, killedBelow - 1, killedBelow}) {
+        SCOPED_TRACE("killed at point " + std::to_string(at) + " of " + std::to_string(killedBelow));
+        ResetRoot();
+        ASSERT_TRUE(KilledAt(at, install));
+        ExpectCompletedAfterKill(install, repair, complete);
     }
 }
 
