@@ -28,9 +28,10 @@ inline constexpr LanguageEntry kLanguages[] = {{1033, 501}, {1031, 502}, {1034, 
 // The text of a number in a language's own table (empty when it has none
 // or there is no table of that language).
 std::map<int, std::string> ReadLanguageTable(int language);
-// A table's text: lines "number<TAB>text" ("\n" in the text is a line
-// break); empty lines, "#" comments and lines without a whole number before
-// the tab are skipped.
+// A table's text: lines "number<TAB>text" ("\n", "\r" and "\\" in the
+// text stand for a line feed, a carriage return and a backslash); empty
+// lines, "#" comments and lines without a whole number before the tab are
+// skipped.
 std::map<int, std::string> ParseLanguageTable(std::string_view bytes);
 
 // The table a language finds: its own, else the one of its primary
@@ -41,12 +42,16 @@ int TableLanguage(int language);
 
 // Makes the table of `language` (0: the user's interface language
 // `uiLanguage`) the active one and installs it as the engine's source of
-// texts.  English, and a language without a table, leave the program's own
+// texts, with Qt's own translation of that language for its standard
+// buttons.  English, and a language without a table, leave the program's own
 // English texts active.  Answers the table language now active (0 for
 // English).
 int LoadSatellite(int language, int uiLanguage);
 // Makes the program's own English texts active again.
 void UnloadSatellite();
+// Whether Qt's own texts (its standard buttons) are translated now: after
+// a language other than English was loaded and the application exists.
+bool QtTranslationLoaded();
 // The table language active now (0: English).
 int ActiveSatellite();
 
