@@ -147,6 +147,7 @@ def scheme(offset):
     m = 0.15 * L
     top = (l * math.sin(b), y, l * math.cos(b))
     hole = math.sqrt(R * R - y * y)
+    side = (0.7 * l * math.sin(b) + r * math.cos(b), y, 0.7 * l * math.cos(b) - r * math.sin(b))
     box = ((-R - m, -R - m, -z - m), (max(R, top[0] + r) + m, R + m, max(L - z, top[2] + r) + m))
     dims = [
         Dimension("L", (-R - 0.5 * m, 0, -z), (-R - 0.5 * m, 0, L - z)),
@@ -158,9 +159,10 @@ def scheme(offset):
         Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
         Dimension("tD", (R, 0, L - z), (R + m, 0, L - z + 0.5 * m), leader=True),
         Dimension("td", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
-        Dimension("cone", (top[0], y + r, top[2]), (top[0] + m, y + r + 0.5 * m, top[2] + m), leader=True),
-        Dimension("tilt", top, (top[0] - 0.5 * m, y, top[2] + m), leader=True),
-        Dimension("turn", top, (top[0] + m, y - m, top[2]), leader=True),
+        # The cone angle at the branch's side, the tilt and its turn at the free end.
+        Dimension("cone", side, (side[0] + 0.7 * m * math.cos(b), y, side[2] - 0.7 * m * math.sin(b)), leader=True),
+        Dimension("tilt", top, (top[0] + m * math.sin(b), y, top[2] + m * math.cos(b)), leader=True),
+        Dimension("turn", (top[0], y + r, top[2]), (top[0] + 0.6 * m, y + r + 0.3 * m, top[2] + 0.6 * m), leader=True),
         # The hole's second contour lies around the hole in the body.
         Dimension("offsetwidth", (hole, y, 0), (hole + 0.5 * m, y - m, -m), leader=True),
     ]
@@ -172,8 +174,9 @@ def scheme(offset):
 def figure(code, title, positions, conditions, offset):
     box, dims = scheme(offset)
     dims = [d for d in dims if d.key in positions]
+    # Seen from the side, the branch standing up and the body running to the right.
     return Figure(code, title, params(positions), conditions, branch_on_body_options(), box, dims,
-                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  view=(0.5, 1.0, 0.3), up=(1.0, 0.0, 0.0))
 
 
 # ---- branch pipes on an element ------------------------------------------------------------
