@@ -15,7 +15,7 @@
 #include "bend_variants.h"
 #include "calc_input.h"
 #include "layouts.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "records.h"
 
 namespace fig::bends {

@@ -12,7 +12,7 @@
 
 #include "calc_input.h"
 #include "layouts.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "bend_variants.h"
 #include "offset.h"
 #include "records.h"

@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 

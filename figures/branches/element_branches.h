@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "branch_on_body.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 

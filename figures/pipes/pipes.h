@@ -9,7 +9,7 @@
 
 #include "bend_lines.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "rings.h"

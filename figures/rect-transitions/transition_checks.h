@@ -4,7 +4,7 @@
 // the list's size.
 #pragma once
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 
 namespace recttrans {
 

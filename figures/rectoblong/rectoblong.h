@@ -15,7 +15,7 @@
 
 #include "bend_lines.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "placement.h"
 #include "records.h"

@@ -16,7 +16,7 @@
 #include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "part_variants.h"
 #include "records.h"

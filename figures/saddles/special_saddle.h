@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"

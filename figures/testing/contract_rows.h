@@ -16,7 +16,7 @@
 #include "binding.h"
 #include "branches.h"
 #include "chamfered.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "figure_rows.h"
 #include "pipes.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rounded_fixture.h"
+#include "figures/rectrect/tests/rounded_fixture.h"
 #include "space.h"
 
 namespace fig::rectrect::test {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 
 namespace fig::rectround::test {
 namespace {

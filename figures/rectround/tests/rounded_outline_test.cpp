@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 
 namespace fig::rectround::test {
 namespace {

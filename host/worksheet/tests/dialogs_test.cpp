@@ -8,7 +8,7 @@
 #include <QSlider>
 
 #include "property_dialogs.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 
 namespace worksheet {
 namespace {

@@ -17,7 +17,7 @@
 #include <set>
 
 #include "file_transaction.h"
-#include "files_in_use.h"
+#include "setup/engine/installer/files_in_use.h"
 #include "install_engine_internal.h"
 #include "installer.h"
 #include "package_file.h"
