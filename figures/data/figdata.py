@@ -182,7 +182,9 @@ def dot(a, b):
 
 class View:
     """Parallel projection: u to the right, v up, w towards the viewer;
-    pixel x = cx + scale (p . u), pixel y = cy - scale (p . v)."""
+    pixel x = cx + scale (p . u), pixel y = cy - scale (p . v).  The box
+    fills the bitmap but for a small margin: each figure's box already holds
+    the room of its dimension lines."""
 
     def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=4, up=None):
         self.w = normalise(toward_viewer)
