@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kQuarterPi = std::numbers::pi / 4;
 
-int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
-
 // Angle of point j of a small arc of b points.  One point per arc has no
 // step to divide into (it would be 0/0): the arc is its first point.  The
 // last point sits at exactly pi/4, so that both ends of a cut pair with one

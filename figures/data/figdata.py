@@ -77,6 +77,29 @@ class Condition:
         self.key = key
 
 
+# The phrases of the common conditions, each over the English and German
+# names of what it bounds (the German one capitalised, at the sentence's
+# start) and the key the plug-in's check gives it.
+def greater_zero(en, de, key=None):
+    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
+
+
+def at_least_zero(en, de, key=None):
+    return Condition("The %s must not be negative." % en, "%s darf nicht negativ sein." % de, key)
+
+
+# A size above twice the sheet thickness (key + suffix).
+def twice_thickness(en, de, key, suffix="wall"):
+    return Condition("The %s must be greater than twice the sheet thickness." % en,
+                     "%s muss größer als die doppelte Blechdicke sein." % de, key + suffix)
+
+
+# A section size above twice the wall thickness of the pipe (key + suffix).
+def twice_wall(en, de, key, suffix="wall"):
+    return Condition("The %s must be greater than twice the wall thickness." % en,
+                     "%s muss größer als die doppelte Wandstärke sein." % de, key + suffix)
+
+
 # The condition the plug-ins' condition frame writes after every figure's own
 # (figures/common/conditions.h): every value finite and of magnitude at most
 # 1e9.  The generator adds its record to every figure.

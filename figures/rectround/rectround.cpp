@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
-int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 bool Tilted(const RectRoundFigure& f) {
@@ -92,32 +90,19 @@ namespace {
 
 using V = RectRoundValues;
 
-constexpr std::array<Check<V>, 2> kTiltChecks{{
-    {"alphabelow", [](const V& v) { return v.p.alpha < 90; }},
-    {"alphaabove", [](const V& v) { return v.p.alpha > -90; }},
-}};
-// The lowest point of the tilted outer round end above the rectangle.
-constexpr std::array<Check<V>, 1> kEndAbove{{
-    {"endabove", [](const V& v) { return v.p.H > std::fabs(std::sin(v.p.alpha * kPi / 180)) * (v.p.D * 0.5); }},
-}};
 // Every point of the outer round outline above the rectangle plane, at the
-// drivers' doubled division count; no simple formula gives the lowest point
-// of a circle tilted about two axes.
+// drivers' doubled division count.
 bool EndPlaneAbove(const V& v) {
     const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
         BuildCheckContours(*v.figure, v.p, recttrans::kOuterSurface, rect, round, n);
     };
     return RoundEndAbove(build, 2 * fw::ClampLoopCount(v.p.divisions));
 }
-constexpr std::array<Check<V>, 3> kSecondTiltChecks{{
-    {"betabelow", [](const V& v) { return v.p.beta < 90; }},
-    {"betaabove", [](const V& v) { return v.p.beta > -90; }},
-    {"endplane", &EndPlaneAbove},
-}};
+using Tilt = RoundEndTiltChecks<V, &EndPlaneAbove>;
 
 constexpr auto kOffsetChecks = SizeChecks<V>();
-constexpr auto kTiltedChecks = Join(Join(kOffsetChecks, kTiltChecks), kEndAbove);
-constexpr auto kTwoTiltsChecks = Join(Join(kOffsetChecks, kTiltChecks), kSecondTiltChecks);
+constexpr auto kTiltedChecks = Join(Join(kOffsetChecks, Tilt::kLimits), Tilt::kEndAbove);
+constexpr auto kTwoTiltsChecks = Join(Join(kOffsetChecks, Tilt::kLimits), Tilt::kSecondTilt);
 
 }  // namespace
 

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 }  // namespace
@@ -98,33 +97,20 @@ constexpr std::array<Check<V>, 9> kSizes{{
     {"Bradius", [](const V& v) { return v.p.B > 2 * (Radius(v) + v.p.t); }},
     {"Dwall", [](const V& v) { return v.p.D > 2 * v.p.t; }},
 }};
-constexpr std::array<Check<V>, 2> kTilt{{
-    {"alphabelow", [](const V& v) { return v.p.alpha < 90; }},
-    {"alphaabove", [](const V& v) { return v.p.alpha > -90; }},
-}};
-// The lowest point of the tilted outer round end above the rectangle.
-constexpr std::array<Check<V>, 1> kEndAbove{{
-    {"endabove", [](const V& v) { return v.p.H > std::fabs(std::sin(v.p.alpha * kPi / 180)) * (v.p.D * 0.5); }},
-}};
 // Every point of the outer round outline above its rectangle point, at the
-// drivers' division count; no simple formula gives the lowest point of a
-// circle tilted about two axes.  A height that is not a number is not above
-// the plane: the check fails there as every other condition that reads a
-// value out of range does.
+// drivers' division count.  A height that is not a number is not above the
+// plane: the check fails there as every other condition that reads a value
+// out of range does.
 bool EndPlaneAbove(const V& v) {
     const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
         BuildCheckContours(*v.figure, v.p, recttrans::kOuterSurface, rect, round, n);
     };
     return RoundEndAbove(build, fw::ClampLoopCount(v.p.divisions));
 }
-constexpr std::array<Check<V>, 3> kSecondTilt{{
-    {"betabelow", [](const V& v) { return v.p.beta < 90; }},
-    {"betaabove", [](const V& v) { return v.p.beta > -90; }},
-    {"endplane", &EndPlaneAbove},
-}};
+using Tilt = RoundEndTiltChecks<V, &EndPlaneAbove>;
 
-constexpr auto kTiltedChecks = Join(Join(kSizes, kTilt), kEndAbove);
-constexpr auto kTwoTiltsChecks = Join(Join(kSizes, kTilt), kSecondTilt);
+constexpr auto kTiltedChecks = Join(Join(kSizes, Tilt::kLimits), Tilt::kEndAbove);
+constexpr auto kTwoTiltsChecks = Join(Join(kSizes, Tilt::kLimits), Tilt::kSecondTilt);
 
 }  // namespace
 
