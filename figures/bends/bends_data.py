@@ -408,7 +408,7 @@ def bend_lines(code, v):
         dims.append(Dimension("taus", (S, R + r, 0), (S + 0.4 * m, R + r + 0.3 * m, 0), leader=True))
     if "psie" in v:
         dims.append(Dimension("psie", (end[0], end[1], r), (end[0] - 0.4 * m, end[1], r + 0.4 * m), leader=True))
-        dims.append(Dimension("psis", (S, R, r), (S + 0.4 * m, R, r + 0.4 * m), leader=True))
+        dims.append(Dimension("psis", (S, R, r), (S + m, R - m, r), leader=True))
     if "g0" in v:
         dims.append(Dimension("g0", rotate((0, R - r, 0), a / (v["n"] + 1)),
                               rotate((0.4 * m, R - r - 0.4 * m, 0), a / (v["n"] + 1)), leader=True))

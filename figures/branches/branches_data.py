@@ -100,7 +100,7 @@ def tilted_conditions():
 # ---- parameters and scheme ---------------------------------------------------------------
 
 DEFAULTS = {"D": 400.0, "tD": 2.0, "L": 800.0, "z": 400.0, "d": 200.0, "td": 2.0, "beta": 60.0,
-            "l": 400.0, "cone": 0.0, "y": 50.0, "turn": 0.0, "tilt": 20.0, "offsetwidth": 20.0}
+            "l": 400.0, "cone": 10.0, "y": 50.0, "turn": 0.0, "tilt": 20.0, "offsetwidth": 20.0}
 
 FIELDS = {
     "D": ("Outside diameter of the body", "Außendurchmesser des Grundkörpers", LENGTH),
@@ -136,6 +136,8 @@ def scheme(offset):
     y = v["y"] if offset else 0.0
     m = 0.15 * L
     top = (l * math.sin(b), y, l * math.cos(b))
+    hole = math.sqrt(R * R - y * y)
+    side = (0.7 * l * math.sin(b) + r * math.cos(b), y, 0.7 * l * math.cos(b) - r * math.sin(b))
     box = ((-R - m, -R - m, -z - m), (max(R, top[0] + r) + m, R + m, max(L - z, top[2] + r) + m))
     dims = [
         Dimension("L", (-R - 0.5 * m, 0, -z), (-R - 0.5 * m, 0, L - z)),
@@ -147,6 +149,12 @@ def scheme(offset):
         Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
         Dimension("tD", (R, 0, L - z), (R + m, 0, L - z + 0.5 * m), leader=True),
         Dimension("td", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
+        # The cone angle at the branch's side, the tilt and its turn at the free end.
+        Dimension("cone", side, (side[0] + 0.7 * m * math.cos(b), y, side[2] - 0.7 * m * math.sin(b)), leader=True),
+        Dimension("tilt", top, (top[0] + m * math.sin(b), y, top[2] + m * math.cos(b)), leader=True),
+        Dimension("turn", (top[0], y + r, top[2]), (top[0] + 0.6 * m, y + r + 0.3 * m, top[2] + 0.6 * m), leader=True),
+        # The hole's second contour lies around the hole in the body.
+        Dimension("offsetwidth", (hole, y, 0), (hole + 0.5 * m, y - m, -m), leader=True),
     ]
     if offset:
         dims.append(Dimension("y", (0, 0, -z - m), (0, y, -z - m)))
@@ -156,8 +164,9 @@ def scheme(offset):
 def figure(code, title, positions, conditions, offset):
     box, dims = scheme(offset)
     dims = [d for d in dims if d.key in positions]
+    # Seen from the side, the branch standing up and the body running to the right.
     return Figure(code, title, params(positions), conditions, branch_on_body_options(), box, dims,
-                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  view=(0.5, 1.0, 0.3), up=(1.0, 0.0, 0.0))
 
 
 # ---- branch pipes on an element ------------------------------------------------------------
@@ -376,6 +385,31 @@ def cone_wall_branch():
 
 # ---- branch pipe on a segmented bend -----------------------------------------------------
 
+def segmented_bend(R0, rb, n, steps=24):
+    """The segments of a 90 degree bend in the x-z plane, centre line of
+    radius R0 from the x axis to the z axis, n full segments between two
+    half segments of pipe radius rb: each joint's ellipse and four
+    generators of every segment, as 3D segments."""
+    l = math.pi / 2 / (n + 1)
+    joints = [0.0] + [(j + 0.5) * l for j in range(n + 1)] + [math.pi / 2]
+
+    def point(b, a, th):
+        # On the segment along the centre line's tangent at angle a, in the joint plane at angle b.
+        t = (R0 + rb * math.cos(th)) / math.cos(b - a)
+        return (t * math.cos(b), rb * math.sin(th), t * math.sin(b))
+
+    out = []
+    for k, b in enumerate(joints):
+        a = b - l / 2 if 0 < k < len(joints) - 1 else b
+        ring = [point(b, a, 2 * math.pi * i / steps) for i in range(steps + 1)]
+        out += list(zip(ring, ring[1:]))
+    for j in range(n + 2):
+        a = j * l
+        for th in (0.0, math.pi / 2, math.pi, 1.5 * math.pi):
+            out.append((point(joints[j], a, th), point(joints[j + 1], a, th)))
+    return out
+
+
 def bend_branch():
     v = {"R0": 600.0, "Db": 300.0, "t": 2.0, "h": 300.0, "d": 150.0, "x": 900.0, "m": 2}
     params = [
@@ -415,18 +449,26 @@ def bend_branch():
         Condition("The branch's end must lie outside the bend.", "Das Ende des Abzweigs muss außerhalb des Bogens liegen.",
           "endsapart"),
     ]
-    R0, r, h, x = v["R0"], v["d"] / 2, v["h"], v["x"]
+    R0, r, h, x, rb, n = v["R0"], v["d"] / 2, v["h"], v["x"], v["Db"] / 2, v["m"]
+    ghost = segmented_bend(R0, rb, n)
     m = 0.15 * x
-    box = ((R0 - v["Db"] / 2 - m, -r - m, h - r - m), (x + m, r + m, h + r + m))
+    outer = (R0 + rb) / math.cos(math.pi / 4 / (n + 1))
+    box = ((-m, -rb - m, -m), (max(x, outer) + m, rb + m, outer + m))
+    # The middle of the bend's last full segment, on the centre line and on the outer side.
+    a = math.pi / 2 * n / (n + 1)
+    centre, side = (R0 * math.cos(a), 0, R0 * math.sin(a)), ((R0 + rb) * math.cos(a), 0, (R0 + rb) * math.sin(a))
     dims = [
-        Dimension("x", (0, -r - 0.5 * m, h), (x, -r - 0.5 * m, h)),
+        Dimension("x", (0, -rb - 0.5 * m, h), (x, -rb - 0.5 * m, h)),
         Dimension("h", (x + 0.5 * m, 0, 0), (x + 0.5 * m, 0, h)),
         Dimension("d", (x, 0, h - r), (x, 0, h + r)),
         Dimension("t", (x, 0, h + r), (x + m, 0.5 * m, h + r + m), leader=True),
-        Dimension("R0", (0, 0, 0), (R0, 0, 0)),
+        Dimension("R0", (0, 0, 0), centre),
+        Dimension("Db", (R0 - rb, 0, -0.5 * m), (R0 + rb, 0, -0.5 * m)),
+        Dimension("m", side, (side[0] + m, 0, side[2] + m), leader=True),
     ]
     return Figure("110000", "branch pipe on a segmented bend", params, conditions,
-                  technology_options(seam_angle=True), box, dims, view=(0.6, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  technology_options(seam_angle=True), box, dims, view=(0.6, -1.0, 0.5), up=(0.0, 0.0, 1.0),
+                  ghost=ghost)
 
 
 def figures():

@@ -37,10 +37,16 @@ def params(fields, positions, defaults):
     return out
 
 
-def figure(code, title, fields, positions, defaults, conditions, opts, box, dims):
+def figure(code, title, fields, positions, defaults, conditions, opts, box, dims, view=((0.8, -1.0, 0.5),
+                                                                                   (0.0, 0.0, 1.0))):
     dims = [d for d in dims if d.key in positions]
     return Figure(code, title, params(fields, positions, defaults), conditions, opts, box, dims,
-                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  view=view[0], up=view[1])
+
+
+# The box seen from its side, standing up, the pipe running to the right: the
+# pipe is long beside the box, which the common view shows small.
+BOX_VIEW = ((0.5, 1.0, 0.3), (1.0, 0.0, 0.0))
 
 
 def wall_bound(key, en, de):
@@ -288,7 +294,7 @@ def figures():
     ]:
         box, dims = box_scheme(shift)
         out.append(figure(code, title, BOX_FIELDS, {k: i for i, k in enumerate(positions.split())}, BOX_DEFAULTS,
-                          box_conditions(shift), box_options, box, dims))
+                          box_conditions(shift), box_options, box, dims, BOX_VIEW))
     for code, title, shift, positions in [
         ("053000", "vertical saddle on a round pipe", False, "D t d L p W X T F"),
         ("053200", "vertical saddle on a round pipe, top shifted", True, "D t d L Z p W X T F"),
