@@ -19,13 +19,13 @@ public:
     }
 };
 
-StderrPrompts defaultPrompts;
-Prompts* current = &defaultPrompts;
-
 }  // namespace
 
-Prompts& CurrentPrompts() { return *current; }
-void SetPrompts(Prompts* prompts) { current = prompts ? prompts : &defaultPrompts; }
+template <>
+Prompts& RealBackend<Prompts>() {
+    static StderrPrompts prompts;
+    return prompts;
+}
 
 void RecordingPrompts::Show(int captionId, int textId) {
     messages.push_back({captionId, textId, StringText(textId)});
@@ -40,10 +40,5 @@ std::vector<int> RecordingPrompts::TextIds() const {
     for (const Message& m : messages) ids.push_back(m.textId);
     return ids;
 }
-
-ScopedPrompts::ScopedPrompts(Prompts& prompts) : previous_(&CurrentPrompts()) {
-    SetPrompts(&prompts);
-}
-ScopedPrompts::~ScopedPrompts() { SetPrompts(previous_); }
 
 }  // namespace platform

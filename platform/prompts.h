@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
+
 namespace platform {
 
 class Prompts {
@@ -18,11 +20,10 @@ public:
     virtual void ShowText(int captionId, const std::u16string& text) = 0;
 };
 
-// The prompts in use (a backend that writes to standard error until one is
-// installed).
-Prompts& CurrentPrompts();
-// Installs a backend; null restores the default.  The caller keeps ownership.
-void SetPrompts(Prompts* prompts);
+// The real backend: one that writes to standard error (the program installs
+// the Qt prompts).
+template <>
+Prompts& RealBackend<Prompts>();
 
 // The Qt backend: a modal QMessageBox with the warning (exclamation) icon,
 // an OK button and no parent.  Needs a QApplication.
@@ -42,19 +43,6 @@ public:
     std::vector<Message> messages;
     // The text ids shown so far, in order (0 for ready texts).
     std::vector<int> TextIds() const;
-};
-
-// Installs a backend for the lifetime of the scope and restores the one
-// that was in use before.
-class ScopedPrompts {
-public:
-    explicit ScopedPrompts(Prompts& prompts);
-    ~ScopedPrompts();
-    ScopedPrompts(const ScopedPrompts&) = delete;
-    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
-
-private:
-    Prompts* previous_;
 };
 
 }  // namespace platform

@@ -80,7 +80,9 @@ private:
     std::size_t next_ = 0;
 };
 
-template <>
-MessageBoxes& RealBackend<MessageBoxes>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::MessageBoxes& RealBackend<sys::MessageBoxes>();
+}  // namespace platform

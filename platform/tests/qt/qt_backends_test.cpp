@@ -70,7 +70,7 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
     static constexpr StringEntry kTexts[] = {{10061, u"Error"},
                                              {10077, u"Die gewählte Makro-Datei ist nicht geschlossen."}};
     const StringTable table(kTexts);
-    ScopedStringTable useTexts(table);
+    ScopedBackend<const StringTable> useTexts(table);
     auto prompts = CreateQtPrompts();
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -317,7 +317,7 @@ TEST(QtBackendsTest, ImageTargetKeepsEveryPage) {
     EXPECT_EQ(target.finishedDocuments, 1);
     target.canStart = false;
     EXPECT_EQ(target.StartDocument(u"x"), nullptr);
-    EXPECT_FALSE(CurrentPrintTarget().ChoosePrinter());  // the default is always cancelled
+    EXPECT_FALSE(Current<PrintTarget>().ChoosePrinter());  // the default is always cancelled
 }
 
 }  // namespace
