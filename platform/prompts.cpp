@@ -1,21 +1,18 @@
 #include "prompts.h"
 
-#include <cstdio>
-
+#include "message_box.h"
 #include "string_table.h"
 #include "text.h"
 
 namespace platform {
 namespace {
 
-class StderrPrompts final : public Prompts {
+class BoxPrompts final : public Prompts {
 public:
-    void Show(int captionId, int textId) override {
-        std::fprintf(stderr, "message %d %d: %s\n", captionId, textId,
-                     ToUtf8(StringText(textId)).c_str());
-    }
+    void Show(int captionId, int textId) override { ShowText(captionId, StringText(textId)); }
     void ShowText(int captionId, const std::u16string& text) override {
-        std::fprintf(stderr, "message %d: %s\n", captionId, ToUtf8(text).c_str());
+        Current<sys::MessageBoxes>().Show(ToUtf8(text), ToUtf8(StringText(captionId)),
+                                          sys::box::kOk | sys::box::kIconWarning);
     }
 };
 
@@ -23,7 +20,7 @@ public:
 
 template <>
 Prompts& RealBackend<Prompts>() {
-    static StderrPrompts prompts;
+    static BoxPrompts prompts;
     return prompts;
 }
 

@@ -1,9 +1,10 @@
 // Message boxes of the host: no owner window, the exclamation icon, a caption
 // and a text, each a string-table id (or a text made at run time).  The
-// backend is replaceable, so tests can record what would have been shown.
+// real backend shows them through the message boxes in use (message_box.h;
+// the program installs their Qt backend without an owner window); tests
+// install a backend that records what would have been shown.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,10 @@ public:
     virtual void ShowText(int captionId, const std::u16string& text) = 0;
 };
 
-// The real backend: one that writes to standard error (the program installs
-// the Qt prompts).
+// The real backend: an OK box with the exclamation icon, shown by the
+// message boxes in use.
 template <>
 Prompts& RealBackend<Prompts>();
-
-// The Qt backend: a modal QMessageBox with the warning (exclamation) icon,
-// an OK button and no parent.  Needs a QApplication.
-std::unique_ptr<Prompts> CreateQtPrompts();
 
 // Test backend: records every message instead of showing it.
 class RecordingPrompts final : public Prompts {

@@ -6,9 +6,9 @@
 #include "file_chooser.h"
 #include "help_popup.h"
 #include "host_strings.h"
+#include "message_box_qt.h"
 #include "print_target.h"
 #include "process_info.h"
-#include "prompts.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");
     QuitOnTerminate();
-    const std::unique_ptr<platform::Prompts> prompts = platform::CreateQtPrompts();
-    platform::Install<platform::Prompts>(prompts.get());
+    platform::sys::QtMessageBoxes boxes(platform::sys::QtMessageBoxes::Owner::None);
+    platform::Install<platform::sys::MessageBoxes>(&boxes);
     const std::unique_ptr<platform::FileChooser> chooser = platform::CreateQtFileChooser();
     platform::Install<platform::FileChooser>(chooser.get());
     const std::unique_ptr<platform::HelpPopup> help = platform::CreateQtHelpPopup();
@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
     platform::Install<platform::Shell>(nullptr);
     platform::Install<platform::HelpPopup>(nullptr);
     platform::Install<platform::FileChooser>(nullptr);
-    platform::Install<platform::Prompts>(nullptr);
+    platform::Install<platform::sys::MessageBoxes>(nullptr);
     return result;
 }

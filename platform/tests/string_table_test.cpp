@@ -1,3 +1,4 @@
+#include "message_box.h"
 #include "prompts.h"
 #include "string_table.h"
 
@@ -57,6 +58,23 @@ TEST(PromptsTest, RecordingBackendRecordsAndScopeRestores) {
     }
     Current<Prompts>().Show(10081, 10082);
     EXPECT_EQ(outer.TextIds(), std::vector<int>{10082});
+}
+
+TEST(PromptsTest, RealBackendShowsAnOkWarningBoxThroughTheMessageBoxes) {
+    const StringTable table(kTexts);
+    ScopedBackend<const StringTable> use(table);
+    sys::ScriptedMessageBoxes boxes;
+    ScopedBackend<sys::MessageBoxes> useBoxes(boxes);
+    Prompts& prompts = Current<Prompts>();
+    ASSERT_EQ(&prompts, &RealBackend<Prompts>());
+    prompts.Show(10061, 10077);
+    prompts.ShowText(10061, u"frei");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_EQ(boxes.shown[0].text, "Die gewählte Makro-Datei ist nicht geschlossen.");
+    EXPECT_EQ(boxes.shown[1].text, "frei");
+    for (const sys::ScriptedMessageBoxes::Box& box : boxes.shown)
+        EXPECT_EQ(box.type, sys::box::kOk | sys::box::kIconWarning);
 }
 
 }  // namespace

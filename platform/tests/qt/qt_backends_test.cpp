@@ -25,6 +25,7 @@
 
 #include "file_chooser.h"
 #include "help_popup.h"
+#include "message_box_qt.h"
 #include "print_target.h"
 #include "prompts.h"
 #include "scratch_folder.h"
@@ -71,7 +72,14 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
                                              {10077, u"Die gewählte Makro-Datei ist nicht geschlossen."}};
     const StringTable table(kTexts);
     ScopedBackend<const StringTable> useTexts(table);
-    auto prompts = CreateQtPrompts();
+    sys::QtMessageBoxes boxes(sys::QtMessageBoxes::Owner::None);
+    ScopedBackend<sys::MessageBoxes> useBoxes(boxes);
+    Prompts& prompts = Current<Prompts>();
+    // The host's boxes have no owner, even while one of its windows is active.
+    QWidget active;
+    active.show();
+    QApplication::setActiveWindow(&active);
+    ASSERT_EQ(QApplication::activeWindow(), &active);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* parent = reinterpret_cast<QWidget*>(1);
@@ -82,7 +90,7 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
         parent = box->parentWidget();
         box->accept();
     });
-    prompts->Show(10061, 10077);
+    prompts.Show(10061, 10077);
     EXPECT_EQ(title, QStringLiteral("Error"));
     EXPECT_EQ(text, QString::fromUtf8("Die gewählte Makro-Datei ist nicht geschlossen."));
     EXPECT_EQ(icon, QMessageBox::Warning);
