@@ -28,9 +28,10 @@ inline constexpr LanguageEntry kLanguages[] = {{1033, 501}, {1031, 502}, {1034, 
 // The text of a number in a language's own table (empty when it has none
 // or there is no table of that language).
 std::map<int, std::string> ReadLanguageTable(int language);
-// A table's text: lines "number<TAB>text" ("\n" in the text is a line
-// break); empty lines, "#" comments and lines without a whole number before
-// the tab are skipped.
+// A table's text: lines "number<TAB>text" ("\n", "\r" and "\\" in the
+// text stand for a line feed, a carriage return and a backslash); empty
+// lines, "#" comments and lines without a whole number before the tab are
+// skipped.
 std::map<int, std::string> ParseLanguageTable(std::string_view bytes);
 
 // The table a language finds: its own, else the one of its primary
