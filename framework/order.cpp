@@ -154,9 +154,10 @@ private:
     }
 
     // The nearest ends of other elements for every end, nearest first (of
-    // equal distances the lower end number first), from the tree: the
-    // width_ least (distance, end) pairs of the whole row, each distance
-    // measured as Dist measures it.
+    // equal distances the lower end number first): the width_ least
+    // (distance, end) pairs of the whole row, each distance measured as Dist
+    // measures it; from the tree, or for a few elements the whole row, put
+    // in order by SortedPast as far as it is read.
     void MakeNearLists() {
         const int ends = 2 * m_;
         width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
