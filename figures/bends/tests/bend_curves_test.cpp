@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bend_fixture.h"
+#include "bends.h"
 
 namespace fig::bends::test {
 namespace {
@@ -89,7 +90,7 @@ TEST(OffsetCurves, PlainOffsetExample) {
         {2, false, {{811.8034, 250, 0}, {800, 300, 50}, {788.1966, 350, 0}}},
         {2, true, {{1000, 250, 0}, {1000, 300, 50}, {1000, 350, 0}}}};
     // The offsets of two components with none in the second reproduce it.
-    for (const OffsetFigure* f : kAllOffsets) {
+    for (const OffsetFigure* f : FiguresOf<OffsetFigure>(kFigures)) {
         SCOPED_TRACE(Name(f->code));
         Input input = MakeInput(*f);
         ExpectFirstPoints(PiecesOf(*f, input, kOuterSurface), example);

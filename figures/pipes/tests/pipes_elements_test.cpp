@@ -304,7 +304,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<const PipeFigure*
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeTechnology,
-                         ::testing::Combine(::testing::ValuesIn(kAllPipes), ::testing::ValuesIn(kCases)),
+                         ::testing::Combine(::testing::ValuesIn(kFigures), ::testing::ValuesIn(kCases)),
                          CaseName);
 
 // A division value of 0 or below counts as 1: the same edges, fans and
@@ -399,7 +399,7 @@ TEST_P(PipeOptions, DivisionReplacesTheSheetByItsPieces) {
     EXPECT_NEAR(area, whole, 1e-3 * whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kAllPipes), PipeName);
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kFigures), PipeName);
 
 }  // namespace
 }  // namespace fig::test

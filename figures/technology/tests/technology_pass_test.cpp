@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "variants.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 namespace {
