@@ -116,7 +116,8 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Poi
         ReplaceList<Triangle>(surface->triangles, nullptr, 0);
         return -1;
     }
-    auto* buffer = static_cast<Triangle*>(AllocArray(2 * int64_t(n), sizeof(Triangle)));
+    // Only the triangles made are read, and the block handed on is copied whole.
+    auto* buffer = static_cast<Triangle*>(AllocArrayUnset(2 * int64_t(n), sizeof(Triangle)));
     if (!buffer) return -1;
     int32_t k = 0;
     for (int32_t j = 0; j < n; ++j) {
@@ -131,7 +132,7 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Poi
     }
     Triangle* block = buffer;
     if (k < 2 * int64_t(n)) {
-        block = static_cast<Triangle*>(AllocArray(k, sizeof(Triangle)));
+        block = static_cast<Triangle*>(AllocArrayUnset(k, sizeof(Triangle)));
         if (block) std::memcpy(static_cast<void*>(block), buffer, sizeof(Triangle) * size_t(k));
         ReleaseArray(buffer);
         if (!block) return -1;

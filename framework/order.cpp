@@ -89,6 +89,11 @@ private:
     // runs over a few hundred short pieces use up the nearest ends quickly,
     // and longer lists save them most of their searches of the tree.
     static constexpr int kNear = 16, kNearFew = 64, kFew = 256;
+    // Up to this many elements each end's list holds every end of the other
+    // elements, sorted at once: a run then never asks the tree (which needs
+    // its counts kept up to date), and sorting a whole row costs less than
+    // gathering a part of it from the tree.
+    static constexpr int kWhole = 192;
     struct Point {
         double x, y;
         int q;  // end 2i is element i's first vertex, 2i + 1 its last
@@ -137,38 +142,59 @@ private:
     void Reset(int s) {
         takenSince_.clear();
         movedSince_.clear();
-        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
         std::fill(taken_.begin(), taken_.end(), 0);
         for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
         std::swap(slot_[0], slot_[size_t(s)]);
         position_[0] = s;
         position_[size_t(s)] = 0;
+        if (wholeLists_) return;  // the tree is never asked
+        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
         // Children follow their parent in nodes_.
         for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
     }
 
     // The nearest ends of other elements for every end, nearest first (of
-    // equal distances the lower end number first), from the tree: the
-    // width_ least (distance, end) pairs of the whole row, each distance
-    // measured as Dist measures it.
+    // equal distances the lower end number first): the width_ least
+    // (distance, end) pairs of the whole row, each distance measured as Dist
+    // measures it; from the tree, or for a few elements the whole row, put
+    // in order by SortedPast as far as it is read.
     void MakeNearLists() {
         const int ends = 2 * m_;
-        width_ = std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
+        width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
         near_.resize(size_t(ends) * size_t(width_));
-        std::vector<std::pair<double, int>> heap;
-        heap.reserve(size_t(width_));
-        for (int p = 0; p < ends; ++p) {
-            heap.clear();
-            NearestEnds(0, p, heap);
-            std::sort_heap(heap.begin(), heap.end());
-            std::copy(heap.begin(), heap.end(), near_.begin() + std::ptrdiff_t(size_t(p) * size_t(width_)));
-        }
         wholeLists_ = width_ == ends - 2;
+        if (wholeLists_) {
+            // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
+            // once; end q sits at q in the rows of the elements before its
+            // own, at q - 2 in those after.
+            for (int p = 0; p < ends; ++p) {
+                std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
+                const Pt& a = At(p);
+                for (int q = (p | 1) + 1; q < ends; ++q) {
+                    const double d = Dist(a, At(q));
+                    row[q - 2] = {d, q};
+                    near_[size_t(q) * size_t(width_) + size_t(p)] = {d, p};
+                }
+            }
+            sorted_.assign(size_t(ends), 0);
+        } else {
+            sorted_.assign(size_t(ends), width_);
+            std::vector<std::pair<double, int>> heap;
+            heap.reserve(size_t(width_));
+            for (int p = 0; p < ends; ++p) {
+                heap.clear();
+                NearestEnds(0, p, heap);
+                std::sort_heap(heap.begin(), heap.end());
+                std::copy(heap.begin(), heap.end(), near_.begin() + std::ptrdiff_t(size_t(p) * size_t(width_)));
+            }
+        }
         // Every element is entered from an end of another one, over at least
         // the nearest gap of its two ends.
         least_.resize(size_t(m_));
         leastAll_ = 0;
         for (int c = 0; c < m_; ++c) {
+            SortedPast(2 * c, 0);
+            SortedPast(2 * c + 1, 0);
             least_[size_t(c)] = std::min(near_[size_t(2 * c) * size_t(width_)].first,
                                          near_[size_t(2 * c + 1) * size_t(width_)].first);
             leastAll_ += least_[size_t(c)];
@@ -208,14 +234,14 @@ private:
 
     // The step's choice from the near list of end p, when the list holds
     // every end as near as the nearest one not taken.
-    bool FromNearList(int p, Choice& best) const {
+    bool FromNearList(int p, Choice& best) {
         if (near_.empty()) return false;
         const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
         int i = 0;
-        while (i < width_ && taken_[size_t(list[i].second >> 1)]) ++i;
+        while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
         const double d = list[i].first;
-        for (; i < width_ && list[i].first == d; ++i) {
+        for (; i < width_ && (SortedPast(p, i), list[i].first == d); ++i) {
             const int q = list[i].second;
             if (taken_[size_t(q >> 1)]) continue;
             const int slot = slot_[size_t(q >> 1)];
@@ -224,18 +250,35 @@ private:
         return i < width_ || wholeLists_;
     }
 
+    // Makes entry i of end p's list its place in the sorted order.  A whole
+    // list is sorted a part at a time as the runs read into it (most read
+    // only its nearest few): the least entries of the rest moved to the
+    // front of the rest, then sorted.
+    void SortedPast(int p, int i) {
+        int& sorted = sorted_[size_t(p)];
+        if (i < sorted) return;
+        std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
+        const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
+        std::nth_element(row + sorted, row + end - 1, row + width_);
+        std::sort(row + sorted, row + end - 1);
+        sorted = end;
+    }
+
     // Takes both ends of element c out of the tree.  The counts and lowest
     // positions of the nodes, which only the tree search reads, are brought
     // up to date when it is next asked (Sync): most steps find their choice
     // in a near list and never ask it.
     void Take(int c) {
         taken_[size_t(c)] = 1;
+        if (wholeLists_) return;
         takenSince_.push_back(c);
         movedSince_.push_back(c);
     }
 
     // Element c was moved to another working position.
-    void Refresh(int c) { movedSince_.push_back(c); }
+    void Refresh(int c) {
+        if (!wholeLists_) movedSince_.push_back(c);
+    }
 
     // The node counts and lowest positions for the elements taken and moved
     // since the last search: along their paths when they are few, else for
@@ -349,6 +392,8 @@ private:
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
+    std::vector<int> sorted_;  // per end, the length of its list's sorted front
+    static constexpr int kSortPart = 16;
     std::vector<double> least_;  // per element, the nearest gap of its ends
     double leastAll_ = 0;
 };

@@ -122,10 +122,6 @@ struct PointChain {
     static bool Flagged(const Pt&) { return false; }
 };
 
-template <typename T>
-T* NewArray(int64_t n) {
-    return static_cast<T*>(AllocArray(n, sizeof(T)));
-}
 
 // std::fmax and std::fmin, inline (the library calls they compile to cost
 // more than the thinning's bounds around them): of a number and NaN the
@@ -135,11 +131,13 @@ inline double Smaller(double a, double b) { return b < a || a != a ? b : a; }
 
 // Working room of a thinning step: on the stack up to kOnStack records (the
 // short chains of most outlines, each of which would otherwise cost a block
-// of its own), from the array allocator beyond.
+// of its own), from the array allocator beyond, unzeroed: every record is
+// written before it is read.
 template <typename T, int kOnStack = 64>
 class Scratch {
 public:
-    explicit Scratch(int64_t n) : items_(n <= kOnStack ? local_ : NewArray<T>(n)) {}
+    explicit Scratch(int64_t n)
+        : items_(n <= kOnStack ? local_ : static_cast<T*>(AllocArrayUnset(n, sizeof(T)))) {}
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() {
@@ -226,6 +224,82 @@ private:
     double ax_ = 0, ay_ = 0, ex_ = 1, ey_ = 0;
     double lo_[2] = {0, 0}, hi_[2] = {0, 0};
     bool empty_ = true;
+};
+
+// The directions from the last kept vertex a in which a chord passes
+// within `limit` of every vertex added since, kept as the two edges of a
+// cone.  A vertex w farther than limit from a allows the directions within
+// asin(limit / |w - a|) of its own (the segment's nearest point then lies
+// ahead of a); a vertex nearer than limit allows every direction.  The cone
+// is the intersection of what its vertices allow, and a chord in it passes
+// within limit of them all when no vertex lies beyond its far end, as none
+// does that is nearer a than the chord is long.  With limit below the
+// tolerance by a margin far above the rounding of the measured distances, a
+// chord in the cone leaves every vertex of the run clearly within the
+// tolerance, found with one test per chord instead of a pass over boxes; a
+// cone in doubt (empty, turned past a half turn, far vertices) says no.
+class Cone {
+public:
+    void Reset(double ax, double ay, double t) {
+        ax_ = ax, ay_ = ay;
+        scale_ = 1 + std::fabs(ax) + std::fabs(ay);
+        limit_ = t - 1e-12 * scale_;
+        state_ = limit_ > 0 ? kOpen : kLost;
+        far2_ = 0;
+    }
+    void Add(double x, double y) {
+        if (state_ == kLost) return;
+        const double wx = x - ax_, wy = y - ay_, r2 = wx * wx + wy * wy;
+        if (r2 <= limit_ * limit_) return;
+        // Far from a against its coordinates, or not a number: the margin
+        // would no longer cover the rounding.
+        if (!(r2 < 1e6 * scale_ * scale_)) {
+            state_ = kLost;
+            return;
+        }
+        far2_ = Larger(far2_, r2);
+        const double r = std::sqrt(r2), ux = wx / r, uy = wy / r, sn = limit_ / r;
+        const double cs = std::sqrt(Larger(0.0, 1 - sn * sn));
+        const double rx = ux * cs + uy * sn, ry = uy * cs - ux * sn;
+        const double lx = ux * cs - uy * sn, ly = uy * cs + ux * sn;
+        if (state_ == kOpen) {
+            rx_ = rx, ry_ = ry, lx_ = lx, ly_ = ly;
+            state_ = kSet;
+            return;
+        }
+        const bool newRight = Cross(rx_, ry_, rx, ry) > 0, newLeft = Cross(lx, ly, lx_, ly_) > 0;
+        const double nrx = newRight ? rx : rx_, nry = newRight ? ry : ry_;
+        const double nlx = newLeft ? lx : lx_, nly = newLeft ? ly : ly_;
+        // Both new edges must lie in both cones (each less than a half
+        // turn wide), else the two do not overlap as one cone.
+        const bool overlap = In(nrx, nry, rx_, ry_, lx_, ly_) && In(nlx, nly, rx_, ry_, lx_, ly_) &&
+                             In(nrx, nry, rx, ry, lx, ly) && In(nlx, nly, rx, ry, lx, ly) &&
+                             Cross(nrx, nry, nlx, nly) >= 0;
+        if (!overlap) {
+            state_ = kLost;
+            return;
+        }
+        rx_ = nrx, ry_ = nry, lx_ = nlx, ly_ = nly;
+    }
+    // True only when the chord to (bx, by) passes clearly within the
+    // tolerance of every added vertex; false whenever in doubt.
+    bool Holds(double bx, double by) const {
+        if (state_ == kLost) return false;
+        const double dx = bx - ax_, dy = by - ay_, len2 = dx * dx + dy * dy;
+        if (!(len2 >= 1e-6) || !(far2_ <= len2) || !(len2 < 1e6 * scale_ * scale_)) return false;
+        return state_ == kOpen || (Cross(rx_, ry_, dx, dy) >= 0 && Cross(dx, dy, lx_, ly_) >= 0);
+    }
+
+private:
+    enum State { kOpen, kSet, kLost };
+    static double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+    // Whether direction (x, y) lies between the edges r and l, turning left.
+    static bool In(double x, double y, double rx, double ry, double lx, double ly) {
+        return Cross(rx, ry, x, y) >= 0 && Cross(x, y, lx, ly) >= 0;
+    }
+    double ax_ = 0, ay_ = 0, scale_ = 1, limit_ = 0, far2_ = 0;
+    double rx_ = 1, ry_ = 0, lx_ = 1, ly_ = 0;
+    State state_ = kLost;
 };
 
 // Distance of a point from the chord a -> b, the same operations in the same
@@ -422,6 +496,8 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     int d = 0;
     RunBound run;
     run.Reset(work[0].x, work[0].y);
+    Cone cone;
+    cone.Reset(work[0].x, work[0].y, t);
     // The vertices d + 1 .. j in blocks; a block shown clear of the chord is
     // passed over, which leaves `keep` as measuring every vertex makes it.
     // A short chain is measured vertex by vertex: its bounds would cost more
@@ -437,7 +513,8 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             // start again after it.
             run.Add(work[j].x, work[j].y);
             levels.Add(j, work[j].x, work[j].y);
-            if (!run.Within(work[j + 1].x, work[j + 1].y, t)) {
+            cone.Add(work[j].x, work[j].y);
+            if (!cone.Holds(work[j + 1].x, work[j + 1].y) && !run.Within(work[j + 1].x, work[j + 1].y, t)) {
                 const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
                 keep = !levels.Clear(chord, work[d].x, work[d].y, t, [&](int q) {
                     return !(chord.From(work[q].x, work[q].y) > t);
@@ -448,6 +525,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             out[m++] = work[j];
             d = j;
             run.Reset(work[d].x, work[d].y);
+            cone.Reset(work[d].x, work[d].y, t);
             levels.Reset();
         }
     }

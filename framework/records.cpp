@@ -16,13 +16,20 @@ void* AllocArray(int64_t count, std::size_t size) {
     return std::calloc(size_t(count), size);
 }
 
+void* AllocArrayUnset(int64_t count, std::size_t size) {
+    if (count <= 0 || size == 0) return nullptr;
+    if (uint64_t(count) > UINT32_MAX / size) return nullptr;
+    return std::malloc(size_t(count) * size);
+}
+
 void ReleaseArray(void* block) { std::free(block); }
 
 int64_t ArrayCapacity(const void* block, std::size_t size) {
     if (!block || size == 0) return 0;
-    // Every block comes from calloc, so the C library knows its usable size
-    // (under the sanitizers and valgrind: exactly the size asked for).  The
-    // room beyond 32-bit byte sizes is not used, as AllocArray refuses those.
+    // Every block comes from calloc or malloc, so the C library knows its
+    // usable size (under the sanitizers and valgrind: exactly the size asked
+    // for).  The room beyond 32-bit byte sizes is not used, as AllocArray
+    // refuses those.
     const uint64_t bytes = malloc_usable_size(const_cast<void*>(block));
     return int64_t(std::min<uint64_t>(bytes, UINT32_MAX) / size);
 }

@@ -276,6 +276,11 @@ static_assert(offsetof(TechSheet, goodSide) == offsetof(ElementHeader, goodSide)
 // block of count * size bytes, or null when count is not positive, the size
 // does not fit in 32 bits, or memory runs out.
 void* AllocArray(int64_t count, std::size_t size);
+// The same block with its bytes left unset, for a caller that writes every
+// byte of it before anything reads it (a block copy, records filled field
+// by field that have no padding): zeroing a large block first costs as much
+// as filling it.
+void* AllocArrayUnset(int64_t count, std::size_t size);
 void ReleaseArray(void* block);
 
 // How many records of `size` bytes the block has room for, as the allocator

@@ -15,6 +15,14 @@ namespace {
 // (record_tree.h).
 
 template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
+// A block whose every byte the caller writes at once.
+template <class T> T* NewUnsetBlock(int64_t n) { return static_cast<T*>(AllocArrayUnset(n, sizeof(T))); }
+
+// Flat records of doubles only, which Build fills field by field: their
+// blocks need no zeroing first.
+template <class T>
+constexpr bool kAllDoubles = std::same_as<T, Point2> || std::same_as<T, Segment> ||
+                             std::same_as<T, Triangle> || std::same_as<T, DrawingTriangle>;
 
 // Records of a list that own blocks a thread takes at the least when a long
 // list (the sheets or bodies of a large result) is freed, copied or
@@ -98,7 +106,7 @@ template <class T> bool DupList(List<T>& list) {
     const int32_t n = list.count;
     list = {};
     if (!source || n <= 0) return true;
-    T* block = NewBlock<T>(n);
+    T* block = NewUnsetBlock<T>(n);
     if (!block) return false;
     std::memcpy(static_cast<void*>(block), source, sizeof(T) * size_t(n));
     list = {n, block};
@@ -185,7 +193,7 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
     } else {
         dest = {};
         if (!source.items || source.count <= 0) return true;
-        D* block = NewBlock<D>(source.count);
+        D* block = kAllDoubles<D> ? NewUnsetBlock<D>(source.count) : NewBlock<D>(source.count);
         if (!block) return false;
         dest = {source.count, block};
         std::atomic<bool> failed{false};

@@ -26,15 +26,22 @@ bool Finite(const fw::List<T>& list) {
 
 // v - v is 0 for every finite v and NaN for an infinity or NaN, so a sum of
 // such differences is 0 exactly when every value is finite: a long list of
-// triangles is tested without a branch per value.
+// triangles is tested without a branch per value, in one sum per coordinate
+// so that the additions do not wait on each other.
 template <>
 bool Finite(const fw::List<fw::Triangle>& list) {
-    double sum = 0;
+    double s[9] = {};
     for (int i = 0; list.items && i < list.count; ++i) {
         const fw::Triangle& t = list.items[i];
-        sum += (t.a.x - t.a.x) + (t.a.y - t.a.y) + (t.a.z - t.a.z) + (t.b.x - t.b.x) + (t.b.y - t.b.y) +
-               (t.b.z - t.b.z) + (t.c.x - t.c.x) + (t.c.y - t.c.y) + (t.c.z - t.c.z);
+        const fw::Point3* corners[3] = {&t.a, &t.b, &t.c};
+        for (int k = 0; k < 3; ++k) {
+            s[3 * k] += corners[k]->x - corners[k]->x;
+            s[3 * k + 1] += corners[k]->y - corners[k]->y;
+            s[3 * k + 2] += corners[k]->z - corners[k]->z;
+        }
     }
+    double sum = 0;
+    for (double v : s) sum += v;
     return sum == 0;
 }
 

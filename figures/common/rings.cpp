@@ -1,12 +1,35 @@
 #include "rings.h"
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 namespace fig {
 
 void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {
-    for (int i = 0; i <= m; ++i) {
-        const double phi = RingAngle(i, m, seam);
-        p[i] = {ax * std::cos(phi), ay * std::sin(phi), 0.0};
+    // The rings of one figure share their angles (both ends, every surface):
+    // each thread keeps the cosines and sines of the last ring it made, for
+    // the same seam to the bit.
+    struct Angles {
+        int m = -1;
+        uint64_t seam = 0;
+        std::vector<double> cos, sin;
+    };
+    thread_local Angles last;
+    const uint64_t seamBits = std::bit_cast<uint64_t>(seam);
+    if (m < 0) return;
+    if (last.m != m || last.seam != seamBits) {
+        last.cos.resize(size_t(m) + 1);
+        last.sin.resize(size_t(m) + 1);
+        for (int i = 0; i <= m; ++i) {
+            const double phi = RingAngle(i, m, seam);
+            last.cos[size_t(i)] = std::cos(phi);
+            last.sin[size_t(i)] = std::sin(phi);
+        }
+        last.m = m;
+        last.seam = seamBits;
     }
+    for (int i = 0; i <= m; ++i) p[i] = {ax * last.cos[size_t(i)], ay * last.sin[size_t(i)], 0.0};
     if (m > 0) p[m] = p[0];
 }
 

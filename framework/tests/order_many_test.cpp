@@ -4,7 +4,8 @@
 // winning among equal gaps, the order of least total gap kept.  Above 1024
 // records only record 0 and the records at the rim (leftmost, rightmost,
 // lowest, highest end) are tried first.  The runs go through a tree of the
-// ends; grids and repeated records (many equal gaps), random stubs and
+// ends or through lists of every end sorted as far as read; grids and
+// repeated records (many equal gaps), random stubs and
 // parallel bend-line stubs must give exactly the plain rule's order, below
 // and above 1024 records.
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ std::vector<Case> Cases() {
         cases.push_back({"LargeGridOfStubs", p});
     }
     // Records on top of each other: every gap of a step ties.
-    for (int n : {300, 1100}) {
+    for (int n : {150, 300, 1100}) {
         std::vector<Piece> p;
         for (int i = 0; i < n; ++i) p.push_back(i % 7 ? Piece{{2, 3}, {2, 3}} : Piece{{2, 3}, {2.5, 3}});
         cases.push_back({"StackedRecords" + std::to_string(n), p});

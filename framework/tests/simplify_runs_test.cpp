@@ -2,7 +2,8 @@
 // every vertex since the last kept one is measured against every new chord.
 // The operations skip that measuring where a bound shows it cannot keep a
 // vertex; the chains here (long straight runs with noise just inside and
-// just outside the tolerance, runs that turn back beyond the chord, arcs,
+// just outside the tolerance, runs that turn back beyond the chord or past
+// their start, circles and spirals around their start, arcs,
 // long gentle arcs over many blocks of blocks, random walks, flagged
 // vertices) must give exactly the plain rule's result.
 #include <gtest/gtest.h>
@@ -139,6 +140,32 @@ std::vector<Chain> Chains() {
             for (int i = 0; i < 800; ++i) w.push_back(V(i * 0.3, 5 - 4.2e-6 * (i * 0.3) * (i * 0.3)));
             w[size_t(at)].y += 0.08;
             chains.push_back({"BendingRunOutlierAt" + std::to_string(at), w});
+        }
+    }
+    {
+        // Forward, then back along the run past its start: the chords turn
+        // to point away from vertices they passed near.
+        std::vector<ContourVertex> v;
+        for (int i = 0; i <= 6; ++i) v.push_back(V(i * 0.2, 0));
+        for (int i = 6; i >= -30; --i) v.push_back(V(i * 0.2 + 0.1, 0.05));
+        chains.push_back({"BackPastTheStart", v});
+        // A step on each side of the start, just beyond the tolerance, then
+        // away along the second: the chords away pass the first step too far.
+        std::vector<ContourVertex> w{V(0, 0), V(0.12, 0), V(-0.11, 0)};
+        for (int i = 0; i <= 20; ++i) w.push_back(V(-1 - i * 0.3, 0));
+        chains.push_back({"StepsBothWaysAtTheStart", w});
+        // Circles through their start and spirals around it, which the
+        // chords from the start see in every direction.
+        for (double radius : {0.3, 2.0, 40.0}) {
+            std::vector<ContourVertex> c, sp;
+            for (int i = 0; i <= 700; ++i) {
+                const double a = i * 3.141592653589793 / 150;
+                c.push_back(V(radius * (1 - std::cos(a)), radius * std::sin(a)));
+                const double q = radius * i / 700;
+                sp.push_back(V(q * std::cos(a), q * std::sin(a)));
+            }
+            chains.push_back({"CircleThroughTheStart" + std::to_string(radius), c});
+            chains.push_back({"SpiralAroundTheStart" + std::to_string(radius), sp});
         }
     }
     {
