@@ -260,11 +260,41 @@ int Winding(double sum) {
     return 0;
 }
 
+bool Finite(V2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Whether q lies inside a closed polygon by the winding number counted at
+// the edges that cross the horizontal through q: the same answer as the sum
+// of the angles for every point farther than tol from the edges, without an
+// arc tangent per edge.  0 when q lies within tol of an edge, -1 outside, 2
+// when some vertex is not finite (the angles decide then).
+template <typename P>
+int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
+    int winding = 0;
+    for (int i = 1; i < count; ++i) {
+        const V2 a = XY(poly[i - 1]);
+        const V2 b = XY(poly[i]);
+        if (!Finite(a) || !Finite(b)) return 2;
+        if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
+        if (Dist(b, q) < 1e-6) return 0;
+        const double side = Cross(Minus(b, a), Minus(q, a));
+        if (a.y <= q.y) {
+            if (b.y > q.y && side > 0) ++winding;
+        } else if (b.y <= q.y && side < 0) {
+            --winding;
+        }
+    }
+    return winding != 0 ? 1 : -1;
+}
+
 template <typename P>
 int PointInPolygon(const P* p, const P* poly, int count, double tol) {
     if (!p || !poly || count <= 1) return -1;
     const V2 q = XY(*p);
     if (Dist(XY(poly[0]), q) < tol) return 0;
+    if (Finite(q) && poly[0].x == poly[count - 1].x && poly[0].y == poly[count - 1].y) {
+        const int inside = WindingInClosedPolygon(q, poly, count, tol);
+        if (inside != 2) return inside;
+    }
     double sum = 0;
     for (int i = 1; i < count; ++i) {
         const V2 a = XY(poly[i - 1]);
@@ -356,13 +386,46 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? 1 : -1;
 }
 
+// The box of a closed polygon widened far beyond the tolerances of the
+// clipping tests: a piece wholly outside it meets no edge and its points
+// wind about nothing, so clipping keeps nothing of it, inside or on.  An
+// open or not finite polygon has no such box (everything may be kept).
+class PolygonBox {
+public:
+    template <typename P>
+    PolygonBox(const P* polygon, int count) {
+        if (count < 4 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
+        lo_ = hi_ = XY(polygon[0]);
+        for (int i = 1; i < count; ++i) {
+            lo_ = {std::min(lo_.x, polygon[i].x), std::min(lo_.y, polygon[i].y)};
+            hi_ = {std::max(hi_.x, polygon[i].x), std::max(hi_.y, polygon[i].y)};
+        }
+        lo_ = {lo_.x - kMargin, lo_.y - kMargin};
+        hi_ = {hi_.x + kMargin, hi_.y + kMargin};
+        usable_ = std::isfinite(lo_.x) && std::isfinite(lo_.y) && std::isfinite(hi_.x) && std::isfinite(hi_.y);
+    }
+    // Whether the piece a -> b lies wholly outside the box (false for a
+    // point that is not finite).
+    bool Misses(V2 a, V2 b) const {
+        return usable_ && ((a.x < lo_.x && b.x < lo_.x) || (a.x > hi_.x && b.x > hi_.x) ||
+                           (a.y < lo_.y && b.y < lo_.y) || (a.y > hi_.y && b.y > hi_.y));
+    }
+
+private:
+    static constexpr double kMargin = 1.0;
+    V2 lo_{}, hi_{};
+    bool usable_ = false;
+};
+
 template <typename S>
 int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
               int chainCount, typename S::Piece** list, int* listCount, bool inside) {
     if (!polygon || !chain || !list || !listCount) return -1;
     if (polygonCount <= 0 || chainCount <= 0) return 1;
+    const PolygonBox box(polygon, polygonCount);
     for (int i = 0; i + 1 < chainCount; ++i) {
         if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
+        if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
         const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
         ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside);
     }
