@@ -62,6 +62,15 @@ bool Foot(V2 p, V2 s0, V2 s1, Bound bound, V2* foot, int* where) {
     return true;
 }
 
+// Whether p lies farther than d from the box of the segment s0 -> s1, and so
+// farther than d from the segment (a shade more, so that rounding never
+// decides).  False for a point or segment that is not finite.
+bool FarFromSegment(V2 p, V2 s0, V2 s1, double d) {
+    const double reach = d * 1.001 + 1e-12;
+    return (p.x + reach < s0.x && p.x + reach < s1.x) || (p.x - reach > s0.x && p.x - reach > s1.x) ||
+           (p.y + reach < s0.y && p.y + reach < s1.y) || (p.y - reach > s0.y && p.y - reach > s1.y);
+}
+
 double DistToPiece(V2 p, V2 s0, V2 s1, Bound bound) {
     V2 f;
     int where;
@@ -191,7 +200,9 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     int64_t n = 0;
     if (segment) {
         for (int i = 0; i < count; ++i)
-            if (DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6) work[n++] = chain[i];
+            if (!FarFromSegment(XY(chain[i]), q0, q1, 1e-6) &&
+                DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6)
+                work[n++] = chain[i];
     }
     const int64_t onPiece = n;
     const V2 v = Minus(q1, q0);
@@ -274,8 +285,10 @@ int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
         const V2 a = XY(poly[i - 1]);
         const V2 b = XY(poly[i]);
         if (!Finite(a) || !Finite(b)) return 2;
-        if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
-        if (Dist(b, q) < 1e-6) return 0;
+        if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
+            if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
+            if (Dist(b, q) < 1e-6) return 0;
+        }
         const double side = Cross(Minus(b, a), Minus(q, a));
         if (a.y <= q.y) {
             if (b.y > q.y && side > 0) ++winding;
