@@ -7,7 +7,9 @@
 // counter "ratio" is the time over the time of the count before it: a step
 // that grows linearly shows about 2 per doubling, a quadratic one 4;
 // "peak_MB" is how far the process's resident memory rose above what it held
-// before the run.  Each run starts from memory fresh from the system.
+// before the run.  Each run starts from memory fresh from the system.  Beside
+// the figures, the cut-edge thinning alone on one run that stays within its
+// tolerance, of the same counts of vertices.
 //
 // Usage: plenix_count_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='^001000/'  or  --benchmark_filter='/100000$'
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "figure_runner.h"
+#include "orient.h"
 #include "plugin_input.h"
 
 namespace {
@@ -205,6 +208,43 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
     state.counters["holds"] = holds;
 }
 
+// A gentle arc of `count` vertices 0.3 apart whose chord passes within 0.04
+// of every vertex, thinned at 0.1: one run from end to end.
+std::vector<fw::ContourVertex> ArcWithinTolerance(int count) {
+    std::vector<fw::ContourVertex> v(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double u = double(i) / (count - 1);
+        v[size_t(i)].x = 0.3 * i;
+        v[size_t(i)].y = 0.16 * u * (1 - u);
+    }
+    return v;
+}
+
+void Thinning(benchmark::State& state, int count) {
+    const std::vector<fw::ContourVertex> arc = ArcWithinTolerance(count);
+    double seconds = 0;
+    int64_t runs = 0, kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::List<fw::ContourVertex> l{};
+        l.items = static_cast<fw::ContourVertex*>(fw::AllocArray(count, sizeof(fw::ContourVertex)));
+        l.count = count;
+        std::copy(arc.begin(), arc.end(), l.items);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        fw::SimplifyContour(&l.items, &l.count, 0, 0.1);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        kept = l.count;
+        fw::ReleaseArray(l.items);
+        ++runs;
+    }
+    static std::map<int, double> times;
+    times[count] = seconds / double(runs);
+    const auto here = times.find(count);
+    if (here != times.begin()) state.counters["ratio"] = here->second / std::prev(here)->second;
+    state.counters["kept"] = double(kept);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +279,11 @@ int main(int argc, char** argv) {
         }
         figures.push_back(std::move(f));
     }
+    for (int count = 1000; count <= 128000; count *= 2)
+        benchmark::RegisterBenchmark(("thinning/arc/" + std::to_string(count)).c_str(), Thinning, count)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(8);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

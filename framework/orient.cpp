@@ -1,9 +1,11 @@
 #include "orient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 #include "extents.h"
 #include "plane.h"
@@ -233,9 +235,21 @@ private:
 class Chord {
 public:
     Chord(double ax, double ay, double bx, double by)
-        : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay), len2_(dx_ * dx_ + dy_ * dy_) {}
+        : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay), len2_(dx_ * dx_ + dy_ * dy_),
+          len_(std::sqrt(len2_)) {}
     bool Short() const { return !(len2_ >= 1e-6); }
-    double Length() const { return std::sqrt(len2_); }
+    double Length() const { return len_; }
+    // Whether (px, py) lies closer than limit (> 0) to the chord, from
+    // squared lengths and without a division: not to the bit of From, only
+    // within a few ulps of the coordinates, for the bounds with their margin.
+    // False for NaN.
+    bool Closer(double px, double py, double limit) const {
+        const double wx = px - ax_, wy = py - ay_, s = wx * dx_ + wy * dy_, l2 = limit * limit;
+        if (s <= 0) return wx * wx + wy * wy < l2;
+        if (s >= len2_) return (px - bx_) * (px - bx_) + (py - by_) * (py - by_) < l2;
+        const double cross = wx * dy_ - wy * dx_;
+        return cross * cross < l2 * len2_;
+    }
     double From(double px, double py) const {
         if (!(len2_ >= 1e-6)) return (Dist(px, py, ax_, ay_) + Dist(px, py, bx_, by_)) / 2;
         const double t = ((px - ax_) * dx_ + (py - ay_) * dy_) / len2_;
@@ -248,7 +262,7 @@ private:
     static double Dist(double px, double py, double fx, double fy) {
         return std::sqrt((px - fx) * (px - fx) + (py - fy) * (py - fy));
     }
-    double ax_, ay_, bx_, by_, dx_, dy_, len2_;
+    double ax_, ay_, bx_, by_, dx_, dy_, len2_, len_;
 };
 
 // A box around up to kSize consecutive vertices of a run, in a frame turned
@@ -283,19 +297,95 @@ public:
     // False whenever in doubt (a short chord, values near t, NaN).
     bool Within(const Chord& chord, double ax, double ay, double t) const {
         if (chord.Short()) return false;
-        double far = 0;
-        for (double a : {lo_[0], hi_[0]}) {
-            for (double c : {lo_[1], hi_[1]})
-                far = Larger(far, chord.From(ox_ + (a * ex_ - c * ey_), oy_ + (a * ey_ + c * ex_)));
-        }
         const double scale = 1 + std::fabs(ax) + std::fabs(ay) + std::fabs(ox_) + std::fabs(oy_) +
                              chord.Length() + hi_[0] - lo_[0] + hi_[1] - lo_[1];
-        return far < t - 1e-12 * scale;
+        const double limit = t - 1e-12 * scale;
+        if (!(limit > 0)) return false;
+        for (double a : {lo_[0], hi_[0]}) {
+            for (double c : {lo_[1], hi_[1]})
+                if (!chord.Closer(ox_ + (a * ex_ - c * ey_), oy_ + (a * ey_ + c * ex_), limit)) return false;
+        }
+        return true;
     }
 
 private:
     double ox_ = 0, oy_ = 0, ex_ = 1, ey_ = 0;
     double lo_[2] = {0, 0}, hi_[2] = {0, 0};
+};
+
+// The blocks of a run at every level: level 0 boxes 16 consecutive
+// vertices, each level above boxes 16 consecutive entries of the level
+// below (256, 4096, ... vertices), up to a level of at most 16 entries.  A
+// chord is checked from the top: a box shown clear is passed over, one in
+// doubt is opened, and the vertices of an open level-0 block are measured.
+// A chord thus checks O(log n) boxes on a run that stays near it, where the
+// blocks of one level alone cost O(n / 16) per chord and made a long curved
+// run quadratic.  The answer is the one measuring every vertex gives.
+class BlockLevels {
+public:
+    static constexpr int kFan = BlockBound::kSize;
+    static constexpr int kMaxLevels = 8;
+
+    explicit BlockLevels(int n) {
+        int64_t size = kFan, entries = n / kFan + 2;
+        while (levels_ < kMaxLevels) {
+            rooms_[levels_].emplace(entries);
+            sizes_[levels_] = int(size);
+            ++levels_;
+            if (entries <= kFan + 2) break;
+            size *= kFan;
+            entries = n / size + 2;
+        }
+    }
+    bool Ready() const {
+        for (int l = 0; l < levels_; ++l)
+            if (!rooms_[l]->get()) return false;
+        return true;
+    }
+    void Reset() {
+        for (int l = 0; l < levels_; ++l) counts_[l] = 0;
+    }
+    // Vertex j (at x, y) joins the run.
+    void Add(int j, double x, double y) {
+        for (int l = 0; l < levels_; ++l) {
+            BlockBound* b = rooms_[l]->get();
+            int& c = counts_[l];
+            if (c == 0 || b[c - 1].count == sizes_[l])
+                b[c++].Start(j, x, y);
+            else
+                b[c - 1].Add(x, y);
+        }
+    }
+    // True when no vertex of the run lies farther than t from the chord;
+    // within(q) measures vertex q.
+    template <typename Within>
+    bool Clear(const Chord& chord, double ax, double ay, double t, const Within& within) const {
+        const int top = levels_ - 1;
+        for (int i = 0; i < counts_[top]; ++i)
+            if (!Clear(top, i, chord, ax, ay, t, within)) return false;
+        return true;
+    }
+
+private:
+    template <typename Within>
+    bool Clear(int l, int i, const Chord& chord, double ax, double ay, double t, const Within& within) const {
+        const BlockBound& b = rooms_[l]->get()[i];
+        if (b.count > 2 && b.Within(chord, ax, ay, t)) return true;
+        if (l == 0) {
+            for (int q = b.first; q < b.first + b.count; ++q)
+                if (!within(q)) return false;
+            return true;
+        }
+        const int end = std::min(kFan * (i + 1), counts_[l - 1]);
+        for (int c = kFan * i; c < end; ++c)
+            if (!Clear(l - 1, c, chord, ax, ay, t, within)) return false;
+        return true;
+    }
+
+    std::optional<Scratch<BlockBound, 8>> rooms_[kMaxLevels];
+    int sizes_[kMaxLevels] = {};
+    int counts_[kMaxLevels] = {};
+    int levels_ = 0;
 };
 
 // Chains of up to this many vertices (after merging) are thinned without
@@ -310,11 +400,10 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     if (n == 1) return 1;  // a single vertex stays as it is
     const Pt* src = *items;
     Scratch<Pt> workRoom(n + 1), outRoom(n + 1);
-    Scratch<BlockBound, 8> blockRoom(n / BlockBound::kSize + 2);
+    BlockLevels levels(n);
     Pt* work = workRoom.get();
     Pt* out = outRoom.get();
-    BlockBound* blocks = blockRoom.get();
-    if (!work || !out || !blocks) return -1;
+    if (!work || !out || !levels.Ready()) return -1;
     // Merging pass.
     int k = 1;
     work[0] = src[0];
@@ -335,7 +424,6 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     run.Reset(work[0].x, work[0].y);
     // The vertices d + 1 .. j in blocks; a block shown clear of the chord is
     // passed over, which leaves `keep` as measuring every vertex makes it.
-    int blockCount = 0;
     // A short chain is measured vertex by vertex: its bounds would cost more
     // than they save.
     const bool measureAll = k <= kMeasureAll;
@@ -348,25 +436,19 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             // A flagged vertex is kept whatever the bounds say, and they
             // start again after it.
             run.Add(work[j].x, work[j].y);
-            if (blockCount == 0 || blocks[blockCount - 1].count == BlockBound::kSize)
-                blocks[blockCount++].Start(j, work[j].x, work[j].y);
-            else
-                blocks[blockCount - 1].Add(work[j].x, work[j].y);
+            levels.Add(j, work[j].x, work[j].y);
             if (!run.Within(work[j + 1].x, work[j + 1].y, t)) {
                 const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
-                for (int b = 0; b < blockCount && !keep; ++b) {
-                    const BlockBound& block = blocks[b];
-                    if (block.count > 2 && block.Within(chord, work[d].x, work[d].y, t)) continue;
-                    for (int q = block.first; q < block.first + block.count && !keep; ++q)
-                        keep = chord.From(work[q].x, work[q].y) > t;
-                }
+                keep = !levels.Clear(chord, work[d].x, work[d].y, t, [&](int q) {
+                    return !(chord.From(work[q].x, work[q].y) > t);
+                });
             }
         }
         if (keep) {
             out[m++] = work[j];
             d = j;
             run.Reset(work[d].x, work[d].y);
-            blockCount = 0;
+            levels.Reset();
         }
     }
     out[m++] = work[k - 1];

@@ -3,7 +3,8 @@
 // The operations skip that measuring where a bound shows it cannot keep a
 // vertex; the chains here (long straight runs with noise just inside and
 // just outside the tolerance, runs that turn back beyond the chord, arcs,
-// random walks, flagged vertices) must give exactly the plain rule's result.
+// long gentle arcs over many blocks of blocks, random walks, flagged
+// vertices) must give exactly the plain rule's result.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +116,30 @@ std::vector<Chain> Chains() {
             v.push_back(V(50 * std::cos(a), 50 * std::sin(a)));
         }
         chains.push_back({"HalfCircle", v});
+    }
+    {
+        // Long gentle arcs that stay near their chord, over many blocks of
+        // blocks: one wholly within the tolerance, one with a vertex pushed
+        // out just inside and one just beyond it deep in the run.
+        std::vector<ContourVertex> v;
+        const int n = 5000;
+        for (int i = 0; i <= n; ++i) {
+            const double u = double(i) / n;
+            v.push_back(V(-300 + i * 0.3, 70 + 0.2 * u * (1 - u)));
+        }
+        chains.push_back({"LongArcNearTheChord", v});
+        v[2500].y += 0.0555;
+        v[3900].y -= 0.1001;
+        chains.push_back({"LongArcWithOutliers", v});
+        // One vertex pushed out at each place in turn of a bending run: as
+        // the chord turns away, it comes to lie beyond the tolerance far
+        // behind the chord's end, inside any block.
+        for (int at = 1; at < 600; at += 3) {
+            std::vector<ContourVertex> w;
+            for (int i = 0; i < 800; ++i) w.push_back(V(i * 0.3, 5 - 4.2e-6 * (i * 0.3) * (i * 0.3)));
+            w[size_t(at)].y += 0.08;
+            chains.push_back({"BendingRunOutlierAt" + std::to_string(at), w});
+        }
     }
     {
         Lcg r{6};
