@@ -149,6 +149,7 @@ public:
     int failures = 0;
     int cases = 0;
     double slowest = 0;  // seconds of the slowest case
+    std::string slowestCase;
 
     void Case(const std::string& what, Table& t, bool checkOnly = false) {
         ++cases;
@@ -157,7 +158,11 @@ public:
         const auto start = std::chrono::steady_clock::now();
         const Outcome o = Run(ex_, t, checkOnly);
         watchdog_.Disarm();
-        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestCase = what;
+        }
         if (!o.finite) Fail(what, "a result holds a number that is not finite");
         if (o.check == 1 && outOfRange) Fail(what, "all conditions hold with a value out of range");
     }
@@ -280,6 +285,7 @@ int main(int argc, char** argv) {
     for (size_t i = shard; i < plugins.size(); i += shards) {
         const auto start = std::chrono::steady_clock::now();
         double slowest = 0;
+        std::string slowestCase;
         const std::string code = plugins[i].stem().string().substr(4);
         fw::CalcInput input{};
         host::CFileCaseInformation file(input);
@@ -326,13 +332,14 @@ int main(int argc, char** argv) {
                 failures += f.failures;
                 cases += f.cases;
                 slowest = f.slowest;
+                slowestCase = f.slowestCase;
                 ++figures;
             }
         }
         host::FreeCalcInput(input);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s: %.0f ms, slowest case %.0f ms\n", code.c_str(), ms, 1e3 * slowest);
+        std::printf("%s: %.0f ms, slowest case %.0f ms (%s)\n", code.c_str(), ms, 1e3 * slowest, slowestCase.c_str());
     }
     std::printf("%d figures, %d cases, %d failures\n", figures, cases, failures);
     return failures == 0 ? 0 : 1;
