@@ -992,6 +992,18 @@ int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, 
                                 const LineRecord* line, LineRecord** list, int* listCount) {
     return ClipPiece<VertexSide>(polygon, polygonCount, line, list, listCount, true);
 }
+int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount, int, const LineRecord* lines,
+                                 int lineCount, LineRecord** list, int* listCount) {
+    if (!polygon || !lines || !list || !listCount) return -1;
+    const PolygonBox box(polygon, polygonCount);
+    EdgeSlabs<ContourVertex> slabs(polygon, polygonCount);
+    for (int i = 0; i < lineCount; ++i) {
+        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
+        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
+                              slabs.Usable() ? &slabs : nullptr);
+    }
+    return 1;
+}
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
                          int chainCount, Segment** list, int* listCount) {
     return ClipChain<PointSide>(polygon, polygonCount, chain, chainCount, list, listCount, false);
