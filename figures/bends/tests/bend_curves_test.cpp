@@ -3,6 +3,9 @@
 // figures that are special cases of others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 #include <vector>
 
@@ -307,6 +310,23 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
             EXPECT_EQ(CheckConditions(k080111, &x.in), CheckConditions(k080110, &y.in));
             EXPECT_EQ(x.Flags(), y.Flags()) << "S " << s << " tilt " << tilt;
         }
+}
+
+// A segmented bend calculates at most its row's number of middle segments
+// (more pieces would not fit the memory of one calculation); below that the
+// typed number.
+TEST(BendCurves, MiddleSegmentsUpToTheRowsCap) {
+    for (const BendFigure* f : kAllBends) {
+        if (f->at.segments < 0) continue;
+        SCOPED_TRACE(f->code);
+        ASSERT_GT(f->segmentCap, 0);
+        for (const int n : {0, 7, f->segmentCap, f->segmentCap + 1, 100000, INT32_MAX}) {
+            BendValues v;
+            v.n = n;
+            Input input = MakeInput(*f, v);
+            EXPECT_EQ(GeometryOf(ReadView(*f, &input.in)).segments, std::min(n, f->segmentCap)) << n;
+        }
+    }
 }
 
 }  // namespace
