@@ -793,8 +793,10 @@ void Begin(Pass& p) {
     }
     p.n = std::max(fw::ClampLoopCount(p.opt.Int(kDivisions)), p.v.minDivisions);
     if (p.v.divisionCap > 0) p.n = std::min(p.n, p.v.divisionCap);
-    if (p.opt.Has(kKnuckleDivisions))
+    if (p.opt.Has(kKnuckleDivisions)) {
         p.n2 = std::max(fw::ClampLoopCount(p.opt.Int(kKnuckleDivisions)), p.v.minDivisions);
+        if (p.v.divisionCap > 0) p.n2 = std::min(p.n2, p.v.divisionCap);
+    }
     p.m = ClampCount(p.opt.Int(kBendLineCount));
     p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
