@@ -204,7 +204,26 @@ public:
         try {
             std::vector<detail::Box3> boxes;
             boxes.reserve(2 * size_t(n));
-            for (int32_t k = 0; k < 2 * n; ++k) boxes.push_back(detail::TriangleReach(At(k)));
+            planes_.reserve(2 * size_t(n));
+            for (int32_t k = 0; k < 2 * n; ++k) {
+                const Triangle t = At(k);
+                boxes.push_back(detail::TriangleReach(t));
+                const Point3 normal = TriangleNormal(t);
+                const double size = std::sqrt(Dot3(normal, normal));
+                // Only a normal formed at a corner of no small angle is
+                // true to the triangle's plane to far within the slack.
+                const Point3 u = Sub3(t.b, t.a), v = Sub3(t.c, t.a);
+                Plane plane{{}, 0, 0, false};
+                if (size > 1e-3 * std::sqrt(Dot3(u, u) * Dot3(v, v))) {
+                    plane.normal = Scale3(normal, 1 / size);
+                    plane.offset = Dot3(plane.normal, t.a);
+                    plane.size = std::max({std::fabs(t.a.x), std::fabs(t.a.y), std::fabs(t.a.z), std::fabs(t.b.x),
+                                           std::fabs(t.b.y), std::fabs(t.b.z), std::fabs(t.c.x), std::fabs(t.c.y),
+                                           std::fabs(t.c.z)});
+                    plane.flat = std::isfinite(plane.offset) && std::isfinite(plane.size);
+                }
+                planes_.push_back(plane);
+            }
             tree_.emplace(std::move(boxes));
         } catch (const std::bad_alloc&) {
             tree_.reset();
@@ -219,7 +238,7 @@ public:
             if (h < 1e300) {
                 try {
                     tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, near_, stack_);
-                    return last_ = Best(x, near_.data(), int32_t(near_.size()), false);
+                    return last_ = Seeded(x, bound, m);
                 } catch (const std::bad_alloc&) {
                 }
             }
@@ -252,9 +271,40 @@ private:
         return best;
     }
 
+    // Best over the found triangles, begun with the previous point's
+    // triangle at its distance `bound`: a found triangle replaces it when
+    // nearer, or as near and earlier.  A triangle whose plane lies farther
+    // from x (whose largest coordinate is m) than the best so far by more
+    // than the roundings is passed over: no point of it is nearer.
+    int32_t Seeded(const Point3& x, double bound, double m) {
+        int32_t best = last_;
+        double nearest = bound;
+        for (const int32_t k : near_) {
+            const Plane& plane = planes_[size_t(k)];
+            if (plane.flat && std::fabs(Dot3(plane.normal, x) - plane.offset) >
+                                  nearest * (1 + 1e-9) + 1e-9 * (1 + m + plane.size))
+                continue;
+            const double d = DistanceToTriangle3D(&x, &AtRef(k));
+            if (d < nearest || (d == nearest && k < best)) {
+                nearest = d;
+                best = k;
+            }
+        }
+        return best;
+    }
+
+    // The unit normal of a triangle that has one.
+    struct Plane {
+        Point3 normal;
+        double offset;  // normal . first corner
+        double size;    // the largest coordinate of a corner
+        bool flat;
+    };
+
     const Point3* p_;
     const Point3* q_;
     int32_t n_;
+    std::vector<Plane> planes_;
     std::optional<detail::BoxTree> tree_;
     std::vector<int32_t> near_, stack_;  // found boxes, the search's work list
     Triangle scratch_{};

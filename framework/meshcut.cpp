@@ -1,8 +1,12 @@
 #include "meshcut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
@@ -20,9 +24,13 @@ namespace detail {
 
 namespace {
 
-// Triangles a thread cuts at the least: the walls of a body at many
-// divisions are cut in ranges side by side, the small ones in one run.
+// Triangles per thread at the least: the walls of a body at many divisions
+// are cut side by side, the small ones in one run; the lines are found for
+// chunks of triangles at a time.
 constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
+// The lines left to cut a piece with that make it worth handing to another
+// thread.
+constexpr uint32_t kHeavyLines = 40;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kWindow = 1e-6;  // how far a segment test reaches past an end, per length
@@ -61,14 +69,6 @@ bool Bounded(const Box3& b) {
            std::isfinite(b.hi.x) && std::isfinite(b.hi.y) && std::isfinite(b.hi.z);
 }
 
-double Centre(const Box3& b, int axis) {
-    switch (axis) {
-        case 0: return b.lo.x + b.hi.x;
-        case 1: return b.lo.y + b.hi.y;
-        default: return b.lo.z + b.hi.z;
-    }
-}
-
 }  // namespace
 
 // The on-triangle test accepts a point P of the plane when the doubled areas
@@ -105,64 +105,39 @@ Box3 SegmentReach(const Point3& s, const Point3& e) {
 }
 
 BoxTree::BoxTree(std::vector<Box3> boxes) : boxes_(std::move(boxes)) {
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        (Bounded(boxes_[i]) ? order_ : unbounded_).push_back(int32_t(i));
-    if (!order_.empty()) {
-        nodes_.reserve(2 * (order_.size() / kLeafSize + 1));
-        Build(0, int32_t(order_.size()));
+    always_.reserve(boxes_.size());
+    for (const Box3& b : boxes_) always_.push_back(Bounded(b) ? 0 : 1);
+    if (!boxes_.empty()) {
+        nodes_.reserve(2 * (boxes_.size() / kLeafSize + 1));
+        Build(0, int32_t(boxes_.size()));
     }
 }
 
-int32_t BoxTree::Build(int32_t first, int32_t count) {
-    const int32_t index = int32_t(nodes_.size());
-    nodes_.push_back({boxes_[order_[first]], first, count, -1, -1});
-    auto centre = [&](int32_t i) {
-        const Box3& b = boxes_[order_[i]];
-        return Point3{Centre(b, 0), Centre(b, 1), Centre(b, 2)};
-    };
-    Box3 box = boxes_[order_[first]];
-    Box3 centres = PointBox(centre(first));
+void BoxTree::Build(int32_t first, int32_t count) {
+    const size_t index = nodes_.size();
+    Node node{{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}}, first, count, -1, false};
     for (int32_t i = first; i < first + count; ++i) {
-        Grow(box, boxes_[order_[i]]);
-        Grow(centres, centre(i));
+        if (always_[size_t(i)])
+            node.always = true;
+        else
+            Grow(node.box, boxes_[size_t(i)]);
     }
-    nodes_[index].box = box;
-    if (count <= kLeafSize) return index;
-    const double ex[3] = {centres.hi.x - centres.lo.x, centres.hi.y - centres.lo.y,
-                          centres.hi.z - centres.lo.z};
-    const int axis = ex[0] >= ex[1] && ex[0] >= ex[2] ? 0 : (ex[1] >= ex[2] ? 1 : 2);
+    nodes_.push_back(node);
+    if (count <= kLeafSize) return;
     const int32_t half = count / 2;
-    std::nth_element(order_.begin() + first, order_.begin() + first + half,
-                     order_.begin() + first + count, [&](int32_t l, int32_t r) {
-                         return Centre(boxes_[l], axis) < Centre(boxes_[r], axis);
-                     });
-    const int32_t left = Build(first, half);
-    const int32_t right = Build(first + half, count - half);
-    nodes_[index].first = -1;
-    nodes_[index].left = left;
-    nodes_[index].right = right;
-    return index;
+    Build(first, half);
+    nodes_[index].right = int32_t(nodes_.size());
+    Build(first + half, count - half);
 }
 
 void BoxTree::Find(const Box3& query, std::vector<int32_t>& found, std::vector<int32_t>& stack) const {
     found.clear();
-    if (!nodes_.empty()) {
-        stack.assign(1, 0);
-        while (!stack.empty()) {
-            const Node& node = nodes_[stack.back()];
-            stack.pop_back();
-            if (!Meet(node.box, query)) continue;
-            if (node.first < 0) {
-                stack.push_back(node.left);
-                stack.push_back(node.right);
-                continue;
-            }
-            for (int32_t i = node.first; i < node.first + node.count; ++i)
-                if (Meet(boxes_[order_[i]], query)) found.push_back(order_[i]);
-        }
-    }
-    found.insert(found.end(), unbounded_.begin(), unbounded_.end());
-    std::sort(found.begin(), found.end());
+    Walk([&](const Box3& box) { return Meet(box, query); },
+         [&](int32_t i) {
+             found.push_back(i);
+             return false;
+         },
+         stack);
 }
 
 namespace {
@@ -244,12 +219,6 @@ int Cross(const Triangle* t, const Triangle* u, Segment3* s) { return IntersectT
 int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
     return IntersectDrawingTriangles(t, u, s);
 }
-int Clip(const Segment3* line, const Triangle* t, Segment3* s) {
-    return ClipLineToTriangle(line, t, s);
-}
-int Clip(const Segment3* line, const DrawingTriangle* t, Segment3* s) {
-    return ClipLineToDrawingTriangle(line, t, s);
-}
 double AreaOf(const Triangle& t) { return TriangleArea(&t); }
 double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t); }
 void SetCorners(Triangle& t, const Point3& a, const Point3& b, const Point3& c) { t = {a, b, c}; }
@@ -279,73 +248,216 @@ constexpr SplitCase kSplits[6] = {
     {2, 1, {2, 3, 4}, {0, 4}, {1, 3}, {{1, 4, 3}, {0, 1, 3}}, {{0, 4, 3}, {0, 1, 4}}},
 };
 
-// The pieces of one triangle.  They lie in the order they are made, each
-// with the index of the piece after it in the triangle's order: a split
-// piece's first kept piece (the corner triangle unless that is empty) takes
-// its place and the others follow it, so the order is the one that replacing
-// each piece by its pieces in place gives, without moving any piece.
-// Pieces never interact, so a line may visit them in the order they lie.
-template <typename Tri>
-class Pieces {
+// sqrt(q) against a bound r.  sqrt rounds correctly, so squares that differ
+// by far more than a rounding decide the order of their roots; only near
+// the bound is the root taken.
+class RootBound {
 public:
-    void Reset(const Tri& triangle) {
-        pieces_.assign(1, triangle);
-        next_.assign(1, -1);
-        dropped_.assign(1, 0);
+    explicit RootBound(double r) : r_(r) {
+        const double square = r * r;
+        squares_ = square >= 1e-290 && square <= 1e290;
+        below_ = square * (1 - 1e-12);
+        above_ = square * (1 + 1e-12);
     }
-
-    // Splits every piece that the line through the crossing runs through
-    // from edge to edge; the new pieces are not cut again by the same line.
-    // A new piece of no more than minArea is left out at once: a piece
-    // without area stays without area whatever cuts it later, and cutting it
-    // again would only multiply empty pieces (lines along earlier cuts make
-    // them in numbers).  A piece whose corners all lie clearly on one side
-    // of the line within the plane of `normal` (the cut triangle's, in which
-    // the line lies) is kept without clipping: the line misses it.
-    void Cut(const Segment3& crossing, const Point3& normal, double minArea) {
-        // Signed in-plane distances from the line: side . (p - start).
-        Point3 side = Cross3(Sub3(crossing.end, crossing.start), normal);
-        const double length = std::sqrt(Dot3(side, side));
-        if (length > 0) side = Scale3(side, 1 / length);
-        constexpr double kClear = 1e-3;
-        const size_t existing = pieces_.size();
-        for (size_t index = 0; index < existing; ++index) {
-            if (length > 0) {
-                const Triangle t = Corners(pieces_[index]);
-                const double da = Dot3(side, Sub3(t.a, crossing.start)),
-                             db = Dot3(side, Sub3(t.b, crossing.start)),
-                             dc = Dot3(side, Sub3(t.c, crossing.start));
-                if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
-                    continue;
-            }
-            Split(index, crossing, minArea);
+    // 1 when sqrt(q) > r, -1 when sqrt(q) < r, 0 when the root must decide.
+    int Side(double q) const {
+        if (squares_) {
+            if (q > above_) return 1;
+            if (q < below_) return -1;
         }
+        return 0;
     }
-
-    // Calls visit with each piece, in the triangle's order.
-    template <typename Visit>
-    void ForEach(Visit visit) const {
-        for (int32_t k = 0; k >= 0; k = next_[size_t(k)])
-            if (!dropped_[size_t(k)]) visit(pieces_[size_t(k)]);
+    bool Below(double q) const {
+        const int side = Side(q);
+        return side != 0 ? side < 0 : std::sqrt(q) < r_;
     }
 
 private:
-    void Split(size_t index, const Segment3& crossing, double minArea) {
-        if (dropped_[index]) return;
-        const Tri piece = pieces_[index];
-        Segment3 chord{};
-        if (Clip(&crossing, &piece, &chord) < 0) return;
+    double r_, below_ = 0, above_ = 0;
+    bool squares_ = false;
+};
+
+// sqrt(p) > sqrt(q), by the squares where they decide it.
+bool RootGreater(double p, double q) {
+    if (q >= 1e-290 && q <= 1e290) {
+        if (p > q * (1 + 1e-12)) return true;
+        if (p < q * (1 - 1e-12)) return false;
+    }
+    return std::sqrt(p) > std::sqrt(q);
+}
+
+double SquaredDistance(const Point3& p, const Point3& q) {
+    const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+constexpr double kTol = 1e-6;
+constexpr double kClear = 1e-3;
+
+// A line that cuts one triangle: the line through a crossing segment, and
+// the unit direction across it within the triangle's plane.
+struct CutLine {
+    Segment3 crossing;
+    Point3 along;  // crossing.end - crossing.start
+    double alongSquared;
+    Point3 side;
+    bool sided;  // false when the line has no direction across the plane's normal
+};
+
+CutLine LineOf(const Segment3& crossing, const Point3& normal) {
+    CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, false};
+    line.alongSquared = Dot3(line.along, line.along);
+    line.side = Cross3(Sub3(crossing.end, crossing.start), normal);
+    const double length = std::sqrt(Dot3(line.side, line.side));
+    line.sided = length > 0;
+    if (line.sided) line.side = Scale3(line.side, 1 / length);
+    return line;
+}
+
+// IntersectLineWithSegment3D of the line with the edge from s to e.
+// The edge's squared length goes to edgeSquared.
+int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
+    const Point3& u = line.along;
+    const Point3 v = Sub3(e, s);
+    const Point3 w = Sub3(line.crossing.start, s);
+    const double a = line.alongSquared;
+    const double b = Dot3(u, v);
+    const double c = Dot3(v, v);
+    *edgeSquared = c;
+    const double det = a * c - b * b;
+    if (!(std::fabs(det) >= kTol)) return -1;
+    const double wv = Dot3(w, v);
+    const double wu = Dot3(w, u);
+    // The line's own parameter is only checked to be finite, which a
+    // finite, not huge numerator over a finite det of at least kTol is.
+    const double alongNumerator = b * wv - c * wu;
+    const bool alongFinite = (std::isfinite(alongNumerator) && std::fabs(alongNumerator) <= 1e300 &&
+                              std::isfinite(det)) ||
+                             std::isfinite(alongNumerator / det);
+    const double t = (a * wv - b * wu) / det;
+    if (!alongFinite || !std::isfinite(t)) return -1;
+    if (t < -1e-6 || t > 1.000001) return -1;
+    if (t < kTol) {
+        *out = s;
+        return 0;
+    }
+    if (t > .999999) {
+        *out = e;
+        return 0;
+    }
+    *out = Add3(s, Scale3(v, t));
+    return 1;
+}
+
+// DistanceToSegment3D(p, {s, e}) < tech::kZero.
+bool NearEdge(const Point3& p, const Point3& s, const Point3& e, const RootBound& zero) {
+    const Point3 d = Sub3(e, s);
+    const double len = Dot3(d, d);
+    if (!(len >= kTol)) return (Distance3D(&p, &s) + Distance3D(&p, &e)) / 2 < tech::kZero;
+    const double t = Dot3(Sub3(p, s), d) / len;
+    const Point3 foot = t <= 0 ? s : (t >= 1 ? e : Add3(s, Scale3(d, t)));
+    return zero.Below(SquaredDistance(p, foot));
+}
+
+// The pieces of one triangle cut by its lines.  A line splits a piece it
+// runs through from edge to edge into the corner triangle and the rest cut
+// along the shorter diagonal; the pieces of a split piece are cut only by
+// the lines after the one that split it, so the pieces of one piece form a
+// tree, and the triangle's pieces are its leaves in depth-first order.  A
+// new piece of no more than minArea is left out at once: a piece without
+// area stays without area whatever cuts it later, and cutting it again
+// would only multiply empty pieces (lines along earlier cuts make them in
+// numbers).  A piece whose corners all lie clearly on one side of a line
+// within the triangle's plane is not clipped: the line misses it.
+template <typename Tri>
+class TriangleCut {
+public:
+    struct Branch {
+        Tri piece;
+        uint32_t from;  // the first line that may cut it
+        bool kept;      // made by a split, so known to have area
+    };
+
+    TriangleCut(const Tri& triangle, const CutLine* lines, uint32_t count, double minArea)
+        : lines_(lines), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
+        const Triangle t = Corners(triangle);
+        double m = 0;
+        auto take = [&](const Point3& p) { m = std::max({m, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); };
+        take(t.a);
+        take(t.b);
+        take(t.c);
+        for (uint32_t l = 0; l < count; ++l) take(lines[l].crossing.start);
+        rounding_ = 1e-9 * (1 + 8 * m);
+        modest_ = m < 1e5;
+    }
+
+    uint32_t Count() const { return count_; }
+
+    // The first line from branch.from on that changes the piece: its index,
+    // with the pieces it leaves in made[0 .. made count) (none when all are
+    // empty); Count() when no line changes it.
+    uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount) const {
+        // A line farther from the piece's centre than its corners by more
+        // than the clearance and the roundings of Split's side test misses
+        // it there too.
+        const Triangle t = Corners(branch.piece);
+        const Point3 centre{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
+        const double radius = std::sqrt(std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
+                                                  SquaredDistance(centre, t.c)}));
+        const double reach = radius * (1 + 1e-9) + kClear + rounding_;
+        for (uint32_t l = branch.from; l < count_; ++l) {
+            const CutLine& line = lines_[l];
+            if (line.sided && std::fabs(Dot3(line.side, Sub3(centre, line.crossing.start))) > reach) continue;
+            madeCount = Split(branch.piece, line, made, l + 1);
+            if (madeCount >= 0) return l;
+        }
+        return count_;
+    }
+
+    // Whether a leaf is kept: the triangle itself only when it has area.
+    bool Keeps(const Branch& leaf) const { return leaf.kept || AreaOf(leaf.piece) > minArea_; }
+
+private:
+    // -1 when the line leaves the piece as it is, else the number of pieces
+    // kept (0: the piece is dropped).
+    int Split(const Tri& piece, const CutLine& line, Branch made[3], uint32_t next) const {
         const Triangle t = Corners(piece);
-        const Point3 pts[5] = {t.a, t.b, t.c, chord.start, chord.end};
-        // Whether chord end `end` lies on edge e, measured when first asked:
-        // the cases ask in the same order, so the same case is found as when
-        // all six were measured up front.
-        signed char on[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
-        auto onEdge = [&](int end, int e) {
-            if (on[end][e] < 0) {
-                const Segment3 edge{pts[e], pts[(e + 1) % 3]};
-                on[end][e] = DistanceToSegment3D(&pts[3 + end], &edge) < tech::kZero ? 1 : 0;
+        if (line.sided) {
+            const double da = Dot3(line.side, Sub3(t.a, line.crossing.start)),
+                         db = Dot3(line.side, Sub3(t.b, line.crossing.start)),
+                         dc = Dot3(line.side, Sub3(t.c, line.crossing.start));
+            if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
+                return -1;
+        }
+        // The chord of the line in the piece, as ClipLineToTriangle finds it.
+        Point3 pts[5] = {t.a, t.b, t.c, {}, {}};
+        Point3 hit[3];
+        double edgeSquared[3];
+        int r[3];
+        for (int e = 0; e < 3; ++e) r[e] = LineMeetsEdge(line, pts[e], pts[(e + 1) % 3], &hit[e], &edgeSquared[e]);
+        static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+        const int* pair = nullptr;
+        for (int least = 1; least >= 0 && !pair; --least) {
+            for (const auto& pr : kPairs) {
+                if (r[pr[0]] >= least && r[pr[1]] >= least) {
+                    pts[3] = hit[pr[0]];
+                    pts[4] = hit[pr[1]];
+                    pair = pr;
+                    break;
+                }
             }
+        }
+        if (!pair) return -1;
+        // Whether chord end `end` lies on edge e, measured when first asked.
+        // An end lies on the edge it was found on, within roundings of the
+        // coordinates, when the edge is long enough to be measured to.
+        signed char on[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+        if (modest_) {
+            for (int end = 0; end < 2; ++end)
+                if (edgeSquared[pair[end]] >= kTol) on[end][pair[end]] = 1;
+        }
+        auto onEdge = [&](int end, int e) {
+            if (on[end][e] < 0) on[end][e] = NearEdge(pts[3 + end], pts[e], pts[(e + 1) % 3], zero_) ? 1 : 0;
             return on[end][e] == 1;
         };
         const SplitCase* splitCase = nullptr;
@@ -355,39 +467,328 @@ private:
                 break;
             }
         }
-        if (!splitCase) return;
+        if (!splitCase) return -1;
         const bool firstLonger =
-            Distance3D(&pts[splitCase->firstDiagonal[0]], &pts[splitCase->firstDiagonal[1]]) >
-            Distance3D(&pts[splitCase->secondDiagonal[0]], &pts[splitCase->secondDiagonal[1]]);
+            RootGreater(SquaredDistance(pts[splitCase->firstDiagonal[0]], pts[splitCase->firstDiagonal[1]]),
+                        SquaredDistance(pts[splitCase->secondDiagonal[0]], pts[splitCase->secondDiagonal[1]]));
         const auto& rest = firstLonger ? splitCase->whenFirstLonger : splitCase->otherwise;
         const int* corners[3] = {splitCase->corner, rest[0], rest[1]};
-        // The first kept piece takes the piece's place, the others follow it
-        // in the order; a piece all of whose pieces are empty is dropped.
-        int32_t after = -1;
+        int count = 0;
         for (const int* c : corners) {
-            Tri made = piece;
-            SetCorners(made, pts[c[0]], pts[c[1]], pts[c[2]]);
-            if (!(AreaOf(made) > minArea)) continue;
-            if (after < 0) {
-                pieces_[index] = made;
-                after = int32_t(index);
-                continue;
-            }
-            const int32_t at = int32_t(pieces_.size());
-            pieces_.push_back(made);
-            dropped_.push_back(0);
-            next_.push_back(next_[size_t(after)]);
-            next_[size_t(after)] = at;
-            after = at;
+            const Point3 &p = pts[c[0]], &q = pts[c[1]], &s = pts[c[2]];
+            // TriangleArea(p, q, s) > minArea.
+            const Point3 n = Cross3(Sub3(q, p), Sub3(s, p));
+            const double nn = Dot3(n, n);
+            const int side = twiceArea_.Side(nn);
+            if (!(side != 0 ? side > 0 : std::sqrt(nn) / 2 > minArea_)) continue;
+            made[count] = {piece, next, true};
+            SetCorners(made[count].piece, p, q, s);
+            ++count;
         }
-        if (after < 0) dropped_[index] = 1;
+        return count;
     }
 
-    std::vector<Tri> pieces_;
-    std::vector<int32_t> next_;  // the piece after each, -1 after the last
-    std::vector<unsigned char> dropped_;
+    const CutLine* lines_;
+    uint32_t count_;
+    double minArea_;
+    RootBound twiceArea_;
+    RootBound zero_;
+    double rounding_ = 0;  // bounds the roundings of the side tests
+    bool modest_ = false;  // coordinates whose roundings lie far within tech::kZero
 };
 
+
+// The lines that cut each crossed triangle of a list.
+struct CrossedTriangles {
+    std::vector<int32_t> triangle;  // ascending
+    std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
+    std::vector<CutLine> lines;
+};
+
+// The cut of a list on several threads at once.  The threads first take
+// the list in chunks and find the lines of each chunk's triangles; the piece
+// tree of each crossed triangle is then ready, and a thread out of chunks
+// takes the heaviest ready tree (the most lines left), cutting it depth
+// first.  While another thread waits for work, a thread hands it the last
+// of the subtrees it has still to cut.  A tree's leaves are those its thread
+// found itself followed by those of the subtrees it handed on, the last
+// handed first: the order of cutting it in one run.
+template <typename Tri, typename FindLines>
+class SharedCut {
+public:
+    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find)
+        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find),
+          chunks_(size_t((Readable(list) + chunk - 1) / chunk)) {}
+
+    void Run(int threads) {
+        if (threads < 2) return Work();
+        ForRanges(threads, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t i = begin; i < end; ++i) Work();
+        });
+    }
+
+    // The pieces of the list in its order, each tree's in the tree's order.
+    void AppendPieces(std::vector<Tri>& out) const {
+        const int32_t n = Readable(list_);
+        for (size_t c = 0; c < chunks_.size(); ++c) {
+            const Chunk& chunk = chunks_[c];
+            size_t k = 0;
+            for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
+                const Tri& triangle = list_.items[t];
+                if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
+                    Append(*chunk.roots[k++], out);
+                } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
+                    out.push_back(triangle);
+                }
+            }
+        }
+    }
+
+    size_t PieceCount() const {
+        size_t total = size_t(Readable(list_));
+        for (const Node& node : nodes_) total += node.leaves.size();
+        return total;
+    }
+
+private:
+    using Branch = typename TriangleCut<Tri>::Branch;
+    struct Node {
+        const TriangleCut<Tri>* cut;
+        Branch branch;
+        std::vector<Tri> leaves;
+        std::vector<Node*> handed;
+    };
+    struct Chunk {
+        CrossedTriangles crossed;
+        std::vector<TriangleCut<Tri>> cuts;
+        std::vector<Node*> roots;
+    };
+
+    static uint32_t Left(const Node* node) { return node->cut->Count() - node->branch.from; }
+    static bool Lighter(const Node* a, const Node* b) { return Left(a) < Left(b); }
+
+    static void Append(const Node& node, std::vector<Tri>& out) {
+        out.insert(out.end(), node.leaves.begin(), node.leaves.end());
+        for (size_t i = node.handed.size(); i-- > 0;) Append(*node.handed[i], out);
+    }
+
+    void Work() {
+        std::vector<Branch> stack;
+        std::unique_lock<std::mutex> lock(mu_);
+        for (;;) {
+            if (failed_) return;
+            const bool finding = nextChunk_ < chunks_.size();
+            if (!finding && ready_.empty()) {
+                if (busy_ == 0) {
+                    if (waiting_ > 0) cv_.notify_all();
+                    return;
+                }
+                ++waiting_;
+                Update();
+                cv_.wait(lock, [&] { return !ready_.empty() || busy_ == 0 || failed_; });
+                --waiting_;
+                Update();
+                continue;
+            }
+            Node* node = nullptr;
+            size_t c = 0;
+            if (finding) {
+                c = nextChunk_++;
+            } else {
+                std::pop_heap(ready_.begin(), ready_.end(), Lighter);
+                node = ready_.back();
+                ready_.pop_back();
+                Update();
+            }
+            ++busy_;
+            lock.unlock();
+            try {
+                if (node)
+                    Cut(*node, stack);
+                else
+                    FindChunk(c);
+            } catch (...) {
+                // Out of memory: the others stop too, and the caller is told.
+                lock.lock();
+                failed_ = true;
+                --busy_;
+                cv_.notify_all();
+                throw;
+            }
+            lock.lock();
+            if (!node) {
+                Chunk& chunk = chunks_[c];
+                for (size_t k = 0; k < chunk.cuts.size(); ++k) {
+                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+                    chunk.roots.push_back(&nodes_.back());
+                    ready_.push_back(&nodes_.back());
+                    std::push_heap(ready_.begin(), ready_.end(), Lighter);
+                }
+                Update();
+                if (!chunk.cuts.empty() && waiting_ > 0) cv_.notify_all();
+            }
+            if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) cv_.notify_all();
+        }
+    }
+
+    void FindChunk(size_t c) {
+        Chunk& chunk = chunks_[c];
+        const int64_t begin = int64_t(c) * chunk_;
+        chunk.crossed = find_(begin, std::min<int64_t>(Readable(list_), begin + chunk_));
+        const CrossedTriangles& crossed = chunk.crossed;
+        chunk.cuts.reserve(crossed.triangle.size());
+        for (size_t k = 0; k < crossed.triangle.size(); ++k) {
+            const Tri& triangle = list_.items[crossed.triangle[k]];
+            const uint32_t end = k + 1 < crossed.first.size() ? crossed.first[k + 1] : uint32_t(crossed.lines.size());
+            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], end - crossed.first[k],
+                                    AreaOf(triangle) * emptyPiece_);
+        }
+    }
+
+    // wanted_: threads waiting for more than the subtrees ready for them.
+    void Update() { wanted_.store(waiting_ - int(ready_.size()), std::memory_order_relaxed); }
+
+    void Cut(Node& node, std::vector<Branch>& stack) {
+        const TriangleCut<Tri>& cut = *node.cut;
+        stack.assign(1, node.branch);
+        size_t bottom = 0;  // the entries below are handed on
+        while (stack.size() > bottom) {
+            if (stack.size() > bottom + 1 && wanted_.load(std::memory_order_relaxed) > 0 &&
+                cut.Count() - stack[bottom].from >= kHeavyLines && Hand(node, stack[bottom]))
+                ++bottom;
+            const Branch b = stack.back();
+            stack.pop_back();
+            Branch made[3];
+            int madeCount = 0;
+            if (cut.NextSplit(b, made, madeCount) == cut.Count()) {
+                if (cut.Keeps(b)) node.leaves.push_back(b.piece);
+                continue;
+            }
+            for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
+        }
+    }
+
+    bool Hand(Node& node, const Branch& branch) {
+        const std::lock_guard<std::mutex> lock(mu_);
+        if (waiting_ <= int(ready_.size())) return false;
+        nodes_.push_back({node.cut, branch, {}, {}});
+        node.handed.push_back(&nodes_.back());
+        ready_.push_back(&nodes_.back());
+        std::push_heap(ready_.begin(), ready_.end(), Lighter);
+        Update();
+        cv_.notify_one();
+        return true;
+    }
+
+    const List<Tri>& list_;
+    double emptyPiece_;
+    int64_t chunk_;
+    const FindLines& find_;
+    std::vector<Chunk> chunks_;  // each made by one thread
+    std::deque<Node> nodes_;     // stays in place as it grows
+    std::mutex mu_;
+    std::condition_variable cv_;
+    size_t nextChunk_ = 0;
+    std::vector<Node*> ready_;  // a heap, the heaviest on top
+    int waiting_ = 0;
+    int busy_ = 0;
+    bool failed_ = false;
+    std::atomic<int> wanted_{0};
+};
+
+// The boxes that enclose the reach of a triangle (TriangleReach): one box
+// for a short triangle; for a long one, besides, the boxes of slabs across
+// its longest extent, each enclosing the slab's part of the triangle
+// widened by as far as the reach lengthens the edges and padded.  A long,
+// thin triangle's box meets many boxes that none of its slabs meet.
+class ReachBoxes {
+public:
+    void Set(const Triangle& t) {
+        triangle_ = t;
+        whole_ = TriangleReach(t.a, t.b, t.c);
+        slabs_.clear();
+        sliced_ = !Bounded(whole_);
+    }
+
+    bool Meets(const Box3& b) {
+        if (!Meet(b, whole_)) return false;
+        if (!sliced_) Slice();
+        if (slabs_.empty()) return true;
+        const double last = double(slabs_.size() - 1);
+        const double k0 = std::clamp(std::floor((Along(b.lo) - lo_) / width_) - 1, 0.0, last);
+        const double k1 = std::clamp(std::floor((Along(b.hi) - lo_) / width_) + 1, 0.0, last);
+        for (auto k = size_t(k0); k <= size_t(k1); ++k)
+            if (Meet(b, slabs_[k])) return true;
+        return false;
+    }
+
+private:
+    // The slabs of a long triangle, made when a box first meets its whole
+    // box.
+    void Slice() {
+        sliced_ = true;
+        const Triangle& t = triangle_;
+        const Point3 v[3] = {t.a, t.b, t.c};
+        const Point3 normal = Cross3(Sub3(t.a, t.b), Sub3(t.b, t.c));
+        const double doubled = std::sqrt(Dot3(normal, normal));
+        const double f = std::max(std::max(.01, 1e-6 * doubled) / (2 * doubled), kWindow);
+        double longest = 0;
+        Box3 box = PointBox(t.a);
+        for (int e = 0; e < 3; ++e) {
+            const Point3 d = Sub3(v[(e + 1) % 3], v[e]);
+            longest = std::max(longest, std::sqrt(Dot3(d, d)));
+            Grow(box, v[e]);
+        }
+        const double m = std::max({std::fabs(whole_.lo.x), std::fabs(whole_.lo.y), std::fabs(whole_.lo.z),
+                                   std::fabs(whole_.hi.x), std::fabs(whole_.hi.y), std::fabs(whole_.hi.z)});
+        // The reach lies within f * longest of the triangle; room for the
+        // padding and the rounding besides.
+        const double widen = f * longest * (1 + 1e-9) + 2e-7 * (1 + m);
+        const double ex[3] = {box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z};
+        axis_ = ex[0] >= ex[1] && ex[0] >= ex[2] ? 0 : (ex[1] >= ex[2] ? 1 : 2);
+        // Slabs some times as long as the triangle is wide.
+        const double least = 4 * (doubled / longest + 2 * widen);
+        if (!(least > 0) || !(ex[axis_] >= 2 * least)) return;
+        const int count = int(std::min(double(kMostSlabs), std::floor(ex[axis_] / least)));
+        lo_ = Along(box.lo);
+        width_ = ex[axis_] / count;
+        slabs_.assign(size_t(count), {{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}});
+        // Each corner in its slab and the neighbouring ones, each crossing of
+        // an edge with a plane between slabs in the two slabs it bounds.
+        for (const Point3& p : v) {
+            const int k = int(std::clamp(std::floor((Along(p) - lo_) / width_), 0.0, double(count - 1)));
+            for (int j = std::max(k - 1, 0); j <= std::min(k + 1, count - 1); ++j) Grow(slabs_[size_t(j)], p);
+        }
+        for (int j = 1; j < count; ++j) {
+            const double z = lo_ + width_ * j;
+            for (int e = 0; e < 3; ++e) {
+                const Point3& p = v[e];
+                const Point3& q = v[(e + 1) % 3];
+                const double zp = Along(p), zq = Along(q);
+                if ((zp < z && zq > z) || (zp > z && zq < z)) {
+                    const Point3 x = Add3(p, Scale3(Sub3(q, p), (z - zp) / (zq - zp)));
+                    Grow(slabs_[size_t(j - 1)], x);
+                    Grow(slabs_[size_t(j)], x);
+                }
+            }
+        }
+        for (Box3& b : slabs_) {
+            b.lo = {b.lo.x - widen, b.lo.y - widen, b.lo.z - widen};
+            b.hi = {b.hi.x + widen, b.hi.y + widen, b.hi.z + widen};
+        }
+    }
+
+    double Along(const Point3& p) const { return axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z); }
+
+    static constexpr int kMostSlabs = 32;
+
+    Triangle triangle_{};
+    Box3 whole_{};
+    bool sliced_ = true;
+    std::vector<Box3> slabs_;
+    int axis_ = 0;
+    double lo_ = 0, width_ = 1;
+};
 
 template <typename Tri>
 int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
@@ -404,48 +805,43 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
             flats.push_back(FlatOf(Corners(cutter->items[u])));
         }
         const BoxTree tree(std::move(boxes));
-        // The pieces of triangles [begin, end), in their order.  Work storage
-        // grows as needed instead of overrunning a fixed size.
-        auto cut = [&](int64_t begin, int64_t end) {
-            std::vector<Tri> kept;
-            kept.reserve(size_t(end - begin));
-            Pieces<Tri> pieces;
-            std::vector<int32_t> near, stack;
+        // The lines of the triangles [begin, end): every cutter triangle whose
+        // box meets one of the triangle's boxes, in list order.
+        auto findLines = [&](int64_t begin, int64_t end) {
+            CrossedTriangles part;
+            ReachBoxes reach;
+            std::vector<int32_t> stack;
             for (auto t = int32_t(begin); t < int32_t(end); ++t) {
                 const Tri& triangle = list->items[t];
-                pieces.Reset(triangle);
-                const double a0 = AreaOf(triangle);
                 const Triangle corners = Corners(triangle);
                 Point3 normal = Cross3(Sub3(corners.b, corners.a), Sub3(corners.c, corners.a));
                 const double size = std::sqrt(Dot3(normal, normal));
                 if (size > 0) normal = Scale3(normal, 1 / size);
-                tree.Find(TriangleReach(triangle), near, stack);
+                reach.Set(corners);
                 const Flat flat = FlatOf(corners);
-                for (const int32_t u : near) {
-                    if (Apart(flat, flats[size_t(u)])) continue;
-                    Segment3 crossing{};
-                    if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
-                        pieces.Cut(crossing, normal, a0 * emptyPiece);
+                const size_t before = part.lines.size();
+                tree.Walk([&](const Box3& box) { return reach.Meets(box); },
+                          [&](int32_t u) {
+                              if (Apart(flat, flats[size_t(u)])) return false;
+                              Segment3 crossing{};
+                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
+                                  part.lines.push_back(LineOf(crossing, normal));
+                              return false;
+                          },
+                          stack);
+                if (part.lines.size() > before) {
+                    part.triangle.push_back(t);
+                    part.first.push_back(uint32_t(before));
                 }
-                pieces.ForEach([&](const Tri& piece) {
-                    if (AreaOf(piece) > a0 * emptyPiece) kept.push_back(piece);
-                });
             }
-            return kept;
+            return part;
         };
-        // Each triangle is cut apart from the others, so long lists are cut
-        // in short ranges side by side and joined in their order; most of
-        // the work lies in the few triangles the cutter crosses.
-        std::vector<std::vector<Tri>> parts = PartsInOrder(n, kTrianglesPerThread, kTrianglesPerChunk, cut);
+        // Long lists are cut side by side, joined in the list's order.
+        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
+        shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
         std::vector<Tri> kept;
-        if (parts.size() == 1) {
-            kept = std::move(parts[0]);
-        } else {
-            size_t total = 0;
-            for (const std::vector<Tri>& part : parts) total += part.size();
-            kept.reserve(total);
-            for (const std::vector<Tri>& part : parts) kept.insert(kept.end(), part.begin(), part.end());
-        }
+        kept.reserve(shared.PieceCount());
+        shared.AppendPieces(kept);
         if (kept.size() > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
         if (!kept.empty()) {
@@ -530,8 +926,59 @@ public:
         return true;
     }
 
+    // True when every point of the box lies in front of the plane that
+    // last turned a point away, or of another of its group, by more than
+    // the roundings of the single-point test: Inside gives false for each.
+    bool Outside(const detail::Box3& box) const {
+        if (last_ < 0) return false;
+        const int32_t first = last_ / kGroupSize * kGroupSize;
+        const int32_t end = std::min<int32_t>(first + kGroupSize, int32_t(planes_.size()));
+        if (InFrontOfPlane(box, last_)) return true;
+        for (int32_t k = first; k < end; ++k) {
+            if (k != last_ && InFrontOfPlane(box, k)) {
+                last_ = k;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // True when the bounds of Inside pass every group for every point of
+    // the box, with room for their roundings: Inside gives true for each.
+    bool Within(const detail::Box3& box) const {
+        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        for (const Group& g : groups_) {
+            const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
+            double dot = 0, far = 0, size = 0;
+            for (int i = 0; i < 3; ++i) {
+                const double l = lo[i] - c[i], h = hi[i] - c[i];
+                dot += std::max(n[i] * l, n[i] * h);
+                far += std::max(l * l, h * h);
+                size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
+            }
+            const double reach = std::sqrt(far) * (1 + 1e-12);
+            const double bound = dot + reach * g.turn + g.offset;
+            const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
+            if (!(bound < -1e-9 * (reach + g.spread) * g.largest - rounding)) return false;
+        }
+        return true;
+    }
+
 private:
     static constexpr int32_t kGroupSize = 16;
+
+    bool InFrontOfPlane(const detail::Box3& box, int32_t k) const {
+        const Plane& plane = planes_[size_t(k)];
+        const Point3& n = plane.normal;
+        const Point3& c = plane.centroid;
+        const double low = (n.x >= 0 ? n.x * (box.lo.x - c.x) : n.x * (box.hi.x - c.x)) +
+                           (n.y >= 0 ? n.y * (box.lo.y - c.y) : n.y * (box.hi.y - c.y)) +
+                           (n.z >= 0 ? n.z * (box.lo.z - c.z) : n.z * (box.hi.z - c.z));
+        const double size = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.lo.z),
+                                      std::fabs(box.hi.x), std::fabs(box.hi.y), std::fabs(box.hi.z),
+                                      std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
+        return low > 1e-12 * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) * (1 + size);
+    }
 
     struct Plane {
         Point3 centroid;
@@ -569,7 +1016,7 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
     const int32_t n = triangles ? mesh->triangles.count : 0;
     // Without memory for the search tree every triangle is tested.
     std::optional<detail::BoxTree> tree;
-    std::vector<int32_t> near, stack;
+    std::vector<int32_t> stack;
     try {
         std::vector<detail::Box3> boxes;
         boxes.reserve(size_t(std::max(n, 0)));
@@ -595,19 +1042,21 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
             }
             return r == 1;
         };
-        bool searched = false;
         bool proper = false;
+        bool searched = false;
         if (tree) {
+            // The triangles whose boxes meet the generator's, in list order,
+            // up to the first proper hit.
             try {
-                tree->Find(detail::SegmentReach(generator.start, generator.end), near, stack);
+                const detail::Box3 reach = detail::SegmentReach(generator.start, generator.end);
+                proper = tree->Walk([&](const detail::Box3& box) { return detail::Meet(box, reach); },
+                                    test, stack);
                 searched = true;
             } catch (const std::bad_alloc&) {
             }
         }
-        if (searched) {
-            for (const int32_t k : near)
-                if ((proper = test(k))) break;
-        } else {
+        if (!searched) {
+            touched = false;
             for (int32_t k = 0; k < n; ++k)
                 if ((proper = test(k))) break;
         }
@@ -634,13 +1083,32 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         const ConvexTest branch(*otherMesh);
         std::vector<Triangle> kept;
         kept.reserve(size_t(std::max(n, 0)));
-        for (int32_t k = 0; k < n; ++k) {
-            const Triangle& t = mesh->triangles.items[k];
-            const Point3 g{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                           (t.a.z + t.b.z + t.c.z) / 3};
-            // The side test is the cheaper one and goes first.
-            const bool inside = isOnBranchSide(input, &g) == 1 && branch.Inside(g);
-            if (!inside) kept.push_back(t);
+        // Runs of neighbouring triangles whose centroids' box lies clearly in
+        // front of a plane of the branch, or clearly within all, are passed
+        // without the test of each centroid.
+        constexpr int32_t kRun = 32;
+        Point3 centroids[kRun];
+        for (int32_t first = 0; first < n; first += kRun) {
+            const int32_t count = std::min(kRun, n - first);
+            detail::Box3 box{};
+            for (int32_t i = 0; i < count; ++i) {
+                const Triangle& t = mesh->triangles.items[first + i];
+                centroids[i] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                                (t.a.z + t.b.z + t.c.z) / 3};
+                if (i == 0) box = {centroids[0], centroids[0]};
+                detail::Grow(box, centroids[i]);
+            }
+            if (detail::Bounded(box) && branch.Outside(box)) {
+                kept.insert(kept.end(), mesh->triangles.items + first, mesh->triangles.items + first + count);
+                continue;
+            }
+            const bool within = detail::Bounded(box) && branch.Within(box);
+            for (int32_t i = 0; i < count; ++i) {
+                // The side test is the cheaper one and goes first.
+                const bool inside =
+                    isOnBranchSide(input, &centroids[i]) == 1 && (within || branch.Inside(centroids[i]));
+                if (!inside) kept.push_back(mesh->triangles.items[first + i]);
+            }
         }
         Triangle* block = nullptr;
         if (!kept.empty()) {

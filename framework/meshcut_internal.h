@@ -49,7 +49,9 @@ Flat FlatOf(const Triangle& t);
 // need not be tested.
 bool Apart(const Flat& t, const Flat& u);
 
-// A bounding-box tree over a fixed list of boxes.
+// A bounding-box tree over a fixed list of boxes.  Each node holds a run of
+// consecutive boxes, so that a search meets the boxes in ascending order
+// and can stop at the first one it wants.
 class BoxTree {
 public:
     // May throw std::bad_alloc.
@@ -61,20 +63,43 @@ public:
     // May throw std::bad_alloc.
     void Find(const Box3& query, std::vector<int32_t>& found, std::vector<int32_t>& stack) const;
 
+    // Calls visit(i) for each box i that meets accepts (and each unbounded
+    // box), in ascending order, until visit returns true; true then.  meets
+    // must accept a box that encloses a box it accepts.  May throw
+    // std::bad_alloc.
+    template <typename Meets, typename Visit>
+    bool Walk(Meets meets, Visit visit, std::vector<int32_t>& stack) const {
+        if (nodes_.empty()) return false;
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const int32_t at = stack.back();
+            stack.pop_back();
+            const Node& node = nodes_[size_t(at)];
+            if (!node.always && !meets(node.box)) continue;
+            if (node.right >= 0) {
+                stack.push_back(node.right);
+                stack.push_back(at + 1);
+                continue;
+            }
+            for (int32_t i = node.first; i < node.first + node.count; ++i)
+                if ((always_[size_t(i)] || meets(boxes_[size_t(i)])) && visit(i)) return true;
+        }
+        return false;
+    }
+
 private:
     struct Node {
-        Box3 box;
-        int32_t first;  // leaf: range in order_; inner node: -1
+        Box3 box;       // of the bounded boxes of the run
+        int32_t first;  // the run of boxes
         int32_t count;
-        int32_t left;   // inner node: children
-        int32_t right;
+        int32_t right;  // inner node: the right child (the left one follows the node); leaf: -1
+        bool always;    // the run holds an unbounded box
     };
 
-    int32_t Build(int32_t first, int32_t count);
+    void Build(int32_t first, int32_t count);
 
     std::vector<Box3> boxes_;
-    std::vector<int32_t> order_;
-    std::vector<int32_t> unbounded_;  // always found
+    std::vector<unsigned char> always_;  // unbounded: found by every search
     std::vector<Node> nodes_;
 };
 

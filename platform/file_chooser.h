@@ -19,6 +19,11 @@ struct FileRequest {
     // Open: only an existing file can be chosen.  Save: an existing file is
     // replaced only after the user confirmed it.  Neither changes the
     // current folder.
+
+    // What the file is for ("parameters", "dxf"): a dialog with a key starts
+    // in the folder where the last one with that key chose its file, else in
+    // the user's home folder.  Empty: the dialog's own start.
+    std::u16string folderKey;
 };
 
 class FileChooser {

@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "file_chooser.h"
+#include "folder_memory_qt.h"
 
 namespace platform {
 namespace {
@@ -19,6 +20,8 @@ public:
         if (!filters.isEmpty()) dialog.setNameFilters(filters);
         if (!request.defaultExtension.empty())
             dialog.setDefaultSuffix(QString::fromStdU16String(request.defaultExtension));
+        const QString key = QString::fromStdU16String(request.folderKey);
+        if (!key.isEmpty()) dialog.setDirectory(StartFolder(key));
         if (!request.initialName.empty())
             dialog.selectFile(QString::fromStdU16String(request.initialName));
         // QFileDialog asks before overwriting by default and never changes
@@ -26,6 +29,7 @@ public:
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty()) return std::nullopt;
+        if (!key.isEmpty()) RememberFolderOf(key, chosen.front());
         return chosen.front().toStdU16String();
     }
 };

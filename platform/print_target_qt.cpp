@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "folder_memory_qt.h"
 #include "print_target.h"
 
 namespace platform {
@@ -21,6 +24,9 @@ public:
 };
 
 CancelledTarget defaultTarget;
+
+// The start folder of the print dialog's file name.
+const QString kPrintFolderKey = QStringLiteral("print");
 PrintTarget* currentTarget = &defaultTarget;
 
 // A document on a QPrinter: the first page begins with the painter, every
@@ -68,7 +74,18 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         // Printing to a file stays on: Qt offers PDF output only through it,
         // and on a machine without a printer it is the only choice there is.
-        return dialog.exec() == QDialog::Accepted;
+        // Until this printer has printed to a file, the file's name starts in
+        // the folder printed into last, not in the current folder.
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (fileName && printer_.outputFileName().isEmpty()) {
+            QString folder = StartFolder(kPrintFolderKey);
+            if (!folder.endsWith(u'/')) folder += u'/';
+            fileName->setText(folder + QFileInfo(fileName->text()).fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+            RememberFolderOf(kPrintFolderKey, printer_.outputFileName());
+        return true;
     }
     PrintableArea Area() const override { return AreaOf(printer_); }
     std::unique_ptr<PrintJob> StartDocument(const std::u16string& name) override {

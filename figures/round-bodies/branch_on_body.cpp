@@ -49,16 +49,16 @@ struct Wall {
     Ring bodyA, bodyB, branchA, branchB, curve;
 };
 
-// Builds the rings of one wall, finds its curve on the uncut body mesh, cuts
-// the hole and hands the cut body mesh to the body as its next surface.
-void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
-             Wall& wall, fw::SpaceBody* body) {
+// Builds the rings of one wall, finds its curve on the uncut body mesh and
+// cuts the body mesh along the branch's cutting tube, which is left in
+// branchMesh.
+void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
+                    Wall& wall, fw::SpaceSurface* bodyMesh, fw::SpaceSurface* branchMesh) {
     figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
-    WorkMesh bodyMesh, branchMesh;
-    fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &bodyMesh.surface);
-    fw::IntersectGeneratorsWithMesh(&bodyMesh.surface, wall.branchA.data(), wall.branchB.data(),
-                                    nR, wall.curve.data());
+    fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, bodyMesh);
+    fw::IntersectGeneratorsWithMesh(bodyMesh, wall.branchA.data(), wall.branchB.data(), nR,
+                                    wall.curve.data());
     // The cutting tube reaches from ring A a quarter of the rest past the
     // curve: in the planes of the whole branch's faces, it crosses the body
     // where the branch does, with triangles that reach fewer body triangles.
@@ -67,8 +67,16 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
         end[i] = {wall.curve[i].x + (wall.branchB[i].x - wall.curve[i].x) / 4,
                   wall.curve[i].y + (wall.branchB[i].y - wall.curve[i].y) / 4,
                   wall.curve[i].z + (wall.branchB[i].z - wall.curve[i].z) / 4};
-    fw::BuildStripMesh(wall.branchA.data(), nR, 0, end.data(), nR, 0, &branchMesh.surface);
-    fw::CutMeshByMesh(&bodyMesh.surface, &branchMesh.surface);
+    fw::BuildStripMesh(wall.branchA.data(), nR, 0, end.data(), nR, 0, branchMesh);
+    fw::CutMeshByMesh(bodyMesh, branchMesh);
+}
+
+// Cuts one wall along the branch, removes the hole's triangles and hands the
+// cut body mesh to the body as its next surface.
+void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
+             Wall& wall, fw::SpaceBody* body) {
+    WorkMesh bodyMesh, branchMesh;
+    CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface);
     fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
                                   figure.isOnBranchSide);
     // The body's surface takes over the triangles.
@@ -76,6 +84,24 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
 }
 
 }  // namespace
+
+int CutBodyWall(const fw::CalcInput* input, const BranchOnBody& figure, int side,
+                fw::SpaceSurface* out) {
+    if (!out || !figure.buildBodyRings || !figure.buildBranchRings) return -1;
+    try {
+        const int nB = BodyCount(input);
+        const int nR = BranchCountOf(input, figure);
+        Wall wall(size_t(std::max(nB, nR)) + 1);
+        WorkMesh bodyMesh, branchMesh;
+        CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface);
+        fw::FreeSpaceSurface(out);
+        *out = bodyMesh.surface;
+        bodyMesh.surface = {};
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
 
 int BodyCount(const fw::CalcInput* input) { return DivisionsOf(input, kOptionBodyDivisions); }
 int BranchCount(const fw::CalcInput* input) { return DivisionsOf(input, kOptionBranchDivisions); }

@@ -109,6 +109,12 @@ int IsOnRoundBodyBranchSide(const fw::CalcInput* input, const fw::Point3* point)
 enum class HitTest { kTouchCounts, kStrict };
 bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, HitTest test = HitTest::kTouchCounts);
 
+// The body mesh of one wall (the outer or inner surface side) cut along the
+// branch, as the space geometry cuts it before it removes the hole's
+// triangles; out's triangles are released first.  1, or -1 for a figure
+// without ring builders or when memory runs out.
+int CutBodyWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, fw::SpaceSurface* out);
+
 // Plane geometry: appends two sheets, the body (its outline with the hole
 // curve as one point group, two when the curve runs across the body's seam)
 // and the branch (its part of the strip), each oriented and moved to touch

@@ -48,6 +48,7 @@ std::optional<std::string> ChooseDxfFile() {
     request.kind = platform::FileRequest::Kind::Save;
     request.filter = platform::StringText(kIdDxfFilter);
     request.defaultExtension = u"dxf";
+    request.folderKey = u"dxf";
     const auto chosen = platform::CurrentFileChooser().Choose(request);
     if (!chosen || chosen->empty()) return std::nullopt;
     return platform::ToUtf8(*chosen);

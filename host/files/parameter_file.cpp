@@ -1,5 +1,6 @@
 #include "parameter_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,8 @@ namespace {
 constexpr std::size_t kPathBytes = 511;
 constexpr std::size_t kPathUnits = 256;  // the 511 bytes are the first of 256 units
 constexpr std::size_t kMaxTempFolderChars = 220;
+// No description file gives a figure more entries of a kind.
+constexpr int32_t kMaxFileCount = 10000;
 
 void PutInt32(std::vector<unsigned char>& out, int32_t v) {
     const uint32_t u = uint32_t(v);
@@ -48,6 +51,20 @@ std::u16string StoredPath(const unsigned char* bytes) {
         path += c;
     }
     return path;
+}
+
+// The path field as the writer leaves it: printable units up to the first
+// zero unit and nothing but zero bytes after it.
+bool IsPathField(const unsigned char* bytes) {
+    std::size_t i = 0;
+    for (; i + 1 < kPathBytes; i += 2) {
+        const char16_t c = char16_t(bytes[i] | (bytes[i + 1] << 8));
+        if (c == 0) break;
+        if (c < 0x20) return false;
+    }
+    for (; i < kPathBytes; ++i)
+        if (bytes[i] != 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -87,25 +104,40 @@ int CFileGeometryTechnology::WriteParameterValues() {
 }
 
 int CFileGeometryTechnology::ReadParameterValues() {
-    fw::CalcInput& in = input_;
-    const std::int64_t expected = ParameterFileLength(in);
-    // A file of any other length was not written for this figure, or was
-    // cut short: its values would load only in part.
-    if (Length() != expected) return 0;
-    std::vector<unsigned char> bytes(std::size_t(expected) + 1);
-    if (Read(bytes.data(), bytes.size()) != expected) return 0;
+    return LoadParameterValues() == ParameterFileVerdict::kLoaded ? 1 : 0;
+}
 
-    if (StoredPath(bytes.data()) != platform::TextView(in.pluginPath)) return 0;
-    if (GetInt32(&bytes[511]) != in.parameterCount || GetInt32(&bytes[515]) != in.optionCount ||
-        GetInt32(&bytes[519]) != in.conditionCount)
-        return 0;
+ParameterFileVerdict CFileGeometryTechnology::LoadParameterValues(std::u16string* filePlugin) {
+    using V = ParameterFileVerdict;
+    fw::CalcInput& in = input_;
+    const std::int64_t length = Length();
+    if (length < kParameterFileHeaderBytes) return V::kNotParameterFile;
+    // One byte more than the figure's file needs tells a longer file from
+    // one of the right length.
+    const std::int64_t expected = ParameterFileLength(in);
+    std::vector<unsigned char> bytes(std::size_t(std::max(expected, kParameterFileHeaderBytes)) + 1);
+    const std::int64_t got = Read(bytes.data(), bytes.size());
+    if (got < kParameterFileHeaderBytes) return V::kNotParameterFile;
+
+    if (!IsPathField(bytes.data())) return V::kNotParameterFile;
+    const int32_t counts[3] = {GetInt32(&bytes[511]), GetInt32(&bytes[515]), GetInt32(&bytes[519])};
+    for (int32_t c : counts)
+        if (c < 0 || c > kMaxFileCount) return V::kNotParameterFile;
+    const std::u16string stored = StoredPath(bytes.data());
+    if (filePlugin) *filePlugin = stored;
+    if (stored != platform::TextView(in.pluginPath)) return V::kOtherFigure;
+    if (counts[0] != in.parameterCount || counts[1] != in.optionCount || counts[2] != in.conditionCount)
+        return V::kOtherVersion;
+    // A file of any other length was cut short or grew: its values would
+    // load only in part.
+    if (length != expected || got != expected) return V::kDamaged;
 
     // A value that is no finite number was never written from an edited
     // figure: the file is damaged, and nothing of it is taken.
     const int records = in.parameterCount + in.optionCount;
     for (int i = 0; i < records; ++i)
         if (!std::isfinite(GetDouble(&bytes[kParameterFileHeaderBytes + 4 + size_t(i) * kParameterFileRecordBytes])))
-            return 0;
+            return V::kDamaged;
 
     const unsigned char* p = &bytes[kParameterFileHeaderBytes];
     for (int i = 0; i < in.parameterCount; ++i, p += kParameterFileRecordBytes) {
@@ -118,7 +150,16 @@ int CFileGeometryTechnology::ReadParameterValues() {
         in.options[i].value = GetDouble(p + 4);
         in.options[i].choiceIndex = GetInt32(p + 12);
     }
-    return 1;
+    return V::kLoaded;
+}
+
+std::u16string FigureOfPlugin(std::u16string_view pluginPath) {
+    const std::size_t sep = pluginPath.find_last_of(u"/\\");
+    std::u16string_view name = sep == std::u16string_view::npos ? pluginPath : pluginPath.substr(sep + 1);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot != std::u16string_view::npos && dot > 0) name = name.substr(0, dot);
+    if (name.size() > 4 && name.substr(0, 4) == u"calc") name.remove_prefix(4);
+    return std::u16string(name);
 }
 
 std::string LastUsedParametersPath(std::u16string_view descriptionPath) {

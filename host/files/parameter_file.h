@@ -28,6 +28,23 @@ inline constexpr std::int64_t kParameterFileRecordBytes = 16;
 // The length of the parameter file of `input`.
 std::int64_t ParameterFileLength(const fw::CalcInput& input);
 
+// What reading a parameter file into a figure found.
+enum class ParameterFileVerdict {
+    kLoaded,
+    // Shorter than the head, counts no figure has, or a path field that is
+    // no zero-filled text: no parameter file of this program.
+    kNotParameterFile,
+    kOtherFigure,   // written for another plug-in
+    kOtherVersion,  // the same plug-in with other numbers of entries
+    // The figure's own head, but longer or shorter than its counts give, or
+    // a value that is no finite number.
+    kDamaged,
+};
+
+// The figure a plug-in path names: its file name without folders, without
+// its extension and without a leading "calc" ("calc014000.so" gives 014000).
+std::u16string FigureOfPlugin(std::u16string_view pluginPath);
+
 class CFileGeometryTechnology : public platform::File {
 public:
     explicit CFileGeometryTechnology(fw::CalcInput& input = gCalcInput) : input_(input) {}
@@ -40,6 +57,10 @@ public:
     // length those counts give.  1 when read; 0 with nothing changed
     // otherwise.
     int ReadParameterValues();
+    // The same, telling why a file was refused; `filePlugin` (may be null)
+    // receives the plug-in path the file was written for when its head is
+    // readable.
+    ParameterFileVerdict LoadParameterValues(std::u16string* filePlugin = nullptr);
 
     // Opens the last-used file of a figure and reads it (read flag 1) or
     // writes it (read flag 0).  1 on success with the file still open.  A

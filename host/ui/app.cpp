@@ -101,6 +101,7 @@ int CZephPlenixApp::LoadFigure(const QString& descriptionPath) {
 
 void CZephPlenixApp::RunConditionCheck() {
     const int result = services_->CheckConditions();
+    if (frame) frame->ShowConditionState(result == 0 ? FailedConditionsNote(*input_) : QString());
     if (result < 0) return;
     if (listHeader) listHeader->SetErrorState(result == 0 ? 1 : 0);
     if (errorsList) errorsList->RefreshIcons();

@@ -4,14 +4,36 @@
 #include "folders.h"
 #include "help_popup.h"
 #include "icons.h"
+#include "notes.h"
 #include "ui_text.h"
 #include "widgets_common.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace ui {
+
+namespace {
+constexpr int kIdOneConditionFails = 10165;
+constexpr int kIdConditionsFail = 10166;
+
+// Gives a row the height of its text wrapped at the column's width (the
+// tree view asks for a row's height without telling the width).
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, view_->columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* view_;
+};
+}  // namespace
 
 int ConditionImage(int ok, int helpContext) {
     return helpContext == 0 ? (ok ? 0 : 1) : (ok ? 2 : 3);
@@ -32,11 +54,27 @@ bool GetConditionsHelpPath(const QString& programFolder, const QString& translat
     return true;
 }
 
+QString FailedConditionsNote(const fw::CalcInput& in) {
+    int failing = 0;
+    QString first;
+    for (int i = 0; in.conditions && i < in.conditionCount; ++i) {
+        if (in.conditions[i].ok) continue;
+        if (failing++ == 0) first = FromRecord(in.conditions[i].text);
+    }
+    if (failing == 0) return {};
+    return failing == 1 ? views::FilledText(kIdOneConditionFails, {first})
+                        : views::FilledText(kIdConditionsFail, {QString::number(failing), first});
+}
+
 CErrorsListCtrl::CErrorsListCtrl(QWidget* parent) : QTreeWidget(parent) {
     SetResourceId(this, 4008);
     setFont(ArialFont(11));
     setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    // A condition is a sentence: its row grows to show it whole in the
+    // pane's width.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new WrappingDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::Box);
     setIconSize(QSize(32, 16));
@@ -62,7 +100,9 @@ void CErrorsListCtrl::FillList() {
     const fw::CalcInput& in = app->Input();
     if (!in.conditions) return;
     for (int i = 0; i < in.conditionCount; ++i) {
-        auto* item = new QTreeWidgetItem(QStringList{FromRecord(in.conditions[i].text)});
+        const QString text = FromRecord(in.conditions[i].text);
+        auto* item = new QTreeWidgetItem(QStringList{text});
+        item->setToolTip(0, text);
         SetRowImage(item, ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext));
         addTopLevelItem(item);
     }
@@ -104,6 +144,7 @@ void CErrorsListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 void CErrorsListCtrl::resizeEvent(QResizeEvent* event) {
     QTreeWidget::resizeEvent(event);
     setColumnWidth(0, viewport()->width());
+    scheduleDelayedItemsLayout();  // the rows' heights follow the new width
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+#include "calc_input.h"
+
 namespace ui {
 
 // Image of a condition: 0 holds, 1 fails; 2 and 3 the same with a help topic.
@@ -14,6 +16,10 @@ int ConditionImage(int ok, int helpContext);
 // when there is no two-letter code or no file for it.  False when the
 // program's folder is unknown.
 bool GetConditionsHelpPath(const QString& programFolder, const QString& translationFileName, QString* path);
+
+// What the status bar says after a check: how many conditions fail and the
+// text of the first of them; empty when none fails.
+QString FailedConditionsNote(const fw::CalcInput& in);
 
 class CErrorsListCtrl : public QTreeWidget {
 public:

@@ -1,6 +1,7 @@
 #include "editors.h"
 
 #include "app.h"
+#include "notes.h"
 #include "value_lists.h"
 #include "scheme_view.h"
 #include "widgets_common.h"
@@ -160,13 +161,19 @@ void CInPlaceEditDlg::accept() {
             // the value as it was rather than storing a truncated number.
             const QString text = edit_->text().left(511);
             if (text != initialText_) {
+                bool read = false;
                 if (kind_ == EditorKind::Decimal) {
                     double v;
-                    if (ParseDecimal(text, &v, Factor())) *r.value = v;
+                    read = ParseDecimal(text, &v, Factor());
+                    if (read) *r.value = v;
                 } else {
                     int v;
-                    if (ParseInteger(text, &v)) *r.intValue = v;
+                    read = ParseInteger(text, &v);
+                    if (read) *r.intValue = v;
                 }
+                // The editor closes as always; the status bar tells what
+                // was kept, so that nobody believes the text was taken.
+                if (!read) views::ShowStatusNote(list_, views::NotANumberNote(text, initialText_));
             }
             if (ForParameters()) ShowStoredValue();
         }

@@ -4,7 +4,9 @@
 #include "app.h"
 #include "catalogue_views.h"
 #include "icons.h"
+#include "notes.h"
 #include "panes.h"
+#include "parameter_file.h"
 #include "file_chooser.h"
 #include "print_target.h"
 #include "prompts.h"
@@ -23,8 +25,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +41,8 @@ namespace {
 
 // A command id that no handler serves: its button is disabled.
 constexpr int kNoCommand = 0;
+// The caption of the parameter files' messages.
+constexpr int kIdParameterCaption = 10081;
 
 bool Shown(const QWidget* w) { return w && !w->isHidden(); }
 
@@ -54,8 +60,33 @@ QString ChooseParameterFile(platform::FileRequest::Kind kind) {
     request.kind = kind;
     request.filter = platform::StringText(10091);
     request.defaultExtension = u"QMinf";
+    request.folderKey = u"parameters";
     const std::optional<std::u16string> path = platform::CurrentFileChooser().Choose(request);
     return path ? QString::fromStdU16String(*path) : QString();
+}
+
+// The message of a parameter file that loaded nothing, naming why.
+void TellWhyNothingLoaded(ParameterFileResult result, const QString& filePlugin, const QString& ownPlugin) {
+    platform::Prompts& prompts = platform::CurrentPrompts();
+    auto figure = [](const QString& plugin) {
+        return QString::fromStdU16String(host::FigureOfPlugin(plugin.toStdU16String()));
+    };
+    switch (result) {
+    case ParameterFileResult::Loaded: break;
+    case ParameterFileResult::CannotOpen: prompts.Show(kIdParameterCaption, 10082); break;
+    case ParameterFileResult::OtherFigure: {
+        QString theirs = figure(filePlugin), ours = figure(ownPlugin);
+        // Two plug-ins of one name in different folders: the paths tell them apart.
+        if (theirs == ours) theirs = filePlugin, ours = ownPlugin;
+        prompts.ShowText(kIdParameterCaption, views::FilledText(10085, {theirs, ours}).toStdU16String());
+        break;
+    }
+    case ParameterFileResult::OtherVersion:
+        prompts.ShowText(kIdParameterCaption, views::FilledText(10086, {figure(ownPlugin)}).toStdU16String());
+        break;
+    case ParameterFileResult::NotParameterFile: prompts.Show(kIdParameterCaption, 10087); break;
+    case ParameterFileResult::Damaged: prompts.Show(kIdParameterCaption, 10084); break;
+    }
 }
 
 }  // namespace
@@ -235,8 +266,11 @@ void CSplittedFrameTwo::LoadParameterFile() {
     auto* app = TheApp();
     if (!app) return;
     const QString path = ChooseParameterFile(platform::FileRequest::Kind::Open);
-    if (!path.isEmpty() && app->Services().ReadParameterFile(path) == ParameterFileResult::CannotOpen)
-        platform::CurrentPrompts().Show(10081, 10082);
+    if (!path.isEmpty()) {
+        QString filePlugin;
+        const ParameterFileResult result = app->Services().ReadParameterFile(path, &filePlugin);
+        TellWhyNothingLoaded(result, filePlugin, FromRecord(app->Input().pluginPath));
+    }
     if (app->paramsList) app->paramsList->FillList();
     if (app->optionList) app->optionList->FillList();
     app->MarkViewsForRecalculation();
@@ -250,7 +284,7 @@ void CSplittedFrameTwo::SaveParameterFile() {
     if (!app) return;
     const QString path = ChooseParameterFile(platform::FileRequest::Kind::Save);
     if (path.isEmpty()) return;
-    if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(10081, 10082);
+    if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(kIdParameterCaption, 10082);
 }
 
 // ---- main frame ----------------------------------------------------------
@@ -266,6 +300,11 @@ CZephPlenixFrame::CZephPlenixFrame(QWidget* parent) : QMainWindow(parent) {
     columns_->addWidget(new CSplittedFrameOne(columns_));
     columns_->addWidget(new CSplittedFrameTwo(columns_));
     BuildMenus();
+    conditionState_ = new QLabel(statusBar());
+    conditionState_->setObjectName(QStringLiteral("conditionState"));
+    // A long condition is cut at the window's edge rather than widening it.
+    conditionState_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(conditionState_, 1);
     SetInitialPaneSizes();
     // The tree pane's first update: the catalogue tab.
     if (app && app->treePane) app->treePane->OnTabSelected(0);
@@ -283,6 +322,13 @@ void CZephPlenixFrame::SetInitialPaneSizes() {
     columns_->setSizes({w / 4, 3 * w / 4});
     if (auto* app = TheApp(); app && app->frameOne) app->frameOne->setSizes({0, h});
 }
+
+void CZephPlenixFrame::ShowConditionState(const QString& text) {
+    conditionState_->setText(text);
+    conditionState_->setToolTip(text);
+}
+
+QString CZephPlenixFrame::ConditionState() const { return conditionState_->text(); }
 
 ViewState CZephPlenixFrame::CurrentViewState() const {
     auto* app = TheApp();

@@ -9,6 +9,7 @@
 #include <map>
 
 class QAction;
+class QLabel;
 class QToolBar;
 
 namespace ui {
@@ -86,6 +87,11 @@ public:
     // Sets the initial sizes of the columns and rows from the screen.
     void SetInitialPaneSizes();
 
+    // The status bar's words on the last condition check (empty when every
+    // condition holds).  Notes on refused input show over them for a while.
+    void ShowConditionState(const QString& text);
+    QString ConditionState() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -94,6 +100,7 @@ private:
     void ShowStateMenu(int menu);
 
     QSplitter* columns_ = nullptr;
+    QLabel* conditionState_ = nullptr;
     std::map<int, CommandHandler> handlers_;
     std::map<int, QAction*> menuActions_;
     int currentMenu_ = 0;

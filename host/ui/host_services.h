@@ -7,7 +7,16 @@
 
 namespace ui {
 
-enum class ParameterFileResult { Loaded, CannotOpen, OtherFigure };
+// What loading a parameter file came to (every result but Loaded loads
+// nothing).
+enum class ParameterFileResult {
+    Loaded,
+    CannotOpen,
+    OtherFigure,       // written for another plug-in
+    OtherVersion,      // the same plug-in with other numbers of entries
+    NotParameterFile,  // no parameter file of this program
+    Damaged,           // the figure's own, but cut short or with values that are no numbers
+};
 
 class HostServices {
 public:
@@ -22,8 +31,9 @@ public:
     // The last-used values of a figure in the temporary folder.
     virtual void ReadLastUsedParameters(const QString& descriptionPath) = 0;
     virtual void WriteLastUsedParameters(const QString& descriptionPath) = 0;
-    // Parameter files of the load and save commands.
-    virtual ParameterFileResult ReadParameterFile(const QString& path) = 0;
+    // Parameter files of the load and save commands.  `filePlugin` (may be
+    // null) receives the plug-in path a readable file was written for.
+    virtual ParameterFileResult ReadParameterFile(const QString& path, QString* filePlugin = nullptr) = 0;
     virtual bool WriteParameterFile(const QString& path) = 0;
     // Reads the translation file: the interface and listing terms, and with
     // `withInput` the names of the loaded figure too.

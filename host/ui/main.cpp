@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     platform::KeepFreedMemoryForReuse();
     host::UseHostStrings();
     QApplication application(argc, argv);
+    // The user's settings of the program (the dialogs' start folders).
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelvaran"));
+    QCoreApplication::setApplicationName(QStringLiteral("Plenix"));
     // Numbers are read and written with "." whatever the user's locale
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");

@@ -33,10 +33,20 @@ void ProgramServices::WriteLastUsedParameters(const QString& descriptionPath) {
     file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 0);
 }
 
-ParameterFileResult ProgramServices::ReadParameterFile(const QString& path) {
+ParameterFileResult ProgramServices::ReadParameterFile(const QString& path, QString* filePlugin) {
     host::CFileGeometryTechnology file;
     if (!file.Open(path.toStdString(), platform::File::Mode::Read)) return ParameterFileResult::CannotOpen;
-    return file.ReadParameterValues() ? ParameterFileResult::Loaded : ParameterFileResult::OtherFigure;
+    std::u16string plugin;
+    const host::ParameterFileVerdict verdict = file.LoadParameterValues(&plugin);
+    if (filePlugin) *filePlugin = QString::fromStdU16String(plugin);
+    switch (verdict) {
+    case host::ParameterFileVerdict::kLoaded: return ParameterFileResult::Loaded;
+    case host::ParameterFileVerdict::kOtherFigure: return ParameterFileResult::OtherFigure;
+    case host::ParameterFileVerdict::kOtherVersion: return ParameterFileResult::OtherVersion;
+    case host::ParameterFileVerdict::kDamaged: return ParameterFileResult::Damaged;
+    case host::ParameterFileVerdict::kNotParameterFile: break;
+    }
+    return ParameterFileResult::NotParameterFile;
 }
 
 bool ProgramServices::WriteParameterFile(const QString& path) {

@@ -16,7 +16,7 @@ public:
     void FreeFigureTables() override;
     void ReadLastUsedParameters(const QString& descriptionPath) override;
     void WriteLastUsedParameters(const QString& descriptionPath) override;
-    ParameterFileResult ReadParameterFile(const QString& path) override;
+    ParameterFileResult ReadParameterFile(const QString& path, QString* filePlugin = nullptr) override;
     bool WriteParameterFile(const QString& path) override;
     void ReadTranslationFile(const QString& fileName, bool withInput) override;
     int CheckConditions() override;

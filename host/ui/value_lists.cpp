@@ -94,6 +94,7 @@ void CValueListCtrl::FillList() {
         const bool hasValue = IsDecimalType(r.fieldType) || IsIntegerType(r.fieldType) || IsListingType(r.fieldType);
         const QString value = hasValue ? ValueColumnText(r, units) : name;
         auto* item = new QTreeWidgetItem(QStringList{name, value});
+        item->setToolTip(0, name);  // the column may cut a long name short
         item->setData(0, Qt::UserRole, k);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setIcon(0, kind_ == ListKind::Options && (r.id & kTreeSymbolBit) ? treeSymbol : blank);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "notes.h"
 #include "numbers.h"
 #include "text.h"
 #include "worksheet_items.h"
@@ -96,6 +97,21 @@ QWidget* Labelled(const QString& text, QWidget* field) {
     return w;
 }
 
+// Two columns side by side below what the dialog holds so far: the
+// settings dialogs are wide and low, so that they fit small screens.
+struct Columns {
+    QVBoxLayout* left;
+    QVBoxLayout* right;
+};
+Columns AddColumns(QVBoxLayout* box) {
+    auto* row = new QHBoxLayout;
+    Columns c{new QVBoxLayout, new QVBoxLayout};
+    row->addLayout(c.left);
+    row->addLayout(c.right);
+    box->addLayout(row);
+    return c;
+}
+
 QWidget* Stacked(const EditTrackbar& f) {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
@@ -137,6 +153,9 @@ QLineEdit* CPropertiesDlg::NumberEdit(int id, double value) {
     auto* e = new QLineEdit(Fixed6(value));
     SetId(e, id);
     e->setMaxLength(kMaxText);
+    // Wide enough for a value as it is shown, however the columns share
+    // the dialog's width.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-00.000000")) + 12);
     return e;
 }
 
@@ -182,14 +201,32 @@ EditTrackbar CPropertiesDlg::Coupled(int editId, double value, int minimum, int 
 
 double CPropertiesDlg::ReadNumber(const QLineEdit* edit, double previous) {
     double v = 0;
-    if (!edit || platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) return previous;
+    if (!edit) return previous;
+    if (platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) {
+        NoteRefused(edit, previous);
+        return previous;
+    }
     return v;
 }
 
 float CPropertiesDlg::ReadFloat(const QLineEdit* edit, float previous) {
     float v = 0;
-    if (!edit || platform::ScanC(edit->text().toStdString(), "%f", &v) != 1) return previous;
+    if (!edit) return previous;
+    if (platform::ScanC(edit->text().toStdString(), "%f", &v) != 1) {
+        NoteRefused(edit, previous);
+        return previous;
+    }
     return v;
+}
+
+void CPropertiesDlg::NoteRefused(const QLineEdit* edit, double kept) {
+    refused_ << views::NotANumberNote(edit->text(), Fixed6(kept));
+}
+
+void CPropertiesDlg::AcceptAndTell() {
+    if (!refused_.isEmpty()) views::ShowStatusNote(parentWidget(), refused_.join(u' '));
+    refused_.clear();
+    QDialog::accept();
 }
 
 // ---- 3004 and 3006 -------------------------------------------------------------------
@@ -212,7 +249,7 @@ void CSpacePointPropertiesDlg::accept() {
         point_->y = ReadNumber(fields_[1], point_->y);
         point_->z = ReadNumber(fields_[2], point_->z);
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 CPlanePointPropertiesDlg::CPlanePointPropertiesDlg(fw::ContourVertex* vertex, QWidget* parent)
@@ -256,7 +293,7 @@ void CPlanePointPropertiesDlg::accept() {
         vertex_->x = ReadNumber(fields_[0], vertex_->x);
         vertex_->y = ReadNumber(fields_[1], vertex_->y);
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 // ---- 3008 ---------------------------------------------------------------------------
@@ -304,7 +341,8 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
     SetId(ends, 5181);
     ends->setChecked(shown.lineDetailMode == 3);
     modesLayout->addWidget(ends);
-    box->addWidget(modes);
+    const Columns sides = AddColumns(box);
+    sides.left->addWidget(modes);
 
     for (int k = 0; k < kStyleCount; ++k) {
         const views::KindStyle& s = shown.styles[size_t(k)];
@@ -318,25 +356,26 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
     }
     const QStringList columns = {QStringLiteral("rot"), QStringLiteral("grün"), QStringLiteral("blau"),
                                  QStringLiteral("Dicke")};
-    box->addWidget(FieldGrid(QStringLiteral("Farbe und Strichbreite für die Elemente"),
+    sides.right->addWidget(FieldGrid(QStringLiteral("Farbe und Strichbreite für die Elemente"),
                              {QStringLiteral("Schneiden"), QStringLiteral("Pulvern"),
                               QStringLiteral("Körnen"), QStringLiteral("Bohren"),
                               QStringLiteral("Inkjet")},
                              columns, styleFields_, 0));
-    box->addWidget(FieldGrid(QStringLiteral("Farbe und Strichbreite für markiertes Element"), {QString()},
+    sides.right->addWidget(FieldGrid(QStringLiteral("Farbe und Strichbreite für markiertes Element"), {QString()},
                              columns, styleFields_, 4 * views::kMarkedStyle));
 
     const double sizes[2] = {shown.vertexMarkerSize, shown.markedVertexMarkerSize};
     const char* sizeLabels[2] = {"Markergröße bei den Punkten", "Markergröße bei markiertem Punkt"};
     for (int i = 0; i < 2; ++i) {
         markerFields_[i] = Coupled(5026 + i, sizes[i], 0, 1000, 1000, 1 / 1000.0, Trunc(sizes[i] * 1000));
-        box->addWidget(Labelled(QString::fromUtf8(sizeLabels[i]), Stacked(markerFields_[i])));
+        sides.left->addWidget(Labelled(QString::fromUtf8(sizeLabels[i]), Stacked(markerFields_[i])));
     }
     // Shown as in the original layout; nothing fills or reads it.
     auto* goodSide = new QComboBox;
     SetId(goodSide, 5061);
     goodSide->setEnabled(false);
-    box->addWidget(Labelled(QStringLiteral("Richtung der Gutseite"), goodSide));
+    sides.left->addWidget(Labelled(QStringLiteral("Richtung der Gutseite"), goodSide));
+    sides.left->addStretch();
     AddButtons();
 }
 
@@ -375,7 +414,7 @@ void CPlaneSkizzePropertiesDlg::accept() {
         SetRecordName(result_->name, NormalisedDrawingName(names_[0]->text().toStdU16String()));
         SetRecordName(result_->jobName, NormalisedDrawingName(names_[1]->text().toStdU16String()));
     }
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 // ---- 3005 ---------------------------------------------------------------------------
@@ -407,7 +446,8 @@ CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
     auto* modesLayout = new QVBoxLayout(modes);
     modesLayout->addWidget(Radio(5122, QStringLiteral("Standard-Darstellung der Komponenten"), mode != 2));
     modesLayout->addWidget(Radio(5123, QStringLiteral("Vollständige Darstellung der Komponenten"), mode == 2));
-    box->addWidget(modes);
+    const Columns sides = AddColumns(box);
+    sides.left->addWidget(modes);
 
     for (int k = 0; k < 27; ++k) {
         const double v = SpaceColours(shown, k / 3)[size_t(k % 3)];
@@ -418,15 +458,18 @@ CSpaceSkizzePropertiesDlg::CSpaceSkizzePropertiesDlg(fw::SpaceDrawing* drawing,
     const QStringList columns = {QStringLiteral("rot"), QStringLiteral("grün"), QStringLiteral("blau")};
     const char* titles[3] = {"Farbe der Lichtquellen", "Farbe des Materials",
                              "Farbe des Materials für markiertes Element"};
+    // The light on the left with the modes, the two materials on the right.
     for (int g = 0; g < 3; ++g)
-        box->addWidget(FieldGrid(QString::fromUtf8(titles[g]), rows, columns, colourFields_, size_t(9 * g)));
+        (g == 0 ? sides.left : sides.right)
+            ->addWidget(FieldGrid(QString::fromUtf8(titles[g]), rows, columns, colourFields_, size_t(9 * g)));
 
     degree_ = Coupled(5029, shown.specularDegree, 0, 1000, 0, 1 / 1000.0, Trunc(shown.specularDegree * 1000.0));
     // The marker size is held in single precision, as it is read ("%f").
     const float markerSize = float(shown.markerSize);
     marker_ = Coupled(5030, markerSize, 0, 1000, 0, 0.1 / 1000.0, Trunc(markerSize * 10000.0));
-    box->addWidget(Labelled(QStringLiteral("Grad der Spiegelreflexion"), Stacked(degree_)));
-    box->addWidget(Labelled(QStringLiteral("Größe des markierten Punktes"), Stacked(marker_)));
+    sides.left->addWidget(Labelled(QStringLiteral("Grad der Spiegelreflexion"), Stacked(degree_)));
+    sides.left->addWidget(Labelled(QStringLiteral("Größe des markierten Punktes"), Stacked(marker_)));
+    sides.left->addStretch();
     AddButtons();
 }
 
@@ -442,7 +485,7 @@ void CSpaceSkizzePropertiesDlg::accept() {
     if (spaceDisplayMode_) *spaceDisplayMode_ = Checked(this, 5123) ? kSpaceComplete : kSpaceStandard;
     if (drawing_ && !name_->text().isEmpty())
         SetRecordName(drawing_->name, name_->text().toStdU16String());
-    QDialog::accept();
+    AcceptAndTell();
 }
 
 }  // namespace worksheet

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <vector>
 
@@ -40,12 +41,19 @@ protected:
     // An edit and its trackbar (id + 150) with the given range and scales.
     EditTrackbar Coupled(int editId, double value, int minimum, int maximum, double editToSlider,
                          double sliderToEdit, int position);
-    // The number typed into `edit`, or `previous` when it does not read as one.
-    static double ReadNumber(const QLineEdit* edit, double previous);
-    static float ReadFloat(const QLineEdit* edit, float previous);
+    // The number typed into `edit`, or `previous` when it does not read as
+    // one; a text that is refused so is noted.
+    double ReadNumber(const QLineEdit* edit, double previous);
+    float ReadFloat(const QLineEdit* edit, float previous);
+    // Closes with OK; the status bar of the main window names every number
+    // text that was refused and the value kept instead.
+    void AcceptAndTell();
 
 private:
+    void NoteRefused(const QLineEdit* edit, double kept);
+
     bool syncing_ = false;
+    QStringList refused_;
 };
 
 // 3004: one corner of a 3D triangle.

@@ -8,8 +8,10 @@
 namespace platform::sys {
 
 bool SystemPower::Reboot() {
+    // A test root never restarts the machine it runs on.
+    if (SetupRoot() != "/") return false;
     struct stat st {};
-    if (::stat(RootedPath("/run/systemd/system").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::stat("/run/systemd/system", &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     std::string error;
     return RunProcess(Current<ProcessLauncher>(), {.program = "systemctl", .arguments = {"reboot"}}, error)
         .Succeeded();

@@ -1,6 +1,7 @@
 #include "service_manager.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -67,6 +68,14 @@ std::string UnitProgram(std::string_view unitText) {
     return program;
 }
 
+std::string UnitUser(std::string_view unitText) {
+    const std::string text = "\n" + std::string(unitText);
+    const std::size_t start = text.find("\nUser=");
+    if (start == std::string::npos) return {};
+    const std::size_t end = text.find('\n', start + 1);
+    return text.substr(start + 6, end == std::string::npos ? std::string::npos : end - start - 6);
+}
+
 std::string UnitFilePath(std::string_view name) {
     return RootedPath("/etc/systemd/system/" + std::string(name) + ".service");
 }
@@ -86,7 +95,17 @@ int UnitFileServices::Write(const ServiceConfig& config) {
 }
 
 int UnitFileServices::Create(const ServiceConfig& config) {
-    return Registered(config.name) ? kServiceExists : Write(config);
+    if (Registered(config.name)) return kServiceExists;
+    // The service's account is a system user of the machine; on a test
+    // root no account is made, since nothing outside the root changes.
+    if (!config.user.empty() && !getpwnam(config.user.c_str()) && SetupRoot() == "/") {
+        std::string output, error;
+        RunForOutput(Current<ProcessLauncher>(),
+                     {"useradd", {"--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                                  "/usr/sbin/nologin", config.user}},
+                     output, error);
+    }
+    return Write(config);
 }
 
 int UnitFileServices::ChangeConfig(const ServiceConfig& config) {
@@ -113,17 +132,6 @@ int Systemctl(std::vector<std::string> arguments, std::string& output) {
 int SystemdServices::Open() {
     std::string output;
     return Systemctl({"--version"}, output) == 0 ? 0 : ENOSYS;
-}
-
-int SystemdServices::Create(const ServiceConfig& config) {
-    if (!config.user.empty() && !getpwnam(config.user.c_str())) {
-        std::string output, error;
-        RunForOutput(Current<ProcessLauncher>(),
-                     {"useradd", {"--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
-                                  "/usr/sbin/nologin", config.user}},
-                     output, error);
-    }
-    return UnitFileServices::Create(config);
 }
 
 void SystemdServices::Reload() {
@@ -194,7 +202,19 @@ int SupervisorServices::Query(const std::string& name, ServiceState& state) {
 int SupervisorServices::Start(const std::string& name) {
     if (!Registered(name)) return kServiceDoesNotExist;
     if (RunningPid(name)) return kServiceAlreadyRunning;
-    const std::string program = RootedPath(UnitProgram(ReadWhole(UnitFilePath(name))));
+    const std::string unit = ReadWhole(UnitFilePath(name));
+    const std::string program = RootedPath(UnitProgram(unit));
+    // The service runs as the unit's account, as under systemd, never as
+    // setup's root.  A test root has no account of its own: there the
+    // unprivileged "nobody" stands in for one the machine does not have.
+    std::string account = UnitUser(unit);
+    const struct passwd* user = account.empty() ? nullptr : getpwnam(account.c_str());
+    if (!account.empty() && !user && SetupRoot() != "/") user = getpwnam("nobody");
+    if (!account.empty() && !user) return kServiceNotActive;
+    const bool dropPrivileges = user && user->pw_uid != getuid();
+    const uid_t uid = user ? user->pw_uid : 0;
+    const gid_t gid = user ? user->pw_gid : 0;
+    const std::string userName = user ? user->pw_name : "";
     const std::string log = RootedPath(std::string("/var/log/Kelvaran/") + name + ".log");
     CreateFolders(RootedPath("/var/log/Kelvaran"));
     CreateFolders(RootedPath(kRunFolder));
@@ -216,6 +236,12 @@ int SupervisorServices::Start(const std::string& name) {
             const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             if (in >= 0) dup2(in, 0);
             if (out >= 0) dup2(out, 1), dup2(out, 2);
+            if (dropPrivileges &&
+                (initgroups(userName.c_str(), gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+                const int failure = errno;
+                (void)!write(pipeFds[1], &failure, sizeof failure);
+                _exit(127);
+            }
             char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
             execv(program.c_str(), argv);
             const int failure = errno;

@@ -32,6 +32,8 @@ struct ServiceConfig {
 // The unit file's text: ExecStart quoted (a blank in the path is no
 // separator), the description as a comment, started at boot.
 std::string UnitFileText(const ServiceConfig& config);
+// The account of a unit file's User= line; empty when none.
+std::string UnitUser(std::string_view unitText);
 // The program of a unit file's ExecStart, unquoted; empty when none.
 std::string UnitProgram(std::string_view unitText);
 // The unit file of a service (a file-system path under the setup root).
@@ -50,8 +52,9 @@ public:
     virtual int Delete(const std::string& name) = 0;
 };
 
-// Writes and removes unit files; the running of services is left to the
-// two backends below.
+// Writes and removes unit files (registering makes the service's account
+// a system user of the machine when it does not exist, never on a test
+// root); the running of services is left to the two backends below.
 class UnitFileServices : public ServiceManager {
 public:
     int Open() override { return 0; }
@@ -66,12 +69,10 @@ protected:
     virtual void Reload() {}
 };
 
-// systemd, through systemctl.  Registering makes the service's account a
-// system user when it does not exist.
+// systemd, through systemctl.
 class SystemdServices final : public UnitFileServices {
 public:
     int Open() override;
-    int Create(const ServiceConfig& config) override;
     int Query(const std::string& name, ServiceState& state) override;
     int Start(const std::string& name) override;
     int Stop(const std::string& name) override;
@@ -83,8 +84,8 @@ private:
 
 // The project's supervisor: runs the unit's program detached (its own
 // session, output to /var/log/Kelvaran/<name>.log), keeps its pid in
-// /run/Kelvaran/<name>.pid, stops it with SIGTERM.  It runs as the calling
-// user.
+// /run/Kelvaran/<name>.pid, stops it with SIGTERM.  It runs as the unit's
+// account ("nobody" on a test root where the machine lacks that account).
 class SupervisorServices final : public UnitFileServices {
 public:
     int Query(const std::string& name, ServiceState& state) override;

@@ -1,5 +1,7 @@
 #include "usershares.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 #include <vector>
 
@@ -36,6 +38,13 @@ int NetUsershares::Net(std::vector<std::string> arguments, std::string& output) 
     // so a run on a test root never shares a folder of the computer.
     const std::string config =
         !configFile_.empty() ? configFile_ : SetupRoot() == "/" ? std::string() : RootedPath("/etc/samba/smb.conf");
+    // Without that file net would fall back to the machine's own usershare
+    // folder: a test root without a Samba configuration shares nothing.
+    struct stat st {};
+    if (!config.empty() && ::stat(config.c_str(), &st) != 0) {
+        output = config + ": no Samba configuration below the setup root";
+        return kShareToolMissing;
+    }
     if (!config.empty()) arguments.insert(arguments.begin(), {"-s", config});
     std::string error;
     const ProcessExit end = RunForOutput(Current<ProcessLauncher>(), {"net", std::move(arguments)}, output, error);

@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "dotted_version.h"
 #include "message_box.h"
-#include "power.h"
-#include "settings_store.h"
+#include "prerequisites.h"
+#include "run_end.h"
 #include "setup_root.h"
 #include "setup_texts.h"
 #include "utilities.h"
@@ -38,27 +36,6 @@ constexpr const char* kFirewallName = "Taldrin Setup";
 
 void ShowMessage(const QString& text) { wizard::SetupMessageBox(text, sys::box::kIconWarning); }
 
-// A desktop entry's Exec argument: quoted when it holds a blank or a
-// reserved character, with ", `, $ and \ escaped; "%" is doubled.
-std::string ExecArgument(const std::string& argument) {
-    std::string out;
-    const bool quote = argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
-    if (quote) out += '"';
-    for (char c : argument) {
-        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
-        if (c == '%') out += '%';
-        out += c;
-    }
-    if (quote) out += '"';
-    // The entry's string value escapes each backslash once more.
-    std::string value;
-    for (char c : out) {
-        if (c == '\\') value += '\\';
-        value += c;
-    }
-    return value;
-}
-
 int RegionFromNation(int nation) {
     switch (nation) {
     case 32: return 3;
@@ -72,24 +49,6 @@ int RegionFromNation(int nation) {
 }
 
 }  // namespace
-
-std::string AutostartEntryPath() {
-    const struct passwd* user = nullptr;
-    if (const char* name = std::getenv("SUDO_USER"); name && *name) user = ::getpwnam(name);
-    if (!user)
-        if (const char* uid = std::getenv("PKEXEC_UID"); uid && *uid) user = ::getpwuid(uid_t(std::atol(uid)));
-    const std::string home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : "/root";
-    return sys::RootedPath(home + "/.config/autostart/" + kAutostartName);
-}
-
-std::string AutostartEntryText(const std::string& program, const std::string& runName) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" + wizard::ApplicationName().toStdString() + "\n"
-           "Exec=pkexec " + ExecArgument(program) + " " + ExecArgument("/resume=" + runName) + "\n"
-           "NoDisplay=true\n"
-           "X-GNOME-Autostart-enabled=true\n";
-}
 
 SetupProgram::SetupProgram(std::vector<std::string> arguments, ProgramServices services)
     : arguments_(std::move(arguments)), services_(std::move(services)) {}
@@ -110,6 +69,13 @@ std::string SetupProgram::ResumeProgram() const {
 
 bool SetupProgram::InitInstance() {
     wizard::InstallTextSource();
+    // A root that is set but not absolute is refused before anything is
+    // read or written, rather than taken for the machine itself.
+    if (const std::string problem = sys::SetupRootProblem(); !problem.empty()) {
+        ShowMessage(QString::fromStdString(problem));
+        app_.SetError(1603);
+        return false;
+    }
     // Setup changes the machine as root; a test root stands for a machine
     // of its own.  Nothing is written before this check.
     if (services_.isRoot && !services_.isRoot() && sys::SetupRoot() == "/") {
@@ -126,7 +92,7 @@ bool SetupProgram::InitInstance() {
     }
     const CSetupCommandLineInfo commandLine = CSetupCommandLineInfo::Parse(arguments_);
     if (app_.ApplyCommandLine(commandLine) != 0) return false;  // 1610, no message
-    if (app_.IsResuming()) RemoveResumeRegistration();
+    if (app_.IsResuming()) setup::RemoveResumeRegistration();
     const sys::OsRelease& os = facts.os;
     app_.LogFormat("OS version: %s %d.%d.%d (%s)", os.id.c_str(), os.major, os.minor, os.patch, os.prettyName.c_str());
     app_.LogFormat("Bootstrapper version: %s", kBootstrapperVersion);
@@ -169,6 +135,9 @@ bool SetupProgram::InitInstance() {
 
     if (!DecideActions()) return false;
     if (!RelaunchFromTemp()) return false;
+    // A cluster setup made on a test root runs only while setup runs (here
+    // after the relaunch, whose exec would leave it to the copy unstopped).
+    CSQLServerPackage::StartTestRootCluster(app_);
     if (!PrepareByAction()) return false;
 
     // Setup's own firewall exception exists while the wizard runs; its
@@ -279,7 +248,9 @@ bool SetupProgram::PrepareByAction() {
         if (o == kActionUpgrade || (o == kActionInstall && !products.SourceExists(Product::Primary)))
             products.SetAction(Product::Primary, kActionNone);
         options.nativeClientPresent = true;
-    } else if (p == kActionUninstall || ((p == kActionNone || p == kActionRepair) && o == kActionUninstall)) {
+    } else if (p == kActionUninstall || p == kActionRepair || (p == kActionNone && o == kActionUninstall)) {
+        // A repair chosen by its switch goes straight to the progress page:
+        // its plan is built here, as the maintenance page builds it.
         products.BuildMaintenancePlan();
     } else if (p == kActionNone && (o == kActionInstall || o == kActionUpgrade)) {
         if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
@@ -289,64 +260,19 @@ bool SetupProgram::PrepareByAction() {
     return true;
 }
 
-void SetupProgram::RegisterResume() {
-    const std::string program = ResumeProgram();
-    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
-    sys::SettingsTree tree;
-    sys::FileError readError;
-    std::string writeError;
-    const bool written =
-        store.Read(sys::Hive::User, tree, readError) != sys::ReadStatus::Damaged &&
-        tree.Set(sys::View::Default, kRunOnceKey, kRunOnceValue,
-                 sys::SettingValue::Text("\"" + program + "\" /resume=" + app_.GetRunName())) &&
-        store.Write(sys::Hive::User, tree, writeError);
-    if (!written) app_.LogLine("Error creating RunOnce command.");
-    const std::string entry = AutostartEntryPath();
-    std::error_code ignored;
-    fs::create_directories(fs::path(entry).parent_path(), ignored);
-    std::ofstream out(entry, std::ios::trunc);
-    out << AutostartEntryText(program, app_.GetRunName());
-    out.close();
-    if (!out) app_.LogFormat("Error creating the autostart entry %s.", entry.c_str());
-}
-
-void SetupProgram::RemoveResumeRegistration() {
-    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
-    sys::SettingsTree tree;
-    sys::FileError readError;
-    std::string writeError;
-    if (store.Read(sys::Hive::User, tree, readError) == sys::ReadStatus::Ok &&
-        tree.DeleteValue(sys::View::Default, kRunOnceKey, kRunOnceValue))
-        store.Write(sys::Hive::User, tree, writeError);
-    std::error_code ignored;
-    fs::remove(AutostartEntryPath(), ignored);
-}
-
 int SetupProgram::ExitInstance() {
-    int result = 0;
-    switch (app_.GetState()) {
-    case kStateResume:
-        if (!app_.WriteConfigFile()) {
-            result = app_.GetExitCode();
-            break;
-        }
-        RegisterResume();
-        [[fallthrough]];
-    case kStateReboot:
-        result = app_.IsRebootNow() && sys::Current<sys::Power>().Reboot() ? 1641 : 3010;
-        break;
-    case kStateCancelled: result = 1602; break;
-    case kStateFailed: result = app_.GetExitCode(); break;
-    default: result = 0; break;
+    // Without a usable root there is no log to write to.
+    if (!sys::SetupRootProblem().empty()) {
+        std::fprintf(stderr, "Exit code: %i\n", app_.GetExitCode());
+        return app_.GetExitCode();
     }
-    app_.LogFormat("Exit code: %i", result);
-    std::fprintf(stderr, "Exit code: %i\n", result);
-    return result;
+    return FinishRun(app_, ResumeProgram());
 }
 
 void SetupProgram::End() {
     if (ended_) return;
     ended_ = true;
+    CSQLServerPackage::StopTestRootCluster(app_);
     wizard::UnloadSatellite();
     if (lockFd_ >= 0) {
         ::close(lockFd_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language_dialog.h"
+#include "run_end.h"
 #include "setup_app.h"
 #include "startup_products.h"
 
@@ -58,8 +59,6 @@ private:
     bool DecideActions();
     bool RelaunchFromTemp();
     bool PrepareByAction();
-    void RegisterResume();
-    void RemoveResumeRegistration();
     void End();
 
     std::vector<std::string> arguments_;
@@ -71,15 +70,11 @@ private:
     bool ended_ = false;
 };
 
-// The XDG autostart entry that resumes setup for the desktop user, and the
-// run-once value; their names.
-inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-inline constexpr const char* kRunOnceValue = "Taldrin2026Setup";
-inline constexpr const char* kAutostartName = "Taldrin2026Setup.desktop";
-// The file-system path of the autostart entry of the user who started
-// setup (SUDO_USER, else PKEXEC_UID, else root).
-std::string AutostartEntryPath();
-// The entry's text for a program and run name.
-std::string AutostartEntryText(const std::string& program, const std::string& runName);
+// The resume registration is the engine's, shared with headless runs.
+using setup::AutostartEntryPath;
+using setup::AutostartEntryText;
+using setup::kAutostartName;
+using setup::kRunOnceKey;
+using setup::kRunOnceValue;
 
 }  // namespace setup::app

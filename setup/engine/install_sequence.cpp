@@ -117,7 +117,15 @@ bool CInstallSequence::Run(IProgressHandler& handler) {
     SetCurrent(nullptr);
     completedWeight_ = 0;
     lastPosition_ = 0;
+    {
+        const std::lock_guard<std::mutex> lock(runMutex_);
+        running_ = true;
+    }
     const auto finish = [&]() {
+        {
+            const std::lock_guard<std::mutex> lock(runMutex_);
+            running_ = false;
+        }
         SetCurrent(nullptr);
         handler_.store(nullptr);
         return false;
@@ -206,6 +214,10 @@ bool CInstallSequence::ExecuteCurrent(CInstallAction& action, IProgressHandler& 
 }
 
 void CInstallSequence::Cancel() {
+    // A cancel that comes after the run has ended (the question was still
+    // open when it ended) leaves its outcome as it is.
+    const std::lock_guard<std::mutex> lock(runMutex_);
+    if (!running_) return;
     if (const std::shared_ptr<CInstallAction> current = Current()) current->Cancel();
     app_.SetState(kStateCancelled);
     ShowStatusText(std::nullopt);

@@ -130,7 +130,8 @@ public:
     // Validates and executes; always answers false.  The outcome is the
     // setup state, the exit code and the log.
     bool Run(IProgressHandler& handler);
-    // On the GUI thread: asks the running sequence to stop.
+    // On the GUI thread: asks the running sequence to stop; without a run
+    // going on it does nothing.
     void Cancel();
 
     std::shared_ptr<CInstallAction> Current() const;
@@ -153,6 +154,8 @@ private:
     mutable std::mutex currentMutex_;
     std::shared_ptr<CInstallAction> current_;
     std::atomic<IProgressHandler*> handler_{nullptr};
+    std::mutex runMutex_;
+    bool running_ = false;  // under runMutex_: from the start of Run to its end
     int completedWeight_ = 0;  // worker only
     int lastPosition_ = 0;     // worker only
 };

@@ -235,8 +235,15 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
         }
         for (const auto& [key, action] : {std::pair{"GRANTACCESS", 1}, std::pair{"REVOKEACCESS", 2}})
             if (const auto v = get(key))
-                for (const std::string& name : SplitNames(*v))
+                for (std::string name : SplitNames(*v)) {
+                    // An account is granted as the role of its own name, the
+                    // name it signs in with: "COMPUTER\name" gives "name".
+                    // A revoke names an existing role as it is.
+                    if (const std::size_t backslash = name.rfind('\\'); action == 1 && backslash != std::string::npos)
+                        name.erase(0, backslash + 1);
+                    if (name.empty()) continue;
                     o.accessList[name] = std::make_shared<CSQLLogin>(CSQLLogin{name, name, 0, action, 0});
+                }
         break;
     default:
         return refuse(path + ": INSTALLMODE " + std::to_string(o.installMode) + " is not 1, 2 or 3");

@@ -33,9 +33,11 @@ std::string BuiltInString(int id) {
     case 68: return "Do you want to continue?";
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
+    case 1005: return "Setup can't find a version of Taldrin on your computer.";
     case 1007: return "Setup cannot access a needed file.";
     case 1021: return "Database update exception.";
     case 1022: return "Setup was unable to start \"%s\".\nError 0x%08X: %s";
+    case 1044: return "Space available: unknown";
     default: return {};
     }
 }

@@ -126,7 +126,13 @@ std::string ConnectionText(const CSetupApp& app, std::string_view serverName, st
                          {"user", login->first},
                          {"password", login->second}});
     // The OS account: peer on the local socket (its folder from PGHOST or
-    // the client's default), GSSAPI to another computer.
+    // the client's default; a cluster of a test root has its socket below
+    // the root), GSSAPI to another computer.
+    if (a.local && !a.instance.empty() && sys::SetupRoot() != "/") {
+        std::string socket = sys::RootedPath(sys::kTestRootClusterSocketFolder);
+        socket.pop_back();
+        return ConnInfo({{"host", socket}, {"port", port}, {"dbname", dbname}});
+    }
     if (a.local) return ConnInfo({{"port", port}, {"dbname", dbname}});
     return ConnInfo({{"host", a.host}, {"port", port}, {"dbname", dbname}, {"gssencmode", "prefer"}});
 }

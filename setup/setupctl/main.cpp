@@ -8,6 +8,8 @@
 //                                           with console progress
 //     run switches: --action=install|upgrade|configure|repair|uninstall,
 //     --option=ACTION (Plenix), --mode=1|2|3, --medium=DIR
+//   setupctl detect [--medium=DIR]          what is installed, what the medium
+//                                           holds, the actions a run chooses
 //   setupctl pkg-info PACKAGE               what a package says of its product
 //   setupctl convert [options] SRC DST      a legacy process database converted
 //                                           and restructured
@@ -23,7 +25,11 @@
 #include "firewall_rules.h"
 #include "headless_run.h"
 #include "package_info_command.h"
+#include "prerequisites.h"
+#include "run_end.h"
+#include "taldrin_package.h"
 #include "settings_store.h"
+#include "setup_root.h"
 #include "setup_app.h"
 #include "utilities.h"
 
@@ -37,6 +43,7 @@ int Usage() {
                  "       setupctl firewall dump\n"
                  "       setupctl plan [--action=A] [--option=A] [--mode=M] [--medium=DIR] [setup switches...]\n"
                  "       setupctl run [--action=A] [--option=A] [--mode=M] [--medium=DIR] [setup switches...]\n"
+                 "       setupctl detect [--medium=DIR]\n"
                  "       setupctl pkg-info PACKAGE\n"
                  "       setupctl convert [--driver=NAME] [--file-attribute=KEY] SRC DST\n");
     return 2;
@@ -104,9 +111,18 @@ int PrepareRun(Arguments args, setup::CSetupApp& app, setup::HeadlessRun& run) {
     if (!run.Prepare(request, error)) {
         std::fprintf(stderr, "setupctl: %s\n", error.c_str());
         app.LogFormat("Plan: %s", error.c_str());
-        return 1603;
+        app.SetError(run.FailureCode());
+        return run.FailureCode();
     }
     return 0;
+}
+
+// The program that resumes a run after the restart: the medium's setup,
+// else the installed product's.
+std::string ResumeProgram(const setup::CSetupApp& app, const Arguments& args) {
+    for (const std::string& a : args)
+        if (a.rfind("--medium=", 0) == 0 || a == "--medium") return app.GetMediumFolder() + "/bin/setup";
+    return app.Options().installDir + "setup";
 }
 
 int PlanCommand(const Arguments& args) {
@@ -128,16 +144,51 @@ int RunCommand(const Arguments& args) {
     setup::PlanSteps steps(app);
     setup::HeadlessRun run(app, steps);
     setup::BindDatabaseSteps(steps, app, [&run] { return run.Product().action; });
-    int result = PrepareRun(args, app, run);
-    if (result < 0) return Usage();
-    if (result == 0) {
+    const int prepared = PrepareRun(args, app, run);
+    if (prepared < 0) return Usage();
+    if (prepared == 0) {
+        if (app.IsResuming()) setup::RemoveResumeRegistration();
+        setup::CSQLServerPackage::StartTestRootCluster(app);
         setup::ConsoleProgressHandler progress;
         app.GetSequence().Run(progress);
-        result = app.OutcomeCode();
+        setup::CSQLServerPackage::StopTestRootCluster(app);
     }
-    app.LogFormat("Exit code: %i", result);
-    std::fprintf(stderr, "Exit code: %i\n", result);
-    return setup::ProcessExitStatus(result);
+    // The same end as the setup program's: the answer file and the resume
+    // registration for a run that goes on after a restart.
+    return setup::ProcessExitStatus(setup::FinishRun(app, ResumeProgram(app, args)));
+}
+
+// What is installed and what the medium holds, and the actions a run
+// would choose.
+int DetectCommand(const Arguments& args) {
+    Arguments rest = args;
+    setup::HeadlessRequest request;
+    std::string error;
+    if (!setup::TakeHeadlessSwitches(rest, request, error) || !rest.empty() || request.action >= 0 ||
+        request.optionAction >= 0 || request.installMode != 0)
+        return Usage();
+    setup::CSetupApp app;
+    sys::FixedEnvironment environment;
+    environment.facts = sys::Current<sys::Environment>().Facts();
+    if (!request.medium.empty()) environment.facts.modulePath = request.medium + "/bin/setup";
+    app.ReadEnvironment(environment);
+    setup::CTaldrinPackage product(app, setup::kConfigureProduct);
+    setup::CPlenixPackage option(app);
+    product.ReadDefaultFolders();
+    const std::pair<const char*, setup::CPrimaryPackage*> products[] = {{"Product", &product}, {"Option", &option}};
+    static const char* const kAnswers[] = {"chosen", "not available", "package unreadable", "newer installed",
+                                           "other build installed"};
+    for (const auto& [label, package] : products) {
+        const bool detected = package->Detect();
+        const int answer = package->DetermineAction();
+        std::printf("%s: %s\n", label, package->GetName().c_str());
+        const std::string version = package->GetInstalledVersion().Format("%i.%i.%04i.%i");
+        std::printf("  installed: %s\n", !detected ? "cannot be determined" : package->IsDetected() ? version.c_str() : "no");
+        std::printf("  on the medium: %s\n", package->SourceExists() ? package->GetSourcePath().c_str() : "no");
+        std::printf("  action: %s (%s)\n", setup::PackageActionName(answer == setup::kActionChosen ? package->action : 0),
+                    answer >= 0 && answer <= 4 ? kAnswers[answer] : "?");
+    }
+    return 0;
 }
 
 struct Command {
@@ -150,6 +201,7 @@ constexpr Command kCommands[] = {
     {"firewall", FirewallCommand},
     {"plan", PlanCommand},
     {"run", RunCommand},
+    {"detect", DetectCommand},
     {"pkg-info", [](const Arguments& a) { return setup::installer::RunPackageInfoCommand(a, std::cout, std::cerr); }},
     {"convert", [](const Arguments& a) { return setup::converter::RunConvertCommand(a, std::cout, std::cerr); }},
 };
@@ -158,6 +210,12 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // A root that is set but not absolute is refused rather than taken for
+    // the machine itself.
+    if (const std::string problem = sys::SetupRootProblem(); !problem.empty()) {
+        std::fprintf(stderr, "setupctl: %s\n", problem.c_str());
+        return 1;
+    }
     const Arguments args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(args);

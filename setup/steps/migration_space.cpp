@@ -106,6 +106,7 @@ std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& m, int i
         const std::string* location;
         std::int64_t need, available;
     };
+    const bool serverUnknown = m.targetServerSpaceUnknown;
     std::vector<Need> needs;
     if (st && qt) {
         needs = {{&onT, sdb + sres + spd, t.freeMB}};
@@ -122,7 +123,8 @@ std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& m, int i
     for (const Need& n : needs) fits = fits && Fits(n.need, n.available);
     std::vector<SpaceShortage> shortages;
     if (!fits)
-        for (const Need& n : needs) shortages.push_back({*n.location, int(n.need), int(n.available)});
+        for (const Need& n : needs)
+            shortages.push_back({*n.location, int(n.need), int(n.available), serverUnknown && n.location == &onQ});
     return shortages;
 }
 
@@ -130,7 +132,8 @@ std::string SpaceWarningText(const std::vector<SpaceShortage>& shortages) {
     std::string text = LoadSetupString(65) + "\n\n";
     for (const SpaceShortage& s : shortages) {
         if (!s.location.empty()) text += s.location + "\n";
-        text += FormatResourceString(66, s.required) + "\n" + FormatResourceString(67, s.available) + "\n\n";
+        text += FormatResourceString(66, s.required) + "\n" +
+                (s.availableUnknown ? LoadSetupString(1044) : FormatResourceString(67, s.available)) + "\n\n";
     }
     return text + "\n" + LoadSetupString(68);
 }
@@ -202,9 +205,12 @@ bool MeasureMigration(CSetupApp& app, const MigrationProbe& probe, MigrationMeas
         if (server::GetVolumeSpace(*target, m.targetExists ? "Taldrin2026" : "postgres", available, total)) {
             m.targetServerFreeMB = std::int64_t(available / kMB);
             m.targetServerTotalMB = std::int64_t(total / kMB);
+        } else {
+            m.targetServerSpaceUnknown = true;
         }
     } catch (const server::SqlException&) {
         m.targetServerFreeMB = m.targetServerTotalMB = 0;
+        m.targetServerSpaceUnknown = true;
     }
     return true;
 }

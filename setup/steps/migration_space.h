@@ -24,6 +24,9 @@ struct MigrationMeasures {
     std::string targetInstance;
     bool targetExists = false;   // the product database is there already
     std::int64_t targetServerFreeMB = 0, targetServerTotalMB = 0;  // TSF, TST
+    // The target server's space could not be read (another computer, a
+    // login that may not see it, no connection): TSF and TST are 0.
+    bool targetServerSpaceUnknown = false;
 };
 
 // One entry of the space warning.
@@ -31,6 +34,7 @@ struct SpaceShortage {
     std::string location;
     int required = 0;   // MB
     int available = 0;  // MB
+    bool availableUnknown = false;  // the warning says so instead of 0 MB
 };
 
 // The needs of the volumes of the source folder, the target folder (the

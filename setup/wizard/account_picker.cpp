@@ -34,14 +34,15 @@ QString AccountPath(const QString& name, const QString& computerName) {
 }
 
 QString LoginNameOfPath(const QString& path) {
-    // Without the scheme, "WinNT://Name" gives no name rather than
-    // "WinNT:\Name".
+    // Without the scheme, "WinNT://Name" has one piece and gives no name.
+    // The computer or domain piece is no part of the role: no
+    // account signs in to the server as "COMPUTER\name".
     QString rest = path;
     const qsizetype scheme = rest.indexOf(QStringLiteral("://"));
     if (scheme >= 0) rest = rest.mid(scheme + 3);
     const QStringList pieces = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.size() < 2) return {};
-    return pieces[pieces.size() - 2] + QLatin1Char('\\') + pieces.last();
+    return pieces.last();
 }
 
 CAccountPicker::CAccountPicker(const QString& computerName, QWidget* parent)

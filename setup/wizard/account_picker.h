@@ -18,8 +18,9 @@ std::vector<std::string> LocalAccounts();
 // "DOMAIN\name" "nss://DOMAIN/name"; empty for an empty name.
 QString AccountPath(const QString& name, const QString& computerName);
 // The login name of an account path: the scheme dropped, the rest split at
-// "/" (empty pieces skipped) and its last two pieces joined by "\"; empty
-// when fewer than two pieces are left.
+// "/" (empty pieces skipped) and its last piece, the account's own name,
+// which is the role the account signs in as (peer and ident connect with
+// the bare name); empty when fewer than two pieces are left.
 QString LoginNameOfPath(const QString& path);
 
 class CAccountPicker : public QDialog {

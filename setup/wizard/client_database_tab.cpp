@@ -12,7 +12,7 @@ namespace setup::wizard {
 
 CClientDatabaseTab::CClientDatabaseTab(WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)
     : CTabBase(kDialogId, parent), finder_(finder) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     combo_ = MakeInstanceCombo(this);

@@ -79,7 +79,7 @@ CCustomizePage::CCustomizePage(WizardContext& context, CSetupWizard& wizard)
     : CBaseWizardPage(kCustomizePage, context, wizard), probe(DatabaseMigrationProbe(context.app)), finder_(context.app) {
     AddHeading();
     tabCtrl_ = new CSetupTabCtrl(this);
-    tabCtrl_->setGeometry(30, 70, 525, 28);
+    tabCtrl_->setGeometry(20, 70, 545, 28);
     Register(2030, tabCtrl_);
     QPushButton* back = MakePushButton(DialogText(kCustomizePage, 2027));
     AddButton(2027, back)->setGeometry(330, 410, 110, 30);

@@ -76,7 +76,7 @@ bool CFolderTab::SameRootFolders(const QString& a, const QString& b) const {
 
 CInstallLocationTab::CInstallLocationTab(WizardContext& context, QWidget* parent)
     : CFolderTab(kDialogId, context, parent) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     AddFolderRow(2023, 2025);

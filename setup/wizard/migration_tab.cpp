@@ -82,7 +82,7 @@ bool ListReleaseDatabases(CSetupApp& app, const QString& instance, std::vector<i
 
 CMigrationTab::CMigrationTab(WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)
     : CTabBase(kDialogId, parent), context_(context), finder_(finder) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     choice_ = new QButtonGroup(this);
@@ -145,15 +145,17 @@ CMigrationTab::CMigrationTab(WizardContext& context, server::CSQLServerFinder& f
         // Only while no instance is given: the balloon asks for one.
         if (instances_->currentText().isEmpty()) ShowBalloon(2061, Text(1017), QStringLiteral("\n"), false);
     });
-    instances_->lineEdit()->installEventFilter(this);
+    instances_->installEventFilter(this);
     connect(instances_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { instanceName_ = text; });
 }
 
 CMigrationTab::~CMigrationTab() { finder_.StopSearch(); }
 
 bool CMigrationTab::eventFilter(QObject* watched, QEvent* event) {
+    // The edit's focus proxy is the combo: a real focus change reaches the
+    // combo, which hands it to its edit without passing event filters.
     // Opening the combo's own list is no leaving.
-    if (watched == instances_->lineEdit() && event->type() == QEvent::FocusOut && !listing_ &&
+    if (watched == instances_ && event->type() == QEvent::FocusOut && !listing_ &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         instanceName_ = instances_->currentText();
         ListSourceDatabases();

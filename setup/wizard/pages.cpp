@@ -111,7 +111,8 @@ CInitializationPage::CInitializationPage(WizardContext& context, CSetupWizard& w
     LoadPictures(InitializationOverlay(products.SourceExists(Product::Primary),
                                        products.SourceExists(Product::Option),
                                        products.IsInstalled(Product::Option)));
-    AddStatic(2017, DialogText(kInitializationPage, 2017), 10)->setGeometry(40, 390, 505, 40);
+    // Left of the logo in the picture's bottom right corner.
+    AddStatic(2017, DialogText(kInitializationPage, 2017), 10)->setGeometry(40, 376, 430, 54);
 }
 
 CInitializationPage::~CInitializationPage() {
@@ -164,14 +165,14 @@ bool CSkippablePage::OnSetActive() {
 
 CLicensePage::CLicensePage(WizardContext& context, CSetupWizard& wizard) : CSkippablePage(kLicensePage, context, wizard) {
     AddHeading();
-    AddStatic(2021, DialogText(kLicensePage, 2021))->setGeometry(30, 62, 525, 40);
+    AddStatic(2021, DialogText(kLicensePage, 2021))->setGeometry(30, 62, 525, 48);
     QTextBrowser* box = MakeTextBox(this, LoadLocalizedText(QStringLiteral("license"), context.app.Options().language,
                                                             context.app.Facts().uiLanguage));
-    box->setGeometry(30, 108, 525, 260);
+    box->setGeometry(30, 114, 525, 256);
     Register(2018, box);
     auto* accept = new QCheckBox(DialogText(kLicensePage, 2019), this);
     QPalette p = accept->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
+    SetLightText(p);
     accept->setPalette(p);
     accept->setGeometry(30, 376, 400, 24);
     Register(2019, accept);
@@ -211,7 +212,7 @@ CInstallModePage::CInstallModePage(WizardContext& context, CSetupWizard& wizard)
     }
     auto* option = new QCheckBox(DialogText(kInstallModePage, 2063), this);
     QPalette p = option->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
+    SetLightText(p);
     option->setPalette(p);
     option->setGeometry(110, 370, 365, 24);
     Register(2063, option);
@@ -246,7 +247,7 @@ int CInstallModePage::OnWizardNext() {
 
 CUpgradePage::CUpgradePage(WizardContext& context, CSetupWizard& wizard) : CBaseWizardPage(kUpgradePage, context, wizard) {
     AddHeading();
-    AddStatic(2026, DialogText(kUpgradePage, 2026), 10)->setGeometry(30, 62, 525, 30);
+    AddStatic(2026, DialogText(kUpgradePage, 2026), 10)->setGeometry(30, 62, 525, 40);
     auto* picture = new QLabel(this);
     picture->setPixmap(QPixmap::fromImage(LoadPngBitmap(138)));
     picture->setGeometry(30, 110, 16, 16);
@@ -288,7 +289,7 @@ std::vector<int> StackButtons(int top, int bottom, int height, int n) {
 }
 
 namespace {
-// The buttons' resource places (x, y, width, height), in pixels.
+// The buttons' resource places (x, y, width, height), in dialog units.
 struct ButtonPlace {
     int id, picture, x, y, width, height;
 };
@@ -305,7 +306,7 @@ CMaintenancePage::CMaintenancePage(WizardContext& context, CSetupWizard& wizard)
     for (const ButtonPlace& b : kMaintenanceButtons) {
         auto* button = new CSetupButton(DialogText(kMaintenancePage, b.id));
         button->SetPicture(LoadPngBitmap(b.picture));
-        AddButton(b.id, button)->setGeometry(b.x, b.y, b.width, b.height);
+        AddButton(b.id, button)->setGeometry(DialogUnitsToPixels(QRect(b.x, b.y, b.width, b.height), font()));
         button->hide();
     }
     connect(static_cast<QAbstractButton*>(Control(2058)), &QAbstractButton::clicked, this, [this] { Modify(); });
@@ -402,9 +403,11 @@ CFinishPage::CFinishPage(WizardContext& context, CSetupWizard& wizard) : CPictur
     WizardProducts& products = context.products;
     LoadPictures(FinishOverlay(products.SourceExists(Product::Primary), products.SourceExists(Product::Option),
                                products.IsInstalled(Product::Option)));
-    AddStatic(2013, QString(), 10)->setGeometry(40, 330, 505, 60);
+    // The result text below the option's caption and the Close button, both
+    // left of the logo in the picture's bottom right corner.
+    AddStatic(2013, QString(), 10)->setGeometry(40, 296, 430, 104);
     QPushButton* close = MakePushButton(DialogText(kFinishPage, 2011));
-    AddButton(2011, close)->setGeometry(445, 410, 110, 30);
+    AddButton(2011, close)->setGeometry(360, 410, 110, 30);
     connect(close, &QPushButton::clicked, this, [this] { OnQueryCancel(); });
 }
 
@@ -417,7 +420,7 @@ bool CFinishPage::OnSetActive() {
 
 void CFinishPage::OnQueryCancel() {
     if (context_.app.GetState() == kStateReboot &&
-        SetupMessageBox(Text(1023), sys::box::kYesNo | sys::box::kIconWarning) == sys::answer::kYes)
+        SetupMessageBox(Text(1043), sys::box::kYesNo | sys::box::kIconWarning) == sys::answer::kYes)
         context_.app.SetRebootNow();
     wizard_.PressFinish();
 }

@@ -29,6 +29,10 @@ int FinishTextId(int primaryAction, int optionAction, int state);
 // the language's table language, else in English; empty when missing.
 QString LoadLocalizedText(const QString& name, int language, int uiLanguage);
 
+// Where the background picture of the initialization and finish pages has
+// the maker's logo (bottom right): no control stands there.
+inline QRect LogoArea() { return QRect(480, 360, 70, 70); }
+
 // A page with a picture of its own behind it (the initialization and
 // finish pages): the background picture with an optional overlay blended
 // over it by its own alpha.

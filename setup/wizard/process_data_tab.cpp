@@ -25,7 +25,7 @@ constexpr const char* kFolderName = "Taldrin ProcessData 2026";
 CProcessDataLocationTab::CProcessDataLocationTab(WizardContext& context, QWidget* parent)
     : CFolderTab(kDialogId, context, parent) {
     const bool configure = context.products.GetAction(Product::Primary) == kActionConfigure;
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(2059, Text(configure ? 52 : 51)));
     QLabel* share = AddTabStatic(2044, FormatText(Text(configure ? 53 : 35), {QLatin1String(server::kProcessDataShare)}));

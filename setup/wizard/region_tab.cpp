@@ -24,7 +24,7 @@ int RegionIndexOf(int region) {
 int RegionOfIndex(int index) { return index >= 0 && index < 4 ? kRegionByIndex[index] : 0; }
 
 CRegionTab::CRegionTab(WizardContext& context, QWidget* parent) : CTabBase(kDialogId, parent) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     radios_ = new QButtonGroup(this);

@@ -21,7 +21,7 @@ QString LocalInstanceName(const CSetupApp& app) {
 
 CServerDatabaseTab::CServerDatabaseTab(WizardContext& context, server::CSQLServerFinder& finder, QWidget* parent)
     : CTabBase(kDialogId, parent), context_(context), finder_(finder) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(0, DialogText(kDialogId, 2036)));
     instanceChoice_ = new QButtonGroup(this);
@@ -38,23 +38,32 @@ CServerDatabaseTab::CServerDatabaseTab(WizardContext& context, server::CSQLServe
     combo_ = MakeInstanceCombo(this);
     Register(2040, combo_);
     layout->addWidget(combo_);
+    // The two ways to sign in side by side, then login and password in one
+    // row, so that the tab fits the page's display area.
     auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(4);
     authentication_ = new QButtonGroup(this);
     for (int choice = 0; choice < 2; ++choice) {
         auto* radio = new QRadioButton(DialogText(kDialogId, 2064 + choice), this);
         Register(2064 + choice, radio);
         authentication_->addButton(radio, choice);
-        grid->addWidget(radio, choice, 0, 1, 2);
+        grid->addWidget(radio, 0, 2 * choice, 1, 2);
     }
-    grid->addWidget(AddTabStatic(2066, DialogText(kDialogId, 2066)), 2, 0);
+    QLabel* login = AddTabStatic(2066, DialogText(kDialogId, 2066));
+    login->setWordWrap(false);
+    grid->addWidget(login, 1, 0);
     loginEdit_ = new QLineEdit(this);
     Register(2067, loginEdit_);
-    grid->addWidget(loginEdit_, 2, 1);
-    grid->addWidget(AddTabStatic(2069, DialogText(kDialogId, 2069)), 3, 0);
+    grid->addWidget(loginEdit_, 1, 1);
+    QLabel* password = AddTabStatic(2069, DialogText(kDialogId, 2069));
+    password->setWordWrap(false);
+    grid->addWidget(password, 1, 2);
     passwordEdit_ = new QLineEdit(this);
     passwordEdit_->setEchoMode(QLineEdit::Password);
     Register(2068, passwordEdit_);
-    grid->addWidget(passwordEdit_, 3, 1);
+    grid->addWidget(passwordEdit_, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
     auto* access = new QPushButton(DialogText(kDialogId, 2054), this);
     Register(2054, access);

@@ -45,7 +45,7 @@ int ParsePort(const QString& text) {
 }
 
 CServerTab::CServerTab(WizardContext& context, QWidget* parent) : CTabBase(kDialogId, parent), context_(context) {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     auto* serverBox = new QGroupBox(DialogText(kDialogId, 2073), this);
     auto* serverGrid = new QGridLayout(serverBox);

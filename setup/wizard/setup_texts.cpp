@@ -1,6 +1,9 @@
 #include "setup_texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 #include <mutex>
 
@@ -9,12 +12,15 @@
 namespace setup::wizard {
 namespace {
 
+// "\n" is a line feed, "\r" a carriage return and "\\" a backslash, so a
+// text can hold "COMPUTER\name"; any other backslash stays as it is.
 std::string Unescape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
+        const char next = text[i] == '\\' && i + 1 < text.size() ? text[i + 1] : '\0';
+        if (next == 'n' || next == 'r' || next == '\\') {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
             ++i;
         } else {
             out += text[i];
@@ -48,7 +54,38 @@ std::string Lookup(int id) {
     return it != EnglishTable().end() ? it->second : std::string();
 }
 
+// Qt's own texts (the standard buttons Yes, No, OK, Cancel ...) in the
+// table's language, from the translations Qt installs; none for English.
+std::unique_ptr<QTranslator> qtTranslator;
+
+QString QtLocaleName(int tableLanguage) {
+    switch (tableLanguage) {
+    case 1031: return QStringLiteral("de");
+    case 1034: return QStringLiteral("es");
+    case 1036: return QStringLiteral("fr");
+    case 1046: return QStringLiteral("pt_BR");
+    case 1049: return QStringLiteral("ru");
+    case 2052: return QStringLiteral("zh_CN");
+    default: return {};
+    }
+}
+
+void InstallQtTranslation(int tableLanguage) {
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator.get());
+        qtTranslator.reset();
+    }
+    const QString name = QtLocaleName(tableLanguage);
+    if (name.isEmpty() || !QCoreApplication::instance()) return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator = std::move(translator);
+}
+
 }  // namespace
+
+bool QtTranslationLoaded() { return qtTranslator != nullptr; }
 
 std::map<int, std::string> ReadLanguageTable(int language) {
     Table table;
@@ -88,13 +125,17 @@ int LoadSatellite(int language, int uiLanguage) {
         activeTable = std::move(table);
         activeLanguage = tableLanguage;
     }
+    InstallQtTranslation(tableLanguage);
     return tableLanguage;
 }
 
 void UnloadSatellite() {
-    const std::lock_guard<std::mutex> lock(activeMutex);
-    activeTable.reset();
-    activeLanguage = 0;
+    {
+        const std::lock_guard<std::mutex> lock(activeMutex);
+        activeTable.reset();
+        activeLanguage = 0;
+    }
+    InstallQtTranslation(0);
 }
 
 int ActiveSatellite() {

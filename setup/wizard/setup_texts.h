@@ -36,12 +36,16 @@ int TableLanguage(int language);
 
 // Makes the table of `language` (0: the user's interface language
 // `uiLanguage`) the active one and installs it as the engine's source of
-// texts.  English, and a language without a table, leave the program's own
+// texts, with Qt's own translation of that language for its standard
+// buttons.  English, and a language without a table, leave the program's own
 // English texts active.  Answers the table language now active (0 for
 // English).
 int LoadSatellite(int language, int uiLanguage);
 // Makes the program's own English texts active again.
 void UnloadSatellite();
+// Whether Qt's own texts (its standard buttons) are translated now: after
+// a language other than English was loaded and the application exists.
+bool QtTranslationLoaded();
 // The table language active now (0: English).
 int ActiveSatellite();
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
@@ -39,6 +40,10 @@ void CTabBase::ShowBalloon(int controlId, const QString& title, const QString& t
     QWidget* target = control;
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) target = combo->lineEdit();
     if (moveFocus) target->setFocus(Qt::OtherFocusReason);
+    // A tab that has not been shown yet (the customize page checks every
+    // tab on Next) has not laid out its controls: place them first, so the
+    // balloon stands at its control.
+    if (layout()) layout()->activate();
 
     auto* balloon = new QFrame(this, Qt::ToolTip);
     balloon->setObjectName(QStringLiteral("balloon"));
@@ -111,7 +116,30 @@ QLabel* CTabBase::AddTabHeading(const QString& text) {
     return heading;
 }
 
+QVBoxLayout* CTabBase::AddTabLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 0);
+    layout->setSpacing(4);
+    return layout;
+}
+
+namespace {
+// The application's style with 12 pixels across each tab's text (6 on
+// either side), so that the six tabs of a server installation fit the
+// page side by side.
+class TabPaddingStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+}  // namespace
+
 CSetupTabCtrl::CSetupTabCtrl(QWidget* parent) : QTabBar(parent) {
+    auto* padding = new TabPaddingStyle;
+    padding->setParent(this);
+    setStyle(padding);
     setExpanding(false);
     setDrawBase(true);
     // The items are drawn by the style on its own tab faces: their texts take
@@ -158,7 +186,7 @@ void CSetupTabCtrl::SelectTab(int position) {
 
 void CSetupTabCtrl::ShowSelectedTab() {
     for (int i = 0; i < count(); ++i)
-        if (CTabBase* tab = Tab(i); tab && i != currentIndex() && tab->isVisible()) tab->hide();
+        if (CTabBase* tab = Tab(i); tab && i != currentIndex() && !tab->isHidden()) tab->hide();
     if (CTabBase* tab = Tab(currentIndex())) {
         tab->show();
         tab->raise();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <initializer_list>
 #include <optional>
@@ -33,6 +34,9 @@ public:
 protected:
     // The tab's heading (control 2035), in bold 12 points.
     QLabel* AddTabHeading(const QString& text);
+    // The tab's column of controls, with the narrow margins and spacing
+    // that let the longest tab fit the customize page's display area.
+    QVBoxLayout* AddTabLayout();
     void Register(int id, QWidget* control);
     // A white static text of the tab.
     QLabel* AddTabStatic(int id, const QString& text);

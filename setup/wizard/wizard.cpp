@@ -1,5 +1,6 @@
 #include "wizard.h"
 
+#include <tuple>
 #include <utility>
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ CBaseWizardPage::CBaseWizardPage(int dialogId, WizardContext& context, CSetupWiz
     setObjectName(QStringLiteral("page%1").arg(dialogId));
     setFixedSize(CSetupWizard::kPageWidth, CSetupWizard::kPageHeight);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::white);
+    SetLightText(p);
     setPalette(p);
 }
 
@@ -54,7 +55,7 @@ QLabel* CBaseWizardPage::AddStatic(int id, const QString& text, int pointSize) {
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
+    SetLightText(p);
     label->setPalette(p);
     if (pointSize > 0) {
         QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -223,6 +224,41 @@ std::pair<QString, QString> CSetupButton::SplitText(const QString& text) {
 
 QSize CSetupButton::sizeHint() const { return {320, 72}; }
 
+CSetupButton::TextLayout CSetupButton::LayOutText() const {
+    TextLayout l;
+    l.area = rect().adjusted(10, 4, -8, -4);
+    if (!picture_.isNull()) l.area.setLeft(8 + picture_.width() + 10);
+    const QString shown = QString(text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    std::tie(l.title, l.description) = SplitText(shown);
+    l.twoParts = shown.contains(QLatin1Char('\n'));
+    l.titleFont = font();
+    if (!l.twoParts) {
+        l.titleBox = fontMetrics().boundingRect(l.area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, l.title);
+        return l;
+    }
+    // The title in a 15-point font over the description.
+    l.titleFont.setPointSize(15);
+    const QFontMetrics titleMetrics(l.titleFont), descriptionMetrics(font());
+    const QRect titleBox = titleMetrics.boundingRect(l.area, Qt::TextWordWrap, l.title);
+    const QRect descriptionBox =
+        l.description.isEmpty() ? QRect() : descriptionMetrics.boundingRect(l.area, Qt::TextWordWrap, l.description);
+    const int top = l.area.top() + l.area.height() / 2 - (titleBox.height() + descriptionBox.height() + 4) / 2;
+    l.titleBox = QRect(l.area.left(), top, std::max(titleBox.width(), titleMetrics.horizontalAdvance(l.title)),
+                       titleBox.height());
+    l.descriptionBox =
+        QRect(l.area.left(), l.titleBox.bottom() + 1 + 4, descriptionBox.width(), descriptionBox.height());
+    return l;
+}
+
+bool CSetupButton::CaptionFits() const {
+    const TextLayout l = LayOutText();
+    const QFontMetrics titleMetrics(l.titleFont);
+    if (l.titleBox.width() > l.area.width() || l.descriptionBox.width() > l.area.width()) return false;
+    if (l.twoParts && titleMetrics.boundingRect(l.title).height() < l.titleBox.height() - 1) return false;  // wrapped
+    const int top = l.titleBox.top(), bottom = l.twoParts ? l.descriptionBox.bottom() : l.titleBox.bottom();
+    return top >= l.area.top() && bottom <= l.area.bottom();
+}
+
 void CSetupButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -230,37 +266,41 @@ void CSetupButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(255, 255, 255, hot ? 220 : 110), 1));
     p.setBrush(QColor(255, 255, 255, isDown() ? 70 : hot ? 45 : 25));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    QRect textRect = rect().adjusted(10, 4, -8, -4);
-    if (!picture_.isNull()) {
-        p.drawImage(QPoint(8, (height() - picture_.height()) / 2), picture_);
-        textRect.setLeft(8 + picture_.width() + 10);
-    }
-    p.setPen(Qt::white);
-    const QString shown = QString(text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    const auto [title, description] = SplitText(shown);
-    if (!shown.contains(QLatin1Char('\n'))) {
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title);
+    if (!picture_.isNull()) p.drawImage(QPoint(8, (height() - picture_.height()) / 2), picture_);
+    p.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
+                         : palette().color(QPalette::Disabled, QPalette::WindowText));
+    const TextLayout l = LayOutText();
+    if (!l.twoParts) {
+        p.drawText(l.area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, l.title);
         return;
     }
-    // The title in a 15-point font over the description, the pair centred
-    // vertically with a gap of 4 pixels.
-    QFont titleFont = font();
-    titleFont.setPointSize(15);
-    const QFontMetrics titleMetrics(titleFont), descriptionMetrics(font());
-    const QRect titleBox = titleMetrics.boundingRect(textRect, Qt::TextWordWrap, title);
-    const QRect descriptionBox = description.isEmpty()
-                                     ? QRect()
-                                     : descriptionMetrics.boundingRect(textRect, Qt::TextWordWrap, description);
-    const int top = textRect.top() + textRect.height() / 2 - (titleBox.height() + descriptionBox.height() + 4) / 2;
-    p.setFont(titleFont);
-    const QRect titleAt(textRect.left(), top, textRect.width(), titleBox.height());
-    p.drawText(titleAt, Qt::AlignLeft | Qt::TextWordWrap, title);
+    p.setFont(l.titleFont);
+    p.drawText(QRect(l.area.left(), l.titleBox.top(), l.area.width(), l.titleBox.height()),
+               Qt::AlignLeft | Qt::TextWordWrap, l.title);
     p.setFont(font());
-    p.drawText(QRect(textRect.left(), titleAt.bottom() + 1 + 4, textRect.width(), descriptionBox.height()),
-               Qt::AlignLeft | Qt::TextWordWrap, description);
+    p.drawText(QRect(l.area.left(), l.descriptionBox.top(), l.area.width(), l.descriptionBox.height()),
+               Qt::AlignLeft | Qt::TextWordWrap, l.description);
 }
 
 // ---- Shared helpers ----
+
+QRect DialogUnitsToPixels(const QRect& units, const QFont& font) {
+    const QFontMetrics metrics(font);
+    // The average width of the Latin letters, rounded, as the dialog
+    // manager measures its base unit.
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (letters / 26 + 1) / 2, baseY = metrics.height();
+    const auto x = [&](int u) { return (u * baseX + 2) / 4; };
+    const auto y = [&](int u) { return (u * baseY + 4) / 8; };
+    return QRect(QPoint(x(units.left()), y(units.top())),
+                 QPoint(x(units.left() + units.width()) - 1, y(units.top() + units.height()) - 1));
+}
+
+void SetLightText(QPalette& palette) {
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 165, 190));
+}
 
 void SelectExactMatch(QComboBox& combo, const QString& text) {
     const int index = combo.findText(text, Qt::MatchFixedString);

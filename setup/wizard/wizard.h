@@ -156,13 +156,36 @@ public:
     // The title (before the first line feed, without trailing carriage
     // returns) and the description (after it); no line feed: all is title.
     static std::pair<QString, QString> SplitText(const QString& text);
+    // Whether title and description fit the button as it paints them: the
+    // title on one line, no word of the description wider than the text
+    // area, and both within its height.
+    bool CaptionFits() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the texts go: the text area right of the picture, the title's
+    // and the description's boxes (the pair centred vertically with a gap
+    // of 4 pixels) and the fonts.
+    struct TextLayout {
+        QString title, description;
+        bool twoParts = false;
+        QRect area, titleBox, descriptionBox;
+        QFont titleFont;
+    };
+    TextLayout LayOutText() const;
     QImage picture_;
 };
+
+// A rectangle of a dialog resource in dialog units, in pixels for `font`:
+// a horizontal unit is a quarter of the font's average character width, a
+// vertical unit an eighth of its height, as dialog templates are laid out.
+QRect DialogUnitsToPixels(const QRect& units, const QFont& font);
+
+// The text colours of controls on the wizard's dark background: white, and
+// a dimmed grey when the control is disabled.
+void SetLightText(QPalette& palette);
 
 // Selects the item equal to `text` (without regard to case), never one that
 // merely begins with it; with no such item none is selected and the edit

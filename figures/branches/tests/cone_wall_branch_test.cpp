@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
 
 #include "branches.h"
 #include "calc_input_builder.h"
+#include "develop.h"
 #include "mesh.h"
 #include "result_owners.h"
 #include "results.h"
@@ -106,6 +108,39 @@ TEST(ConeWallBranch, BranchStandsInTheCutWall) {
                 if (std::abs(p.z + 400) > 1e-9) {
                     EXPECT_LT(fw::DistanceToSurface3D(&p, &cone.surfaces.items[wall]), 1e-6) << wall << " " << k;
                 }
+    }
+}
+
+// Both walls at 720 divisions cut along the branch, before the hole is
+// removed: the cut keeps the wall's area (thin pieces near the corners of
+// the cut lines are part of the surface), and its triangles are the same to
+// the bit on every run and thread count (the cut's stored digest).
+TEST(ConeWallBranch, WallCutsAtManyDivisionsKeepTheirAreaAndBytes) {
+    Input in = ConeWallInput();
+    in.options[17].intValue = 180;
+    in.options[18].intValue = 180;
+    const roundbodies::BranchOnBody method = roundbodies::BranchOnBodyOf<Plugin<k101000>>();
+    struct Wall {
+        int side;
+        uint64_t digest;
+    };
+    for (const Wall wall : {Wall{roundbodies::kOuterSurface, 15110359684135758809u}, Wall{roundbodies::kInnerSurface, 143035156643379455u}}) {
+        fw::Point3 lower[721], upper[721];
+        method.buildBodyRings(&in.in, wall.side, lower, upper, 720);
+        fw::SpaceSurface uncut{};
+        fw::BuildStripMesh(lower, 720, 0, upper, 720, 0, &uncut);
+        const double area = fw::SurfaceArea(&uncut);
+        fw::FreeSpaceSurface(&uncut);
+        fw::SpaceSurface cut{};
+        ASSERT_EQ(roundbodies::CutBodyWall(&in.in, method, wall.side, &cut), 1);
+        EXPECT_GT(cut.triangles.count, 2 * 720) << wall.side;
+        EXPECT_NEAR(fw::SurfaceArea(&cut), area, 1e-9 * area) << wall.side;
+        uint64_t digest = 1469598103934665603u;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(cut.triangles.items);
+        for (size_t k = 0; k < sizeof(fw::Triangle) * size_t(cut.triangles.count); ++k)
+            digest = (digest ^ bytes[k]) * 1099511628211u;
+        EXPECT_EQ(digest, wall.digest) << wall.side;
+        fw::FreeSpaceSurface(&cut);
     }
 }
 

@@ -292,8 +292,9 @@ TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
     const Mesh branch(TeeBranch(c));
     const double before = SurfaceArea(&body.surface);
     const int32_t countBefore = body.surface.triangles.count;
-    // A long list is cut in ranges on several threads, with the pieces of
-    // one run on a single thread, in its order.
+    // A long list is cut on several threads, a triangle cut by many lines
+    // (a few long body triangles under a fine branch) by several at once,
+    // with the pieces of one run on a single thread, in its order.
     Mesh one(TeeBody(c));
     SetMostThreads(1);
     ASSERT_EQ(CutMeshByMesh(&one.surface, &branch.surface), 1);
@@ -339,7 +340,8 @@ TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
 
 INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
                          testing::Values(Tee{100, 50, 16, 16}, Tee{100, 50, 64, 48},
-                                         Tee{100, 80, 90, 130}, Tee{100, 60, 720, 720}));
+                                         Tee{100, 80, 90, 130}, Tee{100, 60, 720, 720},
+                                         Tee{100, 60, 24, 200}));
 
 // A square tube about the x axis (|y|, |z| <= 1, 0 <= x <= 5), normals out.
 void BuildSquareTube(Mesh& tube) {

@@ -206,6 +206,8 @@ TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Save);
     EXPECT_EQ(chooser.requests[0].filter, u"AutoCAD DXF-Dateien|*.dxf||");
     EXPECT_EQ(chooser.requests[0].defaultExtension, u"dxf");
+    for (const platform::FileRequest& r : chooser.requests)
+        EXPECT_EQ(r.folderKey, u"dxf") << "both exports start in the folder saved into last";
     EXPECT_TRUE(prompts_.messages.empty());
 
     EXPECT_FALSE(WriteTechnologyDxfFile((In("missing") / "x.dxf").string(), tech_, settings_));

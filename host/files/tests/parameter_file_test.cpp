@@ -142,6 +142,69 @@ TEST_F(ParameterFileTest, AFileForAnotherFigureCutShortOrDamagedChangesNothing) 
         FreeCalcInput(*in);
 }
 
+// A refused file says why, so that the load command can tell the user.
+TEST_F(ParameterFileTest, ARefusedFileTellsWhy) {
+    using V = ParameterFileVerdict;
+    const std::string good = WriteFile(written);
+    fw::CalcInput other = MakeInput(3, 2, 1, u"Resources - Calculate libraries/calc022000.so", 7);
+    fw::CalcInput moreConditions = MakeInput(3, 2, 2, kPlugin, 7);
+    std::string controlInPath = good;
+    controlInPath[2] = '\n';
+    std::string junkAfterPath = good;
+    junkAfterPath[500] = 'x';
+    std::string negativeCount = good;
+    negativeCount.replace(511, 4, "\xFF\xFF\xFF\xFF", 4);
+    struct Case {
+        const char* why;
+        std::string bytes;
+        V verdict;
+        std::u16string filePlugin;  // what the file names; empty when its head is unreadable
+    } cases[] = {
+        {"its own file", good, V::kLoaded, kPlugin},
+        {"another figure's file", WriteFile(other), V::kOtherFigure,
+         u"Resources - Calculate libraries/calc022000.so"},
+        {"another version of the figure", WriteFile(moreConditions), V::kOtherVersion, kPlugin},
+        {"one record short", good.substr(0, good.size() - 16), V::kDamaged, kPlugin},
+        {"one byte more", good + '\0', V::kDamaged, kPlugin},
+        {"a value of NaN", WithValue(good, 1, std::nan("")), V::kDamaged, kPlugin},
+        {"empty", "", V::kNotParameterFile, u""},
+        {"shorter than the head", good.substr(0, 522), V::kNotParameterFile, u""},
+        {"a text file", std::string(600, 'a'), V::kNotParameterFile, u""},
+        {"a control character in the path", controlInPath, V::kNotParameterFile, u""},
+        {"bytes after the path", junkAfterPath, V::kNotParameterFile, u""},
+        {"a negative count", negativeCount, V::kNotParameterFile, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fw::CalcInput into = MakeInput(3, 2, 1, kPlugin, 1);
+        scratch.Write("in.QMinf", c.bytes);
+        CFileGeometryTechnology file(into);
+        ASSERT_TRUE(file.Open(scratch.Path() + "in.QMinf", platform::File::Mode::Read));
+        std::u16string filePlugin;
+        EXPECT_EQ(file.LoadParameterValues(&filePlugin), c.verdict);
+        EXPECT_EQ(platform::ToUtf8(filePlugin), platform::ToUtf8(c.filePlugin));
+        if (c.verdict == V::kLoaded) ExpectSameValues(into, written);
+        FreeCalcInput(into);
+    }
+    FreeCalcInput(other);
+    FreeCalcInput(moreConditions);
+}
+
+TEST(FigureOfPlugin, IsTheFileNameWithoutCalcAndExtension) {
+    struct Case {
+        const char16_t* path;
+        const char16_t* figure;
+    } cases[] = {
+        {u"Resources - Calculate libraries/calc014000.so", u"014000"},
+        {u"Resources - Calculate libraries\\calc001000.dll", u"001000"},
+        {u"calc022000", u"022000"},
+        {u"rohr.so", u"rohr"},
+        {u"calc", u"calc"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ToUtf8(FigureOfPlugin(c.path)), platform::ToUtf8(c.figure));
+}
+
 TEST_F(ParameterFileTest, PathOf255CharactersAndEmptyTablesRoundTrip) {
     const std::u16string longest(255, u'p');
     fw::CalcInput a = MakeInput(0, 1, 0, longest, 3);

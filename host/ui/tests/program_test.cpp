@@ -209,12 +209,14 @@ TEST_F(UnderX, ShowsTheFigureIn3DAndAsDevelopment) {
         Xdotool({"click", "1"});
         QThread::msleep(1500);  // the plug-in computes behind the wait dialog
         const QImage shot = Screenshot(name);
-        // The view area shows a drawing: not one flat colour.
+        // The view area shows a drawing: not one flat colour.  Every pixel
+        // counts: the development's outline is one pixel wide and can lie
+        // between the points of a coarser grid.
         const QRect area(frame.left() + 400, frame.top() + 150, 700, 450);
         const QColor first = shot.pixelColor(area.topLeft());
         int other = 0;
-        for (int y = area.top(); y < area.bottom(); y += 5)
-            for (int x = area.left(); x < area.right(); x += 5) other += shot.pixelColor(x, y) != first;
+        for (int y = area.top(); y < area.bottom(); ++y)
+            for (int x = area.left(); x < area.right(); ++x) other += shot.pixelColor(x, y) != first;
         EXPECT_GT(other, 50) << name;
     }
     EXPECT_EQ(Terminate(), 0);

@@ -3,6 +3,7 @@
 // folder, and the parameter files of the load and save commands.
 #include "calc_globals.h"
 #include "program_services.h"
+#include "prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,8 +82,36 @@ TEST_F(Services, ParameterFilesOfTheCommands) {
     EXPECT_EQ(services.ReadParameterFile(dir.filePath("fehlt.QMinf")), ParameterFileResult::CannotOpen);
     // Another plug-in: the file belongs to another figure and loads nothing.
     ASSERT_TRUE(services.ReadDescriptionFile("bogen.inf"));
-    EXPECT_EQ(services.ReadParameterFile(file), ParameterFileResult::OtherFigure);
+    QString filePlugin;
+    EXPECT_EQ(services.ReadParameterFile(file, &filePlugin), ParameterFileResult::OtherFigure);
+    EXPECT_EQ(filePlugin, "calc001000.so");
     EXPECT_EQ(in.parameters[0].value, 100);
+    QFile text(dir.filePath("notiz.QMinf"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(700, 'a'));
+    text.close();
+    EXPECT_EQ(services.ReadParameterFile(text.fileName()), ParameterFileResult::NotParameterFile);
+}
+
+// At start-up a damaged or foreign last-used file leaves the defaults
+// without a word: the user did not choose it.
+TEST_F(Services, AnUnusableLastUsedFileIsDroppedSilently) {
+    platform::RecordingPrompts prompts;
+    platform::ScopedPrompts usePrompts(prompts);
+    ASSERT_TRUE(services.ReadDescriptionFile("bogen.inf"));
+    in.parameters[0].value = 5;
+    services.WriteLastUsedParameters("rohr.inf");  // values of another figure under rohr's name
+    QFile damaged(dir.filePath("Plenix_Last_Used_Parameters_bogen.QMtmp"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(10, 'x'));
+    damaged.close();
+    for (const char* figure : {"rohr.inf", "bogen.inf"}) {
+        SCOPED_TRACE(figure);
+        ASSERT_TRUE(services.ReadDescriptionFile(figure));
+        services.ReadLastUsedParameters(figure);
+        EXPECT_EQ(in.parameters[0].value, 100);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

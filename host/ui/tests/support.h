@@ -6,6 +6,7 @@
 #include "calc_globals.h"
 #include "host_services.h"
 #include "prompts.h"
+#include "string_table.h"
 #include "text.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ public:
     std::function<int(fw::CalcInput&)> check = [](fw::CalcInput&) { return 1; };
     int checks = 0;
     ui::ParameterFileResult readResult = ui::ParameterFileResult::Loaded;
+    QString readPlugin;  // the plug-in path a read file names
     bool writeResult = true;
 
     bool ReadDescriptionFile(const QString& path) override {
@@ -136,8 +138,9 @@ public:
                                  .choice = in_.options[i].choiceIndex});
         lastUsed[path] = f;
     }
-    ui::ParameterFileResult ReadParameterFile(const QString& path) override {
+    ui::ParameterFileResult ReadParameterFile(const QString& path, QString* filePlugin = nullptr) override {
         calls.push_back("readFile:" + path);
+        if (filePlugin) *filePlugin = readPlugin;
         return readResult;
     }
     bool WriteParameterFile(const QString& path) override {
@@ -164,11 +167,17 @@ private:
 class RecordingPrompts : public platform::Prompts {
 public:
     std::vector<std::pair<int, int>> shown;
+    std::vector<std::u16string> texts;  // the text of each message shown
     std::vector<int> ignored;  // captions not recorded
     void Show(int caption, int text) override {
-        if (std::find(ignored.begin(), ignored.end(), caption) == ignored.end()) shown.emplace_back(caption, text);
+        if (std::find(ignored.begin(), ignored.end(), caption) != ignored.end()) return;
+        shown.emplace_back(caption, text);
+        texts.push_back(platform::StringText(text));
     }
-    void ShowText(int caption, const std::u16string&) override { shown.emplace_back(caption, -1); }
+    void ShowText(int caption, const std::u16string& text) override {
+        shown.emplace_back(caption, -1);
+        texts.push_back(text);
+    }
 };
 
 }  // namespace uitest

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QMenuBar>
 #include <QTest>
@@ -490,21 +491,18 @@ TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
 TEST_F(Frame, LoadAndSaveParameterFiles) {
     Start();
     const int checks = services.checks;
-    chooser.answers = {u"/tmp/x.QMinf", u"/tmp/x.QMinf", u"/tmp/x.QMinf"};
+    chooser.answers = {u"/tmp/x.QMinf", u"/tmp/x.QMinf"};
     services.readResult = ParameterFileResult::CannotOpen;
     app->figureView->needsRecalculation = 0;
     app->frame->OnCommand(2007);
     EXPECT_EQ(services.Count("readFile:/tmp/x.QMinf"), 1);
     EXPECT_EQ(chooser.requests[0].filter, u"Dateien f\u00fcr Geometrie und Technologie|*.QMinf||");
     EXPECT_EQ(chooser.requests[0].defaultExtension, u"QMinf");
+    EXPECT_EQ(chooser.requests[0].folderKey, u"parameters");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], std::make_pair(10081, 10082));
     EXPECT_EQ(app->figureView->needsRecalculation, 1);
     EXPECT_EQ(services.checks, checks + 1);
-
-    services.readResult = ParameterFileResult::OtherFigure;
-    app->frame->OnCommand(2007);
-    EXPECT_EQ(prompts.shown.size(), 1u) << "a file of another figure loads nothing, silently";
 
     services.writeResult = false;
     app->frame->OnCommand(2008);
@@ -514,7 +512,48 @@ TEST_F(Frame, LoadAndSaveParameterFiles) {
 
     app->frame->OnCommand(2008);  // cancelled
     EXPECT_EQ(services.Count("writeFile:/tmp/x.QMinf"), 1);
-    EXPECT_EQ(chooser.requests.size(), 4u);
+    ASSERT_EQ(chooser.requests.size(), 3u);
+    EXPECT_EQ(chooser.requests[2].folderKey, u"parameters") << "loading and saving share their folder";
+}
+
+// A chosen file that loads nothing says why; the figure keeps its values
+// and is checked as after any load.
+TEST_F(Frame, ARefusedParameterFileSaysWhy) {
+    Start();  // the figure's plug-in is calc001000.so
+    struct Case {
+        ParameterFileResult result;
+        const char* filePlugin;
+        const char* message;  // empty: none
+    } cases[] = {
+        {ParameterFileResult::OtherFigure, "Resources - Calculate libraries/calc022000.so",
+         "Diese Datei enthält die Werte der Figur 022000, nicht 001000."},
+        // The same name in another folder: the paths tell them apart.
+        {ParameterFileResult::OtherFigure, "alt/calc001000.so",
+         "Diese Datei enthält die Werte der Figur alt/calc001000.so, nicht calc001000.so."},
+        {ParameterFileResult::OtherVersion, "calc001000.so",
+         "Diese Datei enthält die Werte einer anderen Fassung der Figur 001000."},
+        {ParameterFileResult::NotParameterFile, "", "Diese Datei ist keine Parameterdatei dieses Programms."},
+        {ParameterFileResult::Damaged, "calc001000.so", "Die Datei mit den Berechnungsparametern ist defekt."},
+        {ParameterFileResult::Loaded, "calc001000.so", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompts.shown.clear();
+        prompts.texts.clear();
+        chooser.answers = {u"/tmp/x.QMinf"};
+        services.readResult = c.result;
+        services.readPlugin = QString::fromUtf8(c.filePlugin);
+        const int checks = services.checks;
+        app->frame->OnCommand(2007);
+        EXPECT_EQ(services.checks, checks + 1);
+        if (!*c.message) {
+            EXPECT_TRUE(prompts.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].first, 10081);
+        EXPECT_EQ(QString::fromStdU16String(prompts.texts[0]), QString::fromUtf8(c.message));
+    }
 }
 
 // ---- in-place editors -------------------------------------------------------
@@ -545,6 +584,42 @@ TEST_F(Frame, DecimalEditorStoresWhatReadsWhole) {
     // A negative diameter fails condition 0: its row shows the cross.
     EXPECT_EQ(app->errorsList->RowImage(0), 1);
     EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+}
+
+// A text that is no number keeps the value, and the status bar says so;
+// the editor closes as always (the calling program types into it).
+TEST_F(Frame, RefusedTextIsNamedInTheStatusBar) {
+    Start();
+    struct Case {
+        CValueListCtrl* list;
+        int record;
+        const char* typed;
+        const char* note;  // empty: the status bar stays as it was
+    } cases[] = {
+        {app->paramsList, kDiameter, "320 mm", "„320 mm“ ist keine Zahl; der Wert bleibt 100."},
+        {app->paramsList, kDiameter, "", "„“ ist keine Zahl; der Wert bleibt 100."},
+        {app->paramsList, kDiameter, "%s %d", "„%s %d“ ist keine Zahl; der Wert bleibt 100."},
+        {app->paramsList, kCount, "4.5", "„4.5“ ist keine Zahl; der Wert bleibt 4."},
+        {app->optionList, kAllowance, "zwei", "„zwei“ ist keine Zahl; der Wert bleibt 5."},
+        {app->paramsList, kDiameter, "120", ""},
+    };
+    QStatusBar* bar = app->frame->statusBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bar->clearMessage();
+        const double value = in.parameters[kDiameter].value;
+        bool closed = false;
+        Edit(c.list, c.record, [&](QDialog* d) {
+            Type(d, QString::fromUtf8(c.typed));
+            closed = !d->isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(bar->currentMessage(), QString::fromUtf8(c.note));
+        if (*c.note && c.record == kDiameter) EXPECT_EQ(in.parameters[kDiameter].value, value);
+    }
+    EXPECT_EQ(in.parameters[kDiameter].value, 120);
+    EXPECT_EQ(in.parameters[kCount].intValue, 4);
+    EXPECT_EQ(in.options[kAllowance].value, 5);
 }
 
 TEST_F(Frame, UnchangedTextKeepsTheStoredValue) {
@@ -795,6 +870,63 @@ TEST_F(Frame, ConditionsShowTheirStateAndHelp) {
     ASSERT_TRUE(help.requests[1].topic.has_value());
     EXPECT_EQ(QString::fromStdU16String(*help.requests[1].topic),
               QString::fromUtf8("Die L\xc3\xa4nge muss gr\xc3\xb6\xc3\x9f" "er als der Durchmesser sein."));
+}
+
+// The status bar names the first failing condition and how many fail.
+TEST_F(Frame, StatusBarNamesTheFailingConditions) {
+    Start();
+    struct Case {
+        double diameter, length;
+        const char* state;
+    } cases[] = {
+        {100, 254, ""},
+        {-1, 254, "Eine Bedingung ist nicht erfüllt: Diameter > 0"},
+        {300, 254, "Eine Bedingung ist nicht erfüllt: Length > Diameter"},
+        {-1, -5, "2 Bedingungen sind nicht erfüllt: Diameter > 0"},
+        {10, 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        in.parameters[kDiameter].value = c.diameter;
+        in.parameters[kLength].value = c.length;
+        app->RunConditionCheck();
+        EXPECT_EQ(app->frame->ConditionState(), QString::fromUtf8(c.state));
+        auto* label = app->frame->statusBar()->findChild<QLabel*>("conditionState");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->isVisibleTo(app->frame), true);
+        EXPECT_EQ(label->toolTip(), label->text());
+    }
+}
+
+// Long names and conditions are cut by their column; each shows its whole
+// text as a tooltip, and a condition's row grows to show it whole.
+TEST_F(Frame, ListsShowWholeTextsOfLongEntries) {
+    const std::u16string longName = u"Outer diameter of the round end at the far side of the fitting";
+    const std::u16string longCondition =
+        u"The outer diameter of the round end must be greater than 0 and smaller than the length of the "
+        u"rectangular end, or the sheet cannot be developed.";
+    services.figures["rohr.inf"].params[kDiameter].name = longName;
+    services.figures["rohr.inf"].conditions[1].text = longCondition;
+    Start();
+    const QString name = QString::fromStdU16String(longName) + ", mm";
+    QTreeWidgetItem* row = app->paramsList->topLevelItem(RowOf(app->paramsList, kDiameter));
+    EXPECT_EQ(row->text(0), name);
+    EXPECT_EQ(row->toolTip(0), name);
+    for (CValueListCtrl* list : {static_cast<CValueListCtrl*>(app->paramsList),
+                                 static_cast<CValueListCtrl*>(app->optionList)})
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            EXPECT_EQ(list->topLevelItem(r)->toolTip(0), list->topLevelItem(r)->text(0));
+
+    app->listHeader->setCurrentIndex(2);
+    CErrorsListCtrl* conditions = app->errorsList;
+    QTest::qWait(50);
+    ASSERT_EQ(conditions->topLevelItemCount(), 2);
+    EXPECT_EQ(conditions->topLevelItem(1)->toolTip(0), QString::fromStdU16String(longCondition));
+    const QModelIndex shortRow = conditions->model()->index(0, 0);
+    const QModelIndex longRow = conditions->model()->index(1, 0);
+    const int oneLine = conditions->visualRect(shortRow).height();
+    EXPECT_GT(conditions->visualRect(longRow).height(), 2 * oneLine) << "the long condition wraps";
+    EXPECT_LE(conditions->visualRect(longRow).right(), conditions->viewport()->width());
 }
 
 TEST_F(Frame, CheckThatCannotRunChangesNothing) {

@@ -3,9 +3,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
+
+#include <functional>
+#include <memory>
 
 #include "property_dialogs.h"
 #include "support.h"
@@ -220,6 +225,55 @@ TEST_F(Dialogs, SpaceSettings) {
     Edit(again, 5001)->setText("Rohr 1");
     Press(again, 5991);
     EXPECT_EQ(std::u16string(dr.d.name), u"Rohr 1");
+}
+
+// OK with a number field that does not read keeps that value, closes as
+// always and names the text and the kept value in the main window's status
+// bar.
+TEST_F(Dialogs, RefusedNumbersAreNamedInTheStatusBar) {
+    QMainWindow main;
+    main.statusBar();
+    fw::Point3 p{1, 2, 3};
+    fw::ContourVertex v{};
+    v.x = 1.5;
+    views::DevelopmentDrawing plane;
+    views::FigureViewSettings space;
+    space.specularDegree = 0.25f;
+    int mode = 0;
+    struct Case {
+        std::function<QDialog*()> make;
+        std::vector<std::pair<int, const char*>> typed;
+        const char* note;  // empty: nothing said
+    } cases[] = {
+        {[&] { return new CSpacePointPropertiesDlg(&p, &main); },
+         {{5002, "x = 4"}, {5004, "3,5"}},
+         "„x = 4“ ist keine Zahl; der Wert bleibt 1.000000."},
+        {[&] { return new CPlanePointPropertiesDlg(&v, &main); },
+         {{5002, ""}, {5003, "mm"}},
+         "„“ ist keine Zahl; der Wert bleibt 1.500000. „mm“ ist keine Zahl; der Wert bleibt 0.000000."},
+        {[&] { return new CPlaneSkizzePropertiesDlg(nullptr, &plane, &mode, &main); },
+         {{5026, "groß"}},
+         "„groß“ ist keine Zahl; der Wert bleibt 0.400000."},
+        {[&] { return new CSpaceSkizzePropertiesDlg(nullptr, &space, &mode, &main); },
+         {{5029, "?"}},
+         "„?“ ist keine Zahl; der Wert bleibt 0.250000."},
+        {[&] { return new CSpacePointPropertiesDlg(&p, &main); }, {{5003, "-7"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        main.statusBar()->clearMessage();
+        std::unique_ptr<QDialog> dlg(c.make());
+        for (const auto& [id, text] : c.typed) Edit(*dlg, id)->setText(QString::fromUtf8(text));
+        Press(*dlg, 5991);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(main.statusBar()->currentMessage(), QString::fromUtf8(c.note));
+    }
+    EXPECT_DOUBLE_EQ(p.x, 1);
+    EXPECT_DOUBLE_EQ(p.y, -7);
+    EXPECT_DOUBLE_EQ(p.z, 3);  // "3,5" reads as 3
+    EXPECT_DOUBLE_EQ(v.x, 1.5);
+    EXPECT_DOUBLE_EQ(plane.vertexMarkerSize, views::DevelopmentDrawing{}.vertexMarkerSize);
+    EXPECT_FLOAT_EQ(space.specularDegree, 0.25f);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -105,6 +109,94 @@ TEST(QtBackendsTest, FileDialogTakesFilterAndDefaultExtension) {
 
     WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_FALSE(chooser->Choose({FileRequest::Kind::Open, u"", u"", u""}).has_value());
+}
+
+// Points the application's settings and the home folder at scratch
+// folders for one test.
+class StartFolders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(home_.Path()));
+        QCoreApplication::setOrganizationName(QStringLiteral("PlenixTests"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(settings_.Path()));
+    }
+    void TearDown() override {
+        QCoreApplication::setOrganizationName(QString());
+        qputenv("HOME", oldHome_);
+    }
+    // The folder, without its trailing "/".
+    static QString Folder(const testing::ScratchFolder& f) { return QString::fromStdString(f.Path()).chopped(1); }
+    QString Home() const { return Folder(home_); }
+
+private:
+    testing::ScratchFolder home_, settings_;
+    QByteArray oldHome_;
+};
+
+// A dialog with a purpose starts where the last one of that purpose chose
+// its file, in this run or an earlier one; else in the home folder, never
+// in the current folder.
+TEST_F(StartFolders, FileDialogsStartInTheFolderUsedLast) {
+    testing::ScratchFolder drawings;
+    const QString folder = Folder(drawings);
+    auto chooser = CreateQtFileChooser();
+    const FileRequest dxf{FileRequest::Kind::Save, u"AutoCAD DXF-Dateien|*.dxf||", u"dxf", u"", u"dxf"};
+    const FileRequest parameters{FileRequest::Kind::Open, u"", u"", u"", u"parameters"};
+    // Opens `request`, notes where the dialog starts and cancels it, or
+    // saves under `saveAs`.
+    auto startOf = [&](const FileRequest& request, const QString& saveAs = {}) {
+        QString start;
+        WhenModal<QFileDialog>([&](QFileDialog* d) {
+            start = d->directory().absolutePath();
+            if (saveAs.isEmpty()) return d->reject();
+            d->selectFile(saveAs);
+            static_cast<QDialog*>(d)->accept();
+        });
+        chooser->Choose(request);
+        return start;
+    };
+    ASSERT_NE(QDir::currentPath(), Home());
+    EXPECT_EQ(startOf(dxf, folder + "/blech.dxf"), Home());
+    EXPECT_EQ(startOf(dxf), folder);
+    EXPECT_EQ(startOf(parameters), Home()) << "each purpose keeps its own folder";
+    auto later = CreateQtFileChooser();  // the folder is kept in the settings
+    QString laterStart;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        laterStart = d->directory().absolutePath();
+        d->reject();
+    });
+    later->Choose(dxf);
+    EXPECT_EQ(laterStart, folder);
+    std::filesystem::remove_all(drawings.Path());
+    EXPECT_EQ(startOf(dxf), Home()) << "a folder that is gone";
+}
+
+// The print dialog's file for printing into a PDF starts in the folder
+// printed into last.
+TEST_F(StartFolders, PrintingToAFileStartsInTheFolderUsedLast) {
+    testing::ScratchFolder prints;
+    auto fileNameShown = [](PrintTarget& target, const QString& printTo) {
+        QString shown;
+        WhenModal<QPrintDialog>([&](QPrintDialog* d) {
+            auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !fileName) return d->reject();
+            shown = fileName->text();
+            if (printTo.isEmpty()) return d->reject();
+            printers->setCurrentIndex(printers->count() - 1);
+            fileName->setText(printTo);
+            d->accept();
+        });
+        target.ChoosePrinter();
+        return shown;
+    };
+    auto first = CreateQtPrintTarget();
+    const QString shown = fileNameShown(*first, Folder(prints) + "/blech.pdf");
+    EXPECT_EQ(QFileInfo(shown).absolutePath(), Home());
+    auto second = CreateQtPrintTarget();
+    EXPECT_EQ(QFileInfo(fileNameShown(*second, {})).absolutePath(), Folder(prints));
 }
 
 TEST(QtBackendsTest, HelpTopicShowsAsPopup) {

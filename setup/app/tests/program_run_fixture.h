@@ -1,8 +1,8 @@
 // Whole runs of the setup program on a fresh test root, under a virtual X
 // server started by the test: the build's medium copied to the root, the
-// recording apt-get, and the program driven by its scripted user
-// (TALDRIN_SETUP_DRIVE), leaving a picture of every page in the build
-// folder.
+// machine's own packages (no apt-get stands in: a test root installs
+// none), and the program driven by its scripted user (TALDRIN_SETUP_DRIVE),
+// leaving a picture of every page in the build folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fake_apt_get.h"
 #include "test_root.h"
 
 namespace setup::app::testing {
@@ -34,7 +33,6 @@ class ProgramRunTest : public sys::testing::TestRoot {
 protected:
     void SetUp() override {
         TestRoot::SetUp();
-        apt_.emplace(Root());
         WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
         fs::create_directories(Root() + "tmp");
         fs::create_directories(Root() + "medium/bin");
@@ -42,6 +40,7 @@ protected:
         fs::create_directories(Root() + "medium/payload");
         for (const char* package : {"Taldrin.pkg", "Plenix.pkg", "Ferrowl.pkg", "Ferrowl64.pkg"})
             fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/payload/" + package, Root() + "medium/payload/" + package);
+        fs::copy_file(std::string(SETUP_MEDIUM_DIR) + "/customfields.xml", Root() + "medium/customfields.xml");
     }
     static std::string Quote(const std::string& s) {
         std::string out = "'";
@@ -100,14 +99,6 @@ protected:
     }
     static std::string Shots(const std::string& name) { return std::string(SETUP_SHOTS) + "/" + name; }
     std::string Medium() const { return Root() + "medium/bin/setup"; }
-    std::string AptCalls() const { return apt_->Calls(); }
-    void TearDown() override {
-        apt_.reset();
-        TestRoot::TearDown();
-    }
-
-private:
-    std::optional<setup::testing::FakeAptGet> apt_;
 };
 
 // The licence accepted, then a mode.

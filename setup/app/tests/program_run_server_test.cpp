@@ -2,7 +2,8 @@
 // PostgreSQL, the product database, two granted accounts, the process data
 // share and the data service, then Modify with a new server URL and an
 // uninstall that leaves the database and the share; and with the local
-// cluster "taldrin" made below the test root, which the uninstall leaves.
+// cluster "taldrin" made and run below the test root, stopped at the end of
+// each run, which the uninstall leaves.
 #include "program_run_fixture.h"
 #include "server_run_side.h"
 #include "test_server_state.h"
@@ -67,6 +68,8 @@ protected:
         Tool({"env", conf_, "pg_dropcluster", "15", "taldrin"});
         ServerRunTest::TearDown();
     }
+    void StartCluster() { Tool({"env", conf_, "pg_ctlcluster", "--skip-systemctl-redirect", "15", "taldrin", "start"}); }
+    void StopCluster() { Tool({"env", conf_, "pg_ctlcluster", "--skip-systemctl-redirect", "15", "taldrin", "stop"}); }
     std::string ClusterSql(const std::string& database, const std::string& sql) {
         return Tool({"env", conf_, "psql", "--cluster", "15/taldrin", "-X", "-At", "-d", database, "-c", sql});
     }
@@ -80,18 +83,32 @@ TEST_F(ClusterRunTest, ANetworkServerMakesTheLocalClusterWhichTheUninstallLeaves
     RunResult r = Run(Medium(), {"/language=1033", "/config=" + answers},
                       Through("2002") + "111:tabs,click 2021;106:click 2011", Shots("cluster"));
     ASSERT_EQ(r.status, 0) << r.errors << Log();
-    EXPECT_NE(AptCalls().find("postgresql-15"), std::string::npos) << AptCalls();
+    // The machine's server packages serve; the cluster is made below the
+    // root, listens on the loopback address only and is stopped with the
+    // run.
+    EXPECT_NE(Log().find("Found installed package: postgresql-15, Version: "), std::string::npos) << Log();
     const std::string clusters = Tool({"env", conf_, "pg_lsclusters", "--no-header"});
     EXPECT_EQ(clusters.rfind("15 taldrin ", 0), 0u) << clusters;
-    EXPECT_NE(clusters.find(" online "), std::string::npos) << clusters;
+    EXPECT_NE(clusters.find(" down "), std::string::npos) << clusters;
     EXPECT_NE(clusters.find(Root() + "var/lib/postgresql/15/taldrin"), std::string::npos) << clusters;
+    const std::string conf = ReadFile(Root() + "etc/postgresql/15/taldrin/postgresql.conf");
+    EXPECT_NE(conf.find("\nlisten_addresses = localhost"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("unix_socket_directories = '" + Root() + "run/postgresql'"), std::string::npos) << conf;
+    StartCluster();
     EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    EXPECT_EQ(ClusterSql("postgres", "SHOW listen_addresses"), "localhost\n");
+    StopCluster();
     EXPECT_EQ(side_->AskService(), "Taldrin Server 2026 ready\n");
 
+    // The uninstall runs the cluster while it runs, and leaves it.
     r = Run(Medium(), {}, "104:click 2013;106:click 2011", "", true, "6");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(Tool({"env", conf_, "pg_lsclusters", "--no-header"}).rfind("15 taldrin ", 0), 0u);
+    const std::string after = Tool({"env", conf_, "pg_lsclusters", "--no-header"});
+    EXPECT_EQ(after.rfind("15 taldrin ", 0), 0u) << after;
+    EXPECT_NE(after.find(" down "), std::string::npos) << after;
+    StartCluster();
     EXPECT_EQ(ClusterSql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
+    StopCluster();
     EXPECT_FALSE(fs::exists(Root() + "run/Kelvaran/TaldrinServer2026.pid"));
 }
 

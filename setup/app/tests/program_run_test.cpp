@@ -43,9 +43,13 @@ TEST_F(ProgramRunTest, FirstInstallationWithDefaultsRunsToTheFinish) {
     EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Executing action: Plenix 2026"), std::string::npos) << log;
     EXPECT_NE(log.find("Exit code: 0\r\n"), std::string::npos);
-    // The run followed the install plan: the prerequisites came through
-    // apt-get, and the database step made the single workspace's database.
-    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos) << AptCalls();
+    // The run followed the install plan: the prerequisites were found among
+    // the machine's packages (a test root installs none), the database step
+    // made the single workspace's database and imported the medium's
+    // custom fields.
+    EXPECT_NE(log.find("Found installed package: libpq5, Version: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Installing Debian packages"), std::string::npos) << log;
+    EXPECT_NE(log.find("InitDB: Opening custom fields configuration file"), std::string::npos) << log;
     EXPECT_NE(log.find("InitDB: Creating database tables"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 
@@ -115,10 +119,21 @@ TEST_F(ProgramRunTest, StartUpFailuresWithoutADisplay) {
 }
 
 TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
-    // First the installation, then setup from the installed product's folder.
+    // First the installation: the product carries setup, which its
+    // uninstall entry starts, so repair and removal need no medium.
     ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
     const std::string installed = Root() + "opt/Kelvaran/Taldrin 2026/setup";
-    fs::copy_file(SETUP_PROGRAM, installed);
+    ASSERT_TRUE(fs::exists(installed));
+    EXPECT_EQ(ReadFile(installed), ReadFile(SETUP_PROGRAM));
+    EXPECT_NE(fs::status(installed).permissions() & fs::perms::owner_exec, fs::perms::none);
+    const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
+    EXPECT_NE(settings.find("\"UninstallString\"=\"\\\"/opt/Kelvaran/Taldrin 2026/setup\\\" /uninstall\""),
+              std::string::npos)
+        << settings;
+    // A product file gone: the repair, started with its switch from the
+    // installed setup, puts it back.
+    const std::string library = Root() + "opt/Kelvaran/Taldrin 2026/lib/libschemakit.so";
+    ASSERT_TRUE(fs::remove(library));
     fs::remove_all(Shots("repair"));
     const RunResult r = Run(installed, {"/repair"}, "106:click 2011", Shots("repair"));
     EXPECT_EQ(r.status, 0) << r.errors;
@@ -130,6 +145,8 @@ TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
         << r.errors;
+    EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(library));
 }
 
 TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {

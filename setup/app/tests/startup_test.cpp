@@ -196,6 +196,24 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
     }
 }
 
+TEST_F(StartupTest, ARelativeOrEmptyRootRefusesToStartAndWritesNothing) {
+    const std::string root = Root();
+    for (const char* value : {"", "relative/root", "."}) {
+        SCOPED_TRACE(value);
+        boxes.shown.clear();
+        wizardRuns = 0;
+        ::setenv("TALDRIN_SETUP_ROOT", value, 1);
+        const int code = Run({"/language=1033"});
+        ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
+        EXPECT_EQ(code, 1603);
+        EXPECT_EQ(wizardRuns, 0);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(std::string("TALDRIN_SETUP_ROOT is \"") + value + "\""), std::string::npos)
+            << boxes.shown[0].text;
+        EXPECT_FALSE(fs::exists(logFolder)) << logFolder;
+    }
+}
+
 TEST_F(StartupTest, ASecondInstanceEndsWith1618WhileTheFirstGoesOn) {
     const std::string lockPath = sys::RootedPath(sys::kRunFolder) + "TD26_SetupBootstrapper.lock";
     int secondCode = 0;

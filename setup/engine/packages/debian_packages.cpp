@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "setup_root.h"
 
@@ -42,9 +46,101 @@ struct LineReader {
     }
 };
 
-std::string AdminFolder() { return platform::sys::RootedPath("/var/lib/dpkg"); }
+// Debian's order of two version parts (upstream version or revision):
+// alternating runs of non-digits, compared sign by sign, and digits,
+// compared by value.
+int Order(char c) {
+    if (c == '~') return -1;
+    if (std::isdigit(static_cast<unsigned char>(c))) return 0;
+    if (std::isalpha(static_cast<unsigned char>(c))) return c;
+    return c ? c + 256 : 0;
+}
+
+int ComparePart(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        int first = 0;
+        while ((i < a.size() && !std::isdigit(static_cast<unsigned char>(a[i]))) ||
+               (j < b.size() && !std::isdigit(static_cast<unsigned char>(b[j])))) {
+            const int ac = Order(i < a.size() ? a[i] : '\0'), bc = Order(j < b.size() ? b[j] : '\0');
+            if (ac != bc) return ac < bc ? -1 : 1;
+            ++i;
+            ++j;
+        }
+        while (i < a.size() && a[i] == '0') ++i;
+        while (j < b.size() && b[j] == '0') ++j;
+        while (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i])) && j < b.size() &&
+               std::isdigit(static_cast<unsigned char>(b[j]))) {
+            if (!first) first = a[i] - b[j];
+            ++i;
+            ++j;
+        }
+        if (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]))) return 1;
+        if (j < b.size() && std::isdigit(static_cast<unsigned char>(b[j]))) return -1;
+        if (first) return first < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+struct DebianVersion {
+    long epoch = 0;
+    std::string_view upstream, revision;
+};
+
+DebianVersion SplitVersion(std::string_view text) {
+    DebianVersion v;
+    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        v.epoch = std::strtol(std::string(text.substr(0, colon)).c_str(), nullptr, 10);
+        text.remove_prefix(colon + 1);
+    }
+    const std::size_t dash = text.rfind('-');
+    v.upstream = text.substr(0, dash);
+    if (dash != std::string_view::npos) v.revision = text.substr(dash + 1);
+    return v;
+}
+
+std::string_view Field(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 || line[name.size()] != ':') return {};
+    line.remove_prefix(name.size() + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
 
 }  // namespace
+
+int CompareDebianVersions(const std::string& a, const std::string& b) {
+    const DebianVersion x = SplitVersion(a), y = SplitVersion(b);
+    if (x.epoch != y.epoch) return x.epoch < y.epoch ? -1 : 1;
+    if (const int c = ComparePart(x.upstream, y.upstream)) return c;
+    return ComparePart(x.revision, y.revision);
+}
+
+std::optional<std::string> InstalledVersionInStatus(const std::string& statusText, const std::string& package) {
+    // Paragraphs of "Field: value" lines; a package may be listed once per
+    // architecture, and any installed instance counts.
+    std::string_view text = statusText;
+    std::string_view name, status, version;
+    const auto paragraphEnd = [&]() -> std::optional<std::string> {
+        if (name == package && status == "install ok installed" && !version.empty()) return std::string(version);
+        name = status = version = {};
+        return std::nullopt;
+    };
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line == "\r") {
+            if (auto found = paragraphEnd()) return found;
+            continue;
+        }
+        if (line.front() == ' ' || line.front() == '\t') continue;  // a continuation line
+        if (const std::string_view v = Field(line, "Package"); !v.empty()) name = v;
+        else if (const std::string_view v = Field(line, "Status"); !v.empty()) status = v;
+        else if (const std::string_view v = Field(line, "Version"); !v.empty()) version = v;
+    }
+    return paragraphEnd();
+}
 
 ChildRun RunWithPipes(const std::vector<std::string>& argv, bool statusChannel,
                       const std::function<void(const std::string&)>& outputLine,
@@ -107,23 +203,16 @@ ChildRun RunWithPipes(const std::vector<std::string>& argv, bool statusChannel,
 }
 
 std::optional<std::string> SystemDebianPackages::InstalledVersion(const std::string& package) {
-    std::string output;
-    const ChildRun run = RunWithPipes({"dpkg-query", "--admindir=" + AdminFolder(), "-W", "-f=${Status}\t${Version}\n", package},
-                                      false, [&](const std::string& line) { if (output.empty()) output = line; }, {});
-    if (!run.started || run.exitCode != 0) return std::nullopt;
-    const std::size_t tab = output.find('\t');
-    if (tab == std::string::npos || output.substr(0, tab) != "install ok installed") return std::nullopt;
-    return output.substr(tab + 1);
+    std::ifstream in(StatusFile(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return InstalledVersionInStatus(text, package);
 }
 
 int SystemDebianPackages::CompareVersions(const std::string& a, const std::string& b) {
-    const auto holds = [&](const char* relation) {
-        const ChildRun run = RunWithPipes({"dpkg", "--compare-versions", a, relation, b}, false, {}, {});
-        return run.started && run.exitCode == 0;
-    };
-    if (holds("lt")) return -1;
-    return holds("gt") ? 1 : 0;
+    return CompareDebianVersions(a, b);
 }
+
+bool SystemDebianPackages::MayInstall() { return platform::sys::SetupRoot() == "/"; }
 
 std::string SystemDebianPackages::PackageFileVersion(const std::string& path) {
     std::string version;

@@ -1,9 +1,11 @@
-// The Debian package tools setup's prerequisites use: dpkg-query for what
-// is installed (the status database under the setup root), dpkg for
-// version order, and apt-get for installing, whose progress comes through
-// APT::Status-Fd.  Programs start through posix_spawn with an argument
-// vector, never through a shell.  Tests install a backend whose apt-get is
-// recorded; a real apt-get never runs in a test.
+// The Debian packages setup's prerequisites use: what this machine has
+// installed (read from dpkg's status database, also on a test root, whose
+// own packages are none), Debian's version order, and apt-get for
+// installing, whose progress comes through APT::Status-Fd.  Programs start
+// through posix_spawn with an argument vector, never through a shell.
+// apt-get runs only on the machine itself (setup root "/"): a run on a
+// test root changes nothing outside it.  Tests install a backend whose
+// apt-get is recorded; a real apt-get never runs in a test.
 #pragma once
 
 #include <functional>
@@ -35,6 +37,8 @@ public:
     // comes, apt's output is appended to `logFile`.
     virtual AptRun RunAptGet(const std::vector<std::string>& arguments, const std::string& logFile,
                              const std::function<void(const std::string&)>& status) = 0;
+    // Whether missing packages may be installed (apt-get run) at all.
+    virtual bool MayInstall() = 0;
 };
 
 // The real tools.
@@ -45,7 +49,21 @@ public:
     std::string PackageFileVersion(const std::string& path) override;
     AptRun RunAptGet(const std::vector<std::string>& arguments, const std::string& logFile,
                      const std::function<void(const std::string&)>& status) override;
+    // Only on the machine itself, never on a test root.
+    bool MayInstall() override;
+
+protected:
+    // dpkg's status file: the machine's.
+    virtual std::string StatusFile() const { return "/var/lib/dpkg/status"; }
 };
+
+// -1, 0 or 1: Debian's order of two version texts (epoch, upstream
+// version, revision; "~" before everything, letters before other signs,
+// digit runs by value).
+int CompareDebianVersions(const std::string& a, const std::string& b);
+// The version of an installed package in the text of a dpkg status file;
+// nullopt when the file lists no instance of it as "install ok installed".
+std::optional<std::string> InstalledVersionInStatus(const std::string& statusText, const std::string& package);
 
 // A child program with its standard output (and a status channel on file
 // descriptor 3 when `statusChannel`), read line by line until both end.

@@ -1,11 +1,15 @@
 #include "prerequisites.h"
 
 #include <stdlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +109,17 @@ void CDebianPackage::OnStatusLine(const std::string& line) {
 bool CDebianPackage::Execute() {
     // A cancel that came before apt starts stops it from starting.
     if (IsCancelled()) return true;
+    if (!missing_.empty() && !sys::Current<DebianPackages>().MayInstall()) {
+        // On a test root nothing outside it changes: the machine's packages
+        // are what the run can use.
+        std::string list;
+        for (const std::string& package : missing_) list += (list.empty() ? "" : ", ") + package;
+        errorCode = 1603;
+        errorText = "This computer lacks the Debian packages " + list +
+                    ", which a run on a test root does not install.";
+        app.LogFormat("Missing Debian packages: %s", list.c_str());
+        return false;
+    }
     if (!missing_.empty()) {
         app.CreateLogFolder();
         const std::vector<std::string> sources = InstallSources();
@@ -180,17 +195,88 @@ bool CSQLServerPackage::Detect() {
 
 bool CSQLServerPackage::NeedsAction() { return !detected && app.Options().sqlExpress; }
 
+namespace {
+
+// Whether this run started the test root's cluster (and so stops it).
+std::atomic<bool> testRootClusterStarted{false};
+
+// A free TCP port of the loopback address; 0 when none can be had.
+int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::string ClusterDataFolder() {
+    return sys::RootedPath(std::string("/var/lib/postgresql/") + kPostgresVersion + "/" + kClusterName);
+}
+
+std::string ClusterLogFile() {
+    return sys::RootedPath(std::string("/var/log/postgresql/postgresql-") + kPostgresVersion + "-" + kClusterName + ".log");
+}
+
+// pg_ctl on the test root's cluster, as the server account (it refuses
+// root), the configuration of the cluster's folder: the run's exit.
+sys::ProcessExit ClusterControl(const std::vector<std::string>& action, const std::string& log, std::string& error) {
+    std::vector<std::string> arguments = {"--reuid=postgres", "--regid=postgres", "--init-groups", "--",
+                                          std::string("/usr/lib/postgresql/") + kPostgresVersion + "/bin/pg_ctl",
+                                          "-D", ClusterDataFolder()};
+    arguments.insert(arguments.end(), action.begin(), action.end());
+    return sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {"setpriv", std::move(arguments), {}, log}, error);
+}
+
+bool StartClusterBelowRoot(const std::string& log, std::string& error) {
+    const sys::ProcessExit exit =
+        ClusterControl({"-o", "-c config_file=\"" + CSQLServerPackage::ClusterFolder() + "/postgresql.conf\"", "-l",
+                        ClusterLogFile(), "-w", "-t", "60", "start"},
+                       log, error);
+    if (!exit.Succeeded()) {
+        if (error.empty()) error = FormatString("pg_ctl start failed. Exit code: %i", exit.code);
+        return false;
+    }
+    testRootClusterStarted = true;
+    return true;
+}
+
+}  // namespace
+
+bool CSQLServerPackage::StartTestRootCluster(CSetupApp& app) {
+    if (sys::SetupRoot() == "/" || !Exists(ClusterFolder() + "/postgresql.conf")) return true;
+    std::string error;
+    const std::string log = sys::RootedPath("/var/log/postgresql/pg_ctl.log");
+    // pg_ctl status: 0 running, 3 stopped.
+    if (ClusterControl({"status"}, log, error).Succeeded()) return true;
+    if (StartClusterBelowRoot(log, error)) return true;
+    app.LogFormat("Cannot start the database cluster below the setup root: %s", error.c_str());
+    return false;
+}
+
+void CSQLServerPackage::StopTestRootCluster(CSetupApp& app) {
+    if (!testRootClusterStarted.exchange(false)) return;
+    std::string error;
+    if (!ClusterControl({"-m", "fast", "-w", "stop"}, sys::RootedPath("/var/log/postgresql/pg_ctl.log"), error).Succeeded())
+        app.LogFormat("Cannot stop the database cluster below the setup root: %s", error.c_str());
+}
+
 bool CSQLServerPackage::AfterInstall() {
     sys::ProcessLauncher& launcher = sys::Current<sys::ProcessLauncher>();
     const std::string folder = ClusterFolder();
     const std::string log = app.GetLogFolder() + "/" + GetName() + ".log";
-    // The cluster tools find the clusters' configuration below the setup
-    // root, never in the machine's own /etc/postgresql.
-    const auto run = [&](const std::string& program, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"PG_CLUSTER_CONF_ROOT=" + ClusterConfigurationRoot(), program});
-        std::string error;
-        const sys::ProcessExit exit = sys::RunProcess(launcher, {"env", std::move(arguments), {}, log}, error);
-        if (exit.Succeeded()) return true;
+    // On a test root the cluster is made, configured and run below it and
+    // listens on the loopback address only, so the run changes nothing of
+    // the machine (no systemd unit, no socket or pid file in /run, no
+    // address of the network).
+    const bool testRoot = sys::SetupRoot() != "/";
+    const auto fail = [&](const std::string& program, const sys::ProcessExit& exit, const std::string& error) {
         errorCode = 1603;
         errorText = exit.kind == sys::ProcessExit::Kind::NotStarted
                         ? FormatResourceString(1022, program.c_str(), 0u, error.c_str())
@@ -198,25 +284,40 @@ bool CSQLServerPackage::AfterInstall() {
         app.LogFormat("%s", errorText.c_str());
         return false;
     };
+    // The cluster tools find the clusters' configuration below the setup
+    // root, never in the machine's own /etc/postgresql.
+    const auto run = [&](const std::string& program, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"PG_CLUSTER_CONF_ROOT=" + ClusterConfigurationRoot(), program});
+        std::string error;
+        const sys::ProcessExit exit = sys::RunProcess(launcher, {"env", std::move(arguments), {}, log}, error);
+        return exit.Succeeded() || fail(program, exit, error);
+    };
     const bool create = !Exists(folder + "/postgresql.conf");
     if (create) {
         app.LogFormat("Creating the database cluster %s/%s", kPostgresVersion, kClusterName);
         std::vector<std::string> arguments = {"--start-conf=auto"};
-        if (sys::SetupRoot() != "/") {
-            // A test root is a machine of its own: the cluster's data and
-            // log lie below it too, in the folders the server account owns.
+        if (testRoot) {
+            // A test root is a machine of its own: the cluster's data, log
+            // and socket lie below it too, in folders the server account
+            // owns, on a free port of the loopback address.
             const std::string data = sys::RootedPath(std::string("/var/lib/postgresql/") + kPostgresVersion);
             const std::string logs = sys::RootedPath("/var/log/postgresql");
+            std::string socket = sys::RootedPath(sys::kTestRootClusterSocketFolder);
+            socket.pop_back();
             std::error_code ignored;
-            for (const std::string& f : {data, logs}) {
+            for (const std::string& f : {data, logs, socket}) {
                 std::filesystem::create_directories(f, ignored);
                 if (const struct passwd* owner = ::getpwnam("postgres")) ::chown(f.c_str(), owner->pw_uid, owner->pw_gid);
             }
-            arguments.insert(arguments.end(), {"-d", data + "/" + kClusterName, "-l",
-                                               logs + "/postgresql-" + kPostgresVersion + "-" + kClusterName + ".log"});
+            const int port = FreeLoopbackPort();
+            if (port == 0) return fail("pg_createcluster", {sys::ProcessExit::Kind::Exited, 1}, {});
+            arguments.insert(arguments.end(), {"-d", ClusterDataFolder(), "-l", ClusterLogFile(), "-s", socket, "-p",
+                                               std::to_string(port), "-o", "listen_addresses=localhost"});
+        } else {
+            arguments.insert(arguments.end(), {"-o", "listen_addresses=*"});
         }
-        arguments.insert(arguments.end(), {"-o", "listen_addresses=*", kPostgresVersion, kClusterName, "--",
-                                           "--auth-local=peer", "--auth-host=scram-sha-256"});
+        arguments.insert(arguments.end(),
+                         {kPostgresVersion, kClusterName, "--", "--auth-local=peer", "--auth-host=scram-sha-256"});
         if (!run("pg_createcluster", std::move(arguments))) return false;
         // root administers the cluster, as the installing administrator
         // does on Windows; every other account connects as itself.
@@ -227,10 +328,18 @@ bool CSQLServerPackage::AfterInstall() {
             hba.assign(std::istreambuf_iterator<char>(in), {});
         }
         std::ofstream(folder + "/pg_hba.conf", std::ios::trunc)
-            << "local all all peer map=taldrin\nhost all all 0.0.0.0/0 scram-sha-256\nhost all all ::/0 scram-sha-256\n"
+            << "local all all peer map=taldrin\n"
+            << (testRoot ? "host all all 127.0.0.1/32 scram-sha-256\nhost all all ::1/128 scram-sha-256\n"
+                         : "host all all 0.0.0.0/0 scram-sha-256\nhost all all ::/0 scram-sha-256\n")
             << hba;
     }
-    if (!run("pg_ctlcluster", {kPostgresVersion, kClusterName, "restart"})) return false;
+    if (testRoot) {
+        std::string error;
+        StopTestRootCluster(app);
+        if (!StartClusterBelowRoot(log, error)) return fail("pg_ctl", {sys::ProcessExit::Kind::Exited, 1}, error);
+    } else if (!run("pg_ctlcluster", {kPostgresVersion, kClusterName, "restart"})) {
+        return false;
+    }
     // The OS account that installs (root) connects as itself: a new
     // cluster gets its role, made through the map as the cluster's owner.
     if (create && !run("createuser", {"--cluster", std::string(kPostgresVersion) + "/" + kClusterName, "-U", "postgres",

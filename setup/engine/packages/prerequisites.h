@@ -94,6 +94,11 @@ public:
     static std::string ClusterFolder();
     // The clusters' configuration root the cluster tools are run with.
     static std::string ClusterConfigurationRoot();
+    // On a test root the cluster runs only while setup runs: started (when
+    // setup made one there) at the start of a run, and stopped at its end
+    // when this run started it.  Nothing happens on the machine itself.
+    static bool StartTestRootCluster(CSetupApp& app);
+    static void StopTestRootCluster(CSetupApp& app);
 
 protected:
     bool AfterInstall() override;

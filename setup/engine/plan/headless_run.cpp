@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "setup_strings.h"
 #include "taldrin_package.h"
 
 namespace setup {
@@ -20,6 +21,47 @@ const char* SwitchValue(const std::vector<std::string>& arguments, std::size_t& 
 }
 
 }  // namespace
+
+bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& error) {
+    // The setup switches as the setup program applies them: "uninstall",
+    // "uninstall=OU" and "repair" choose the actions unless resuming; the
+    // action switches of the request override them.
+    const CSetupCommandLineInfo& commandLine = app_.CommandLine();
+    const bool productInstalled = product_->IsDetected(), optionInstalled = option_->IsDetected();
+    const bool bySwitch = !app_.IsResuming() && (commandLine.uninstall || commandLine.repair);
+    int p = kPackageNone, o = kPackageNone;
+    bool needsProduct = false, needsOption = false;
+    if (bySwitch && commandLine.uninstall && commandLine.UninstallsOptionOnly()) {
+        o = kPackageUninstall;
+        needsProduct = needsOption = true;
+    } else if (bySwitch && commandLine.uninstall) {
+        p = kPackageUninstall;
+        o = optionInstalled ? kPackageUninstall : kPackageNone;
+        needsProduct = true;
+    } else if (bySwitch) {
+        p = kPackageRepair;
+        needsProduct = true;
+    } else {
+        if (request.action < 0 && product_->DetermineAction() == kActionChosen) p = product_->action;
+        if (request.optionAction < 0 && option_->DetermineAction() == kActionChosen) o = option_->action;
+    }
+    if (request.action >= 0) {
+        p = request.action;
+        // Removing the product removes the option with it.
+        if (p == kPackageUninstall && request.optionAction < 0) o = optionInstalled ? kPackageUninstall : kPackageNone;
+    } else if ((needsProduct && !productInstalled) || (needsOption && !optionInstalled)) {
+        failureCode_ = 1605;
+        error = LoadSetupString(1005);
+        return false;
+    }
+    // An upgrade of the product upgrades the option or leaves it.
+    if (p == kPackageUpgrade && o != kPackageUpgrade && request.optionAction < 0) o = kPackageNone;
+    if (request.optionAction >= 0) o = request.optionAction;
+    product_->action = p;
+    option_->action = o;
+    if (o == kPackageUninstall && p == kPackageNone) option_->ReadPackageInfo();
+    return true;
+}
 
 const char* PackageActionName(int action) {
     return action >= kPackageNone && action <= kPackageUninstall ? kActionNames[action] : "?";
@@ -68,13 +110,14 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
     // Detect reads an installed product's settings back into the options.
     product_->Detect();
     option_->Detect();
-    if (request.action >= 0) product_->action = request.action;
-    else if (product_->DetermineAction() != kActionChosen) product_->action = kPackageNone;
-    if (request.optionAction >= 0) option_->action = request.optionAction;
-    else if (option_->DetermineAction() != kActionChosen) option_->action = kPackageNone;
+    failureCode_ = 1603;
+    if (!ChooseActions(request, error)) return false;
     if (product_->action == kPackageInstall) taldrin.DetectPreviousRelease();
 
     SetupOptions& o = app_.Options();
+    // Without a language switch or answer, the language the language
+    // dialog would offer, as the setup program takes it.
+    if (o.language == 0) o.SetLanguage(app_.Facts().uiLanguage);
     if (request.installMode != 0) o.installMode = request.installMode;
     if (product_->action == kPackageConfigure) {
         // The answer file's values are changes of the installed product.
@@ -87,6 +130,7 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
         }
     }
 
+    const int optionAction = option_->action;
     switch (product_->action) {
     case kPackageConfigure:
         plan_->BuildConfigurePlan();
@@ -95,6 +139,12 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
     case kPackageUninstall:
         plan_->BuildMaintenancePlan();
         return true;
+    case kPackageNone:
+        if (optionAction == kPackageUninstall || optionAction == kPackageRepair) {
+            plan_->BuildMaintenancePlan();
+            return true;
+        }
+        [[fallthrough]];
     default:
         if (!plan_->BuildInstallPlan() && product_->action != kPackageNone) {
             error = "no plan for this run (is the install mode set?)";

@@ -31,19 +31,27 @@ class HeadlessRun {
 public:
     HeadlessRun(CSetupApp& app, PlanSteps& steps);
 
-    // Detects the products and chooses their actions; then the mode
+    // Detects the products and chooses their actions (by the setup
+    // switches /repair, /uninstall and /uninstall=OU as the setup program
+    // does, unless the request gives them); then the mode
     // (request, else answer file, else the installed product's) is set and
     // the plan for the product's action built.  For a configure run the
     // answer file's server name, address, URL and process data folder are
     // changes of the installed settings.  false with the reason in
     // `error` when no plan can be made.
     bool Prepare(const HeadlessRequest& request, std::string& error);
+    // The code a failed Prepare ends the run with (1605 for a repair or
+    // removal without the product, else 1603).
+    int FailureCode() const { return failureCode_; }
     const CInstallPlan& Plan() const { return *plan_; }
     CPrimaryPackage& Product() { return *product_; }
     CPrimaryPackage& Option() { return *option_; }
 
 private:
+    bool ChooseActions(const HeadlessRequest& request, std::string& error);
+
     CSetupApp& app_;
+    int failureCode_ = 1603;
     PlanSteps& steps_;
     std::shared_ptr<CPrimaryPackage> product_, option_;
     std::unique_ptr<CInstallPlan> plan_;

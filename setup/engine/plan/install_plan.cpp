@@ -136,11 +136,16 @@ bool CInstallPlan::BuildInstallPlan() {
         Add("product", primary_);
         answer = true;
     }
-    if (option_ && (option_->action == kPackageInstall || option_->action == kPackageUpgrade)) {
-        Add("option", option_);
-        answer = true;
-    }
+    if (AddOptionInstall()) answer = true;
     return answer;
+}
+
+bool CInstallPlan::AddOptionInstall() {
+    // An option to install or upgrade belongs to every plan, whatever the
+    // product's action.
+    if (!option_ || (option_->action != kPackageInstall && option_->action != kPackageUpgrade)) return false;
+    Add("option", option_);
+    return true;
 }
 
 bool CInstallPlan::BuildConfigurePlan() {
@@ -171,6 +176,7 @@ bool CInstallPlan::BuildConfigurePlan() {
     default:
         break;
     }
+    AddOptionInstall();
     return true;
 }
 
@@ -195,6 +201,7 @@ bool CInstallPlan::BuildMaintenancePlan() {
         AddFerrowl(kPackageRepair);
     }
     if (optionAction == kPackageRepair) Add("option", option_);
+    AddOptionInstall();
     return true;
 }
 

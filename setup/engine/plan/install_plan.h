@@ -87,6 +87,8 @@ private:
     void AddServer(int flags);
     void AddMoveProcessData();
     void AddPrerequisites(int mode);
+    // The option when its action is install or upgrade; false otherwise.
+    bool AddOptionInstall();
     // A second database step when the migration replaces the database.
     void AddSecondDatabase();
 

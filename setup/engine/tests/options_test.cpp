@@ -138,6 +138,17 @@ TEST_F(OptionsTest, AnswerFilesByInstallMode) {
              EXPECT_EQ(o.accessList.at("bob")->action, 2);  // a name in both lists ends as revoke
              EXPECT_EQ(o.accessList.at("bob")->userName, "bob");
          }},
+        {"server: a granted COMPUTER\\name is the account's own name",
+         "[OPTIONS]\nINSTALLMODE=3\nSQLEXPRESS=1\nGRANTACCESS=WS1\\carol;dave;WS1\\\nREVOKEACCESS=WS1\\old\n",
+         {},
+         [](const SetupOptions& o) {
+             ASSERT_EQ(o.accessList.size(), 3u);
+             EXPECT_EQ(o.accessList.at("carol")->loginName, "carol");
+             EXPECT_EQ(o.accessList.at("carol")->userName, "carol");
+             EXPECT_EQ(o.accessList.at("carol")->action, 1);
+             EXPECT_EQ(o.accessList.at("dave")->action, 1);
+             EXPECT_EQ(o.accessList.at("WS1\\old")->action, 2);
+         }},
         {"the language switch wins; the file's language is mapped like it",
          "[OPTIONS]\nLANGUAGE=1031\nINSTALLMODE=2\n",
          {"/language=10"},

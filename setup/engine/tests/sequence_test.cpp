@@ -177,6 +177,16 @@ TEST_F(SequenceTest, CancelStopsAfterTheCurrentActionAndBeforeTheFirstOne) {
     EXPECT_EQ(app->GetState(), kStateCancelled);
     EXPECT_EQ(app->OutcomeCode(), 1602);
     EXPECT_EQ(handler.Calls("status"), std::vector<std::string>{"status Canceling setup..."});
+
+    // After the run has ended: the outcome stands.
+    Reset();
+    Add("Done", 10);
+    Run();
+    const std::size_t statusCount = handler.Calls("status").size();
+    app->GetSequence().Cancel();
+    EXPECT_EQ(app->GetState(), kStateNone);
+    EXPECT_EQ(app->OutcomeCode(), 0);
+    EXPECT_EQ(handler.Calls("status").size(), statusCount);
 }
 
 TEST_F(SequenceTest, ThePackageCheckAfterItsRun) {

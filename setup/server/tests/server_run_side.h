@@ -22,6 +22,8 @@ public:
     // `root` with its trailing "/": writes its etc/samba/smb.conf and
     // chooses the service's port.
     explicit ServerRunSide(std::string root) : root_(std::move(root)) {
+        // The data service's account reaches its program below the root.
+        std::filesystem::permissions(root_, std::filesystem::perms(0755));
         std::filesystem::create_directories(root_ + "etc/samba");
         sambaConfig = root_ + "etc/samba/smb.conf";
         std::ofstream(sambaConfig) << PrivateSambaConfig(root_ + "samba/");

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -47,6 +50,8 @@ class ServiceTest : public testing::ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
+        // The service's account reaches its program below the root.
+        std::filesystem::permissions(Root(), std::filesystem::perms(0755));
         app->Options().installMode = kModeNetworkServer;
         InstallServer(TALDRIN_TDSRV);
         std::string error;
@@ -101,9 +106,20 @@ TEST_F(ServiceTest, RegistersStartsStopsAndDeletesIdempotently) {
     for (int i = 0; i < 100 && answer.empty(); ++i, std::this_thread::sleep_for(std::chrono::milliseconds(20)))
         answer = AskServer(5115);
     EXPECT_EQ(answer, "Taldrin Server 2026 ready\n");
+    // It runs as the unit's account, never as root: "taldrin", or on a
+    // test root of a machine without that account, "nobody".
+    const int pid = services.RunningPid(kServiceName);
+    const struct passwd* account = ::getpwnam("taldrin");
+    if (!account) account = ::getpwnam("nobody");
+    ASSERT_NE(account, nullptr);
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line, uids;
+    while (std::getline(status, line))
+        if (line.rfind("Uid:", 0) == 0) uids = line;
+    const std::string uid = std::to_string(account->pw_uid);
+    EXPECT_EQ(uids, "Uid:\t" + uid + "\t" + uid + "\t" + uid + "\t" + uid) << uids;
 
     // Again: the registration is updated, the running service left alone.
-    const int pid = services.RunningPid(kServiceName);
     ASSERT_TRUE(RunStep(0x07));
     EXPECT_EQ(ServerLog().back(), "InitServer: Service is already running");
     EXPECT_EQ(services.RunningPid(kServiceName), pid);

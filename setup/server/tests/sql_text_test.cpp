@@ -74,6 +74,12 @@ TEST_F(ServerNameTest, ConnectionTextsByAuthentication) {
     EXPECT_EQ(ServerConnectionText(*app, kProductDatabase), "port='5444' dbname='Taldrin2026'");
     o.SetServerName("db.example");
     EXPECT_EQ(ServerConnectionText(*app), "host='db.example' port='5432' dbname='postgres' gssencmode='prefer'");
+    // This computer's cluster on a test root: its socket is below the root,
+    // never the machine's.
+    SetInstancePortLookup([](const ServerAddress&) { return 5433; });
+    o.SetServerName("TESTHOST\\TALDRIN");
+    EXPECT_EQ(ServerConnectionText(*app), "host='" + Root() + "run/postgresql' port='5433' dbname='postgres'");
+    SetInstancePortLookup(nullptr);
     o.installMode = kModeSingleWorkspace;
     EXPECT_EQ(ProductConnectionText(*app), SqliteUri(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 }

@@ -1,5 +1,6 @@
 // setupctl as a user runs it, on a test root: the program run with its
-// output, and for whole runs the build's medium with apt-get recorded.
+// output, and for whole runs the build's medium.  No apt-get stands in: a
+// run on a test root uses the packages the machine has and installs none.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_apt_get.h"
 #include "process.h"
 #include "test_root.h"
 
@@ -35,18 +35,9 @@ protected:
     std::string output;
 };
 
-// A run on a test root with the build's medium and the recording
-// apt-get.
+// A run on a test root with the build's medium.
 class SetupctlRunTest : public SetupctlTest {
 protected:
-    void SetUp() override {
-        SetupctlTest::SetUp();
-        apt_.emplace(Root());
-    }
-    void TearDown() override {
-        apt_.reset();
-        SetupctlTest::TearDown();
-    }
     const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
 
     // The setup log of the last run (UTF-16 of ASCII lines) as narrow text;
@@ -69,11 +60,6 @@ protected:
                         error);
         return ReadFile(out);
     }
-
-    std::string AptCalls() const { return apt_->Calls(); }
-
-private:
-    std::optional<setup::testing::FakeAptGet> apt_;
 };
 
 }  // namespace setupctl_testing

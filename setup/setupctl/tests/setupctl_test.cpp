@@ -1,5 +1,8 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <regex>
+#include <sstream>
+
 #include "setupctl_fixture.h"
 
 namespace {
@@ -40,6 +43,18 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_EQ(ReadFile(answers), text);
 }
 
+TEST_F(SetupctlTest, ARelativeOrEmptyRootIsRefused) {
+    const std::string root = Root();
+    for (const char* value : {"", "rel"}) {
+        ::setenv("TALDRIN_SETUP_ROOT", value, 1);
+        const int status = Run({"run", "--mode=1", "/language=1033"});
+        ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
+        EXPECT_EQ(status, 1) << value;
+        EXPECT_EQ(output, std::string("setupctl: TALDRIN_SETUP_ROOT is \"") + value +
+                              "\": a test root must be an absolute folder (unset it to change this computer).\n");
+    }
+}
+
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
     ASSERT_EQ(Run({"plan", "--action", "install", "--mode", "3", "--option=none", medium}), 0) << output;
     EXPECT_EQ(output,
@@ -66,7 +81,9 @@ TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
 TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrentAfterwards) {
     ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium}), 0) << output;
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
-    EXPECT_NE(AptCalls().find("libpq5"), std::string::npos);
+    // The machine's client libraries serve; nothing is installed.
+    EXPECT_NE(LastLog().find("Found installed package: libpq5, Version: "), std::string::npos) << LastLog();
+    EXPECT_EQ(LastLog().find("Installing Debian packages"), std::string::npos) << LastLog();
     const std::string settings = ReadFile(Root() + "etc/opt/Kelvaran/registry.reg");
     // Plenix comes with it when the build made its package.
     const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
@@ -111,6 +128,112 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
     EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
     EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
+}
+
+// A first installation on a test root, traced: it starts no program and
+// changes nothing outside the root, with no stand-in for apt-get on PATH.
+TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRoot) {
+    std::filesystem::create_directories(Root() + "tmp");
+    const std::string trace = Root() + "trace.txt";
+    const std::vector<std::string> command = {
+        "env", "TMPDIR=" + Root() + "tmp", "strace", "-f", "-qq", "-z", "-y", "-o", trace,
+        "-e", "trace=execve,execveat,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
+              "rmdir,link,linkat,symlink,symlinkat,chmod,fchmodat,chown,lchown,fchownat,truncate,mknodat",
+        SETUPCTL, "run", "--mode=1", "--option=none", "/language=1033", medium};
+    const std::string out = Tool(command);
+    ASSERT_NE(out.find("Exit code: 0\n"), std::string::npos) << out;
+
+    std::istringstream lines(ReadFile(trace));
+    std::string line;
+    int executions = 0;
+    std::vector<std::string> outside;
+    // A path the call names: absolute, or relative to a descriptor shown
+    // as "N</folder>", or to the working folder (the root).
+    const std::regex quoted(R"re((?:\d+<([^>]*)>, )?"([^"]*)")re");
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        // "<pid> <call>(...)", the pid padded with blanks.
+        std::smatch head;
+        if (!std::regex_search(line, head, std::regex(R"(^\d+\s+(\w+)\()"))) continue;
+        const std::string call = head[1];
+        if (call == "execve" || call == "execveat") {
+            ++executions;
+            if (line.find(std::string("\"") + SETUPCTL + "\"") == std::string::npos) outside.push_back(line);
+            continue;
+        }
+        if ((call == "open" || call == "openat") &&
+            !std::regex_search(line, std::regex("O_WRONLY|O_RDWR|O_CREAT|O_TRUNC")))
+            continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), quoted), end; m != end; ++m) {
+            std::string path = (*m)[2];
+            if (!path.empty() && path[0] != '/') path = ((*m)[1].matched ? (*m)[1].str() + "/" : Root()) + path;
+            if (path.rfind(Root(), 0) != 0 && path.rfind("/dev/", 0) != 0) outside.push_back(line);
+        }
+    }
+    EXPECT_EQ(executions, 1);  // setupctl itself
+    EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+    EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
+}
+
+// The setup switches and the choices of the setup program, in a headless
+// run: the language it would offer, /repair, /uninstall and /uninstall=OU,
+// the option's part in a removal and an upgrade.
+TEST_F(SetupctlRunTest, SwitchesAndChoicesAreTheSetupPrograms) {
+    const bool plenix = std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg");
+    // Nothing installed: a repair or removal has no product.
+    EXPECT_EQ(Run({"run", "/repair", medium}), 5) << output;
+    EXPECT_NE(output.find("Setup can't find a version of Taldrin on your computer."), std::string::npos) << output;
+    EXPECT_EQ(Run({"plan", "/uninstall=OU", medium}), 5) << output;
+    // An upgrade leaves an option that is not upgraded.
+    ASSERT_EQ(Run({"plan", "--action=upgrade", "--mode=1", medium}), 0) << output;
+    EXPECT_EQ(output.rfind("Product: upgrade, option: none, mode: 1\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("option\n"), std::string::npos) << output;
+
+    // Without a language switch the run takes the offered language.
+    ASSERT_EQ(Run({"run", "--mode=2", medium}), 0) << output;
+    const auto settings = [&] { return ReadFile(Root() + "etc/opt/Kelvaran/registry.reg"); };
+    EXPECT_NE(settings().find("Taldrin 2026]"), std::string::npos);
+    EXPECT_EQ(settings().find("Plenix 2026]") != std::string::npos, plenix);
+
+    const std::string option = plenix ? "uninstall" : "none";
+    const struct {
+        std::vector<std::string> switches;
+        std::string head;
+    } plans[] = {
+        {{"/repair"}, "Product: repair, option: none, mode: 2\n"},
+        {{"/uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
+        {{"--action=uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
+    };
+    for (const auto& p : plans) {
+        std::vector<std::string> args = {"plan", medium};
+        args.insert(args.end(), p.switches.begin(), p.switches.end());
+        ASSERT_EQ(Run(args), 0) << output;
+        EXPECT_EQ(output.rfind(p.head, 0), 0u) << output;
+        EXPECT_NE(output.find("\nproduct\n"), std::string::npos) << output;
+    }
+    if (plenix) {
+        ASSERT_EQ(Run({"plan", "/uninstall=OU", medium}), 0) << output;
+        EXPECT_EQ(output, "Product: none, option: uninstall, mode: 2\noption\n");
+    }
+    // A repair puts back a lost file; a removal takes both products.
+    const std::string library = Root() + "opt/Kelvaran/Taldrin 2026/lib/libschemakit.so";
+    ASSERT_TRUE(std::filesystem::remove(library));
+    ASSERT_EQ(Run({"run", "/repair", medium}), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(library));
+    ASSERT_EQ(Run({"run", "--action=uninstall", medium}), 0) << output;
+    EXPECT_EQ(settings().find("Taldrin 2026]"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("Plenix 2026]"), std::string::npos) << settings();
+    EXPECT_FALSE(std::filesystem::exists(Root() + "opt/Kelvaran/Plenix 2026"));
+}
+
+TEST_F(SetupctlRunTest, DetectTellsWhatIsInstalledAndWhatTheMediumHolds) {
+    ASSERT_EQ(Run({"detect", medium}), 0) << output;
+    EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: no\n  on the medium: "), std::string::npos) << output;
+    EXPECT_NE(output.find("  action: install (chosen)\n"), std::string::npos) << output;
+    ASSERT_EQ(Run({"run", "--mode=2", "--option=none", medium}), 0) << output;
+    ASSERT_EQ(Run({"detect", medium}), 0) << output;
+    EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: 26.1.0389.0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("  action: configure (chosen)\n"), std::string::npos) << output;
+    EXPECT_EQ(Run({"detect", "--action=install"}), 2);
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ TEST_F(MigrationSpace, WarningText) {
               "On drive /\nSpace required: 910 MB\nSpace available: 1000 MB\n\n"
               "Space required: 5 MB\nSpace available: 0 MB\n\n"
               "\nDo you want to continue?");
+    // A server whose free space cannot be read is not said to have none.
+    EXPECT_EQ(SpaceWarningText({{"On SQL server \"db\"", 5, 0, true}}),
+              "You might not have enough space for migration.\n\n"
+              "On SQL server \"db\"\nSpace required: 5 MB\nSpace available: unknown\n\n"
+              "\nDo you want to continue?");
 }
 
 TEST(MigrationSpaceRule, OnlyDatabaseSourcesAreMeasured) {
@@ -187,6 +192,26 @@ TEST_F(MigrationMeasure, AnEarlierReleaseAndTheEmbeddedTarget) {
     app->Options().migrationKind = kMigratePrevious;
     WriteFile("etc/opt/Kelvaran/registry.reg", "");
     EXPECT_FALSE(Measure(m));
+}
+
+TEST_F(MigrationMeasure, AServerWhoseSpaceCannotBeReadIsWarnedOfAsUnknown) {
+    SetupOptions& o = app->Options();
+    o.installMode = kModeNetworkServer;
+    o.SetProgramDataDir("/var/opt/Kelvaran/Taldrin ProcessData 2026/");
+    o.SetServerName("127.0.0.1,1");  // nothing listens there
+    MigrationMeasures m;
+    ASSERT_TRUE(Measure(m));
+    EXPECT_TRUE(m.targetServerSpaceUnknown);
+    m.sourceDatabaseMB = 1;
+    const std::vector<SpaceShortage> shortages =
+        CheckMigrationSpace(m, o.installMode, o.programDataDir, platform::sys::Current<platform::sys::VolumeInfo>());
+    ASSERT_FALSE(shortages.empty());
+    EXPECT_TRUE(shortages.back().availableUnknown);
+    EXPECT_EQ(shortages.back().location, "On SQL server \"127.0.0.1,1\"");
+    const std::string text = SpaceWarningText(shortages);
+    EXPECT_NE(text.find("On SQL server \"127.0.0.1,1\"\nSpace required: 1 MB\nSpace available: unknown\n"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -68,6 +70,97 @@ TEST(SetupTexts, TheEnglishTableHoldsThePartsTextsAsGiven) {
                                 "\n\nComplete your current setup action and then rerun Setup.");
     EXPECT_EQ(english.at(20), "%s uninstallation has been canceled.");
     EXPECT_EQ(english.at(1032000), "Single &workspace\nTo use Taldrin locally");
+    EXPECT_EQ(english.at(1023), "SQL Server setup has failed, see SQL Server logs for details.\r\nExit code: %i\r\n%s");
+    EXPECT_EQ(english.at(45), "Database initialization");
+    EXPECT_EQ(english.at(1034), "Failed to open service.\nError code: %i.");
+    // A backslash of its own, never a line feed.
+    for (const LanguageEntry& entry : kLanguages) {
+        const std::string account = ReadLanguageTable(entry.language).at(1202078);
+        EXPECT_NE(account.find('\\'), std::string::npos) << entry.language << " " << account;
+        EXPECT_EQ(account.find('\n'), std::string::npos) << entry.language << " " << account;
+    }
+    EXPECT_EQ(english.at(1202078), "Or type an account name (COMPUTER\\name):");
+}
+
+// The string numbers the program's code asks for: the literal numbers
+// given to the text functions, and dialog texts by their dialog and
+// control.
+std::set<int> NumbersInTheSources() {
+    const QString root = QStringLiteral(SETUP_SOURCE_DIR);
+    // The dialog numbers of the page names and of each class's kDialogId.
+    std::map<QString, int> pages;
+    {
+        QFile wizard(root + QStringLiteral("/wizard/wizard.h"));
+        EXPECT_TRUE(wizard.open(QIODevice::ReadOnly));
+        static const QRegularExpression page(QStringLiteral("(k\\w+Page) = (\\d+)"));
+        for (auto it = page.globalMatch(QString::fromUtf8(wizard.readAll())); it.hasNext();) {
+            const auto m = it.next();
+            pages[m.captured(1)] = m.captured(2).toInt();
+        }
+    }
+    static const QRegularExpression call(QStringLiteral(
+        "\\b(LoadSetupString|FormatResourceString|LogResourceText|ServerText|ServerTextWithCode|ServerTextWithName|"
+        "Text|ProductText)\\(([^,;()]*(?:\\([^()]*\\)[^,;()]*)*)"));
+    static const QRegularExpression dialogText(QStringLiteral("\\bDialogText\\(\\s*(\\w+)\\s*,\\s*([^);]*)\\)"));
+    static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+    static const QRegularExpression dialogId(QStringLiteral("kDialogId = (\\d+)"));
+    std::set<int> ids;
+    for (const char* folder : {"app", "engine", "migration", "server", "steps", "wizard"}) {
+        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            // The text functions themselves take numbers, they use none.
+            if (path.contains(QStringLiteral("/tests/")) || path.contains(QStringLiteral("/setup_texts."))) continue;
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString code = QString::fromUtf8(file.readAll());
+            for (auto it = call.globalMatch(code); it.hasNext();)
+                for (auto n = number.globalMatch(it.next().captured(2)); n.hasNext();) ids.insert(n.next().captured().toInt());
+            int ownDialog = 0;
+            QFile header(QString(path).replace(QRegularExpression(QStringLiteral("\\.cpp$")), QStringLiteral(".h")));
+            if (header.open(QIODevice::ReadOnly))
+                if (const auto m = dialogId.match(QString::fromUtf8(header.readAll())); m.hasMatch()) ownDialog = m.captured(1).toInt();
+            for (auto it = dialogText.globalMatch(code); it.hasNext();) {
+                const auto m = it.next();
+                const QString dialog = m.captured(1);
+                bool literal = false;
+                int id = dialog.toInt(&literal);
+                if (!literal) id = dialog == QLatin1String("kDialogId") ? ownDialog : pages.count(dialog) ? pages[dialog] : 0;
+                const auto control = number.match(m.captured(2));
+                if (id != 0 && control.hasMatch()) ids.insert(id * 10000 + control.captured().toInt());
+            }
+        }
+    }
+    return ids;
+}
+
+TEST(SetupTexts, EveryNumberTheProgramUsesHasATextInEveryLanguage) {
+    const std::set<int> used = NumbersInTheSources();
+    // Some the scan must find: the steps', the wizard's and its dialogs'.
+    for (int id : {45, 47, 71, 72, 73, 74, 1015, 1016, 1033, 1039, 1043, 1202078, 1142035, 1022019, 1162064})
+        EXPECT_TRUE(used.count(id)) << id;
+    for (const LanguageEntry& entry : kLanguages) {
+        const auto table = ReadLanguageTable(entry.language);
+        for (int id : used) {
+            const auto it = table.find(id);
+            EXPECT_TRUE(it != table.end() && !it->second.empty()) << "language " << entry.language << ": no text " << id;
+        }
+    }
+}
+
+TEST(SetupTexts, EveryLanguageHasALicenceAndReadmeOfItsOwn) {
+    for (const char* name : {"license", "readme"}) {
+        const QString english = LoadLocalizedText(QString::fromLatin1(name), 1033, 1033);
+        ASSERT_FALSE(english.isEmpty()) << name;
+        std::set<QString> seen = {english};
+        for (const LanguageEntry& entry : kLanguages) {
+            if (entry.language == 1033) continue;
+            const QString text = LoadLocalizedText(QString::fromLatin1(name), entry.language, 1033);
+            EXPECT_TRUE(text.contains(QStringLiteral("Taldrin 2026"))) << name << " " << entry.language;
+            EXPECT_TRUE(seen.insert(text).second) << name << " " << entry.language << " shows another language's text";
+        }
+    }
 }
 
 TEST(SetupTexts, SatelliteRules) {

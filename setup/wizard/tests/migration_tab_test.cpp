@@ -70,17 +70,24 @@ protected:
     static QComboBox* Instances(CTabBase& tab) { return static_cast<QComboBox*>(tab.Control(2061)); }
     static QComboBox* Databases(CTabBase& tab) { return static_cast<QComboBox*>(tab.Control(2062)); }
     static QRadioButton* Radio(CTabBase& tab, int id) { return static_cast<QRadioButton*>(tab.Control(id)); }
-    // Types an instance name and leaves the combo, as a user would.
+    // Types an instance name into the focused combo and leaves it for the
+    // folder box, as a user would.
     void TypeInstance(CMigrationTab& tab, const QString& name) {
         Radio(tab, 2060)->click();
+        tab.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
+        Instances(tab)->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(Instances(tab)->hasFocus());
         Instances(tab)->lineEdit()->clear();
         QTest::keyClicks(Instances(tab)->lineEdit(), name);
         LeaveCombo(tab);
     }
-    // The combo loses the focus: the listing runs.
+    // The focus moves from the combo to another control of the window: the
+    // listing runs.
     static void LeaveCombo(CMigrationTab& tab) {
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(Instances(tab)->lineEdit(), &leave);
+        Instances(tab)->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), Instances(tab));
+        Edit(tab, 2048)->setFocus(Qt::TabFocusReason);
     }
     int LogCount(const std::string& prefix) {
         int n = 0;

@@ -130,7 +130,7 @@ TEST_F(ServerDatabaseTabTest, AccountsChosenForTheNewInstanceAreKept) {
     });
     static_cast<QPushButton*>(tab.Control(2054))->click();
     ASSERT_EQ(tab.GetUserAccessList().size(), 1u);
-    EXPECT_EQ(tab.GetUserAccessList().begin()->first, "TESTHOST\\bob");
+    EXPECT_EQ(tab.GetUserAccessList().begin()->first, "bob");
     EXPECT_EQ(tab.GetUserAccessList().begin()->second->action, 1);
     // Next keeps them.
     ASSERT_TRUE(tab.ValidateTab());

@@ -59,6 +59,23 @@ protected:
         return {b->title, b->text};
     }
 
+    // The tab's balloon, which points at its control: it starts below the
+    // control, within its width.  Null when the tab shows none.
+    static QWidget* BalloonAtItsControl(const CTabBase& tab) {
+        auto* balloon = tab.findChild<QWidget*>(QStringLiteral("balloon"));
+        EXPECT_NE(balloon, nullptr) << tab.DialogId();
+        if (!balloon || !tab.LastBalloon()) return nullptr;
+        EXPECT_TRUE(balloon->isVisible());
+        QWidget* control = tab.Control(tab.LastBalloon()->controlId);
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        const QPoint corner = balloon->geometry().topLeft();
+        EXPECT_GE(corner.x(), at.left()) << tab.DialogId();
+        EXPECT_LE(corner.x(), at.right()) << tab.DialogId();
+        EXPECT_GT(corner.y(), at.top()) << tab.DialogId();
+        EXPECT_LE(corner.y(), at.bottom() + 8) << tab.DialogId();
+        return balloon;
+    }
+
     sys::ScriptedMessageBoxes boxes;
     sys::ScopedBackend<sys::MessageBoxes> useBoxes{boxes};
     sys::FixedVolumeInfo volumes;

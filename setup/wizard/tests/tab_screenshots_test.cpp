@@ -36,21 +36,11 @@ TEST_F(TabTest, EveryTabIsDrawnWithItsHeadingAndBalloon) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(tab.Control(2035)->isVisible()) << tab.DialogId();
         if (invalid) {
-            auto* balloon = tab.findChild<QWidget*>(QStringLiteral("balloon"));
+            QWidget* balloon = BalloonAtItsControl(tab);
             ASSERT_NE(balloon, nullptr) << tab.DialogId();
-            EXPECT_TRUE(balloon->isVisible());
-            // The balloon points at the control: it starts below it, within
-            // its width.
-            QWidget* control = tab.Control(tab.LastBalloon()->controlId);
-            const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
-            const QPoint corner = balloon->geometry().topLeft();
-            EXPECT_GE(corner.x(), at.left());
-            EXPECT_LE(corner.x(), at.right());
-            EXPECT_GT(corner.y(), at.top());
-            EXPECT_LE(corner.y(), at.bottom() + 8);
             // Drawn into the tab's picture where it shows.
             QPainter painter(&shot);
-            painter.drawPixmap(tab.mapFromGlobal(corner), balloon->grab());
+            painter.drawPixmap(tab.mapFromGlobal(balloon->geometry().topLeft()), balloon->grab());
         }
         shot.save(QStringLiteral("screenshots/tab%1.png").arg(tab.DialogId()));
     };

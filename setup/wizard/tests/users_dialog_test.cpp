@@ -21,12 +21,12 @@ TEST(AccountPaths, NamesOfPaths) {
         const char* path;
         const char* name;
     } cases[] = {
-        {"nss://PC1/alice", "PC1\\alice"},
-        {"WinNT://DOMAIN/Name", "DOMAIN\\Name"},
-        {"WinNT://DOMAIN/Computer/Name", "Computer\\Name"},
+        {"nss://PC1/alice", "alice"},
+        {"WinNT://DOMAIN/Name", "Name"},
+        {"WinNT://DOMAIN/Computer/Name", "Name"},
         {"WinNT://Name", ""},  // the scheme is no piece of the name
         {"nss://PC1//", ""},
-        {"PC1/alice", "PC1\\alice"},
+        {"PC1/alice", "alice"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(LoginNameOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name)) << c.path;
@@ -58,8 +58,8 @@ protected:
         admin_->Execute("CREATE ROLE \"acct mapped\" LOGIN");
         admin_->Execute("GRANT CONNECT ON DATABASE \"Taldrin2026\" TO \"acct mapped\"");
         admin_->Execute("CREATE ROLE acctother LOGIN");
-        admin_->Execute("CREATE ROLE \"TESTHOST\\acctback\" LOGIN");
-        admin_->Execute("GRANT CONNECT ON DATABASE \"Taldrin2026\" TO \"TESTHOST\\acctback\"");
+        admin_->Execute("CREATE ROLE acctback LOGIN");
+        admin_->Execute("GRANT CONNECT ON DATABASE \"Taldrin2026\" TO acctback");
     }
     void Prepare(CUsersDialog& dialog, const std::string& password) {
         dialog.server = QStringLiteral("127.0.0.1,%1").arg(QString::fromStdString(s_["TALDRIN_TEST_PG_PORT"]));
@@ -97,45 +97,47 @@ TEST_F(UsersDialogTest, AddedAndRemovedAccountsBecomeGrantsAndRevokes) {
     EXPECT_EQ(dialog.logins["acct mapped"]->action, 2);
     EXPECT_FALSE(remove->isEnabled());
 
-    // Add a new account, one already known and the removed one again.
+    // Add a new account and one the server knows without access; each is
+    // the role of its own name, as the account signs in.
     dialog.pickAccounts = [](QWidget*) -> std::optional<QStringList> {
         return QStringList{QStringLiteral("nss://TESTHOST/acctnew"), QStringLiteral("nss://WinNT:"),
                            QStringLiteral("nss://x/acctother")};
     };
     dialog.AddUsers();
-    ASSERT_TRUE(dialog.logins.count("TESTHOST\\acctnew"));
-    const CSQLLogin& added = *dialog.logins["TESTHOST\\acctnew"];
+    ASSERT_TRUE(dialog.logins.count("acctnew"));
+    const CSQLLogin& added = *dialog.logins["acctnew"];
     EXPECT_EQ(added.action, 1);
     EXPECT_EQ(added.state, 0);
-    EXPECT_EQ(added.userName, "TESTHOST\\acctnew");
+    EXPECT_EQ(added.loginName, "acctnew");
+    EXPECT_EQ(added.userName, "acctnew");
+    EXPECT_EQ(dialog.logins["acctother"]->action, 1);
     EXPECT_EQ(dialog.List()->selectedItems().size(), 2);  // the two names it added
     EXPECT_TRUE(remove->isEnabled());
     // Cancelling the picker changes nothing.
     dialog.pickAccounts = [](QWidget*) -> std::optional<QStringList> { return std::nullopt; };
     dialog.AddUsers();
-    // "x\acctother" is another account than "acctother"; the server's
-    // superuser "root", which made the database, is listed as its owner.
-    EXPECT_EQ(Shown(dialog), (QStringList{QStringLiteral("TESTHOST\\acctback"), QStringLiteral("TESTHOST\\acctnew"),
-                                          QStringLiteral("root"),
-                                          QStringLiteral("x\\acctother")}));
+    // The server's superuser "root", which made the database, is listed
+    // as its owner.
+    EXPECT_EQ(Shown(dialog), (QStringList{QStringLiteral("acctback"), QStringLiteral("acctnew"),
+                                          QStringLiteral("acctother"), QStringLiteral("root")}));
     EXPECT_EQ(dialog.logins["acct mapped"]->action, 2);
 
     // A mapped account removed and picked again is granted and listed again.
     dialog.List()->clearSelection();
-    dialog.List()->findItems(QStringLiteral("TESTHOST\\acctback"), Qt::MatchExactly).front()->setSelected(true);
+    dialog.List()->findItems(QStringLiteral("acctback"), Qt::MatchExactly).front()->setSelected(true);
     dialog.RemoveUsers();
-    EXPECT_EQ(dialog.logins["TESTHOST\\acctback"]->action, 2);
+    EXPECT_EQ(dialog.logins["acctback"]->action, 2);
     dialog.pickAccounts = [](QWidget*) -> std::optional<QStringList> {
         return QStringList{QStringLiteral("nss://TESTHOST/acctback")};
     };
     dialog.AddUsers();
-    EXPECT_EQ(dialog.logins["TESTHOST\\acctback"]->action, 1);
-    EXPECT_TRUE(Shown(dialog).contains(QStringLiteral("TESTHOST\\acctback")));
+    EXPECT_EQ(dialog.logins["acctback"]->action, 1);
+    EXPECT_TRUE(Shown(dialog).contains(QStringLiteral("acctback")));
     // Picking a listed account again changes nothing visible.
     const QStringList before = Shown(dialog);
     dialog.AddUsers();
     EXPECT_EQ(Shown(dialog), before);
-    EXPECT_EQ(dialog.logins["TESTHOST\\acctback"]->action, 1);
+    EXPECT_EQ(dialog.logins["acctback"]->action, 1);
 }
 
 TEST_F(UsersDialogTest, TheEditedTableIsAppliedAsRolesByTheNextRun) {
@@ -156,8 +158,10 @@ TEST_F(UsersDialogTest, TheEditedTableIsAppliedAsRolesByTheNextRun) {
     ASSERT_TRUE(server::ApplyLoginTable(*app, *admin_, product, code, error)) << error;
     server::LoginTable after;
     ASSERT_TRUE(server::QueryLoginMappings(*app, after, *admin_, error)) << error;
-    ASSERT_TRUE(after.count("TESTHOST\\acctnew"));
-    EXPECT_EQ(after["TESTHOST\\acctnew"]->state, 2);
+    ASSERT_TRUE(after.count("acctnew"));
+    EXPECT_EQ(after["acctnew"]->state, 2);
+    // No role of the "COMPUTER\\name" form reached the server.
+    EXPECT_TRUE(admin_->Query("SELECT rolname FROM pg_roles WHERE strpos(rolname, '\\') > 0").empty());
     EXPECT_FALSE(after.count("acct mapped"));  // revoked from its only database, the login went too
 }
 
@@ -173,7 +177,7 @@ TEST_F(UsersDialogTest, SeveralSelectedAreRevokedTogether) {
     dialog.RemoveUsers();
     EXPECT_EQ(dialog.logins["acct mapped"]->action, 2);
     EXPECT_EQ(dialog.logins["acctsecond"]->action, 2);
-    EXPECT_TRUE(dialog.List()->findItems(QStringLiteral("acct"), Qt::MatchStartsWith).isEmpty());
+    EXPECT_EQ(Shown(dialog), (QStringList{QStringLiteral("acctback"), QStringLiteral("root")}));
 }
 
 TEST_F(UsersDialogTest, AWrongPasswordCancelsWithTheServersMessage) {

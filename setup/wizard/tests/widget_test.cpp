@@ -190,17 +190,20 @@ TEST_F(WizardTest, CancelConfirmationOnAPage) {
 
 TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
     products->action[0] = kActionConfigure;
+    // The resource places in dialog units, converted by the page's font.
+    const QFont font = QApplication::font();
+    const QRect modify = DialogUnitsToPixels(QRect(114, 70, 160, 44), font),
+                repair = DialogUnitsToPixels(QRect(114, 126, 160, 44), font),
+                remove = DialogUnitsToPixels(QRect(114, 182, 160, 44), font);
+    EXPECT_GT(modify.width(), 160);  // a dialog unit is more than a pixel
+    const std::vector<int> three = {modify.top(), repair.top(), remove.top()};
     const struct {
         bool p, o, installed;
         std::vector<int> buttons;
-        std::vector<int> tops;
     } cases[] = {
-        {true, true, true, {2058, 2012, 2013, 2014}, {51, 101, 151, 201}},
-        {true, true, false, {2058, 2012, 2013, 2015}, {51, 101, 151, 201}},
-        {false, false, false, {2058, 2012, 2013}, {70, 126, 182}},
-        {false, false, true, {2058, 2012, 2013, 2014}, {51, 101, 151, 201}},
-        {false, true, false, {2012, 2015}, {70, 126}},
-        {true, false, false, {2058, 2012, 2013}, {70, 126, 182}},
+        {true, true, true, {2058, 2012, 2013, 2014}},   {true, true, false, {2058, 2012, 2013, 2015}},
+        {false, false, false, {2058, 2012, 2013}},      {false, false, true, {2058, 2012, 2013, 2014}},
+        {false, true, false, {2012, 2015}},             {true, false, false, {2058, 2012, 2013}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.p) + std::to_string(c.o) + std::to_string(c.installed));
@@ -214,10 +217,22 @@ TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
         std::vector<int> tops;
         for (int id : c.buttons) {
             tops.push_back(page->Control(id)->y());
-            EXPECT_EQ(page->Control(id)->x(), 114);
-            EXPECT_EQ(page->Control(id)->size(), QSize(160, 44));
+            EXPECT_EQ(page->Control(id)->x(), modify.x());
+            EXPECT_EQ(page->Control(id)->size(), modify.size());
         }
-        EXPECT_EQ(tops, c.tops);
+        if (c.buttons.size() <= 3) {
+            // The resource places of Modify, Repair and Remove.
+            EXPECT_EQ(tops, std::vector<int>(three.begin(), three.begin() + long(tops.size())));
+            continue;
+        }
+        // Four: evenly spaced, closer, the column moved up about the three's
+        // middle, and all on the page.
+        const int gap = tops[1] - tops[0];
+        for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], gap);
+        EXPECT_LT(gap, repair.top() - modify.top());
+        EXPECT_LT(tops[0], modify.top());
+        EXPECT_NEAR(tops[0] + tops[3] + modify.height(), modify.top() + remove.bottom() + 1, 3);
+        EXPECT_LE(tops[3] + modify.height(), CSetupWizard::kPageHeight);
     }
 }
 
@@ -397,6 +412,46 @@ TEST_F(WizardTest, CancelYesStopsAfterTheCurrentAction) {
     EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013), QStringLiteral("Taldrin 2026 configuration has been cancelled."));
 }
 
+TEST_F(WizardTest, ACancelAnsweredAfterTheRunEndedChangesNothing) {
+    // The question stays open while the last action ends; Yes comes after
+    // the run.
+    class LateYes final : public sys::MessageBoxes {
+    public:
+        explicit LateYes(CProgressPage& page) : page_(page) {}
+        int Show(const std::string&, const std::string&, unsigned) override {
+            ended = QTest::qWaitFor([&] { return !page_.IsRunning(); }, 5000);
+            return sys::answer::kYes;
+        }
+        bool ended = false;
+
+    private:
+        CProgressPage& page_;
+    };
+    products->action[0] = kActionConfigure;
+    CSetupWizard w(*context);
+    auto* page = new CProgressPage(*context, w);
+    w.AddPage(page);
+    w.AddPage(new CFinishPage(*context, w));
+    std::atomic<bool> started{false}, release{false};
+    products->steps = {std::make_shared<FakeAction>("Only", [&](FakeAction&) {
+        started = true;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    })};
+    products->BuildConfigurePlan();
+    w.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    LateYes late(*page);
+    const sys::ScopedBackend<sys::MessageBoxes> useLate(late);
+    QTimer::singleShot(50, [&] { release = true; });
+    w.close();
+    EXPECT_TRUE(late.ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.CurrentPage() && w.CurrentPage()->DialogId() == kFinishPage; }, 5000));
+    EXPECT_EQ(app->GetState(), kStateNone);
+    EXPECT_EQ(app->OutcomeCode(), 0);
+    EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013),
+              QStringLiteral("Taldrin 2026 configuration has been successfully completed."));
+}
+
 TEST_F(WizardTest, RebootBeforeGoingOnEndsTheWizardWithFinish) {
     products->action[0] = kActionConfigure;
     for (int answer : {sys::answer::kYes, sys::answer::kNo}) {
@@ -421,6 +476,29 @@ TEST_F(WizardTest, RebootBeforeGoingOnEndsTheWizardWithFinish) {
         EXPECT_EQ(answering.shown[0].text, Text(1024).toStdString());
         EXPECT_EQ(answering.shown[0].type, sys::box::kYesNo | sys::box::kIconWarning);
         EXPECT_EQ(app->IsRebootNow(), answer == sys::answer::kYes);
+    }
+}
+
+TEST_F(WizardTest, TheFinishPageAsksToRebootWhenTheRunNeedsOne) {
+    for (int answer : {sys::answer::kYes, sys::answer::kNo}) {
+        SCOPED_TRACE(answer);
+        app = std::make_unique<CSetupApp>();
+        products = std::make_unique<FakeProducts>(*app);
+        context = std::make_unique<WizardContext>(WizardContext{*app, *products});
+        app->SetState(kStateReboot);
+        CSetupWizard w(*context);
+        auto* finish = new CFinishPage(*context, w);
+        w.AddPage(finish);
+        sys::ScriptedMessageBoxes answering;
+        answering.answers = {answer};
+        sys::ScopedBackend<sys::MessageBoxes> useAnswering(answering);
+        Click(*finish, 2011);
+        ASSERT_EQ(answering.shown.size(), 1u);
+        EXPECT_EQ(answering.shown[0].text,
+                  "To complete installation, a system reboot is necessary.\n\nWould you like to reboot now?");
+        EXPECT_EQ(answering.shown[0].type, sys::box::kYesNo | sys::box::kIconWarning);
+        EXPECT_EQ(app->IsRebootNow(), answer == sys::answer::kYes);
+        EXPECT_EQ(w.result(), kWizardFinish);
     }
 }
 
@@ -567,6 +645,35 @@ TEST(QtMessageBoxes, ButtonsIconsAndAnswersFollowTheTypeFlags) {
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(caption, QStringLiteral("Taldrin 2026 Setup"));
     }
+}
+
+TEST(QtMessageBoxes, TheStandardButtonsSpeakTheSetupLanguage) {
+    const struct {
+        int language;
+        const char *yes, *no;
+    } cases[] = {{1033, "&Yes", "&No"}, {1031, "&Ja", "&Nein"}, {1034, "&Sí", "&No"}, {1036, "&Oui", "&Non"},
+                 {1046, "&Sim", "&Não"}, {1049, "&Да", "&Нет"}, {2052, "是(&Y)", "否(&N)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadSatellite(c.language, 1033);
+        EXPECT_EQ(QtTranslationLoaded(), c.language != 1033);
+        QString yes, no;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                yes = box->button(QMessageBox::Yes)->text();
+                no = box->button(QMessageBox::No)->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        sys::QtMessageBoxes boxes;
+        EXPECT_EQ(boxes.Show("Text", "Taldrin 2026 Setup", sys::box::kYesNo), sys::answer::kNo);
+        EXPECT_EQ(yes, QString::fromUtf8(c.yes));
+        EXPECT_EQ(no, QString::fromUtf8(c.no));
+    }
+    UnloadSatellite();
+    EXPECT_FALSE(QtTranslationLoaded());
 }
 
 class VetoTab : public CTabBase {

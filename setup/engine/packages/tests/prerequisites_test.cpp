@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,10 +13,11 @@ namespace setup::testing {
 namespace {
 namespace sys = platform::sys;
 
-// apt-get as recorded: it "installs" what it is given by adding it to the
-// dpkg status file under the test root (so the real dpkg-query finds it),
-// reports the scripted status lines and ends with the scripted code.  The
-// version queries stay the real tools'.
+// apt-get as recorded, standing for a machine of its own: its packages are
+// those of the dpkg status file under the test root, apt-get "installs"
+// what it is given by adding it there, reports the scripted status lines
+// and ends with the scripted code.  The status reading and the version
+// order stay the real backend's.
 class RecordingApt : public SystemDebianPackages {
 public:
     AptRun RunAptGet(const std::vector<std::string>& arguments, const std::string&,
@@ -44,6 +46,8 @@ public:
         }
         return run;
     }
+    bool MayInstall() override { return true; }
+    std::string StatusFile() const override { return sys::RootedPath("/var/lib/dpkg/status"); }
     std::vector<std::vector<std::string>> runs;
     std::vector<std::string> statusLines;
     int exitCode = 0;
@@ -177,6 +181,72 @@ TEST_F(Prerequisites, ACancelDuringAptTakesEffectWhenAptHasEnded) {
     EXPECT_EQ(next->executions, 0);
 }
 
+TEST(DebianVersions, FollowDpkgsOrder) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"1.0", "1.0"},        {"1.0~rc1", "1.0"},     {"1.0", "1.0-1"},       {"1:0.9", "2.0"},
+        {"1.0a", "1.0+"},      {"1.0.10", "1.0.9"},    {"1.00", "1.0"},        {"15.18-0+deb12u1", "15"},
+        {"3.40.1-2", "3.33"},  {"6.4.2+dfsg-10", "6.4"}, {"1.0~~", "1.0~"},   {"2.0-1~bpo", "2.0-1"},
+        {"1.0-a", "1.0-1"},    {"0:1.2", "1.2"},       {"1.2-3-4", "1.2-3"},   {"1.0+b1", "1.0"},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(std::string(a) + " / " + b);
+        // dpkg itself is the judge.
+        const auto holds = [&](const char* relation) {
+            const std::string command = std::string("dpkg --compare-versions '") + a + "' " + relation + " '" + b + "' 2>/dev/null";
+            return std::system(command.c_str()) == 0;
+        };
+        const int expected = holds("lt") ? -1 : holds("gt") ? 1 : 0;
+        EXPECT_EQ(CompareDebianVersions(a, b), expected);
+        EXPECT_EQ(CompareDebianVersions(b, a), -expected);
+    }
+}
+
+TEST(DebianVersions, TheStatusFileGivesAnInstalledInstanceOfAnyArchitecture) {
+    const std::string status =
+        "Package: libfoo\nStatus: deinstall ok config-files\nArchitecture: i386\nVersion: 1.0\n\n"
+        "Package: libfoo\nStatus: install ok installed\nArchitecture: amd64\nVersion: 2.0-1\n"
+        "Description: foo\n continued: Version: 9\n\n"
+        "Package: libbar\nStatus: install ok half-configured\nVersion: 3\n\n"
+        "Package: libbaz\nVersion: 4\nStatus: install ok installed\n";
+    EXPECT_EQ(InstalledVersionInStatus(status, "libfoo"), "2.0-1");
+    EXPECT_EQ(InstalledVersionInStatus(status, "libbar"), std::nullopt);
+    EXPECT_EQ(InstalledVersionInStatus(status, "libbaz"), "4");
+    EXPECT_EQ(InstalledVersionInStatus(status, "libfo"), std::nullopt);
+    EXPECT_EQ(InstalledVersionInStatus("", "libfoo"), std::nullopt);
+}
+
+// The real backend on a test root, with apt-get counted.
+class MachinePackages : public SystemDebianPackages {
+public:
+    AptRun RunAptGet(const std::vector<std::string>&, const std::string&,
+                     const std::function<void(const std::string&)>&) override {
+        ++runs;
+        return {};
+    }
+    int runs = 0;
+};
+
+TEST_F(Prerequisites, OnATestRootTheMachinesPackagesCountAndAMissingOneEndsTheRunWithoutApt) {
+    MachinePackages machine;
+    sys::ScopedBackend<DebianPackages> backend(machine);
+    ASSERT_FALSE(machine.MayInstall());
+    // The root's own status is empty; the machine has its C library.
+    auto present = std::make_shared<CDebianPackage>(*app, "C library", std::vector<DebianRequirement>{{"libc6", "2.0"}}, 10);
+    EXPECT_EQ(present->Validate(), kActionSkip);
+
+    auto missing = std::make_shared<CDebianPackage>(
+        *app, "Test libraries",
+        std::vector<DebianRequirement>{{"libc6", ""}, {"taldrin-test-lib", ""}, {"taldrin-other-lib", "1"}}, 10);
+    RecordingHandler handler;
+    RunAlone(missing, handler);
+    EXPECT_EQ(app->GetState(), kStateFailed);
+    EXPECT_EQ(app->GetExitCode(), 1603);
+    EXPECT_NE(missing->GetErrorText().find("taldrin-test-lib, taldrin-other-lib"), std::string::npos)
+        << missing->GetErrorText();
+    EXPECT_EQ(missing->GetErrorText().find("libc6"), std::string::npos);
+    EXPECT_EQ(machine.runs, 0);
+}
+
 TEST_F(Prerequisites, TheServerPackageMakesTheClusterAndItsFirewallRules) {
     FakeLauncher launcher;
     sys::ScopedBackend<sys::ProcessLauncher> launcherBackend(launcher);
@@ -193,22 +263,37 @@ TEST_F(Prerequisites, TheServerPackageMakesTheClusterAndItsFirewallRules) {
               (std::vector<std::string>{"postgresql-15", "postgresql-common"}));
     ASSERT_EQ(launcher.calls.size(), 3u);
     // The tools run with the root's configuration; on a test root the
-    // cluster's data and log lie below it.
+    // cluster's data, log and socket lie below it, it listens on a free
+    // port of the loopback address only, and pg_ctl runs it as the server
+    // account, never through systemd.
     const std::string conf = "PG_CLUSTER_CONF_ROOT=" + CSQLServerPackage::ClusterConfigurationRoot();
     EXPECT_EQ(conf, "PG_CLUSTER_CONF_ROOT=" + sys::RootedPath("/etc/postgresql"));
-    EXPECT_EQ(launcher.calls[0],
-              (std::vector<std::string>{"env", conf, "pg_createcluster", "--start-conf=auto", "-d",
-                                        Root() + "var/lib/postgresql/15/taldrin", "-l",
-                                        Root() + "var/log/postgresql/postgresql-15-taldrin.log", "-o",
-                                        "listen_addresses=*", "15", "taldrin", "--", "--auth-local=peer",
-                                        "--auth-host=scram-sha-256"}));
-    EXPECT_EQ(launcher.calls[1], (std::vector<std::string>{"env", conf, "pg_ctlcluster", "15", "taldrin", "restart"}));
+    std::vector<std::string> create = launcher.calls[0];
+    ASSERT_EQ(create.size(), 19u) << ::testing::PrintToString(create);
+    const int port = std::atoi(create[11].c_str());
+    EXPECT_GE(port, 1024) << create[11];
+    create[11] = "PORT";
+    EXPECT_EQ(create, (std::vector<std::string>{"env", conf, "pg_createcluster", "--start-conf=auto", "-d",
+                                                Root() + "var/lib/postgresql/15/taldrin", "-l",
+                                                Root() + "var/log/postgresql/postgresql-15-taldrin.log", "-s",
+                                                Root() + "run/postgresql", "-p", "PORT", "-o",
+                                                "listen_addresses=localhost", "15", "taldrin", "--",
+                                                "--auth-local=peer", "--auth-host=scram-sha-256"}));
+    EXPECT_EQ(launcher.calls[1],
+              (std::vector<std::string>{"setpriv", "--reuid=postgres", "--regid=postgres", "--init-groups", "--",
+                                        "/usr/lib/postgresql/15/bin/pg_ctl", "-D",
+                                        Root() + "var/lib/postgresql/15/taldrin", "-o",
+                                        "-c config_file=\"" + Root() + "etc/postgresql/15/taldrin/postgresql.conf\"",
+                                        "-l", Root() + "var/log/postgresql/postgresql-15-taldrin.log", "-w", "-t",
+                                        "60", "start"}));
     // The installing account's role, made once with the new cluster.
     EXPECT_EQ(launcher.calls[2], (std::vector<std::string>{"env", conf, "createuser", "--cluster", "15/taldrin", "-U",
                                                            "postgres", "--superuser", "root"}));
     const std::string folder = CSQLServerPackage::ClusterFolder();
     EXPECT_EQ(ReadFile(folder + "/pg_ident.conf"), "# MAPNAME SYSTEM-USERNAME PG-USERNAME\ntaldrin root postgres\ntaldrin /^(.*)$ \\1\n");
-    EXPECT_EQ(ReadFile(folder + "/pg_hba.conf").rfind("local all all peer map=taldrin\n", 0), 0u);
+    EXPECT_EQ(ReadFile(folder + "/pg_hba.conf").rfind("local all all peer map=taldrin\nhost all all 127.0.0.1/32 "
+                                                      "scram-sha-256\nhost all all ::1/128 scram-sha-256\n", 0),
+              0u);
     sys::FirewallRules rules;
     sys::FileError error;
     ASSERT_EQ(sys::Current<sys::FirewallStore>().Read(rules, error), sys::ReadStatus::Ok);
@@ -218,6 +303,12 @@ TEST_F(Prerequisites, TheServerPackageMakesTheClusterAndItsFirewallRules) {
 
     // Installed and clustered: nothing more to do.
     EXPECT_EQ(std::make_shared<CSQLServerPackage>(*app)->Validate(), kActionSkip);
+    // The run's end stops the cluster it started, once.
+    CSQLServerPackage::StopTestRootCluster(*app);
+    CSQLServerPackage::StopTestRootCluster(*app);
+    ASSERT_EQ(launcher.calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(launcher.calls[3].end() - 4, launcher.calls[3].end()),
+              (std::vector<std::string>{"-m", "fast", "-w", "stop"}));
 }
 
 }  // namespace

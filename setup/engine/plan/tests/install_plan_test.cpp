@@ -143,6 +143,14 @@ TEST_F(InstallPlanTest, EveryRunHasItsOrder) {
         {"uninstall, network client", kMaintenance, 5, 0, 2, none, true,
          "server (0x40), product, Ferrowl 32 (5), Ferrowl 64 (5)"},
         {"option alone, uninstall", kMaintenance, 0, 5, 3, none, true, "option"},
+        // An option to install or upgrade is part of every plan.
+        {"configure, network client, option installed", kConfigure, 3, 1, 2, none, true,
+         "LocalDB, server (0x40), option"},
+        {"configure, single workspace, option upgraded", kConfigure, 3, 2, 1, none, true,
+         "LocalDB, server (0x40), database, migration, option"},
+        {"repair, single workspace, option installed", kMaintenance, 4, 1, 1, none, true,
+         "LocalDB, server (0x40), product, Ferrowl 32 (4), Ferrowl 64 (4), option"},
+        {"option alone, install through the maintenance plan", kMaintenance, 0, 1, 1, none, true, "option"},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.run);
