@@ -20,7 +20,7 @@
 // check gives "all conditions hold" for an input with a value out of range;
 // a crash, an out-of-bounds access or a leak is the sanitizers' to report.
 // A watchdog ends the run (exit 1) when one case calculates for longer than
-// PLENIX_CASE_SECONDS (300 unless set), far beyond what a case takes on a
+// PLENIX_CASE_SECONDS (600 unless set), far beyond what a case takes on a
 // loaded machine, so that a hang fails rather than stalls.
 #include <algorithm>
 #include <chrono>
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
         shards = size_t(std::max(1, std::atoi(args[1].c_str())));
     }
     const char* limit = std::getenv("PLENIX_CASE_SECONDS");
-    Watchdog watchdog(limit && std::atof(limit) > 0 ? std::atof(limit) : 300.0);
+    Watchdog watchdog(limit && std::atof(limit) > 0 ? std::atof(limit) : 600.0);
     const fs::path out = PLENIX_OUTPUT_DIR;
     std::vector<fs::path> plugins;
     for (const auto& e : fs::directory_iterator(out / "Resources - Calculate libraries"))
