@@ -278,6 +278,23 @@ bool Finite(V2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // of the angles for every point farther than tol from the edges, without an
 // arc tangent per edge.  0 when q lies within tol of an edge, -1 outside, 2
 // when some vertex is not finite (the angles decide then).
+// The edge a -> b's part in the winding number of q: false when q lies
+// within tol of the edge (the point is then on the polygon), else the edge's
+// crossing of the horizontal through q, right of q, counted into `winding`.
+bool AddWinding(V2 q, V2 a, V2 b, double tol, int& winding) {
+    if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
+        if (DistToPiece(q, a, b, Bound::kSegment) < tol) return false;
+        if (Dist(b, q) < 1e-6) return false;
+    }
+    const double side = Cross(Minus(b, a), Minus(q, a));
+    if (a.y <= q.y) {
+        if (b.y > q.y && side > 0) ++winding;
+    } else if (b.y <= q.y && side < 0) {
+        --winding;
+    }
+    return true;
+}
+
 template <typename P>
 int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
     int winding = 0;
@@ -285,16 +302,7 @@ int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
         const V2 a = XY(poly[i - 1]);
         const V2 b = XY(poly[i]);
         if (!Finite(a) || !Finite(b)) return 2;
-        if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
-            if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
-            if (Dist(b, q) < 1e-6) return 0;
-        }
-        const double side = Cross(Minus(b, a), Minus(q, a));
-        if (a.y <= q.y) {
-            if (b.y > q.y && side > 0) ++winding;
-        } else if (b.y <= q.y && side < 0) {
-            --winding;
-        }
+        if (!AddWinding(q, a, b, tol, winding)) return 0;
     }
     return winding != 0 ? 1 : -1;
 }
@@ -456,16 +464,7 @@ public:
         for (int e : candidates_) {
             const V2 a = XY(poly_[e]);
             const V2 b = XY(poly_[e + 1]);
-            if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
-                if (DistToPiece(q, a, b, Bound::kSegment) < tol) return 0;
-                if (Dist(b, q) < 1e-6) return 0;
-            }
-            const double side = Cross(Minus(b, a), Minus(q, a));
-            if (a.y <= q.y) {
-                if (b.y > q.y && side > 0) ++winding;
-            } else if (b.y <= q.y && side < 0) {
-                --winding;
-            }
+            if (!AddWinding(q, a, b, tol, winding)) return 0;
         }
         return winding != 0 ? 1 : -1;
     }

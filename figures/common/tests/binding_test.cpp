@@ -54,6 +54,23 @@ struct Fake {
 };
 using Exports = fig::Exports<Fake>;
 
+// The three results of one calculation through the exports, freed at the end.
+struct Results {
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    fw::SpaceResult space{};
+    explicit Results(fw::CalcInput* input) {
+        Exports::Plane(input, &plane);
+        Exports::Technology(input, &plane, &tech);
+        Exports::Space(input, &space);
+    }
+    ~Results() {
+        fw::FreePlaneResult(&plane);
+        fw::FreeTechResult(&tech);
+        fw::FreeSpaceResult(&space);
+    }
+};
+
 TEST(Binding, AResultWithANumberThatIsNotFiniteIsDeliveredEmpty) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const Where places[] = {Where::kNowhere,       Where::kPlaneOutline,  Where::kPlaneGroupSegment,
@@ -66,12 +83,10 @@ TEST(Binding, AResultWithANumberThatIsNotFiniteIsDeliveredEmpty) {
             gValue = value;
             const bool finite = value == 1e300 || w == Where::kNowhere;
             fw::CalcInput input{};
-            fw::PlaneResult plane{};
-            fw::TechResult tech{};
-            fw::SpaceResult space{};
-            Exports::Plane(&input, &plane);
-            Exports::Technology(&input, &plane, &tech);
-            Exports::Space(&input, &space);
+            Results r(&input);
+            fw::PlaneResult& plane = r.plane;
+            fw::TechResult& tech = r.tech;
+            fw::SpaceResult& space = r.space;
             const bool inPlane = w == Where::kPlaneOutline || w == Where::kPlaneGroupSegment;
             const bool inSpace = w == Where::kSpaceTriangle;
             const bool inTech = !inPlane && !inSpace && w != Where::kNowhere;
@@ -85,9 +100,6 @@ TEST(Binding, AResultWithANumberThatIsNotFiniteIsDeliveredEmpty) {
                                    : space.bodies.items == nullptr,
                           true);
             }
-            fw::FreePlaneResult(&plane);
-            fw::FreeTechResult(&tech);
-            fw::FreeSpaceResult(&space);
         }
     }
 }
@@ -113,20 +125,12 @@ TEST(Binding, AnInputWithAValueOutOfRangeIsNotCalculated) {
         input.options = options;
         input.optionCount = 2;
         gCalls = 0;
-        fw::PlaneResult plane{};
-        fw::TechResult tech{};
-        fw::SpaceResult space{};
-        Exports::Plane(&input, &plane);
-        Exports::Technology(&input, &plane, &tech);
-        Exports::Space(&input, &space);
+        const Results r(&input);
         EXPECT_EQ(gCalls, c.calculated ? 3 : 0);
         const int count = c.calculated ? 1 : 0;
-        EXPECT_EQ(plane.sheets.count, count);
-        EXPECT_EQ(tech.sheets.count, count);
-        EXPECT_EQ(space.bodies.count, count);
-        fw::FreePlaneResult(&plane);
-        fw::FreeTechResult(&tech);
-        fw::FreeSpaceResult(&space);
+        EXPECT_EQ(r.plane.sheets.count, count);
+        EXPECT_EQ(r.tech.sheets.count, count);
+        EXPECT_EQ(r.space.bodies.count, count);
     }
 }
 
