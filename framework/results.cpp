@@ -6,44 +6,13 @@
 #include <cstring>
 
 #include "parallel.h"
+#include "record_tree.h"
 
 namespace fw {
 namespace {
 
-// ---- what each record owns -------------------------------------------------
-//
-// Owned(record, visit) calls visit on every name and list the record owns.
-// Free and deep copy are written once over this description; a record type
-// without an Owned overload is flat (copied and released bytewise).
-
-template <class V> void Owned(TechResult& r, V& v) { v(r.name), v(r.jobName), v(r.sheets); }
-template <class V> void Owned(TechSheet& r, V& v) {
-    v(r.name), v(r.parts), v(r.contours), v(r.annotationGroups), v(r.outline), v(r.points);
-}
-template <class V> void Owned(TechPart& r, V& v) {
-    v(r.name), v(r.contours), v(r.annotationGroups), v(r.outline), v(r.points);
-}
-template <class V> void Owned(Contour& r, V& v) { v(r.name), v(r.vertices), v(r.points); }
-template <class V> void Owned(AnnotationGroup& r, V& v) { v(r.name), v(r.lines), v(r.points); }
-template <class V> void Owned(PlaneResult& r, V& v) { v(r.sheets); }
-template <class V> void Owned(PlaneSheet& r, V& v) {
-    v(r.groups), v(r.polylines), v(r.segmentLists), v(r.outline);
-}
-template <class V> void Owned(PlaneGroup& r, V& v) { v(r.segmentLists), v(r.polylines), v(r.points); }
-template <class V> void Owned(Polyline& r, V& v) { v(r.points); }
-template <class V> void Owned(SegmentList& r, V& v) { v(r.segments); }
-template <class V> void Owned(SpaceResult& r, V& v) { v(r.bodies); }
-template <class V> void Owned(SpaceBody& r, V& v) { v(r.surfaces); }
-template <class V> void Owned(SpaceSurface& r, V& v) { v(r.triangles); }
-template <class V> void Owned(SpaceDrawing& r, V& v) { v(r.name), v(r.bodies); }
-template <class V> void Owned(DrawingBody& r, V& v) { v(r.name), v(r.faces); }
-template <class V> void Owned(DrawingFace& r, V& v) { v(r.name), v(r.triangles); }
-
-struct Probe {
-    template <class M> void operator()(M&) {}
-};
-template <class T>
-concept OwnsBlocks = requires(T& r, Probe& p) { Owned(r, p); };
+// Free and deep copy are written once over the record tree's description
+// (record_tree.h).
 
 template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n, sizeof(T))); }
 

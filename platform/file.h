@@ -47,4 +47,20 @@ private:
     int fd_ = -1;
 };
 
+// Writes `bytes` to a new private file in the folder of `path`, flushes it to
+// the disk and renames it to `path`, so that a reader (or the next start
+// after a kill or a full disk) sees either the old file or the complete new
+// one.  The finished file gets `permissions` less the umask.  An existing
+// file at `path` (also a symbolic link) is replaced, never followed.  False,
+// with errno set, on any failure; nothing is left behind and an old file is
+// as it was.
+bool WriteFileByRename(const std::string& path, const void* bytes, std::size_t size,
+                       unsigned permissions = 0666);
+
+// Removes the private files of WriteFileByRename for `path` that earlier
+// runs left behind when they were killed before the rename: names "." +
+// file name + "." + six letters or digits in the folder of `path`, regular
+// files (no links) of this user last changed before this process started.
+void RemoveLeftoverPrivateFiles(const std::string& path);
+
 }  // namespace platform

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the host's readers with clang's libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build folder
-# build-fuzz/) and runs each for a fixed time, seeded from the generated
-# figure files in build/out/ (built beforehand).  A finding stops the run
-# with the fuzzer's report; its input is kept in build-fuzz/findings/.
+# Builds the fuzz targets of the host's and setup's readers with clang's
+# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer (build
+# folder build-fuzz/) and runs each for a fixed time, seeded from the
+# generated figure files in build/out/ (built beforehand), setup's language
+# tables and the files setup's writers make.  A finding stops the run with
+# the fuzzer's report; its input is kept in build-fuzz/findings/.
 #
 # Usage: tools/fuzz.sh [SECONDS [TARGET...]]
 #   SECONDS  run time of each target, 25 by default
-#   TARGET   description_file, parameter_file, translation_file, bitmap_file
+#   TARGET   description_file, parameter_file, translation_file, bitmap_file,
+#            answer_file, settings_store, firewall_store, product_record,
+#            property_line, package_file, language_table
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-25}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(description_file parameter_file translation_file bitmap_file)
+writer_seeded=(answer_file settings_store firewall_store product_record property_line package_file)
+((${#targets[@]})) || targets=(description_file parameter_file translation_file bitmap_file
+  "${writer_seeded[@]}" language_table)
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed, the fuzz targets are not run"
   exit 0
@@ -40,6 +45,12 @@ seed bitmap_file "$out"/Figures/*.bmp
 seed parameter_file
 PLENIX_FUZZ_SEEDS="$build/corpus/parameter_file" "$build/fuzz_parameter_file" -runs=0 \
   "$build/corpus/parameter_file" >/dev/null 2>&1
+# Setup's readers: a file each format's writer makes, and the language tables.
+seed language_table "$root"/setup/wizard/strings/*.txt
+for t in "${writer_seeded[@]}"; do
+  seed "$t"
+  PLENIX_FUZZ_SEEDS="$build/corpus/$t" "$build/fuzz_$t" -runs=0 "$build/corpus/$t" >/dev/null 2>&1
+done
 
 mkdir -p "$build/findings"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -35,7 +35,7 @@ BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
-std::vector<NamedPosition> BendParameterNames(const BendFigure& f) {
+std::vector<NamedPosition> ParameterNames(const BendFigure& f) {
     const BendPositions& a = f.at;
     const NamedPosition all[] = {{"R", a.radius},        {"D", a.diameter},    {"D2", a.startDiameter},
                                  {"t", a.thickness},     {"alpha", a.angle},   {"n", a.segments},
@@ -45,7 +45,7 @@ std::vector<NamedPosition> BendParameterNames(const BendFigure& f) {
     return ReadPositions(all);
 }
 
-int BendParameterCount(const BendFigure& f) { return ParameterCountOf(BendParameterNames(f)); }
+int ParameterCount(const BendFigure& f) { return ParameterCountOf(ParameterNames(f)); }
 
 BendGeometry GeometryOf(const BendView& v) {
     BendGeometry g{};

@@ -15,7 +15,7 @@
 #include "bend_variants.h"
 #include "calc_input.h"
 #include "layouts.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "records.h"
 
 namespace fig::bends {
@@ -72,8 +72,8 @@ BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
 
 // The positions the row reads, by the keys of the figure's data table, and
 // their count.
-std::vector<NamedPosition> BendParameterNames(const BendFigure& figure);
-int BendParameterCount(const BendFigure& figure);
+std::vector<NamedPosition> ParameterNames(const BendFigure& figure);
+int ParameterCount(const BendFigure& figure);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D
@@ -124,15 +124,18 @@ inline constexpr C kEndTiltAbove{"endtiltabove", [](const BendView& v) { return 
 inline constexpr C kEndTiltBelow{"endtiltbelow", [](const BendView& v) { return v.endTilt < 90; }};
 inline constexpr C kStartTiltAbove{"starttiltabove", [](const BendView& v) { return v.startTilt > -90; }};
 inline constexpr C kStartTiltBelow{"starttiltbelow", [](const BendView& v) { return v.startTilt < 90; }};
-inline constexpr C kEndClear{"endclear",
-                             [](const BendView& v) { return EndClear(v, v.E, v.endTilt); }, false, true};
-inline constexpr C kStartClear{"startclear",
-                               [](const BendView& v) { return EndClear(v, v.S, v.startTilt); }, false, true};
-inline constexpr C kEndPieceClear{"endclear",
-                                  [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); }, false, true};
-inline constexpr C kStartPieceClear{"startclear",
-                                    [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
-                                    false, true};
+inline constexpr C kEndClear{.name = "endclear",
+                             .holds = [](const BendView& v) { return EndClear(v, v.E, v.endTilt); },
+                             .gated = true};
+inline constexpr C kStartClear{.name = "startclear",
+                               .holds = [](const BendView& v) { return EndClear(v, v.S, v.startTilt); },
+                               .gated = true};
+inline constexpr C kEndPieceClear{.name = "endclear",
+                                  .holds = [](const BendView& v) { return EndPieceClear(GeometryOf(v), true, v.k); },
+                                  .gated = true};
+inline constexpr C kStartPieceClear{.name = "startclear",
+                                    .holds = [](const BendView& v) { return EndPieceClear(GeometryOf(v), false, v.k); },
+                                    .gated = true};
 
 inline constexpr std::array k072110{kRPositive,     kDPositive,       kTPositive,      kAnglePositive, kAngleBelow180,
                                     kSegmentsNotNegative, kWall,      kRadiusOverHalfD, kEndTiltAbove,  kEndTiltBelow,
@@ -153,12 +156,15 @@ inline constexpr std::array k073000{
     kAngleBelow180,
     kSegmentsNotNegative,
     kWall,
-    C{"allowanceradius",
-      [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); }, false, true},
-    C{"endclear",
-      [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); }, false, true},
-    C{"startclear",
-      [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); }, false, true},
+    C{.name = "allowanceradius",
+      .holds = [](const BendView& v) { return Allowance(v) < (v.R - v.D / 2) * std::tan(HalfSegment(v)); },
+      .gated = true},
+    C{.name = "endclear",
+      .holds = [](const BendView& v) { return v.E > (v.D / 2 - v.R) * std::tan(HalfSegment(v)) + Allowance(v); },
+      .gated = true},
+    C{.name = "startclear",
+      .holds = [](const BendView& v) { return v.S > Allowance(v) + (v.D / 2 - v.R) * std::tan(HalfSegment(v)); },
+      .gated = true},
 };
 inline constexpr std::array k074000{
     kRPositive,
@@ -187,10 +193,12 @@ inline constexpr C kTau2Above{"tau2above", [](const BendView& v) { return v.star
 inline constexpr C kTau2Below{"tau2below", [](const BendView& v) { return v.startTilt < 90; }};
 inline constexpr std::array k070100{
     kDPositive, kTPositive, kWall, kTau1Above, kTau1Below, kTau2Above, kTau2Below, kL1Positive, kL2Positive,
-    C{"l1clear",
-      [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; }, false, true},
-    C{"l2clear",
-      [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; }, false, true}};
+    C{.name = "l1clear",
+      .holds = [](const BendView& v) { return v.E > std::fabs(1 - std::tan(v.endTilt * kDegree)) * v.D / 2; },
+      .gated = true},
+    C{.name = "l2clear",
+      .holds = [](const BendView& v) { return v.S > std::fabs(1 + std::tan(v.startTilt * kDegree)) * v.D / 2; },
+      .gated = true}};
 inline constexpr std::array k070110{kDPositive, kTPositive, kWall,       kTau1Above,    kTau1Below,      kTau2Above,
                                     kTau2Below, kL1Positive, kL2Positive, kEndPieceClear, kStartPieceClear};
 inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
@@ -201,20 +209,16 @@ inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
 }  // namespace checks
 
 // ---- the figures -------------------------------------------------------------------
-//                                            R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
-using F = BendForm;
-inline constexpr BendFigure k070000{"070000", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, kSinglePiecesPass};
-inline constexpr BendFigure k070100{"070100", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, kSinglePiecesPass};
-inline constexpr BendFigure k070110{"070110", F::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, kSinglePiecesPass};
-inline constexpr BendFigure k071000{"071000", F::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, kSinglePiecesPass};
-inline constexpr BendFigure k072000{"072000", F::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, kSinglePiecesPass, 16000};
-inline constexpr BendFigure k072100{"072100", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, kSinglePiecesPass, 16000};
-inline constexpr BendFigure k072110{"072110", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, kSinglePiecesPass, 24000};
-inline constexpr BendFigure k072111{"072111", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, kSinglePiecesPass, 24000};
-inline constexpr BendFigure k073000{"073000", F::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, kAllowancePiecesPass, 24000};
-inline constexpr BendFigure k074000{"074000", F::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, kReducingPass, 16000};
-
-inline constexpr const BendFigure* kAllBends[] = {&k070000, &k070100, &k070110, &k071000, &k072000,
-                                                  &k072100, &k072110, &k072111, &k073000, &k074000};
+//                                                                     R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
+inline constexpr BendFigure k070000{"070000", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, kSinglePiecesPass};
+inline constexpr BendFigure k070100{"070100", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, kSinglePiecesPass};
+inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, kSinglePiecesPass};
+inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, kSinglePiecesPass};
+inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, kSinglePiecesPass, 16000};
+inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, kSinglePiecesPass, 16000};
+inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, kSinglePiecesPass, 24000};
+inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, kSinglePiecesPass, 24000};
+inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, kAllowancePiecesPass, 24000};
+inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, kReducingPass, 16000};
 
 }  // namespace fig::bends

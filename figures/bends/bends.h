@@ -48,4 +48,11 @@ struct Plugin<F> : PipePiecePlugin<F> {
     }
 };
 
+// The family's figures: every row of its tables, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::tuple kFigures{
+    &k070000, &k070100, &k070110, &k071000, &k072000, &k072100, &k072110, &k072111, &k073000,
+    &k074000, &k080000, &k080100, &k080110, &k080111,
+};
+
 }  // namespace fig::bends

@@ -71,10 +71,6 @@ def pipe_piece_options(slot_map, one_sheet):
     return [table.get(k) or filler("option%d" % k) for k in range(count)]
 
 
-def C(key, en, de):
-    return Condition(en, de, key)
-
-
 LAYOUT = Field("layout", "Layout of the pieces", "Anordnung der Stücke", LISTING, 0,
                [("single pieces", "einzelne Stücke"), ("one sheet", "ein Stück")])
 GAP = Field("gap", "Gap between the single pieces", "Abstand der einzelnen Stücke", LENGTH, 20.0,
@@ -129,36 +125,24 @@ def offset(code):
     params = positioned(f, at + 2)
 
     sizes = [
-        C("length", "The %s must be greater than 0." % ("overall length" if plain else "reference length"),
-          "Die %s muss größer als 0 sein." % ("Gesamtlänge" if plain else "Bezugslänge")),
-        C("start", "The length of the first straight piece must be greater than 0.",
-          "Die Länge des ersten geraden Stücks muss größer als 0 sein."),
-        C("end", "The length of the second straight piece must be greater than 0.",
-          "Die Länge des zweiten geraden Stücks muss größer als 0 sein."),
-        C("offset", "The %s must be greater than 0." % ("offset" if plain else "first offset component"),
-          "Der %s muss größer als 0 sein." % ("Versatz" if plain else "erste Versatzkomponente")),
-        C("diameter", "The outer diameter must be greater than 0.", "Der Außendurchmesser muss größer als 0 sein."),
-        C("thickness", "The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein."),
+        Condition("The %s must be greater than 0." % ("overall length" if plain else "reference length"), "Die %s muss größer als 0 sein." % ("Gesamtlänge" if plain else "Bezugslänge"), "length"),
+        Condition("The length of the first straight piece must be greater than 0.", "Die Länge des ersten geraden Stücks muss größer als 0 sein.", "start"),
+        Condition("The length of the second straight piece must be greater than 0.", "Die Länge des zweiten geraden Stücks muss größer als 0 sein.", "end"),
+        Condition("The %s must be greater than 0." % ("offset" if plain else "first offset component"), "Der %s muss größer als 0 sein." % ("Versatz" if plain else "erste Versatzkomponente"), "offset"),
+        Condition("The outer diameter must be greater than 0.", "Der Außendurchmesser muss größer als 0 sein.", "diameter"),
+        Condition("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein.", "thickness"),
     ]
     tilts = [
-        C("starttiltabove", "The tilt of the start end must be greater than -90 degrees.",
-          "Die Neigung des Anfangsendes muss größer als -90 Grad sein."),
-        C("starttiltbelow", "The tilt of the start end must be less than 90 degrees.",
-          "Die Neigung des Anfangsendes muss kleiner als 90 Grad sein."),
-        C("endtiltabove", "The tilt of the far end must be greater than -90 degrees.",
-          "Die Neigung des fernen Endes muss größer als -90 Grad sein."),
-        C("endtiltbelow", "The tilt of the far end must be less than 90 degrees.",
-          "Die Neigung des fernen Endes muss kleiner als 90 Grad sein."),
+        Condition("The tilt of the start end must be greater than -90 degrees.", "Die Neigung des Anfangsendes muss größer als -90 Grad sein.", "starttiltabove"),
+        Condition("The tilt of the start end must be less than 90 degrees.", "Die Neigung des Anfangsendes muss kleiner als 90 Grad sein.", "starttiltbelow"),
+        Condition("The tilt of the far end must be greater than -90 degrees.", "Die Neigung des fernen Endes muss größer als -90 Grad sein.", "endtiltabove"),
+        Condition("The tilt of the far end must be less than 90 degrees.", "Die Neigung des fernen Endes muss kleiner als 90 Grad sein.", "endtiltbelow"),
     ]
     rest = [
-        C("lengthends", "The length must be greater than the lengths of both straight pieces together.",
-          "Die Länge muss größer als die Längen beider geraden Stücke zusammen sein."),
-        C("wall", "The outer diameter must be greater than twice the wall thickness.",
-          "Der Außendurchmesser muss größer als die doppelte Wandstärke sein."),
-        C("startclear", "The first straight piece is too short: its end cuts into the first mitre.",
-          "Das erste gerade Stück ist zu kurz: sein Ende schneidet in die erste Gehrung."),
-        C("endclear", "The second straight piece is too short: its end cuts into the second mitre.",
-          "Das zweite gerade Stück ist zu kurz: sein Ende schneidet in die zweite Gehrung."),
+        Condition("The length must be greater than the lengths of both straight pieces together.", "Die Länge muss größer als die Längen beider geraden Stücke zusammen sein.", "lengthends"),
+        Condition("The outer diameter must be greater than twice the wall thickness.", "Der Außendurchmesser muss größer als die doppelte Wandstärke sein.", "wall"),
+        Condition("The first straight piece is too short: its end cuts into the first mitre.", "Das erste gerade Stück ist zu kurz: sein Ende schneidet in die erste Gehrung.", "startclear"),
+        Condition("The second straight piece is too short: its end cuts into the second mitre.", "Das zweite gerade Stück ist zu kurz: sein Ende schneidet in die zweite Gehrung.", "endclear"),
     ]
     conditions = sizes + (tilts if tilted else []) + rest
 
@@ -424,7 +408,7 @@ def bend_lines(code, v):
         dims.append(Dimension("taus", (S, R + r, 0), (S + 0.4 * m, R + r + 0.3 * m, 0), leader=True))
     if "psie" in v:
         dims.append(Dimension("psie", (end[0], end[1], r), (end[0] - 0.4 * m, end[1], r + 0.4 * m), leader=True))
-        dims.append(Dimension("psis", (S, R, r), (S + 0.4 * m, R, r + 0.4 * m), leader=True))
+        dims.append(Dimension("psis", (S, R, r), (S + m, R - m, r), leader=True))
     if "g0" in v:
         dims.append(Dimension("g0", rotate((0, R - r, 0), a / (v["n"] + 1)),
                               rotate((0.4 * m, R - r - 0.4 * m, 0), a / (v["n"] + 1)), leader=True))
@@ -456,7 +440,7 @@ def bend(code):
         texts.update(RIGHT_ELBOW_TEXTS)
     if code == "074000":
         texts.update(REDUCING_TEXTS)
-    conditions = [C(k, *texts[k]) for k in BEND_CONDITIONS[code].split()]
+    conditions = [Condition(*texts[k], k) for k in BEND_CONDITIONS[code].split()]
     box, dims = bend_dimensions(code, v)
     one_sheet = "layout" in keys
     options = pipe_piece_options(BEND_MAP if one_sheet else SINGLE_PIECE_MAP, one_sheet)

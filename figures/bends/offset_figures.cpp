@@ -22,7 +22,7 @@ OffsetView ReadView(const OffsetFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
-std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& f) {
+std::vector<NamedPosition> ParameterNames(const OffsetFigure& f) {
     const OffsetPositions& a = f.at;
     const NamedPosition all[] = {{"L0", a.overall},   {"S", a.startLength}, {"E", a.endLength},
                                  {"D", a.diameter},   {"e1", a.offset1},    {"t", a.thickness},
@@ -32,7 +32,7 @@ std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& f) {
     return ReadPositions(all);
 }
 
-int OffsetParameterCount(const OffsetFigure& f) { return ParameterCountOf(OffsetParameterNames(f)); }
+int ParameterCount(const OffsetFigure& f) { return ParameterCountOf(ParameterNames(f)); }
 
 OffsetGeometry GeometryOf(const OffsetView& v) {
     return {v.L0,

@@ -12,7 +12,7 @@
 
 #include "calc_input.h"
 #include "layouts.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "bend_variants.h"
 #include "offset.h"
 #include "records.h"
@@ -52,8 +52,8 @@ OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
 
 // The positions the row reads, by the keys of the figure's data table, and
 // their count.
-std::vector<NamedPosition> OffsetParameterNames(const OffsetFigure& figure);
-int OffsetParameterCount(const OffsetFigure& figure);
+std::vector<NamedPosition> ParameterNames(const OffsetFigure& figure);
+int ParameterCount(const OffsetFigure& figure);
 OffsetGeometry GeometryOf(const OffsetView& v);
 std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 
@@ -84,25 +84,31 @@ inline constexpr std::array<O, 4> kTiltBounds{
 
 inline constexpr std::array kPlainOffset = Join(
     Join(kSizes, kLengthAndWall),
-    std::array<O, 2>{O{"startclear", [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; }, false, true},
-                     O{"endclear", [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; }, false, true}});
+    std::array<O, 2>{O{.name = "startclear",
+                       .holds = [](const OffsetView& v) { return v.S > HalfIncline(v) * v.D / 2; },
+                       .gated = true},
+                     O{.name = "endclear",
+                       .holds = [](const OffsetView& v) { return v.E > HalfIncline(v) * v.D / 2; },
+                       .gated = true}});
 
 // The tilted ends clear of their mitres on both sides of the pipe.
 inline constexpr std::array k080110 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
     std::array<O, 2>{
-        O{"startclear",
-          [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
-          false, true},
-        O{"endclear",
-          [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
-          false, true}});
+        O{.name = "startclear",
+          .holds = [](const OffsetView& v) { return v.S > std::fabs(HalfIncline(v) - std::tan(v.startTilt * kDegree)) * v.D / 2; },
+          .gated = true},
+        O{.name = "endclear",
+          .holds = [](const OffsetView& v) { return v.E > std::fabs(HalfIncline(v) - std::tan(v.endTilt * kDegree)) * v.D / 2; },
+          .gated = true}});
 inline constexpr std::array k080111 = Join(
     Join(Join(kSizes, kTiltBounds), kLengthAndWall),
-    std::array<O, 2>{O{"startclear",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); }, false, true},
-                     O{"endclear",
-                       [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); }, false, true}});
+    std::array<O, 2>{O{.name = "startclear",
+                       .holds = [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), false, v.k); },
+                       .gated = true},
+                     O{.name = "endclear",
+                       .holds = [](const OffsetView& v) { return OffsetEndClear(GeometryOf(v), true, v.k); },
+                       .gated = true}});
 
 }  // namespace offset_checks
 
@@ -112,7 +118,5 @@ inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -
 inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset, kSinglePiecesPass};
 inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110, kSinglePiecesPass};
 inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111, kSinglePiecesPass};
-
-inline constexpr const OffsetFigure* kAllOffsets[] = {&k080000, &k080100, &k080110, &k080111};
 
 }  // namespace fig::bends

@@ -77,7 +77,7 @@ int CheckBendBranch(const BendBranchFigure& f, fw::CalcInput* input) {
     return RunChecks(input, ValuesOf(input), f.conditions);
 }
 
-std::vector<NamedPosition> BendBranchParameterNames() {
+std::vector<NamedPosition> ParameterNames(const BendBranchFigure&) {
     return {{"R0", 0}, {"Db", 1}, {"t", 2}, {"h", 3}, {"d", 4}, {"x", 5}, {"m", 6}};
 }
 

@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -40,8 +40,8 @@ bool BendBranchEndsApart(const BendBranchValues& v);
 
 int CheckBendBranch(const BendBranchFigure& f, fw::CalcInput* input);
 
-inline constexpr int kBendBranchParameterCount = 7;
-std::vector<NamedPosition> BendBranchParameterNames();
+constexpr int ParameterCount(const BendBranchFigure&) { return 7; }
+std::vector<NamedPosition> ParameterNames(const BendBranchFigure& f);
 
 namespace detail {
 
@@ -62,8 +62,8 @@ inline constexpr std::array<Check<BV>, 13> kBendBranch{{
     {"radiuspipe", [](const BV& v) { return v.R0 > v.Db / 2; }},
     {"heightbranch", [](const BV& v) { return v.h > v.d / 2; }},
     {"branchfits", [](const BV& v) { return v.d <= v.Db; }},
-    {"heightradius", &CentreNotInside, false, false, &CentreNotInside},
-    {"endsapart", &BendBranchEndsApart, false, true},
+    {.name = "heightradius", .holds = &CentreNotInside, .stopUnless = &CentreNotInside},
+    {.name = "endsapart", .holds = &BendBranchEndsApart, .gated = true},
 }};
 
 }  // namespace detail

@@ -138,7 +138,7 @@ int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& 
     return RunChecks(input, PipeValuesOf(f, method, input), f.conditions);
 }
 
-std::vector<NamedPosition> PipeBranchParameterNames(const PipeBranchFigure& f) {
+std::vector<NamedPosition> ParameterNames(const PipeBranchFigure& f) {
     const PipePositions& p = f.at;
     const NamedPosition all[] = {
         {"D", p.bodyDiameter}, {"tD", p.bodyWall},     {"L", p.bodyLength},   {"z", p.position},
@@ -152,7 +152,7 @@ std::vector<NamedPosition> PipeBranchParameterNames(const PipeBranchFigure& f) {
     return out;
 }
 
-int PipeBranchParameterCount(const PipeBranchFigure& f) {
+int ParameterCount(const PipeBranchFigure& f) {
     const PipePositions& p = f.at;
     return PositionCount({p.bodyDiameter, p.bodyWall, p.bodyLength, p.position, p.branchDiameter, p.branchWall,
                           p.beta, p.branchLength, p.coneAngle, p.offset, p.turn, p.tilt, p.holeOffset});

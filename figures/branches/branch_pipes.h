@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "branch_on_body.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -93,8 +93,8 @@ bool FarEndClearOfBody(const PipeValues& v);
 
 int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
 
-std::vector<NamedPosition> PipeBranchParameterNames(const PipeBranchFigure& f);
-int PipeBranchParameterCount(const PipeBranchFigure& f);
+std::vector<NamedPosition> ParameterNames(const PipeBranchFigure& f);
+int ParameterCount(const PipeBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -125,28 +125,31 @@ inline constexpr std::array<C, 2> kConeLimits{{
      [](const V& v) { return v.coneDeg <= 90; }},
 }};
 inline constexpr std::array<C, 2> kConeOffset{{
-    {"offset", [](const V& v) { return (v.D - v.dAxis) / 2 > std::abs(v.y); }, false, true},
-    {"offsetwall", [](const V& v) { return (v.D - v.dAxis) / 2 - v.tD + v.td > std::abs(v.y); }, false, true},
+    {.name = "offset", .holds = [](const V& v) { return (v.D - v.dAxis) / 2 > std::abs(v.y); }, .gated = true},
+    {.name = "offsetwall",
+     .holds = [](const V& v) { return (v.D - v.dAxis) / 2 - v.tD + v.td > std::abs(v.y); },
+     .gated = true},
 }};
 inline constexpr std::array<C, 7> kConePlacement{{
-    {"positionstart",
-     [](const V& v) {
+    {.name = "positionstart",
+     .holds = [](const V& v) {
          const double sb = std::sin(v.beta), cb = std::cos(v.beta), sa = std::sin(v.alpha);
          return v.z > v.dAxis / 2 * (sa * cb / sb / std::sin(v.beta - v.alpha) + 1 / sb) - v.R * cb / sb;
      },
-     false, true},
-    {"positionend",
-     [](const V& v) {
+     .gated = true},
+    {.name = "positionend",
+     .holds = [](const V& v) {
          const double sb = std::sin(v.beta), cb = std::cos(v.beta), sa = std::sin(v.alpha);
          return v.z < v.L - v.R * cb / sb - v.dAxis / 2 * (1 / sb - sa * cb / sb / std::sin(v.beta + v.alpha));
      },
-     false, true},
-    {"branchoutside", [](const V& v) { return v.l > v.d / 2 * std::cos(v.beta) + v.R / std::sin(v.beta); }, false,
-     true},
-    {"axisdiameter", [](const V& v) { return v.dAxis > 0; }, false, true},
-    {"axisdiameterwall", [](const V& v) { return v.dAxis > 2 * v.td; }, false, true},
-    {"bodywider", [](const V& v) { return v.D > v.dAxis; }, false, true},
-    {"hit", [](const V& v) { return BranchMeetsBody(v); }, false, true},
+     .gated = true},
+    {.name = "branchoutside",
+     .holds = [](const V& v) { return v.l > v.d / 2 * std::cos(v.beta) + v.R / std::sin(v.beta); },
+     .gated = true},
+    {.name = "axisdiameter", .holds = [](const V& v) { return v.dAxis > 0; }, .gated = true},
+    {.name = "axisdiameterwall", .holds = [](const V& v) { return v.dAxis > 2 * v.td; }, .gated = true},
+    {.name = "bodywider", .holds = [](const V& v) { return v.D > v.dAxis; }, .gated = true},
+    {.name = "hit", .holds = [](const V& v) { return BranchMeetsBody(v); }, .gated = true},
 }};
 
 // ---- cylindrical branches (030000, 030100, 030212): the later formulas
@@ -154,26 +157,29 @@ inline constexpr std::array<C, 7> kConePlacement{{
 inline constexpr bool BodyWider(const V& v) { return v.D > v.d; }
 inline constexpr bool OffsetWall(const V& v) { return (v.D - v.d) / 2 - v.tD + v.td > std::abs(v.y); }
 inline constexpr std::array<C, 1> kBodyWider{{{"bodywider", &BodyWider}}};
-inline constexpr std::array<C, 1> kBodyWiderStops{{{"bodywider", &BodyWider, false, false, &BodyWider}}};
+inline constexpr std::array<C, 1> kBodyWiderStops{{{.name = "bodywider",
+                                                    .holds = &BodyWider,
+                                                    .stopUnless = &BodyWider}}};
 inline constexpr std::array<C, 2> kCylinderOffset{{
     {"offset", [](const V& v) { return (v.D - v.d) / 2 > std::abs(v.y); }},
-    {"offsetwall", &OffsetWall, false, false, &OffsetWall},
+    {.name = "offsetwall", .holds = &OffsetWall, .stopUnless = &OffsetWall},
 }};
 inline constexpr std::array<C, 3> kCylinderPlacement{{
-    {"positionstart",
-     [](const V& v) { return v.z > v.d / 2 / std::sin(v.beta) - v.R * std::cos(v.beta) / std::sin(v.beta); },
-     false, true},
-    {"positionend",
-     [](const V& v) {
+    {.name = "positionstart",
+     .holds = [](const V& v) { return v.z > v.d / 2 / std::sin(v.beta) - v.R * std::cos(v.beta) / std::sin(v.beta); },
+     .gated = true},
+    {.name = "positionend",
+     .holds = [](const V& v) {
          return v.z < v.L - v.d / 2 / std::sin(v.beta) - v.R * std::cos(v.beta) / std::sin(v.beta);
      },
-     false, true},
-    {"branchoutside", [](const V& v) { return v.l > v.R / std::sin(v.beta) + v.d / 2 * std::cos(v.beta); }, false,
-     true},
+     .gated = true},
+    {.name = "branchoutside",
+     .holds = [](const V& v) { return v.l > v.R / std::sin(v.beta) + v.d / 2 * std::cos(v.beta); },
+     .gated = true},
 }};
 inline constexpr std::array<C, 2> kTiltedEndTail{{
-    {"holeoffset", [](const V& v) { return v.holeOffset > 0; }, false, true},
-    {"farend", [](const V& v) { return FarEndClearOfBody(v); }, false, true},
+    {.name = "holeoffset", .holds = [](const V& v) { return v.holeOffset > 0; }, .gated = true},
+    {.name = "farend", .holds = [](const V& v) { return FarEndClearOfBody(v); }, .gated = true},
 }};
 
 }  // namespace detail

@@ -52,16 +52,11 @@ inline constexpr ElementBranchFigure k100000{"100000", {7, -1, 0, 1, 2, 3, 4, 5,
 inline constexpr ElementBranchFigure k100100{"100100", {7, -1, 0, 1, 2, 3, 4, 5, 6, 8, -1, -1, 9},
                                              kConeBodyOffsetChecks, tech::kBranchRound, tech::kBodyCone};
 
-inline constexpr const ElementBranchFigure* kAllElementBranches[] = {&k040000, &k040100, &k041000, &k041100,
-                                                                     &k100000, &k100100};
-
 // The branch through a cone wall: the cone's pass and the conical branch's.
 inline constexpr ConeWallBranchFigure k101000{"101000", kConeWallChecks, tech::kBranchCone, tech::kBodyCone};
 
 // The branch on a segmented bend: one round strip, the round pass.
 inline constexpr BendBranchFigure k110000{"110000", kBendBranchChecks, tech::kRoundPass};
-
-inline constexpr const PipeBranchFigure* kAllPipeBranches[] = {&k030000, &k030100, &k031000, &k031100, &k030212};
 
 // ---- the exports of each plug-in, bound to its row ---------------------------------
 template <const auto& F>
@@ -149,5 +144,12 @@ struct BendBranchStrip {
 
 template <const BendBranchFigure& F>
 struct Plugin<F> : StripPlugin<BendBranchStrip, F> {};
+
+// The family's figures: every row of its tables, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::tuple kFigures{
+    &k030000, &k030100, &k031000, &k031100, &k030212, &k040000, &k040100, &k041000, &k041100,
+    &k100000, &k100100, &k101000, &k110000,
+};
 
 }  // namespace fig::branches

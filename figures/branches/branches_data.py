@@ -11,85 +11,76 @@ the shared options of both sheets below 80."""
 import math
 
 from branch_on_body_options import branch_on_body_options
-from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
 from options import technology_options
-
-
-def C(en, de, key):
-    return Condition(en, de, key)
-
-
-def greater_zero(key, en, de):
-    return C("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
 
 
 def bounds():
     return [
-        greater_zero("bodydiameter", "outside diameter of the body", "Der Außendurchmesser des Grundkörpers"),
-        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
-        C("The wall thickness of the body must be greater than 0.",
+        greater_zero("outside diameter of the body", "Der Außendurchmesser des Grundkörpers", "bodydiameter"),
+        greater_zero("outside diameter of the branch", "Der Außendurchmesser des Abzweigs", "branchdiameter"),
+        Condition("The wall thickness of the body must be greater than 0.",
           "Die Wandstärke des Grundkörpers muss größer als 0 sein.", "bodywall"),
-        C("The wall thickness of the branch must be greater than 0.",
+        Condition("The wall thickness of the branch must be greater than 0.",
           "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
-        greater_zero("bodylength", "length of the body", "Die Länge des Grundkörpers"),
-        greater_zero("branchlength", "length of the branch", "Die Länge des Abzweigs"),
-        C("The outside diameter of the body must be greater than twice its wall thickness.",
+        greater_zero("length of the body", "Die Länge des Grundkörpers", "bodylength"),
+        greater_zero("length of the branch", "Die Länge des Abzweigs", "branchlength"),
+        Condition("The outside diameter of the body must be greater than twice its wall thickness.",
           "Der Außendurchmesser des Grundkörpers muss größer als die doppelte Wandstärke sein.",
           "bodydiameterwall"),
-        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+        Condition("The outside diameter of the branch must be greater than twice its wall thickness.",
           "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
           "branchdiameterwall"),
-        C("The angle between the axes must be greater than 0.",
+        Condition("The angle between the axes must be greater than 0.",
           "Der Winkel zwischen den Achsen muss größer als 0 sein.", "anglepositive"),
-        C("The angle between the axes must be at most 90 degrees.",
+        Condition("The angle between the axes must be at most 90 degrees.",
           "Der Winkel zwischen den Achsen darf höchstens 90 Grad betragen.", "anglemax"),
     ]
 
 
 OFFSET = [
-    C("The branch must stand on the body: half the difference of the diameters must exceed the offset.",
+    Condition("The branch must stand on the body: half the difference of the diameters must exceed the offset.",
       "Der Abzweig muss auf dem Grundkörper stehen: die halbe Differenz der Durchmesser muss größer als "
       "der Versatz sein.", "offset"),
-    C("The branch's inner surface must stand on the body's inner surface at this offset.",
+    Condition("The branch's inner surface must stand on the body's inner surface at this offset.",
       "Die Innenfläche des Abzweigs muss bei diesem Versatz auf der Innenfläche des Grundkörpers stehen.",
       "offsetwall"),
 ]
 
 PLACEMENT = [
-    C("The hole must begin after the start of the body.", "Der Ausschnitt muss nach dem Anfang des "
+    Condition("The hole must begin after the start of the body.", "Der Ausschnitt muss nach dem Anfang des "
       "Grundkörpers beginnen.", "positionstart"),
-    C("The hole must end before the end of the body.", "Der Ausschnitt muss vor dem Ende des "
+    Condition("The hole must end before the end of the body.", "Der Ausschnitt muss vor dem Ende des "
       "Grundkörpers enden.", "positionend"),
-    C("The far end of the branch must lie outside the body.",
+    Condition("The far end of the branch must lie outside the body.",
       "Das freie Ende des Abzweigs muss außerhalb des Grundkörpers liegen.", "branchoutside"),
 ]
 
 
 def cone_conditions(offset):
     out = bounds() + [
-        C("The cone angle must be at least -90 degrees.", "Der Kegelwinkel muss mindestens -90 Grad betragen.",
+        Condition("The cone angle must be at least -90 degrees.", "Der Kegelwinkel muss mindestens -90 Grad betragen.",
           "conemin"),
-        C("The cone angle must be at most 90 degrees.", "Der Kegelwinkel darf höchstens 90 Grad betragen.",
+        Condition("The cone angle must be at most 90 degrees.", "Der Kegelwinkel darf höchstens 90 Grad betragen.",
           "conemax"),
     ]
     if offset:
         out += OFFSET
     out += PLACEMENT + [
-        greater_zero("axisdiameter", "branch's diameter where its axis meets the body",
-                     "Der Durchmesser des Abzweigs am Schnittpunkt seiner Achse mit dem Grundkörper"),
-        C("The branch's diameter where its axis meets the body must be greater than twice its wall thickness.",
+        greater_zero("branch's diameter where its axis meets the body", "Der Durchmesser des Abzweigs am Schnittpunkt seiner Achse mit dem Grundkörper", "axisdiameter"),
+        Condition("The branch's diameter where its axis meets the body must be greater than twice its wall thickness.",
           "Der Durchmesser des Abzweigs am Schnittpunkt seiner Achse mit dem Grundkörper muss größer als die "
           "doppelte Wandstärke sein.", "axisdiameterwall"),
-        C("The body must be wider than the branch where the branch's axis meets it.",
+        Condition("The body must be wider than the branch where the branch's axis meets it.",
           "Der Grundkörper muss breiter als der Abzweig am Schnittpunkt seiner Achse sein.", "bodywider"),
-        C("Every generator of the branch must meet the body.",
+        Condition("Every generator of the branch must meet the body.",
           "Jede Mantellinie des Abzweigs muss den Grundkörper treffen.", "hit"),
     ]
     return out
 
 
 BODY_WIDER = [
-    C("The outside diameter of the body must be greater than that of the branch.",
+    Condition("The outside diameter of the body must be greater than that of the branch.",
       "Der Außendurchmesser des Grundkörpers muss größer als der des Abzweigs sein.", "bodywider"),
 ]
 
@@ -100,9 +91,8 @@ def pipe_conditions(offset):
 
 def tilted_conditions():
     return pipe_conditions(True) + [
-        greater_zero("holeoffset", "offset of the hole's second contour",
-                     "Der Abstand der zweiten Kontur des Ausschnitts"),
-        C("The far end of the branch must lie clear of the body.",
+        greater_zero("offset of the hole's second contour", "Der Abstand der zweiten Kontur des Ausschnitts", "holeoffset"),
+        Condition("The far end of the branch must lie clear of the body.",
           "Das freie Ende des Abzweigs muss frei vom Grundkörper liegen.", "farend"),
     ]
 
@@ -110,7 +100,7 @@ def tilted_conditions():
 # ---- parameters and scheme ---------------------------------------------------------------
 
 DEFAULTS = {"D": 400.0, "tD": 2.0, "L": 800.0, "z": 400.0, "d": 200.0, "td": 2.0, "beta": 60.0,
-            "l": 400.0, "cone": 0.0, "y": 50.0, "turn": 0.0, "tilt": 20.0, "offsetwidth": 20.0}
+            "l": 400.0, "cone": 10.0, "y": 50.0, "turn": 0.0, "tilt": 20.0, "offsetwidth": 20.0}
 
 FIELDS = {
     "D": ("Outside diameter of the body", "Außendurchmesser des Grundkörpers", LENGTH),
@@ -146,6 +136,8 @@ def scheme(offset):
     y = v["y"] if offset else 0.0
     m = 0.15 * L
     top = (l * math.sin(b), y, l * math.cos(b))
+    hole = math.sqrt(R * R - y * y)
+    side = (0.7 * l * math.sin(b) + r * math.cos(b), y, 0.7 * l * math.cos(b) - r * math.sin(b))
     box = ((-R - m, -R - m, -z - m), (max(R, top[0] + r) + m, R + m, max(L - z, top[2] + r) + m))
     dims = [
         Dimension("L", (-R - 0.5 * m, 0, -z), (-R - 0.5 * m, 0, L - z)),
@@ -157,6 +149,12 @@ def scheme(offset):
         Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
         Dimension("tD", (R, 0, L - z), (R + m, 0, L - z + 0.5 * m), leader=True),
         Dimension("td", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
+        # The cone angle at the branch's side, the tilt and its turn at the free end.
+        Dimension("cone", side, (side[0] + 0.7 * m * math.cos(b), y, side[2] - 0.7 * m * math.sin(b)), leader=True),
+        Dimension("tilt", top, (top[0] + m * math.sin(b), y, top[2] + m * math.cos(b)), leader=True),
+        Dimension("turn", (top[0], y + r, top[2]), (top[0] + 0.6 * m, y + r + 0.3 * m, top[2] + 0.6 * m), leader=True),
+        # The hole's second contour lies around the hole in the body.
+        Dimension("offsetwidth", (hole, y, 0), (hole + 0.5 * m, y - m, -m), leader=True),
     ]
     if offset:
         dims.append(Dimension("y", (0, 0, -z - m), (0, y, -z - m)))
@@ -166,8 +164,9 @@ def scheme(offset):
 def figure(code, title, positions, conditions, offset):
     box, dims = scheme(offset)
     dims = [d for d in dims if d.key in positions]
+    # Seen from the side, the branch standing up and the body running to the right.
     return Figure(code, title, params(positions), conditions, branch_on_body_options(), box, dims,
-                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  view=(0.5, 1.0, 0.3), up=(1.0, 0.0, 0.0))
 
 
 # ---- branch pipes on an element ------------------------------------------------------------
@@ -198,48 +197,48 @@ ELEMENT_FIELDS = {
 
 def round_ends_bounds():
     return [
-        greater_zero("lowerdiameter", "outside diameter of the lower end", "Der Außendurchmesser des unteren Endes"),
-        greater_zero("upperdiameter", "outside diameter of the upper end", "Der Außendurchmesser des oberen Endes"),
-        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
-        C("The wall thickness of the element must be greater than 0.",
+        greater_zero("outside diameter of the lower end", "Der Außendurchmesser des unteren Endes", "lowerdiameter"),
+        greater_zero("outside diameter of the upper end", "Der Außendurchmesser des oberen Endes", "upperdiameter"),
+        greater_zero("outside diameter of the branch", "Der Außendurchmesser des Abzweigs", "branchdiameter"),
+        Condition("The wall thickness of the element must be greater than 0.",
           "Die Wandstärke des Elements muss größer als 0 sein.", "elementwall"),
-        C("The wall thickness of the branch must be greater than 0.",
+        Condition("The wall thickness of the branch must be greater than 0.",
           "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
-        greater_zero("height", "height of the element", "Die Höhe des Elements"),
-        greater_zero("branchlength", "length of the branch", "Die Länge des Abzweigs"),
-        C("The outside diameter of the lower end must be greater than twice the element's wall thickness.",
+        greater_zero("height of the element", "Die Höhe des Elements", "height"),
+        greater_zero("length of the branch", "Die Länge des Abzweigs", "branchlength"),
+        Condition("The outside diameter of the lower end must be greater than twice the element's wall thickness.",
           "Der Außendurchmesser des unteren Endes muss größer als die doppelte Wandstärke des Elements sein.",
           "lowerdiameterwall"),
-        C("The outside diameter of the upper end must be greater than twice the element's wall thickness.",
+        Condition("The outside diameter of the upper end must be greater than twice the element's wall thickness.",
           "Der Außendurchmesser des oberen Endes muss größer als die doppelte Wandstärke des Elements sein.",
           "upperdiameterwall"),
-        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+        Condition("The outside diameter of the branch must be greater than twice its wall thickness.",
           "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
           "branchdiameterwall"),
-        C("The inclination of the branch must be greater than 0.",
+        Condition("The inclination of the branch must be greater than 0.",
           "Die Neigung des Abzweigs muss größer als 0 sein.", "anglepositive"),
-        C("The inclination of the branch must be at most 90 degrees.",
+        Condition("The inclination of the branch must be at most 90 degrees.",
           "Die Neigung des Abzweigs darf höchstens 90 Grad betragen.", "anglemax"),
     ]
 
 
-HIT_ELEMENT = C("Every generator of the branch must meet the element.",
+HIT_ELEMENT = Condition("Every generator of the branch must meet the element.",
                 "Jede Mantellinie des Abzweigs muss das Element treffen.", "hit")
 
 
 def element_conditions(cone):
     out = round_ends_bounds() + [
-        C("The inclination of the upper end must be greater than -90 degrees.",
+        Condition("The inclination of the upper end must be greater than -90 degrees.",
           "Die Neigung des oberen Endes muss größer als -90 Grad sein.", "inclinationmin"),
-        C("The inclination of the upper end must be at most 90 degrees.",
+        Condition("The inclination of the upper end must be at most 90 degrees.",
           "Die Neigung des oberen Endes darf höchstens 90 Grad betragen.", "inclinationmax"),
     ]
     if cone:
         out += [
-            C("The cone angle must be at least 0.", "Der Kegelwinkel muss mindestens 0 sein.", "conemin"),
-            C("The cone angle must be less than 90 degrees.", "Der Kegelwinkel muss kleiner als 90 Grad sein.",
+            Condition("The cone angle must be at least 0.", "Der Kegelwinkel muss mindestens 0 sein.", "conemin"),
+            Condition("The cone angle must be less than 90 degrees.", "Der Kegelwinkel muss kleiner als 90 Grad sein.",
               "conemax"),
-            C("The conical branch must be narrower than the element.",
+            Condition("The conical branch must be narrower than the element.",
               "Der kegelige Abzweig muss schmaler als das Element sein.", "conefits"),
         ]
     return out + [HIT_ELEMENT]
@@ -249,21 +248,21 @@ def cone_body_conditions(offset):
     out = round_ends_bounds()
     if offset:
         out += [
-            C("The branch must stand on the cone: half the difference of the diameters must exceed the offset.",
+            Condition("The branch must stand on the cone: half the difference of the diameters must exceed the offset.",
               "Der Abzweig muss auf dem Kegel stehen: die halbe Differenz der Durchmesser muss größer als der "
               "Versatz sein.", "offset"),
-            C("The branch's inner surface must stand on the cone's inner surface at this offset.",
+            Condition("The branch's inner surface must stand on the cone's inner surface at this offset.",
               "Die Innenfläche des Abzweigs muss bei diesem Versatz auf der Innenfläche des Kegels stehen.",
               "offsetwall"),
         ]
     return out + [
-        C("The branch's footprint must stay above the cone's lower end.",
+        Condition("The branch's footprint must stay above the cone's lower end.",
           "Der Ausschnitt des Abzweigs muss über dem unteren Ende des Kegels bleiben.", "abovelowerend"),
-        C("The branch's footprint must stay below the cone's upper end.",
+        Condition("The branch's footprint must stay below the cone's upper end.",
           "Der Ausschnitt des Abzweigs muss unter dem oberen Ende des Kegels bleiben.", "belowupperend"),
-        C("The free end of the branch must lie outside its footprint on the cone.",
+        Condition("The free end of the branch must lie outside its footprint on the cone.",
           "Das freie Ende des Abzweigs muss außerhalb seines Ausschnitts am Kegel liegen.", "freeendoutside"),
-        C("Every generator of the branch must meet the cone.",
+        Condition("Every generator of the branch must meet the cone.",
           "Jede Mantellinie des Abzweigs muss den Kegel treffen.", "hit"),
     ]
 
@@ -336,37 +335,34 @@ def cone_wall_branch():
     ]
     params = [Field(k, en, de, kind, v[k]) for k, en, de, kind in fields]
     conditions = [
-        greater_zero("lowerdiameter", "outside diameter of the cone's lower end",
-                     "Der Außendurchmesser des unteren Kegelendes"),
-        greater_zero("upperdiameter", "outside diameter of the cone's upper end",
-                     "Der Außendurchmesser des oberen Kegelendes"),
-        greater_zero("freediameter", "outside diameter of the branch's free end",
-                     "Der Außendurchmesser des freien Abzweigendes"),
-        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
-        C("The wall thickness of the cone must be greater than 0.", "Die Wandstärke des Kegels muss größer als 0 "
+        greater_zero("outside diameter of the cone's lower end", "Der Außendurchmesser des unteren Kegelendes", "lowerdiameter"),
+        greater_zero("outside diameter of the cone's upper end", "Der Außendurchmesser des oberen Kegelendes", "upperdiameter"),
+        greater_zero("outside diameter of the branch's free end", "Der Außendurchmesser des freien Abzweigendes", "freediameter"),
+        greater_zero("outside diameter of the branch", "Der Außendurchmesser des Abzweigs", "branchdiameter"),
+        Condition("The wall thickness of the cone must be greater than 0.", "Die Wandstärke des Kegels muss größer als 0 "
           "sein.", "conewall"),
-        C("The wall thickness of the branch must be greater than 0.",
+        Condition("The wall thickness of the branch must be greater than 0.",
           "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
-        greater_zero("height", "height of the cone", "Die Höhe des Kegels"),
-        greater_zero("depth", "depth of the branch's free end", "Die Tiefe des freien Abzweigendes"),
-        greater_zero("offset", "offset of the branch axis", "Der Versatz der Abzweigachse"),
-        C("The cone's lower diameter must be greater than twice its wall thickness.",
+        greater_zero("height of the cone", "Die Höhe des Kegels", "height"),
+        greater_zero("depth of the branch's free end", "Die Tiefe des freien Abzweigendes", "depth"),
+        greater_zero("offset of the branch axis", "Der Versatz der Abzweigachse", "offset"),
+        Condition("The cone's lower diameter must be greater than twice its wall thickness.",
           "Der untere Kegeldurchmesser muss größer als die doppelte Wandstärke sein.", "lowerdiameterwall"),
-        C("The cone's upper diameter must be greater than twice its wall thickness.",
+        Condition("The cone's upper diameter must be greater than twice its wall thickness.",
           "Der obere Kegeldurchmesser muss größer als die doppelte Wandstärke sein.", "upperdiameterwall"),
-        C("The branch's free-end diameter must be greater than twice its wall thickness.",
+        Condition("The branch's free-end diameter must be greater than twice its wall thickness.",
           "Der Durchmesser des freien Abzweigendes muss größer als die doppelte Wandstärke sein.",
           "freediameterwall"),
-        C("The branch's diameter must be greater than twice its wall thickness.",
+        Condition("The branch's diameter must be greater than twice its wall thickness.",
           "Der Durchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.", "branchdiameterwall"),
-        C("The cone must widen upward.", "Der Kegel muss sich nach oben erweitern.", "widensupward"),
-        C("The branch must not widen towards its free end.",
+        Condition("The cone must widen upward.", "Der Kegel muss sich nach oben erweitern.", "widensupward"),
+        Condition("The branch must not widen towards its free end.",
           "Der Abzweig darf sich zum freien Ende hin nicht erweitern.", "branchnarrows"),
-        C("The branch's free end must lie outside the cone.",
+        Condition("The branch's free end must lie outside the cone.",
           "Das freie Ende des Abzweigs muss außerhalb des Kegels liegen.", "freeendoutside"),
-        C("The branch's upper ring must lie inside the cone's upper end.",
+        Condition("The branch's upper ring must lie inside the cone's upper end.",
           "Der obere Ring des Abzweigs muss innerhalb des oberen Kegelendes liegen.", "upperringinside"),
-        C("Every generator of the branch must meet the cone's wall.",
+        Condition("Every generator of the branch must meet the cone's wall.",
           "Jede Mantellinie des Abzweigs muss die Kegelwand treffen.", "hit"),
     ]
     R1, R2, H, h, x0 = v["D1"] / 2, v["D2"] / 2, v["H"], v["h"], v["x0"]
@@ -389,6 +385,31 @@ def cone_wall_branch():
 
 # ---- branch pipe on a segmented bend -----------------------------------------------------
 
+def segmented_bend(R0, rb, n, steps=24):
+    """The segments of a 90 degree bend in the x-z plane, centre line of
+    radius R0 from the x axis to the z axis, n full segments between two
+    half segments of pipe radius rb: each joint's ellipse and four
+    generators of every segment, as 3D segments."""
+    l = math.pi / 2 / (n + 1)
+    joints = [0.0] + [(j + 0.5) * l for j in range(n + 1)] + [math.pi / 2]
+
+    def point(b, a, th):
+        # On the segment along the centre line's tangent at angle a, in the joint plane at angle b.
+        t = (R0 + rb * math.cos(th)) / math.cos(b - a)
+        return (t * math.cos(b), rb * math.sin(th), t * math.sin(b))
+
+    out = []
+    for k, b in enumerate(joints):
+        a = b - l / 2 if 0 < k < len(joints) - 1 else b
+        ring = [point(b, a, 2 * math.pi * i / steps) for i in range(steps + 1)]
+        out += list(zip(ring, ring[1:]))
+    for j in range(n + 2):
+        a = j * l
+        for th in (0.0, math.pi / 2, math.pi, 1.5 * math.pi):
+            out.append((point(joints[j], a, th), point(joints[j + 1], a, th)))
+    return out
+
+
 def bend_branch():
     v = {"R0": 600.0, "Db": 300.0, "t": 2.0, "h": 300.0, "d": 150.0, "x": 900.0, "m": 2}
     params = [
@@ -404,42 +425,50 @@ def bend_branch():
               v["m"]),
     ]
     conditions = [
-        greater_zero("radius", "radius of the bend's centre line", "Der Radius der Mittellinie des Bogens"),
-        greater_zero("bendDiameter", "outside diameter of the bend's pipe", "Der Außendurchmesser des Bogenrohrs"),
-        greater_zero("height", "height of the branch axis", "Die Höhe der Abzweigachse"),
-        greater_zero("endplane", "distance of the branch's end", "Der Abstand des Abzweigendes"),
-        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
-        C("The wall thickness of the branch must be greater than 0.",
+        greater_zero("radius of the bend's centre line", "Der Radius der Mittellinie des Bogens", "radius"),
+        greater_zero("outside diameter of the bend's pipe", "Der Außendurchmesser des Bogenrohrs", "bendDiameter"),
+        greater_zero("height of the branch axis", "Die Höhe der Abzweigachse", "height"),
+        greater_zero("distance of the branch's end", "Der Abstand des Abzweigendes", "endplane"),
+        greater_zero("outside diameter of the branch", "Der Außendurchmesser des Abzweigs", "branchdiameter"),
+        Condition("The wall thickness of the branch must be greater than 0.",
           "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
-        C("The number of full segments must not be negative.",
+        Condition("The number of full segments must not be negative.",
           "Die Anzahl der ganzen Segmente darf nicht negativ sein.", "segments"),
-        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+        Condition("The outside diameter of the branch must be greater than twice its wall thickness.",
           "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.",
           "branchdiameterwall"),
-        C("The radius of the centre line must be greater than half the bend pipe's diameter.",
+        Condition("The radius of the centre line must be greater than half the bend pipe's diameter.",
           "Der Radius der Mittellinie muss größer als der halbe Durchmesser des Bogenrohrs sein.", "radiuspipe"),
-        C("The height of the branch axis must be greater than half the branch's diameter.",
+        Condition("The height of the branch axis must be greater than half the branch's diameter.",
           "Die Höhe der Abzweigachse muss größer als der halbe Durchmesser des Abzweigs sein.", "heightbranch"),
-        C("The branch must not be wider than the bend's pipe.",
+        Condition("The branch must not be wider than the bend's pipe.",
           "Der Abzweig darf nicht breiter als das Bogenrohr sein.", "branchfits"),
-        C("The height of the branch axis must be less than the radius less half the branch's diameter.",
+        Condition("The height of the branch axis must be less than the radius less half the branch's diameter.",
           "Die Höhe der Abzweigachse muss kleiner als der Radius abzüglich des halben Abzweigdurchmessers sein.",
           "heightradius"),
-        C("The branch's end must lie outside the bend.", "Das Ende des Abzweigs muss außerhalb des Bogens liegen.",
+        Condition("The branch's end must lie outside the bend.", "Das Ende des Abzweigs muss außerhalb des Bogens liegen.",
           "endsapart"),
     ]
-    R0, r, h, x = v["R0"], v["d"] / 2, v["h"], v["x"]
+    R0, r, h, x, rb, n = v["R0"], v["d"] / 2, v["h"], v["x"], v["Db"] / 2, v["m"]
+    ghost = segmented_bend(R0, rb, n)
     m = 0.15 * x
-    box = ((R0 - v["Db"] / 2 - m, -r - m, h - r - m), (x + m, r + m, h + r + m))
+    outer = (R0 + rb) / math.cos(math.pi / 4 / (n + 1))
+    box = ((-m, -rb - m, -m), (max(x, outer) + m, rb + m, outer + m))
+    # The middle of the bend's last full segment, on the centre line and on the outer side.
+    a = math.pi / 2 * n / (n + 1)
+    centre, side = (R0 * math.cos(a), 0, R0 * math.sin(a)), ((R0 + rb) * math.cos(a), 0, (R0 + rb) * math.sin(a))
     dims = [
-        Dimension("x", (0, -r - 0.5 * m, h), (x, -r - 0.5 * m, h)),
+        Dimension("x", (0, -rb - 0.5 * m, h), (x, -rb - 0.5 * m, h)),
         Dimension("h", (x + 0.5 * m, 0, 0), (x + 0.5 * m, 0, h)),
         Dimension("d", (x, 0, h - r), (x, 0, h + r)),
         Dimension("t", (x, 0, h + r), (x + m, 0.5 * m, h + r + m), leader=True),
-        Dimension("R0", (0, 0, 0), (R0, 0, 0)),
+        Dimension("R0", (0, 0, 0), centre),
+        Dimension("Db", (R0 - rb, 0, -0.5 * m), (R0 + rb, 0, -0.5 * m)),
+        Dimension("m", side, (side[0] + m, 0, side[2] + m), leader=True),
     ]
     return Figure("110000", "branch pipe on a segmented bend", params, conditions,
-                  technology_options(seam_angle=True), box, dims, view=(0.6, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  technology_options(seam_angle=True), box, dims, view=(0.6, -1.0, 0.5), up=(0.0, 0.0, 1.0),
+                  ghost=ghost)
 
 
 def figures():

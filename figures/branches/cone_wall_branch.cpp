@@ -1,6 +1,7 @@
 #include "cone_wall_branch.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "branch_pipes.h"
@@ -28,7 +29,7 @@ ConeWallValues ValuesOf(const fw::CalcInput* in) {
     ConeWallValues v{};
     v.input = in;
     double* fields[] = {&v.D0, &v.H, &v.h, &v.tb, &v.D2, &v.D1, &v.Df, &v.x0, &v.tc};
-    for (int k = 0; k < kConeWallParameterCount; ++k) *fields[k] = fw::ParamValue(in, k);
+    for (int k = 0; k < int(std::size(fields)); ++k) *fields[k] = fw::ParamValue(in, k);
     return v;
 }
 
@@ -58,7 +59,7 @@ int CheckConeWallBranch(const ConeWallBranchFigure& f, const roundbodies::Branch
     return RunChecks(input, v, f.conditions);
 }
 
-std::vector<NamedPosition> ConeWallParameterNames() {
+std::vector<NamedPosition> ParameterNames(const ConeWallBranchFigure&) {
     return {{"D0", 0}, {"H", 1}, {"h", 2}, {"tb", 3}, {"D2", 4}, {"D1", 5}, {"Df", 6}, {"x0", 7}, {"tc", 8}};
 }
 

@@ -12,7 +12,7 @@
 #include <array>
 
 #include "branch_on_body.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -40,8 +40,8 @@ void BuildConeWallBranchRings(const fw::CalcInput* input, int side, fw::Point3* 
 int CheckConeWallBranch(const ConeWallBranchFigure& f, const roundbodies::BranchOnBody& method,
                         fw::CalcInput* input);
 
-inline constexpr int kConeWallParameterCount = 9;
-std::vector<NamedPosition> ConeWallParameterNames();
+constexpr int ParameterCount(const ConeWallBranchFigure&) { return 9; }
+std::vector<NamedPosition> ParameterNames(const ConeWallBranchFigure& f);
 
 namespace detail {
 
@@ -65,8 +65,9 @@ inline constexpr std::array<Check<CV>, 18> kConeWall{{
     {"widensupward", [](const CV& v) { return v.D2 > v.D1; }},
     {"branchnarrows", [](const CV& v) { return v.D0 >= v.Df; }},
     // After a stop for a cone without height.
-    {"freeendoutside", [](const CV& v) { return v.x0 > ((v.D1 - v.D2) * v.h / v.H + v.Df + v.D2) / 2; }, false,
-     false, &ConeHasHeight},
+    {.name = "freeendoutside",
+     .holds = [](const CV& v) { return v.x0 > ((v.D1 - v.D2) * v.h / v.H + v.Df + v.D2) / 2; },
+     .stopUnless = &ConeHasHeight},
     {"upperringinside", [](const CV& v) { return v.x0 < (v.D2 - v.D0) / 2; }},
     {"hit", [](const CV& v) { return roundbodies::BranchMeetsBody(v.input, v.method); }},
 }};

@@ -88,7 +88,7 @@ int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOn
     return RunChecks(in, v, f.conditions);
 }
 
-std::vector<NamedPosition> ElementBranchParameterNames(const ElementBranchFigure& f) {
+std::vector<NamedPosition> ParameterNames(const ElementBranchFigure& f) {
     const ElementPositions& p = f.at;
     const NamedPosition all[] = {
         {"D2", p.upperDiameter}, {"gamma", p.gamma}, {"tb", p.branchWall},  {"D", p.branchDiameter},
@@ -102,7 +102,7 @@ std::vector<NamedPosition> ElementBranchParameterNames(const ElementBranchFigure
     return out;
 }
 
-int ElementBranchParameterCount(const ElementBranchFigure& f) {
+int ParameterCount(const ElementBranchFigure& f) {
     const ElementPositions& p = f.at;
     return PositionCount({p.upperDiameter, p.gamma, p.branchWall, p.branchDiameter, p.height, p.depth, p.beta,
                           p.branchLength, p.lowerDiameter, p.offset, p.upperOffset, p.coneAngle, p.elementWall});

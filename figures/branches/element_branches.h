@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "branch_on_body.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -54,8 +54,8 @@ int IsOnElementBranchSide(const ElementBranchFigure& f, const fw::CalcInput* inp
 
 int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
 
-std::vector<NamedPosition> ElementBranchParameterNames(const ElementBranchFigure& f);
-int ElementBranchParameterCount(const ElementBranchFigure& f);
+std::vector<NamedPosition> ParameterNames(const ElementBranchFigure& f);
+int ParameterCount(const ElementBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -88,8 +88,10 @@ inline constexpr std::array<EC, 2> kInclination{{
 inline constexpr auto kElementBounds = Join(kRoundEndsBounds, kInclination);
 // The hit test only for sound bounds (040000), or whatever failed before it
 // unless sin beta is 0 (040100).
-inline constexpr std::array<EC, 1> kElementHitGated{{{"hit", &ElementHit, false, true}}};
-inline constexpr std::array<EC, 1> kElementHitUnlessAxial{{{"hit", &ElementHit, false, false, &SinBetaNotZero}}};
+inline constexpr std::array<EC, 1> kElementHitGated{{{.name = "hit", .holds = &ElementHit, .gated = true}}};
+inline constexpr std::array<EC, 1> kElementHitUnlessAxial{{{.name = "hit",
+                                                            .holds = &ElementHit,
+                                                            .stopUnless = &SinBetaNotZero}}};
 
 // The conical branch: its cone angle and its width against the element's.
 template <bool OffsetCounts>
@@ -103,8 +105,8 @@ template <bool OffsetCounts>
 inline constexpr std::array<EC, 4> kElementCone{{
     {"conemin", [](const EV& v) { return v.coneDeg >= 0; }},
     {"conemax", [](const EV& v) { return v.coneDeg < 90; }},
-    {"conefits", &ConeFitsElement<OffsetCounts>, false, true},
-    {"hit", &ElementHit, false, true},
+    {.name = "conefits", .holds = &ConeFitsElement<OffsetCounts>, .gated = true},
+    {.name = "hit", .holds = &ElementHit, .gated = true},
 }};
 
 // ---- the branch on a cone (100000, 100100): where the branch's footprint

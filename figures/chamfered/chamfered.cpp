@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kQuarterPi = std::numbers::pi / 4;
 
-int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
-
 // Angle of point j of a small arc of b points.  One point per arc has no
 // step to divide into (it would be 0/0): the arc is its first point.  The
 // last point sits at exactly pi/4, so that both ends of a cut pair with one
@@ -156,51 +154,85 @@ int BuildContours(const ChamferedFigure& f, const ChamferedParams& p, SeamLayout
                                    side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const ChamferedFigure& f, const ChamferedParams& p) {
-    const double t = p.t;
-    std::vector<NamedCheck> c;
-    auto add = [&](const char* name, bool holds) { c.push_back({name, holds}); };
-    if (f.second == SecondEnd::kRound) {
-        // The arc radius of 020110 adds its own condition, and the cut
-        // between its arcs must keep a length.
-        const bool radius = f.at.R1 >= 0;
-        add("height", p.H > 0), add("thickness", t > 0), add("X", p.X1 > 0), add("Y", p.Y1 > 0);
-        add("D", p.D > 0), add("chamfer", p.C1 > 0);
-        if (radius) add("radius", p.R1 > 0);
-        add("Xwall", p.X1 > 2 * t), add("Ywall", p.Y1 > 2 * t), add("Dwall", p.D > 2 * t);
-        add("Xchamfer", p.X1 > 2 * p.C1), add("Ychamfer", p.Y1 > 2 * p.C1);
-        if (radius)
-            add("chamferradius", p.C1 > p.R1 + t);
-        else
-            add("chamferwall", p.C1 > t);
-        return c;
-    }
-    // 021110's arc radii may be 0 (a plain cut on the inner surface).
-    const bool radii = f.at.R1 >= 0;
-    add("height", p.H > 0), add("C1", p.C1 > 0);
-    if (radii) add("R1", p.R1 >= 0);
-    add("C2", p.C2 > 0);
-    if (radii) add("R2", p.R2 >= 0);
-    add("thickness", t > 0);
-    add("X1", p.X1 > 0), add("Y1", p.Y1 > 0), add("X2", p.X2 > 0), add("Y2", p.Y2 > 0);
-    add("X1wall", p.X1 > 2 * t), add("Y1wall", p.Y1 > 2 * t), add("X2wall", p.X2 > 2 * t), add("Y2wall", p.Y2 > 2 * t);
-    add("X1chamfer", p.X1 > 2 * p.C1), add("Y1chamfer", p.Y1 > 2 * p.C1);
-    add("X2chamfer", p.X2 > 2 * p.C2), add("Y2chamfer", p.Y2 > 2 * p.C2);
-    if (radii) {
-        add("C1radius", p.C1 > p.R1 + t), add("C2radius", p.C2 > p.R2 + t);
-    } else {
-        add("C1wall", p.C1 > t), add("C2wall", p.C2 > t);
-    }
-    return c;
-}
+namespace {
 
-int ConditionCount(const ChamferedFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+using V = ChamferedValues;
+
+// To a round end: the arc radius of 020110 adds its own condition, and the
+// cut between its arcs must keep a length.
+constexpr std::array<Check<V>, 6> kRoundSizes{{
+    {"height", [](const V& v) { return v.p.H > 0; }},
+    {"thickness", [](const V& v) { return v.p.t > 0; }},
+    {"X", [](const V& v) { return v.p.X1 > 0; }},
+    {"Y", [](const V& v) { return v.p.Y1 > 0; }},
+    {"D", [](const V& v) { return v.p.D > 0; }},
+    {"chamfer", [](const V& v) { return v.p.C1 > 0; }},
+}};
+constexpr std::array<Check<V>, 1> kRoundRadius{{{"radius", [](const V& v) { return v.p.R1 > 0; }}}};
+constexpr std::array<Check<V>, 5> kRoundWalls{{
+    {"Xwall", [](const V& v) { return v.p.X1 > 2 * v.p.t; }},
+    {"Ywall", [](const V& v) { return v.p.Y1 > 2 * v.p.t; }},
+    {"Dwall", [](const V& v) { return v.p.D > 2 * v.p.t; }},
+    {"Xchamfer", [](const V& v) { return v.p.X1 > 2 * v.p.C1; }},
+    {"Ychamfer", [](const V& v) { return v.p.Y1 > 2 * v.p.C1; }},
+}};
+constexpr std::array<Check<V>, 1> kRoundChamferRadius{{
+    {"chamferradius", [](const V& v) { return v.p.C1 > v.p.R1 + v.p.t; }},
+}};
+constexpr std::array<Check<V>, 1> kRoundChamferWall{{{"chamferwall", [](const V& v) { return v.p.C1 > v.p.t; }}}};
+constexpr auto kToRound = Join(Join(kRoundSizes, kRoundWalls), kRoundChamferWall);
+constexpr auto kToRoundWithRadius = Join(Join(Join(kRoundSizes, kRoundRadius), kRoundWalls), kRoundChamferRadius);
+
+// To a chamfered end: 021110's arc radii may be 0 (a plain cut on the inner
+// surface).
+constexpr std::array<Check<V>, 2> kFirstChamfer{{
+    {"height", [](const V& v) { return v.p.H > 0; }},
+    {"C1", [](const V& v) { return v.p.C1 > 0; }},
+}};
+constexpr std::array<Check<V>, 1> kFirstRadius{{{"R1", [](const V& v) { return v.p.R1 >= 0; }}}};
+constexpr std::array<Check<V>, 1> kSecondChamfer{{{"C2", [](const V& v) { return v.p.C2 > 0; }}}};
+constexpr std::array<Check<V>, 1> kSecondRadius{{{"R2", [](const V& v) { return v.p.R2 >= 0; }}}};
+constexpr std::array<Check<V>, 13> kChamferedSizes{{
+    {"thickness", [](const V& v) { return v.p.t > 0; }},
+    {"X1", [](const V& v) { return v.p.X1 > 0; }},
+    {"Y1", [](const V& v) { return v.p.Y1 > 0; }},
+    {"X2", [](const V& v) { return v.p.X2 > 0; }},
+    {"Y2", [](const V& v) { return v.p.Y2 > 0; }},
+    {"X1wall", [](const V& v) { return v.p.X1 > 2 * v.p.t; }},
+    {"Y1wall", [](const V& v) { return v.p.Y1 > 2 * v.p.t; }},
+    {"X2wall", [](const V& v) { return v.p.X2 > 2 * v.p.t; }},
+    {"Y2wall", [](const V& v) { return v.p.Y2 > 2 * v.p.t; }},
+    {"X1chamfer", [](const V& v) { return v.p.X1 > 2 * v.p.C1; }},
+    {"Y1chamfer", [](const V& v) { return v.p.Y1 > 2 * v.p.C1; }},
+    {"X2chamfer", [](const V& v) { return v.p.X2 > 2 * v.p.C2; }},
+    {"Y2chamfer", [](const V& v) { return v.p.Y2 > 2 * v.p.C2; }},
+}};
+constexpr std::array<Check<V>, 2> kChamferRadii{{
+    {"C1radius", [](const V& v) { return v.p.C1 > v.p.R1 + v.p.t; }},
+    {"C2radius", [](const V& v) { return v.p.C2 > v.p.R2 + v.p.t; }},
+}};
+constexpr std::array<Check<V>, 2> kChamferWalls{{
+    {"C1wall", [](const V& v) { return v.p.C1 > v.p.t; }},
+    {"C2wall", [](const V& v) { return v.p.C2 > v.p.t; }},
+}};
+constexpr auto kToChamfered = Join(Join(Join(kFirstChamfer, kSecondChamfer), kChamferedSizes), kChamferWalls);
+constexpr auto kToChamferedWithRadii =
+    Join(Join(Join(Join(Join(kFirstChamfer, kFirstRadius), kSecondChamfer), kSecondRadius), kChamferedSizes),
+         kChamferRadii);
+
+}  // namespace
+
+Checks<ChamferedValues> Conditions(const ChamferedFigure& f) {
+    const bool radii = f.at.R1 >= 0;
+    if (f.second == SecondEnd::kRound) return radii ? Checks<V>(kToRoundWithRadius) : Checks<V>(kToRound);
+    return radii ? Checks<V>(kToChamferedWithRadii) : Checks<V>(kToChamfered);
+}
 
 int CheckConditions(const ChamferedFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, ChamferedValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
-std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& f) {
+std::vector<NamedPosition> ParameterNames(const ChamferedFigure& f) {
     const ChamferedPositions& at = f.at;
     const bool round = f.second == SecondEnd::kRound;
     std::vector<NamedPosition> out;

@@ -17,6 +17,7 @@
 // that the row reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -106,13 +107,6 @@ inline constexpr ChamferedFigure k021100{"021100", SecondEnd::kChamfered, Corner
 inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, CornerBends::kWholeFan,
                                          {0, 1, 8, 9, -1, 2, 3, 10, 11, 4, 5, 6, 7, 13, 15, 16}};
 
-inline constexpr const ChamferedFigure* kAllChamfered[] = {&k020000, &k020100, &k020110,
-                                                           &k021000, &k021100, &k021110};
-
-// The figures bound as plug-ins.
-inline constexpr const ChamferedFigure* kPluginChamfered[] = {&k020000, &k020100, &k020110,
-                                                              &k021000, &k021100, &k021110};
-
 // The passes of a figure's kind, by SeamLayout.
 constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {
     return bends == CornerBends::kWholeFan ? kPasses<CornerBends::kWholeFan> : kPasses<CornerBends::kArcMiddle>;
@@ -148,18 +142,24 @@ int BuildContours(const ChamferedFigure& figure, const ChamferedParams& p, SeamL
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const ChamferedFigure& figure, const ChamferedParams& p);
-int ConditionCount(const ChamferedFigure& figure);
+// What the conditions read: the row and the entered values.
+using ChamferedValues = recttrans::TransitionValues<ChamferedFigure, ChamferedParams>;
+
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<ChamferedValues> Conditions(const ChamferedFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const ChamferedFigure& figure, fw::CalcInput* input);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ChamferedParameterNames(const ChamferedFigure& figure);
+std::vector<NamedPosition> ParameterNames(const ChamferedFigure& figure);
+
+// The figure's pass at the default seam layout (the Whole one).
+constexpr const tech::TechnologyVariant& Variant(const ChamferedFigure& f) {
+    return PassesOf(f.bends)[int(SeamLayout::kWhole)];
+}
 
 // ---- binding -----------------------------------------------------------------------
 
@@ -188,6 +188,12 @@ template <const ChamferedFigure& F>
 struct Plugin : recttrans::TransitionPlugin<Builders<F>::kBinding, kPasses<F.bends>> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
+};
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k020000, &k020100, &k020110, &k021000, &k021100, &k021110,
 };
 
 }  // namespace fig::chamfered

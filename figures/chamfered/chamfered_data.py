@@ -6,7 +6,8 @@ arc radius per end 110)."""
 
 import math
 
-from figdata import LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import (LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, at_least_zero, filler,
+                     greater_zero, twice_thickness)
 from options import technology_options
 from terms import SIDE_MIDDLE_SEAM_TERMS
 
@@ -64,19 +65,6 @@ VARIANT_TITLES = {"000": "second end concentric", "100": "second end shifted",
 
 
 # Condition keys are the names the plug-in's check gives its conditions.
-def greater_zero(en, de, key):
-    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
-
-
-def at_least_zero(en, de, key):
-    return Condition("The %s must not be negative." % en, "%s darf nicht negativ sein." % de, key)
-
-
-def twice_thickness(en, de, key):
-    return Condition("The %s must be greater than twice the sheet thickness." % en,
-                     "%s muss größer als die doppelte Blechdicke sein." % de, key + "wall")
-
-
 def twice_chamfer(en, de, key, chamfer_en, chamfer_de):
     return Condition("The %s must be greater than twice the %s." % (en, chamfer_en),
                      "%s muss größer als das Doppelte der %s sein." % (de, chamfer_de), key + "chamfer")

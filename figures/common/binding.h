@@ -14,7 +14,8 @@
 // number that is not finite is delivered empty.
 #pragma once
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
+#include "figure_rows.h"
 #include "finite_results.h"
 #include "plugin.h"
 #include "results.h"

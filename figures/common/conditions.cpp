@@ -1,4 +1,4 @@
-#include "conditions.h"
+#include "figures/common/conditions.h"
 
 #include <limits>
 

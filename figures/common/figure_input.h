@@ -32,6 +32,8 @@ inline constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The parameter at position `at`; 0 where the figure has none (-1).
 inline double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
+// The choice of the listing at position `at`; 0 where the figure has none.
+inline int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 
 // The number of parameter positions a table row names: its highest
 // position plus one.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "record_tree.h"
+
 namespace fig {
 namespace {
 
@@ -14,18 +16,6 @@ bool Finite(const fw::ContourVertex& v) {
 bool Finite(const fw::LineRecord& l) {
     return Finite(l.value) && Finite(l.reserved) && Finite(l.start) && Finite(l.end);
 }
-
-// The records made of lists, declared before the list test that meets them.
-bool Finite(const fw::Polyline& p);
-bool Finite(const fw::SegmentList& s);
-bool Finite(const fw::PlaneGroup& g);
-bool Finite(const fw::PlaneSheet& s);
-bool Finite(const fw::Contour& c);
-bool Finite(const fw::AnnotationGroup& g);
-bool Finite(const fw::TechPart& p);
-bool Finite(const fw::TechSheet& s);
-bool Finite(const fw::SpaceSurface& s);
-bool Finite(const fw::SpaceBody& b);
 
 template <typename T>
 bool Finite(const fw::List<T>& list) {
@@ -48,28 +38,23 @@ bool Finite(const fw::List<fw::Triangle>& list) {
     return sum == 0;
 }
 
-bool Finite(const fw::Polyline& p) { return Finite(p.points); }
-bool Finite(const fw::SegmentList& s) { return Finite(s.segments); }
-bool Finite(const fw::PlaneGroup& g) { return Finite(g.segmentLists) && Finite(g.polylines) && Finite(g.points); }
-bool Finite(const fw::PlaneSheet& s) {
-    return Finite(s.groups) && Finite(s.polylines) && Finite(s.segmentLists) && Finite(s.outline);
+// Every list of flat records of a result, walked over the record tree.
+struct FiniteLists {
+    template <typename T>
+    bool operator()(const fw::List<T>& list) const {
+        return Finite(list);
+    }
+};
+template <typename R>
+bool AllListsFinite(const R& result) {
+    FiniteLists finite;
+    return fw::AllLeafLists(result, finite);
 }
-bool Finite(const fw::Contour& c) { return Finite(c.vertices) && Finite(c.points); }
-bool Finite(const fw::AnnotationGroup& g) { return Finite(g.lines) && Finite(g.points); }
-bool Finite(const fw::TechPart& p) {
-    return Finite(p.contours) && Finite(p.annotationGroups) && Finite(p.outline) && Finite(p.points);
-}
-bool Finite(const fw::TechSheet& s) {
-    return Finite(s.parts) && Finite(s.contours) && Finite(s.annotationGroups) && Finite(s.outline) &&
-           Finite(s.points);
-}
-bool Finite(const fw::SpaceSurface& s) { return Finite(s.triangles); }
-bool Finite(const fw::SpaceBody& b) { return Finite(b.surfaces); }
 
 }  // namespace
 
-bool AllFinite(const fw::PlaneResult& plane) { return Finite(plane.sheets); }
-bool AllFinite(const fw::TechResult& tech) { return Finite(tech.sheets); }
-bool AllFinite(const fw::SpaceResult& space) { return Finite(space.bodies); }
+bool AllFinite(const fw::PlaneResult& plane) { return AllListsFinite(plane); }
+bool AllFinite(const fw::TechResult& tech) { return AllListsFinite(tech); }
+bool AllFinite(const fw::SpaceResult& space) { return AllListsFinite(space); }
 
 }  // namespace fig

@@ -77,6 +77,29 @@ class Condition:
         self.key = key
 
 
+# The phrases of the common conditions, each over the English and German
+# names of what it bounds (the German one capitalised, at the sentence's
+# start) and the key the plug-in's check gives it.
+def greater_zero(en, de, key=None):
+    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
+
+
+def at_least_zero(en, de, key=None):
+    return Condition("The %s must not be negative." % en, "%s darf nicht negativ sein." % de, key)
+
+
+# A size above twice the sheet thickness (key + suffix).
+def twice_thickness(en, de, key, suffix="wall"):
+    return Condition("The %s must be greater than twice the sheet thickness." % en,
+                     "%s muss größer als die doppelte Blechdicke sein." % de, key + suffix)
+
+
+# A section size above twice the wall thickness of the pipe (key + suffix).
+def twice_wall(en, de, key, suffix="wall"):
+    return Condition("The %s must be greater than twice the wall thickness." % en,
+                     "%s muss größer als die doppelte Wandstärke sein." % de, key + suffix)
+
+
 # The condition the plug-ins' condition frame writes after every figure's own
 # (figures/common/conditions.h): every value finite and of magnitude at most
 # 1e9.  The generator adds its record to every figure.
@@ -98,7 +121,7 @@ class Dimension:
 
 
 class Figure:
-    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None, up=None):
+    def __init__(self, code, title, params, conditions, options, box, dimensions, view=None, up=None, ghost=()):
         self.code = code
         self.title = title
         self.params = params          # Field per position
@@ -108,6 +131,7 @@ class Figure:
         self.dimensions = dimensions  # Dimension per drawn parameter
         self.view = view              # direction towards the viewer; None: the common one
         self.up = up                  # direction shown upwards; None: y
+        self.ghost = list(ghost)      # 3D segments of what the figure meets but does not develop
 
 
 # ---- the second end in the schemes --------------------------------------------
@@ -181,9 +205,11 @@ def dot(a, b):
 
 class View:
     """Parallel projection: u to the right, v up, w towards the viewer;
-    pixel x = cx + scale (p . u), pixel y = cy - scale (p . v)."""
+    pixel x = cx + scale (p . u), pixel y = cy - scale (p . v).  The box
+    fills the bitmap but for a small margin: each figure's box already holds
+    the room of its dimension lines."""
 
-    def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=60, up=None):
+    def __init__(self, toward_viewer, box, width=SCHEME_WIDTH, height=SCHEME_HEIGHT, margin=4, up=None):
         self.w = normalise(toward_viewer)
         self.u = normalise(cross(up or (0.0, 1.0, 0.0), self.w))
         self.v = cross(self.w, self.u)
@@ -221,9 +247,10 @@ def place_labels(figure, view):
     shifts = sorted(((i * step_x, j * step_y) for i in range(-8, 9) for j in range(-12, 13)),
                     key=lambda s: (math.hypot(*s), abs(s[0]), s[1]))
 
+    position = {p.key: k for k, p in enumerate(figure.params)}
     for d in figure.dimensions:
         a, b = view.pixel(d.a), view.pixel(d.b)
-        lines.append((a, b, d.leader))
+        lines.append((position[d.key], a, b, d.leader))
         x, y = b if d.leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
         x = min(max(int(round(x)) + 4, 4), view.width - LABEL_WIDTH)
         y = min(max(int(round(y)) - 4, LABEL_HEIGHT + 2), view.height - 4)
@@ -312,16 +339,20 @@ FIELD_CODES = {"DECIMAL": 4097, "INTEGER": 4098, "LISTING": 4099, "NOFIELD": 409
 
 def scheme_request(figure, view, lines):
     """The input of the scheme tool: bitmap size, view, the figure's default
-    values by position and the dimension lines in pixels."""
+    values by position, the dimension lines in pixels, each with the position
+    of the parameter it shows, and the ghost segments in pixels."""
     out = ["size %d %d" % (view.width, view.height),
            "view " + " ".join(number(c) for c in view.u + view.v + view.w) +
            " %s %s %s" % (number(view.scale), number(view.cx), number(view.cy))]
     for kind, records in (("param", figure.params), ("option", figure.options)):
         for k, r in enumerate(records):
             out.append("%s %d %d %s" % (kind, k, FIELD_CODES[r.type_field()], number(r.default)))
-    for a, b, leader in lines:
-        out.append("%s %s %s %s %s" % ("leader" if leader else "line", number(a[0]), number(a[1]),
-                                       number(b[0]), number(b[1])))
+    for at, a, b, leader in lines:
+        out.append("%s %d %s %s %s %s" % ("leader" if leader else "line", at, number(a[0]), number(a[1]),
+                                          number(b[0]), number(b[1])))
+    for p, q in figure.ghost:
+        a, b = view.pixel(p), view.pixel(q)
+        out.append("ghost %s %s %s %s" % (number(a[0]), number(a[1]), number(b[0]), number(b[1])))
     return "".join(line + "\n" for line in out)
 
 

@@ -62,13 +62,13 @@ double PlaneHeight(double incline, double turn, double x, double y) {
 
 }  // namespace
 
-int PipeParameterCount(const PipeFigure& f) {
+int ParameterCount(const PipeFigure& f) {
     const PipePositions& at = f.at;
     return PositionCount({at.length, at.sizeX, at.sizeY, at.thickness, at.radius, at.fibre, at.offsetX,
                           at.offsetY, at.incline2, at.incline1, at.turn2, at.turn1});
 }
 
-std::vector<NamedPosition> PipeParameterNames(const PipeFigure& f) {
+std::vector<NamedPosition> ParameterNames(const PipeFigure& f) {
     const PipePositions& at = f.at;
     const bool round = f.section == Section::kRound;
     const bool rectangle = f.section == Section::kRectFolded || f.section == Section::kRectRadius;

@@ -9,7 +9,7 @@
 
 #include "bend_lines.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "rings.h"
@@ -83,13 +83,11 @@ constexpr BendLineForm BendFormOf(Section s) {
                                                            : BendLineForm::kRectangle;
 }
 
-// Number of conditions the check of the figure writes.
-inline int PipeConditionCount(const PipeFigure& figure) { return int(figure.conditions.size()); }
 // Highest parameter position the figure reads, plus one.
-int PipeParameterCount(const PipeFigure& figure);
+int ParameterCount(const PipeFigure& figure);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> PipeParameterNames(const PipeFigure& figure);
+std::vector<NamedPosition> ParameterNames(const PipeFigure& figure);
 
 void BuildPipeContours(const PipeFigure& figure, const fw::CalcInput* input, int side,
                        fw::Point3* first, fw::Point3* second, int b);
@@ -147,8 +145,12 @@ inline constexpr std::array<PipeCheck, 4> kInclineChecks{{
     {"incline1above", [](const PipeConditionValues& v) { return v.b1 > -90; }},
     {"incline1below", [](const PipeConditionValues& v) { return v.b1 < 90; }},
 }};
-inline constexpr std::array<PipeCheck, 1> kClosedApart{{{"endsapart", &EndsApartClosed, true}}};
-inline constexpr std::array<PipeCheck, 1> kContourApart{{{"endscontour", &EndsApartContour, true}}};
+inline constexpr std::array<PipeCheck, 1> kClosedApart{{
+    {.name = "endsapart", .holds = &EndsApartClosed, .afterAll = true},
+}};
+inline constexpr std::array<PipeCheck, 1> kContourApart{{
+    {.name = "endscontour", .holds = &EndsApartContour, .afterAll = true},
+}};
 
 inline constexpr auto kRoundInclined = Join(Join(kRoundChecks, kInclineChecks), kClosedApart);
 inline constexpr auto kRoundTurned = Join(Join(kRoundChecks, kInclineChecks), kContourApart);
@@ -164,35 +166,27 @@ inline constexpr auto kOblongTurned = Join(Join(kOblongChecks, kInclineChecks), 
 // ---- the twenty figures ------------------------------------------------------
 // Technology variants by section: the rectangular duct with inner corner
 // radius (the reference pass), the folded corners, round and elliptic, oblong.
-using S = Section;
-using E = Ends;
-//                                                            L  X  Y  t  r  fib ex ey b2 b1 g2 g1
-inline constexpr PipeFigure k001000{"001000", S::kRound, E::kSquare, false, {0, 1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1}, kRoundChecks, tech::kRoundPass};
-inline constexpr PipeFigure k001100{"001100", S::kRound, E::kOffset, true, {0, 1, 1, 2, -1, -1, 3, -1, -1, -1, -1, -1}, kRoundChecks, tech::kRoundPass};
-inline constexpr PipeFigure k001200{"001200", S::kRound, E::kInclined, true, {0, 1, 1, 2, -1, -1, -1, -1, 3, 4, -1, -1}, kRoundInclined, tech::kRoundPass};
-inline constexpr PipeFigure k001210{"001210", S::kRound, E::kTurned, true, {0, 1, 1, 2, -1, -1, -1, -1, 3, 4, 5, 6}, kRoundTurned, tech::kRoundPass};
-inline constexpr PipeFigure k002000{"002000", S::kRectFolded, E::kSquare, false, {0, 2, 1, 3, -1, 5, -1, -1, -1, -1, -1, -1}, kFoldedChecks, tech::kRectangleFoldedPass};
-inline constexpr PipeFigure k002100{"002100", S::kRectFolded, E::kOffset, false, {0, 2, 1, 5, -1, 7, 4, 3, -1, -1, -1, -1}, kFoldedChecks, tech::kRectangleFoldedPass};
-inline constexpr PipeFigure k002200{"002200", S::kRectFolded, E::kInclined, false, {0, 2, 1, 3, -1, 7, -1, -1, 4, 5, -1, -1}, kFoldedInclined, tech::kRectangleFoldedPass};
-inline constexpr PipeFigure k002210{"002210", S::kRectFolded, E::kTurned, false, {0, 2, 1, 3, -1, 9, -1, -1, 4, 5, 6, 7}, kFoldedTurned, tech::kRectangleFoldedPass};
-inline constexpr PipeFigure k003000{"003000", S::kRectRadius, E::kSquare, false, {0, 2, 1, 3, 4, -1, -1, -1, -1, -1, -1, -1}, kRadiusChecks, tech::kRectangleCornerPass};
-inline constexpr PipeFigure k003100{"003100", S::kRectRadius, E::kOffset, false, {0, 2, 1, 5, 6, -1, 4, 3, -1, -1, -1, -1}, kRadiusChecks, tech::kRectangleCornerPass};
-inline constexpr PipeFigure k003200{"003200", S::kRectRadius, E::kInclined, false, {0, 2, 1, 3, 4, -1, -1, -1, 5, 6, -1, -1}, kRadiusInclined, tech::kRectangleCornerPass};
-inline constexpr PipeFigure k003210{"003210", S::kRectRadius, E::kTurned, false, {0, 2, 1, 3, 4, -1, -1, -1, 5, 6, 7, 8}, kRadiusTurned, tech::kRectangleCornerPass};
-inline constexpr PipeFigure k004000{"004000", S::kElliptic, E::kSquare, true, {0, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, kEllipticChecks, tech::kRoundPass};
-inline constexpr PipeFigure k004100{"004100", S::kElliptic, E::kOffset, true, {0, 1, 2, 5, -1, -1, 3, 4, -1, -1, -1, -1}, kEllipticChecks, tech::kRoundPass};
-inline constexpr PipeFigure k004200{"004200", S::kElliptic, E::kInclined, true, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, -1, -1}, kEllipticInclined, tech::kRoundPass};
-inline constexpr PipeFigure k004210{"004210", S::kElliptic, E::kTurned, true, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, 6, 7}, kEllipticTurned, tech::kRoundPass};
-inline constexpr PipeFigure k005000{"005000", S::kOblong, E::kSquare, false, {0, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, kOblongChecks, tech::kOblongPass};
-inline constexpr PipeFigure k005100{"005100", S::kOblong, E::kOffset, false, {0, 1, 2, 5, -1, -1, 3, 4, -1, -1, -1, -1}, kOblongChecks, tech::kOblongPass};
-inline constexpr PipeFigure k005200{"005200", S::kOblong, E::kInclined, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, -1, -1}, kOblongInclined, tech::kOblongPass};
-inline constexpr PipeFigure k005210{"005210", S::kOblong, E::kTurned, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, 6, 7}, kOblongTurned, tech::kOblongPass};
-
-inline constexpr const PipeFigure* kAllPipes[] = {
-    &k001000, &k001100, &k001200, &k001210, &k002000, &k002100, &k002200,
-    &k002210, &k003000, &k003100, &k003200, &k003210, &k004000, &k004100,
-    &k004200, &k004210, &k005000, &k005100, &k005200, &k005210,
-};
+//                                                                                    L  X  Y  t  r  fib ex ey b2 b1 g2 g1
+inline constexpr PipeFigure k001000{"001000", Section::kRound, Ends::kSquare, false, {0, 1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1}, kRoundChecks, tech::kRoundPass};
+inline constexpr PipeFigure k001100{"001100", Section::kRound, Ends::kOffset, true, {0, 1, 1, 2, -1, -1, 3, -1, -1, -1, -1, -1}, kRoundChecks, tech::kRoundPass};
+inline constexpr PipeFigure k001200{"001200", Section::kRound, Ends::kInclined, true, {0, 1, 1, 2, -1, -1, -1, -1, 3, 4, -1, -1}, kRoundInclined, tech::kRoundPass};
+inline constexpr PipeFigure k001210{"001210", Section::kRound, Ends::kTurned, true, {0, 1, 1, 2, -1, -1, -1, -1, 3, 4, 5, 6}, kRoundTurned, tech::kRoundPass};
+inline constexpr PipeFigure k002000{"002000", Section::kRectFolded, Ends::kSquare, false, {0, 2, 1, 3, -1, 5, -1, -1, -1, -1, -1, -1}, kFoldedChecks, tech::kRectangleFoldedPass};
+inline constexpr PipeFigure k002100{"002100", Section::kRectFolded, Ends::kOffset, false, {0, 2, 1, 5, -1, 7, 4, 3, -1, -1, -1, -1}, kFoldedChecks, tech::kRectangleFoldedPass};
+inline constexpr PipeFigure k002200{"002200", Section::kRectFolded, Ends::kInclined, false, {0, 2, 1, 3, -1, 7, -1, -1, 4, 5, -1, -1}, kFoldedInclined, tech::kRectangleFoldedPass};
+inline constexpr PipeFigure k002210{"002210", Section::kRectFolded, Ends::kTurned, false, {0, 2, 1, 3, -1, 9, -1, -1, 4, 5, 6, 7}, kFoldedTurned, tech::kRectangleFoldedPass};
+inline constexpr PipeFigure k003000{"003000", Section::kRectRadius, Ends::kSquare, false, {0, 2, 1, 3, 4, -1, -1, -1, -1, -1, -1, -1}, kRadiusChecks, tech::kRectangleCornerPass};
+inline constexpr PipeFigure k003100{"003100", Section::kRectRadius, Ends::kOffset, false, {0, 2, 1, 5, 6, -1, 4, 3, -1, -1, -1, -1}, kRadiusChecks, tech::kRectangleCornerPass};
+inline constexpr PipeFigure k003200{"003200", Section::kRectRadius, Ends::kInclined, false, {0, 2, 1, 3, 4, -1, -1, -1, 5, 6, -1, -1}, kRadiusInclined, tech::kRectangleCornerPass};
+inline constexpr PipeFigure k003210{"003210", Section::kRectRadius, Ends::kTurned, false, {0, 2, 1, 3, 4, -1, -1, -1, 5, 6, 7, 8}, kRadiusTurned, tech::kRectangleCornerPass};
+inline constexpr PipeFigure k004000{"004000", Section::kElliptic, Ends::kSquare, true, {0, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, kEllipticChecks, tech::kRoundPass};
+inline constexpr PipeFigure k004100{"004100", Section::kElliptic, Ends::kOffset, true, {0, 1, 2, 5, -1, -1, 3, 4, -1, -1, -1, -1}, kEllipticChecks, tech::kRoundPass};
+inline constexpr PipeFigure k004200{"004200", Section::kElliptic, Ends::kInclined, true, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, -1, -1}, kEllipticInclined, tech::kRoundPass};
+inline constexpr PipeFigure k004210{"004210", Section::kElliptic, Ends::kTurned, true, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, 6, 7}, kEllipticTurned, tech::kRoundPass};
+inline constexpr PipeFigure k005000{"005000", Section::kOblong, Ends::kSquare, false, {0, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, kOblongChecks, tech::kOblongPass};
+inline constexpr PipeFigure k005100{"005100", Section::kOblong, Ends::kOffset, false, {0, 1, 2, 5, -1, -1, 3, 4, -1, -1, -1, -1}, kOblongChecks, tech::kOblongPass};
+inline constexpr PipeFigure k005200{"005200", Section::kOblong, Ends::kInclined, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, -1, -1}, kOblongInclined, tech::kOblongPass};
+inline constexpr PipeFigure k005210{"005210", Section::kOblong, Ends::kTurned, false, {0, 1, 2, 3, -1, -1, -1, -1, 4, 5, 6, 7}, kOblongTurned, tech::kOblongPass};
 
 // The six exports of a pipe plug-in, bound to its row.
 struct Strip {
@@ -206,5 +200,13 @@ struct Strip {
 };
 template <const PipeFigure& F>
 using Plugin = StripPlugin<Strip, F>;
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k001000, &k001100, &k001200, &k001210, &k002000, &k002100, &k002200, &k002210, &k003000,
+    &k003100, &k003200, &k003210, &k004000, &k004100, &k004200, &k004210, &k005000, &k005100,
+    &k005200, &k005210,
+};
 
 }  // namespace fig::pipes

@@ -6,7 +6,8 @@ and both ends inclined and turned (x210)."""
 import copy
 import math
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler,
+                     greater_zero, twice_wall)
 from options import technology_options
 
 # Parameters by symbol: (English, German, kind, default).
@@ -54,60 +55,47 @@ END_TITLES = {"000": "square ends", "100": "second end offset", "200": "both end
 
 
 # Condition keys are the names the plug-in's check gives its conditions.
-def C(en, de, key):
-    return Condition(en, de, key)
-
-
-def greater_zero(name_en, name_de, key):
-    return C("The %s must be greater than 0." % name_en, "%s muss größer als 0 sein." % name_de, key)
-
-
-def twice_thickness(name_en, name_de, key):
-    return C("The %s must be greater than twice the wall thickness." % name_en,
-             "%s muss größer als die doppelte Wandstärke sein." % name_de, key + "wall")
-
-
-LENGTH_OK = C("The length must be greater than 0.", "Die Länge muss größer als 0 sein.", "length")
-THICK_OK = C("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein.", "thickness")
+LENGTH_OK = Condition("The length must be greater than 0.", "Die Länge muss größer als 0 sein.", "length")
+THICK_OK = Condition("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein.", "thickness")
 
 SIMPLE_CONDITIONS = {
     "001": [LENGTH_OK, greater_zero("outer diameter", "Der Außendurchmesser", "sizex"), THICK_OK,
-            twice_thickness("outer diameter", "Der Außendurchmesser", "sizex")],
+            twice_wall("outer diameter", "Der Außendurchmesser", "sizex")],
     "004": [LENGTH_OK, greater_zero("outer axis A", "Die äußere Achse A", "sizex"),
             greater_zero("outer axis B", "Die äußere Achse B", "sizey"), THICK_OK,
-            twice_thickness("outer axis A", "Die äußere Achse A", "sizex"),
-            twice_thickness("outer axis B", "Die äußere Achse B", "sizey")],
+            twice_wall("outer axis A", "Die äußere Achse A", "sizex"),
+            twice_wall("outer axis B", "Die äußere Achse B", "sizey")],
     "002": [LENGTH_OK, THICK_OK, greater_zero("outer height", "Die äußere Höhe", "sizey"),
             greater_zero("outer width", "Die äußere Breite", "sizex"),
-            twice_thickness("outer height", "Die äußere Höhe", "sizey"),
-            twice_thickness("outer width", "Die äußere Breite", "sizex")],
+            twice_wall("outer height", "Die äußere Höhe", "sizey"),
+            twice_wall("outer width", "Die äußere Breite", "sizex")],
     "003": [LENGTH_OK,
-            C("The inner corner radius must not be negative.", "Der innere Eckradius darf nicht negativ sein.", "radius"),
+            Condition("The inner corner radius must not be negative.", "Der innere Eckradius darf nicht negativ sein.", "radius"),
             THICK_OK, greater_zero("outer height", "Die äußere Höhe", "sizey"),
             greater_zero("outer width", "Die äußere Breite", "sizex"),
-            C("The outer height must be greater than twice the sum of inner corner radius and wall thickness.",
+            Condition("The outer height must be greater than twice the sum of inner corner radius and wall thickness.",
               "Die äußere Höhe muss größer als die doppelte Summe aus innerem Eckradius und Wandstärke sein.",
               "sizeycorner"),
-            C("The outer width must be greater than twice the sum of inner corner radius and wall thickness.",
+            Condition("The outer width must be greater than twice the sum of inner corner radius and wall thickness.",
               "Die äußere Breite muss größer als die doppelte Summe aus innerem Eckradius und Wandstärke sein.",
               "sizexcorner")],
     "005": [LENGTH_OK, THICK_OK,
             greater_zero("outer length of the section", "Die äußere Länge des Querschnitts", "sizex"),
             greater_zero("outer width of the section", "Die äußere Breite des Querschnitts", "sizey"),
-            twice_thickness("outer length of the section", "Die äußere Länge des Querschnitts", "sizex"),
-            twice_thickness("outer width of the section", "Die äußere Breite des Querschnitts", "sizey"),
-            C("The outer length of the section must be greater than its outer width.",
+            twice_wall("outer length of the section", "Die äußere Länge des Querschnitts", "sizex"),
+            twice_wall("outer width of the section", "Die äußere Breite des Querschnitts", "sizey"),
+            Condition("The outer length of the section must be greater than its outer width.",
               "Die äußere Länge des Querschnitts muss größer als seine äußere Breite sein.", "longer")],
 }
 
 ANGLE_LIMITS = [
-    C("The inclination of the second end must be greater than -90°.",
+    Condition("The inclination of the second end must be greater than -90°.",
       "Die Neigung des zweiten Endes muss größer als -90° sein.", "incline2above"),
-    C("The inclination of the second end must be less than 90°.",
+    Condition("The inclination of the second end must be less than 90°.",
       "Die Neigung des zweiten Endes muss kleiner als 90° sein.", "incline2below"),
-    C("The inclination of the first end must be greater than -90°.",
+    Condition("The inclination of the first end must be greater than -90°.",
       "Die Neigung des ersten Endes muss größer als -90° sein.", "incline1above"),
-    C("The inclination of the first end must be less than 90°.",
+    Condition("The inclination of the first end must be less than 90°.",
       "Die Neigung des ersten Endes muss kleiner als 90° sein.", "incline1below"),
 ]
 # Half of the outer extent along x, in the closed end-crossing formula.
@@ -119,13 +107,13 @@ X_EXTENT = {"001": ("outer diameter", "des Außendurchmessers"),
 
 def closed_formula(section):
     en, de = X_EXTENT[section]
-    return C("The ends must not meet inside the pipe: the length must be greater than half the %s "
+    return Condition("The ends must not meet inside the pipe: the length must be greater than half the %s "
              "times the absolute sum of the tangents of both inclinations." % en,
              "Die Enden dürfen sich im Rohr nicht treffen: Die Länge muss größer als die Hälfte %s mal "
              "dem Betrag der Summe der Tangens beider Neigungen sein." % de, "endsapart")
 
 
-CONTOUR_TEST = C("The ends must not cross inside the pipe: on the outer surface the first end must lie "
+CONTOUR_TEST = Condition("The ends must not cross inside the pipe: on the outer surface the first end must lie "
                  "below the second end all round.",
                  "Die Enden dürfen sich im Rohr nicht kreuzen: Auf der Außenfläche muss das erste Ende "
                  "rundum unter dem zweiten Ende liegen.", "endscontour")

@@ -1,31 +1,19 @@
-// The condition frame of the rectangle transitions: a figure evaluates its
-// conditions in their order, each named; record k of the condition list
-// reports condition k.
+// The conditions of the rectangle transitions, in the figures' condition
+// frame (common/conditions.h): each figure lists named checks over its row
+// and parameter view, in the order of its condition records; the count is
+// the list's size.
 #pragma once
 
-#include <vector>
-
-#include "calc_input.h"
-#include "conditions.h"
-#include "plugin_input.h"
+#include "figures/common/conditions.h"
 
 namespace recttrans {
 
-struct NamedCheck {
-    const char* name;
-    bool holds;
+// What a transition's conditions read: its row and the parameter view read
+// from the input.
+template <typename Figure, typename Params>
+struct TransitionValues {
+    const Figure* figure;
+    Params p;
 };
-
-// The condition-check export over the evaluated conditions: clears every
-// ok flag, sets flag k when condition k holds, returns 1 when all hold,
-// else 0.
-inline int ReportConditions(fw::CalcInput* input, const std::vector<NamedCheck>& checks) {
-    fw::ClearConditions(input);
-    bool all = true;
-    int k = 0;
-    for (const NamedCheck& c : checks) all = fw::SetCondition(input, k++, c.holds) && all;
-    // The row after the figure's own: every value finite and in range.
-    return fig::SetValuesInRange(input, k) && all ? 1 : 0;
-}
 
 }  // namespace recttrans

@@ -15,7 +15,7 @@
 
 #include "bend_lines.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "placement.h"
 #include "records.h"
@@ -75,13 +75,12 @@ struct RectOblongFigure {
     const tech::TechnologyVariant& variant;
 };
 
-// Number of conditions the check writes, and the number of parameter
-// positions the figure has (the unread position of family 017 included).
-inline int RectOblongConditionCount(const RectOblongFigure& figure) { return int(figure.conditions.size()); }
-int RectOblongParameterCount(const RectOblongFigure& figure);
+// The number of parameter positions the figure has (the unread position of
+// family 017 included).
+int ParameterCount(const RectOblongFigure& figure);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> RectOblongParameterNames(const RectOblongFigure& figure);
+std::vector<NamedPosition> ParameterNames(const RectOblongFigure& figure);
 
 // Fills the rectangle ring (first end) and the oblong ring (second end) for
 // `side`, 4n + 9 points each, n the divisions of each quarter arc.
@@ -185,12 +184,6 @@ inline constexpr RectOblongFigure k018210{"018210", RectCorners::kRadius, Placem
 inline constexpr RectOblongFigure k018211{"018211", RectCorners::kRadius, Placement::kTurned, {0, 1, 2, 3, 4, 5, 6, 7, {8, 8, 8, 8}, 9, 10, -1, -1}, kRadiusTurned, kRectOblong018};
 inline constexpr RectOblongFigure k018212{"018212", RectCorners::kRadius, Placement::kTwoTilts, {0, 1, 2, 3, 4, 5, 6, 7, {8, 9, 10, 11}, 12, 13, -1, -1}, kFourRadiiTwoTilts, kRectOblong018};
 
-inline constexpr const RectOblongFigure* kAllRectOblongs[] = {
-    &k017000, &k017100, &k017200, &k017210,
-    &k017211, &k017212, &k018000, &k018100,
-    &k018200, &k018210, &k018211, &k018212,
-};
-
 // The exports of a rectangle-to-oblong plug-in, bound to its row: the
 // rectangle-form drivers and bend-line callback over its own builder.
 struct Strip {
@@ -204,5 +197,12 @@ struct Strip {
 };
 template <const RectOblongFigure& F>
 using Plugin = StripPlugin<Strip, F>;
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k017000, &k017100, &k017200, &k017210, &k017211, &k017212, &k018000, &k018100, &k018200,
+    &k018210, &k018211, &k018212,
+};
 
 }  // namespace fig::rectoblong

@@ -6,7 +6,8 @@ radii (018); the oblong end concentric above the rectangle (xxx000), shifted
 
 import math
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
+                     filler, greater_zero, twice_wall)
 from options import technology_options
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
@@ -62,19 +63,6 @@ VARIANT_TITLES = {"000": "oblong end concentric", "100": "oblong end shifted", "
 
 
 # Condition keys are the names the plug-in's check gives its conditions.
-def C(en, de, key):
-    return Condition(en, de, key)
-
-
-def greater_zero(en, de, key):
-    return C("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
-
-
-def twice_thickness(en, de, key, suffix="wall"):
-    return C("The %s must be greater than twice the wall thickness." % en,
-             "%s muss größer als die doppelte Wandstärke sein." % de, key + suffix)
-
-
 SIDE_A = ("outer side a of the rectangle", "Die äußere Seite a des Rechtecks", "a")
 SIDE_B = ("outer side b of the rectangle", "Die äußere Seite b des Rechtecks", "b")
 LENGTH_L = ("outer length of the oblong end", "Die äußere Länge des flachovalen Endes", "L")
@@ -84,46 +72,46 @@ WIDTH_W = ("outer width of the oblong end", "Die äußere Breite des flachovalen
 def twice_radius(side, largest):
     en, de, key = side
     if largest:
-        return C("The %s must be greater than twice the sum of the largest inner corner radius and the wall "
+        return Condition("The %s must be greater than twice the sum of the largest inner corner radius and the wall "
                  "thickness." % en,
                  "%s muss größer als die doppelte Summe aus dem größten inneren Eckradius und der Wandstärke "
                  "sein." % de, key + "corner")
-    return C("The %s must be greater than twice the sum of inner corner radius and wall thickness." % en,
+    return Condition("The %s must be greater than twice the sum of inner corner radius and wall thickness." % en,
              "%s muss größer als die doppelte Summe aus innerem Eckradius und Wandstärke sein." % de,
              key + "corner")
 
 
 HEIGHT_OK = greater_zero("height of the oblong end", "Die Höhe des flachovalen Endes", "height")
-THICK_OK = C("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein.", "thickness")
-RADIUS_OK = C("The inner corner radius must not be negative.", "Der innere Eckradius darf nicht negativ sein.",
+THICK_OK = Condition("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein.", "thickness")
+RADIUS_OK = Condition("The inner corner radius must not be negative.", "Der innere Eckradius darf nicht negativ sein.",
               "radius")
-RADII_OK = C("The inner corner radii must not be negative.", "Die inneren Eckradien dürfen nicht negativ sein.",
+RADII_OK = Condition("The inner corner radii must not be negative.", "Die inneren Eckradien dürfen nicht negativ sein.",
              "radii")
-LONGER = C("The outer length of the oblong end must be greater than its outer width.",
+LONGER = Condition("The outer length of the oblong end must be greater than its outer width.",
            "Die äußere Länge des flachovalen Endes muss größer als seine äußere Breite sein.", "longer")
 TILT_LIMITS = [
-    C("The tilt of the oblong end must be less than 90°.", "Die Neigung des flachovalen Endes muss kleiner als 90° sein.",
+    Condition("The tilt of the oblong end must be less than 90°.", "Die Neigung des flachovalen Endes muss kleiner als 90° sein.",
       "alphabelow"),
-    C("The tilt of the oblong end must be greater than -90°.",
+    Condition("The tilt of the oblong end must be greater than -90°.",
       "Die Neigung des flachovalen Endes muss größer als -90° sein.", "alphaabove"),
 ]
-TILT_TEST = C("The tilted oblong end must lie above the rectangle: the height must be greater than half the "
+TILT_TEST = Condition("The tilted oblong end must lie above the rectangle: the height must be greater than half the "
               "outer length of the oblong end times the sine of the tilt.",
               "Das geneigte flachovale Ende muss über dem Rechteck liegen: Die Höhe muss größer als die "
               "halbe äußere Länge des flachovalen Endes mal dem Sinus der Neigung sein.", "tipabove")
 TURN_LIMITS = [
-    C("The turn of the oblong end must not exceed 45°.", "Die Drehung des flachovalen Endes darf 45° nicht übersteigen.",
+    Condition("The turn of the oblong end must not exceed 45°.", "Die Drehung des flachovalen Endes darf 45° nicht übersteigen.",
       "turnbelow"),
-    C("The turn of the oblong end must not be less than -45°.",
+    Condition("The turn of the oblong end must not be less than -45°.",
       "Die Drehung des flachovalen Endes darf nicht kleiner als -45° sein.", "turnabove"),
 ]
 SECOND_TILT_LIMITS = [
-    C("The second tilt of the oblong end must be less than 90°.",
+    Condition("The second tilt of the oblong end must be less than 90°.",
       "Die zweite Neigung des flachovalen Endes muss kleiner als 90° sein.", "betabelow"),
-    C("The second tilt of the oblong end must be greater than -90°.",
+    Condition("The second tilt of the oblong end must be greater than -90°.",
       "Die zweite Neigung des flachovalen Endes muss größer als -90° sein.", "betaabove"),
 ]
-OUTER_END_TEST = C("On the outer surface the oblong end must lie above the plane of the rectangle all round.",
+OUTER_END_TEST = Condition("On the outer surface the oblong end must lie above the plane of the rectangle all round.",
                    "Auf der Außenfläche muss das flachovale Ende rundum über der Ebene des Rechtecks liegen.",
                    "endabove")
 
@@ -137,10 +125,10 @@ def conditions(code):
             greater_zero(*WIDTH_W)]
     if family == "017":
         # The sharp inner corners: the bound of the sides is twice the wall.
-        out += [twice_thickness(*SIDE_A, suffix="corner"), twice_thickness(*SIDE_B, suffix="corner")]
+        out += [twice_wall(*SIDE_A, suffix="corner"), twice_wall(*SIDE_B, suffix="corner")]
     else:
         out += [twice_radius(SIDE_A, variant == "212"), twice_radius(SIDE_B, variant == "212")]
-    out += [twice_thickness(*LENGTH_L), twice_thickness(*WIDTH_W), LONGER]
+    out += [twice_wall(*LENGTH_L), twice_wall(*WIDTH_W), LONGER]
     if variant in ("200", "210", "211", "212"):
         out += TILT_LIMITS
     if variant in ("200", "210", "211"):

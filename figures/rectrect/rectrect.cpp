@@ -13,8 +13,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
-int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 // Sides and corner radius of an end with outer sides a and b: the inner
@@ -70,33 +68,65 @@ bool ReversedOn(const Params& p, int side) {
 }
 
 // The conditions of a tilted second end after a figure's own, for either
-// kind of figure: the tilt's limits, then the lowest point of the outer
-// second end above the first end's plane and, turned, the turn's limits;
-// or, tilted about two axes, the second tilt's limits and every point of
-// that outline above the plane at the entered division count (the lowest
-// point has no simple formula then).
-template <typename Figure, typename Params>
-void AppendTiltConditions(const Figure& f, const Params& p, std::vector<NamedCheck>& c) {
-    c.push_back({"tiltbelow", p.tilt < 90});
-    c.push_back({"tiltabove", p.tilt > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        c.push_back({"endabove", p.H > std::fabs(std::sin(p.tilt * kPi / 180)) * (p.A2 * 0.5)});
-        if (f.placement == Placement::kTurned) {
-            c.push_back({"turnbelow", p.beta < 45});
-            c.push_back({"turnabove", p.beta > -45});
-        }
-        return;
+// kind of figure (V reads the row and the view as v.figure and v.p): the
+// tilt's limits, then the lowest point of the outer second end above the
+// first end's plane and, turned, the turn's limits; or, tilted about two
+// axes, the second tilt's limits and every point of that outline above the
+// plane at the entered division count (the lowest point has no simple
+// formula then).
+template <typename V>
+struct TiltChecks {
+    static bool EndPlaneAbove(const V& v) {
+        const int n = fw::ClampLoopCount(v.p.divisions);
+        recttrans::OutlineBlocks outline(recttrans::RingCount(n));
+        const int count = outline.ok() ? BuildCheckContours(*v.figure, v.p, recttrans::kOuterSurface,
+                                                            &outline.first, &outline.second, n)
+                                       : 0;
+        bool above = count > 0;
+        for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
+        return above;
     }
-    c.push_back({"tilt2below", p.beta < 90});
-    c.push_back({"tilt2above", p.beta > -90});
-    const int n = fw::ClampLoopCount(p.divisions);
-    recttrans::OutlineBlocks outline(recttrans::RingCount(n));
-    const int count =
-        outline.ok() ? BuildCheckContours(f, p, recttrans::kOuterSurface, &outline.first, &outline.second, n) : 0;
-    bool above = count > 0;
-    for (int i = 0; i < count; ++i) above = above && outline.first[i].z < outline.second[i].z;
-    c.push_back({"endplane", above});
-}
+    static constexpr std::array<Check<V>, 2> kLimits{{
+        {"tiltbelow", [](const V& v) { return v.p.tilt < 90; }},
+        {"tiltabove", [](const V& v) { return v.p.tilt > -90; }},
+    }};
+    static constexpr std::array<Check<V>, 1> kEndAbove{{
+        {"endabove", [](const V& v) { return v.p.H > std::fabs(std::sin(v.p.tilt * kPi / 180)) * (v.p.A2 * 0.5); }},
+    }};
+    static constexpr std::array<Check<V>, 2> kTurn{{
+        {"turnbelow", [](const V& v) { return v.p.beta < 45; }},
+        {"turnabove", [](const V& v) { return v.p.beta > -45; }},
+    }};
+    static constexpr std::array<Check<V>, 3> kSecondTilt{{
+        {"tilt2below", [](const V& v) { return v.p.beta < 90; }},
+        {"tilt2above", [](const V& v) { return v.p.beta > -90; }},
+        {"endplane", &EndPlaneAbove},
+    }};
+};
+
+// A figure's own conditions, followed by those of its second end's
+// placement.
+template <typename V, size_t N>
+struct PlacedChecks {
+    using T = TiltChecks<V>;
+    explicit constexpr PlacedChecks(const std::array<Check<V>, N>& own)
+        : offset(own),
+          tilted(Join(Join(own, T::kLimits), T::kEndAbove)),
+          turned(Join(Join(Join(own, T::kLimits), T::kEndAbove), T::kTurn)),
+          twoTilts(Join(Join(own, T::kLimits), T::kSecondTilt)) {}
+    Checks<V> For(Placement placement) const {
+        switch (placement) {
+            case Placement::kOffset: return offset;
+            case Placement::kTurned: return turned;
+            case Placement::kTwoTilts: return twoTilts;
+            default: return tilted;
+        }
+    }
+    std::array<Check<V>, N> offset;
+    std::array<Check<V>, N + 3> tilted;
+    std::array<Check<V>, N + 5> turned;
+    std::array<Check<V>, N + 5> twoTilts;
+};
 
 }  // namespace
 
@@ -163,22 +193,25 @@ int BuildCheckContours(const RectRectFigure& f, const RectRectParams& p, int sid
                                         second, n);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& f, const RectRectParams& p) {
-    std::vector<NamedCheck> c = {
-        {"height", p.H > 0},
-        {"thickness", p.t > 0},
-        {"A1", p.A1 > 0},
-        {"B1", p.B1 > 0},
-        {"A2", p.A2 > 0},
-        {"B2", p.B2 > 0},
-        {"A1wall", p.A1 > 2 * p.t},
-        {"B1wall", p.B1 > 2 * p.t},
-        {"A2wall", p.A2 > 2 * p.t},
-        {"B2wall", p.B2 > 2 * p.t},
-    };
-    if (Tilted(f)) AppendTiltConditions(f, p, c);
-    return c;
-}
+namespace {
+
+using RV = RectRectValues;
+constexpr PlacedChecks<RV, 10> kRectRectChecks{std::array<Check<RV>, 10>{{
+    {"height", [](const RV& v) { return v.p.H > 0; }},
+    {"thickness", [](const RV& v) { return v.p.t > 0; }},
+    {"A1", [](const RV& v) { return v.p.A1 > 0; }},
+    {"B1", [](const RV& v) { return v.p.B1 > 0; }},
+    {"A2", [](const RV& v) { return v.p.A2 > 0; }},
+    {"B2", [](const RV& v) { return v.p.B2 > 0; }},
+    {"A1wall", [](const RV& v) { return v.p.A1 > 2 * v.p.t; }},
+    {"B1wall", [](const RV& v) { return v.p.B1 > 2 * v.p.t; }},
+    {"A2wall", [](const RV& v) { return v.p.A2 > 2 * v.p.t; }},
+    {"B2wall", [](const RV& v) { return v.p.B2 > 2 * v.p.t; }},
+}}};
+
+}  // namespace
+
+Checks<RectRectValues> Conditions(const RectRectFigure& f) { return kRectRectChecks.For(f.placement); }
 
 void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet, const fw::CalcInput* input,
                                fw::Point3** first, fw::Point3** second) {
@@ -201,7 +234,7 @@ void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet,
     std::copy(*second + n, *second + n + 5, *second);
 }
 
-std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RectRectFigure& f) {
     const RectRectPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p :
@@ -215,10 +248,8 @@ std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& f) {
     return out;
 }
 
-int ConditionCount(const RectRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
-
 int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, RectRectValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
 // ---- the rounded figures ------------------------------------------------------------
@@ -279,41 +310,45 @@ int BuildCheckContours(const RoundedRectFigure& f, const RoundedParams& p, int s
                                         second, n);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const RoundedRectFigure& f, const RoundedParams& p) {
-    // The largest radius of each end; with a radius per corner at least 0,
-    // with one per end the radius itself (a negative one lowers the limits).
-    const bool perCorner = RadiusPerCorner(f);
-    double R1 = perCorner ? 0.0 : p.r1[0], R2 = perCorner ? 0.0 : p.r2[0];
-    bool r1 = true, r2 = true;
-    for (int c = 0; c < 4; ++c) {
-        R1 = std::max(R1, p.r1[c]), R2 = std::max(R2, p.r2[c]);
-        r1 = r1 && p.r1[c] >= 0, r2 = r2 && p.r2[c] >= 0;
-    }
-    std::vector<NamedCheck> c = {
-        {"height", p.H > 0},
-        {"R1", r1},
-        {"R2", r2},
-        {"thickness", p.t > 0},
-        {"A1", p.A1 > 0},
-        {"B1", p.B1 > 0},
-        {"A2", p.A2 > 0},
-        {"B2", p.B2 > 0},
-        {"A1arc", p.A1 > 2 * (R1 + p.t)},
-        {"B1arc", p.B1 > 2 * (R1 + p.t)},
-        {"A2arc", p.A2 > 2 * (R2 + p.t)},
-        {"B2arc", p.B2 > 2 * (R2 + p.t)},
-    };
-    if (f.placement != Placement::kOffset) AppendTiltConditions(f, p, c);
-    return c;
-}
+namespace {
 
-int ConditionCount(const RoundedRectFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+using OV = RoundedRectValues;
+
+// The largest radius of an end; with a radius per corner at least 0, with
+// one per end the radius itself (a negative one lowers the limits).
+double LargestRadius(const RoundedRectFigure& f, const double (&r)[4]) {
+    double R = RadiusPerCorner(f) ? 0.0 : r[0];
+    for (int c = 0; c < 4; ++c) R = std::max(R, r[c]);
+    return R;
+}
+bool RadiiKept(const double (&r)[4]) { return r[0] >= 0 && r[1] >= 0 && r[2] >= 0 && r[3] >= 0; }
+double R1(const OV& v) { return LargestRadius(*v.figure, v.p.r1); }
+double R2(const OV& v) { return LargestRadius(*v.figure, v.p.r2); }
+
+constexpr PlacedChecks<OV, 12> kRoundedChecks{std::array<Check<OV>, 12>{{
+    {"height", [](const OV& v) { return v.p.H > 0; }},
+    {"R1", [](const OV& v) { return RadiiKept(v.p.r1); }},
+    {"R2", [](const OV& v) { return RadiiKept(v.p.r2); }},
+    {"thickness", [](const OV& v) { return v.p.t > 0; }},
+    {"A1", [](const OV& v) { return v.p.A1 > 0; }},
+    {"B1", [](const OV& v) { return v.p.B1 > 0; }},
+    {"A2", [](const OV& v) { return v.p.A2 > 0; }},
+    {"B2", [](const OV& v) { return v.p.B2 > 0; }},
+    {"A1arc", [](const OV& v) { return v.p.A1 > 2 * (R1(v) + v.p.t); }},
+    {"B1arc", [](const OV& v) { return v.p.B1 > 2 * (R1(v) + v.p.t); }},
+    {"A2arc", [](const OV& v) { return v.p.A2 > 2 * (R2(v) + v.p.t); }},
+    {"B2arc", [](const OV& v) { return v.p.B2 > 2 * (R2(v) + v.p.t); }},
+}}};
+
+}  // namespace
+
+Checks<RoundedRectValues> Conditions(const RoundedRectFigure& f) { return kRoundedChecks.For(f.placement); }
 
 int CheckConditions(const RoundedRectFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, RoundedRectValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
-std::vector<NamedPosition> RectRectParameterNames(const RoundedRectFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RoundedRectFigure& f) {
     const RoundedPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p :

@@ -77,13 +77,6 @@ inline constexpr RectRectFigure k022210{"022210", Placement::kTilted,       {0, 
 inline constexpr RectRectFigure k022211{"022211", Placement::kTurned,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 inline constexpr RectRectFigure k022212{"022212", Placement::kTwoTilts,     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16}};
 
-inline constexpr const RectRectFigure* kAllRectRects[] = {&k022000, &k022100, &k022200,
-                                                          &k022210, &k022211, &k022212};
-
-// The figures bound as plug-ins so far.
-inline constexpr const RectRectFigure* kPluginRectRects[] = {&k022000, &k022100, &k022200,
-                                                              &k022210, &k022211, &k022212};
-
 // The tilted figures work in the tilted frame.
 constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
 
@@ -126,13 +119,6 @@ inline constexpr RoundedRectFigure k019212{
     "019212", Placement::kTwoTilts,
     {0, 1, 2, 3, 4, 5, 6, 7, {10, 11, 8, 9}, {14, 15, 12, 13}, 16, 17, 19, 21}};
 
-inline constexpr const RoundedRectFigure* kAllRoundedRects[] = {&k019000, &k019100, &k019200,
-                                                                &k019210, &k019211, &k019212};
-
-// The rounded figures bound as plug-ins so far.
-inline constexpr const RoundedRectFigure* kPluginRoundedRects[] = {&k019000, &k019100, &k019200,
-                                                                   &k019210, &k019211, &k019212};
-
 constexpr bool TiltedFrame(const RoundedRectFigure& f) { return f.at.faceDiagonal >= 0; }
 // A radius per corner (019212), rather than one per end.
 constexpr bool RadiusPerCorner(const RoundedRectFigure& f) { return f.at.r1[0] != f.at.r1[1]; }
@@ -170,10 +156,12 @@ int BuildTiltedContours(const RoundedRectFigure& figure, const RoundedParams& p,
 int BuildCheckContours(const RoundedRectFigure& figure, const RoundedParams& p, int side,
                        fw::Point3** first, fw::Point3** second, int n);
 
-std::vector<recttrans::NamedCheck> EvaluateConditions(const RoundedRectFigure& figure, const RoundedParams& p);
-int ConditionCount(const RoundedRectFigure& figure);
+// What the conditions read: the row and the entered values.
+using RoundedRectValues = recttrans::TransitionValues<RoundedRectFigure, RoundedParams>;
+// The figure's conditions in their order, each named.
+Checks<RoundedRectValues> Conditions(const RoundedRectFigure& figure);
 int CheckConditions(const RoundedRectFigure& figure, fw::CalcInput* input);
-std::vector<NamedPosition> RectRectParameterNames(const RoundedRectFigure& figure);
+std::vector<NamedPosition> ParameterNames(const RoundedRectFigure& figure);
 
 // ---- the parameter view ------------------------------------------------------------
 
@@ -226,18 +214,18 @@ int BuildCheckContours(const RectRectFigure& figure, const RectRectParams& p, in
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const RectRectFigure& figure, const RectRectParams& p);
-int ConditionCount(const RectRectFigure& figure);
+// What the conditions read: the row and the entered values.
+using RectRectValues = recttrans::TransitionValues<RectRectFigure, RectRectParams>;
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<RectRectValues> Conditions(const RectRectFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRectFigure& figure, fw::CalcInput* input);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> RectRectParameterNames(const RectRectFigure& figure);
+std::vector<NamedPosition> ParameterNames(const RectRectFigure& figure);
 
 // ---- binding -----------------------------------------------------------------------
 
@@ -258,6 +246,13 @@ constexpr FigureKind KindOf(const RectRectFigure&) {
 constexpr FigureKind KindOf(const RoundedRectFigure&) {
     return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan,
             recttrans::kRoundEndFanPasses, kRoundedTiltedPasses};
+}
+// The figure's pass at the default seam layout (the Whole one), straight or
+// in the tilted frame.
+template <typename Figure>
+    requires requires(const Figure& f) { KindOf(f); }
+constexpr const tech::TechnologyVariant& Variant(const Figure& f) {
+    return TiltedFrame(f) ? KindOf(f).tiltedPasses[int(SeamLayout::kWhole)] : KindOf(f).straightPasses[int(SeamLayout::kWhole)];
 }
 constexpr bool OffersSideQuarters(const FigureKind& kind) {
     return kind.table == recttrans::SeamTable::kRectRectSeams;
@@ -347,5 +342,12 @@ struct TiltedRectRectPlugin {
 // The plug-in of figure F: in the tilted frame for the tilted figures.
 template <const auto& F>
 using Plugin = std::conditional_t<TiltedFrame(F), TiltedRectRectPlugin<F>, StraightPlugin<F>>;
+
+// The family's figures: every row of its tables, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::tuple kFigures{
+    &k019000, &k019100, &k019200, &k019210, &k019211, &k019212, &k022000, &k022100, &k022200,
+    &k022210, &k022211, &k022212,
+};
 
 }  // namespace fig::rectrect

@@ -5,19 +5,12 @@ tilted about two axes (212).  With rounded corners (019): the second end
 tilted (019200), shifted and tilted (210), shifted, tilted and turned (211),
 or shifted and tilted about two axes with a radius per corner (212)."""
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
+                     filler, greater_zero, twice_thickness)
 from options import technology_options
+from terms import RECT_RECT_SEAM_TERMS as SEAM_TERMS
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
-
-# The seam terms by SeamPosition value, where each value's layout puts the
-# seams: the four side middles one at a time, the two halvings, the four side
-# middles and the four corner middles.
-SEAM_TERMS = [
-    ("at 0°", "bei 0°"), ("at 90°", "bei 90°"), ("at 180°", "bei 180°"), ("at 270°", "bei 270°"),
-    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
-    ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
-]
 
 # Parameters by symbol: (English, German, kind, default).
 PARAMS = {
@@ -62,15 +55,6 @@ VARIANT_TITLES = {"000": "second end concentric", "100": "second end shifted", "
 
 
 # Condition keys are the names the plug-in's check gives its conditions.
-def greater_zero(en, de, key):
-    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
-
-
-def twice_thickness(en, de, key):
-    return Condition("The %s must be greater than twice the sheet thickness." % en,
-                     "%s muss größer als die doppelte Blechdicke sein." % de, key + "wall")
-
-
 SIDES = [
     ("outer side A1 of the first end", "Die äußere Seite A1 des ersten Endes", "A1"),
     ("outer side B1 of the first end", "Die äußere Seite B1 des ersten Endes", "B1"),

@@ -13,9 +13,13 @@
 // triangle.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
+#include "figures/common/conditions.h"
 #include "placement.h"
 #include "records.h"
 
@@ -50,5 +54,28 @@ bool RoundEndAbove(Build&& build, int n) {
         if (!(rect[i].z < round[i].z)) return false;
     return true;
 }
+
+// The conditions of a tilted round end after a figure's own (V reads the
+// entered values as v.p): the tilt's limits, then the lowest point of the
+// tilted outer round end above the rectangle; or, tilted about two axes, the
+// second tilt's limits and every point of the outer round outline above the
+// rectangle plane (EndPlane: no simple formula gives the lowest point of a
+// circle tilted about two axes).
+template <typename V, bool (*EndPlane)(const V&)>
+struct RoundEndTiltChecks {
+    static constexpr std::array<Check<V>, 2> kLimits{{
+        {"alphabelow", [](const V& v) { return v.p.alpha < 90; }},
+        {"alphaabove", [](const V& v) { return v.p.alpha > -90; }},
+    }};
+    static constexpr std::array<Check<V>, 1> kEndAbove{{
+        {"endabove",
+         [](const V& v) { return v.p.H > std::fabs(std::sin(v.p.alpha * std::numbers::pi / 180)) * (v.p.D * 0.5); }},
+    }};
+    static constexpr std::array<Check<V>, 3> kSecondTilt{{
+        {"betabelow", [](const V& v) { return v.p.beta < 90; }},
+        {"betaabove", [](const V& v) { return v.p.beta > -90; }},
+        {"endplane", EndPlane},
+    }};
+};
 
 }  // namespace fig::rectround

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
-int Choice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 bool Tilted(const RectRoundFigure& f) {
@@ -88,43 +86,33 @@ void BuildCheckContours(const RectRoundFigure& f, const RectRoundParams& p, int 
                         side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
-std::vector<NamedCheck> SizeConditions(const RectRoundParams& p) {
-    return {
-        {"height", p.H > 0},
-        {"thickness", p.t > 0},
-        {"A", p.A > 0},
-        {"B", p.B > 0},
-        {"D", p.D > 0},
-        {"Awall", p.A > 2 * p.t},
-        {"Bwall", p.B > 2 * p.t},
-        {"Dwall", p.D > 2 * p.t},
-    };
-}
+namespace {
 
-std::vector<NamedCheck> EvaluateConditions(const RectRoundFigure& f, const RectRoundParams& p) {
-    std::vector<NamedCheck> c = SizeConditions(p);
-    if (!Tilted(f)) return c;
-    c.push_back({"alphabelow", p.alpha < 90});
-    c.push_back({"alphaabove", p.alpha > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        // The lowest point of the tilted outer round end above the rectangle.
-        c.push_back({"endabove",
-                     p.H > std::fabs(std::sin(p.alpha * kPi / 180)) * (p.D * 0.5)});
-        return c;
-    }
-    c.push_back({"betabelow", p.beta < 90});
-    c.push_back({"betaabove", p.beta > -90});
-    // Every point of the outer round outline above the rectangle plane, at
-    // the drivers' doubled division count; no simple formula gives the
-    // lowest point of a circle tilted about two axes.
+using V = RectRoundValues;
+
+// Every point of the outer round outline above the rectangle plane, at the
+// drivers' doubled division count.
+bool EndPlaneAbove(const V& v) {
     const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
-        BuildCheckContours(f, p, recttrans::kOuterSurface, rect, round, n);
+        BuildCheckContours(*v.figure, v.p, recttrans::kOuterSurface, rect, round, n);
     };
-    c.push_back({"endplane", RoundEndAbove(build, 2 * fw::ClampLoopCount(p.divisions))});
-    return c;
+    return RoundEndAbove(build, 2 * fw::ClampLoopCount(v.p.divisions));
+}
+using Tilt = RoundEndTiltChecks<V, &EndPlaneAbove>;
+
+constexpr auto kOffsetChecks = SizeChecks<V>();
+constexpr auto kTiltedChecks = Join(Join(kOffsetChecks, Tilt::kLimits), Tilt::kEndAbove);
+constexpr auto kTwoTiltsChecks = Join(Join(kOffsetChecks, Tilt::kLimits), Tilt::kSecondTilt);
+
+}  // namespace
+
+Checks<RectRoundValues> Conditions(const RectRoundFigure& f) {
+    if (!Tilted(f)) return kOffsetChecks;
+    if (f.placement != Placement::kTwoTilts) return kTiltedChecks;
+    return kTwoTiltsChecks;
 }
 
-std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RectRoundFigure& f) {
     const RectRoundPositions& at = f.at;
     std::vector<NamedPosition> out;
     for (const NamedPosition& p : {NamedPosition{"D", at.D}, NamedPosition{"H", at.H}, NamedPosition{"B", at.B},
@@ -137,10 +125,8 @@ std::vector<NamedPosition> RectRoundParameterNames(const RectRoundFigure& f) {
     return out;
 }
 
-int ConditionCount(const RectRoundFigure& f) { return int(EvaluateConditions(f, {}).size()); }
-
 int CheckConditions(const RectRoundFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, RectRoundValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
 }  // namespace fig::rectround

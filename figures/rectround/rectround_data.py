@@ -7,23 +7,13 @@ at each corner)."""
 
 import math
 
-from figdata import ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement, filler
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
+                     filler, greater_zero, twice_thickness)
 from options import technology_options
-from terms import SIDE_MIDDLE_SEAM_TERMS
+from terms import RECT_ROUND_SEAM_TERMS as SEAM_TERMS
+from terms import SIDE_MIDDLE_SEAM_TERMS, TILTED_BASE_SEAM_TERMS
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
-
-# The seam terms by SeamPosition value, where each value's layout puts the
-# seams: the even values 0 to 6 at the side middle at 45 v degrees, the odd
-# ones in the corner at 180 - 45 v degrees, then the two-piece and
-# four-piece layouts.
-SEAM_TERMS = [
-    ("at 0°", "bei 0°"), ("at 135°", "bei 135°"), ("at 90°", "bei 90°"), ("at 45°", "bei 45°"),
-    ("at 180°", "bei 180°"), ("at 315°", "bei 315°"), ("at 270°", "bei 270°"), ("at 225°", "bei 225°"),
-    ("at 0° and 180°", "bei 0° und 180°"), ("at 45° and 225°", "bei 45° und 225°"),
-    ("at 90° and 270°", "bei 90° und 270°"), ("at 135° and 315°", "bei 135° und 315°"),
-    ("at four middles", "an vier Mitten"), ("at four angles", "an vier Ecken"),
-]
 
 # Parameters by symbol: (English, German, kind, default).
 PARAMS = {
@@ -62,15 +52,6 @@ VARIANT_TITLES = {"000": "round end concentric", "100": "round end shifted", "20
 
 
 # Condition keys are the names the plug-in's check gives its conditions.
-def greater_zero(en, de, key):
-    return Condition("The %s must be greater than 0." % en, "%s muss größer als 0 sein." % de, key)
-
-
-def twice_thickness(en, de, key):
-    return Condition("The %s must be greater than twice the sheet thickness." % en,
-                     "%s muss größer als die doppelte Blechdicke sein." % de, key + "wall")
-
-
 SIDE_A = ("outer side A of the rectangle", "Die äußere Seite A des Rechtecks", "A")
 SIDE_B = ("outer side B of the rectangle", "Die äußere Seite B des Rechtecks", "B")
 DIAMETER = ("outer diameter of the round end", "Der äußere Durchmesser des runden Endes", "D")
@@ -203,12 +184,6 @@ def family_figures(layouts, field_of, title, variant_titles, conditions_of, sche
 # along x (015000) or along x and y (015100) and tilted about y, so that its
 # +x side lies lower.  Its ring runs clockwise seen from above: value k of
 # 0 to 3 puts the seam at the side middle at -90 k degrees.
-
-TILTED_BASE_SEAM_TERMS = [
-    ("at 0°", "bei 0°"), ("at 270°", "bei 270°"), ("at 180°", "bei 180°"), ("at 90°", "bei 90°"),
-    ("at 0° and 180°", "bei 0° und 180°"), ("at 90° and 270°", "bei 90° und 270°"),
-    ("at four middles", "an vier Mitten"),
-]
 
 TILTED_BASE_PARAMS = {
     "A": ("Outer side A of the rectangle along x", "Äußere Seite A des Rechtecks in x", LENGTH, 600.0),

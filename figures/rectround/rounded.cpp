@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Param(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0.0 : fw::ParamValue(in, at); }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 }  // namespace
@@ -76,46 +75,52 @@ void BuildCheckContours(const RoundedFigure& f, const RoundedParams& p, int side
                         side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const RoundedFigure& f, const RoundedParams& p) {
-    // The corner radius each side must leave a straight part beside: the
-    // largest where every corner has its own.
-    const bool four = FourRadii(f);
-    const double radius = four ? std::max({0.0, p.r[0], p.r[1], p.r[2], p.r[3]}) : p.r[0];
-    const bool radiiKept = p.r[0] >= 0 && p.r[1] >= 0 && p.r[2] >= 0 && p.r[3] >= 0;
-    std::vector<NamedCheck> c = {
-        {"height", p.H > 0},
-        {"radius", radiiKept},
-        {"thickness", p.t > 0},
-        {"A", p.A > 0},
-        {"B", p.B > 0},
-        {"D", p.D > 0},
-        {"Aradius", p.A > 2 * (radius + p.t)},
-        {"Bradius", p.B > 2 * (radius + p.t)},
-        {"Dwall", p.D > 2 * p.t},
-    };
-    if (f.placement == Placement::kOffset) return c;
-    c.push_back({"alphabelow", p.alpha < 90});
-    c.push_back({"alphaabove", p.alpha > -90});
-    if (f.placement != Placement::kTwoTilts) {
-        // The lowest point of the tilted outer round end above the rectangle.
-        c.push_back({"endabove", p.H > std::fabs(std::sin(p.alpha * kPi / 180)) * (p.D * 0.5)});
-        return c;
-    }
-    c.push_back({"betabelow", p.beta < 90});
-    c.push_back({"betaabove", p.beta > -90});
-    // Every point of the outer round outline above its rectangle point, at
-    // the drivers' division count; no simple formula gives the lowest point
-    // of a circle tilted about two axes.  A height that is not a number is
-    // not above the plane: the check fails there as every other condition
-    // that reads a value out of range does.
-    const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
-        BuildCheckContours(f, p, recttrans::kOuterSurface, rect, round, n);
-    };
-    c.push_back({"endplane", RoundEndAbove(build, fw::ClampLoopCount(p.divisions))});
-    return c;
+namespace {
+
+using V = RoundedValues;
+
+// The corner radius each side must leave a straight part beside: the
+// largest where every corner has its own.
+double Radius(const V& v) {
+    const double* r = v.p.r;
+    return FourRadii(*v.figure) ? std::max({0.0, r[0], r[1], r[2], r[3]}) : r[0];
 }
 
-std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& f) {
+constexpr std::array<Check<V>, 9> kSizes{{
+    {"height", [](const V& v) { return v.p.H > 0; }},
+    {"radius", [](const V& v) { return v.p.r[0] >= 0 && v.p.r[1] >= 0 && v.p.r[2] >= 0 && v.p.r[3] >= 0; }},
+    {"thickness", [](const V& v) { return v.p.t > 0; }},
+    {"A", [](const V& v) { return v.p.A > 0; }},
+    {"B", [](const V& v) { return v.p.B > 0; }},
+    {"D", [](const V& v) { return v.p.D > 0; }},
+    {"Aradius", [](const V& v) { return v.p.A > 2 * (Radius(v) + v.p.t); }},
+    {"Bradius", [](const V& v) { return v.p.B > 2 * (Radius(v) + v.p.t); }},
+    {"Dwall", [](const V& v) { return v.p.D > 2 * v.p.t; }},
+}};
+// Every point of the outer round outline above its rectangle point, at the
+// drivers' division count.  A height that is not a number is not above the
+// plane: the check fails there as every other condition that reads a value
+// out of range does.
+bool EndPlaneAbove(const V& v) {
+    const auto build = [&](fw::Point3* rect, fw::Point3* round, int n) {
+        BuildCheckContours(*v.figure, v.p, recttrans::kOuterSurface, rect, round, n);
+    };
+    return RoundEndAbove(build, fw::ClampLoopCount(v.p.divisions));
+}
+using Tilt = RoundEndTiltChecks<V, &EndPlaneAbove>;
+
+constexpr auto kTiltedChecks = Join(Join(kSizes, Tilt::kLimits), Tilt::kEndAbove);
+constexpr auto kTwoTiltsChecks = Join(Join(kSizes, Tilt::kLimits), Tilt::kSecondTilt);
+
+}  // namespace
+
+Checks<RoundedValues> Conditions(const RoundedFigure& f) {
+    if (f.placement == Placement::kOffset) return kSizes;
+    if (f.placement != Placement::kTwoTilts) return kTiltedChecks;
+    return kTwoTiltsChecks;
+}
+
+std::vector<NamedPosition> ParameterNames(const RoundedFigure& f) {
     const RoundedPositions& at = f.at;
     std::vector<NamedPosition> out = {{"D", at.D}, {"H", at.H}, {"B", at.B}, {"A", at.A}};
     for (const NamedPosition& p : {NamedPosition{"yc", at.yc}, NamedPosition{"xc", at.xc}, NamedPosition{"t", at.t}})
@@ -136,10 +141,8 @@ std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& f) {
     return out;
 }
 
-int ConditionCount(const RoundedFigure& f) { return int(EvaluateConditions(f, {}).size()); }
-
 int CheckConditions(const RoundedFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, RoundedValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
 }  // namespace fig::rectround

@@ -30,9 +30,7 @@
 #include "row_binding.h"
 #include "seams.h"
 #include "transition_checks.h"
-// The family header (it includes this one at its end): Plugin, specialised
-// below for these rows.
-#include "rectround.h"
+#include "rectround_plugin.h"
 
 namespace fig::rectround {
 
@@ -69,9 +67,6 @@ inline constexpr RoundedFigure k016200{"016200", Placement::kTilted,   {0, 1, 2,
 inline constexpr RoundedFigure k016210{"016210", Placement::kTilted,   {0, 1, 2, 3, 4, 5, 6, {7, 7, 7, 7}, 8, -1, 10}};
 inline constexpr RoundedFigure k016211{"016211", Placement::kTurned,   {0, 1, 2, 3, 4, 5, 6, {7, 7, 7, 7}, 8, 9, 11}};
 inline constexpr RoundedFigure k016212{"016212", Placement::kTwoTilts, {0, 1, 2, 3, 4, 5, 6, {9, 10, 7, 8}, 11, 12, 14}};
-
-inline constexpr const RoundedFigure* kAllRoundeds[] = {&k016000, &k016100, &k016200,
-                                                        &k016210, &k016211, &k016212};
 
 // Whether the figure has a radius of its own at each corner.
 constexpr bool FourRadii(const RoundedFigure& f) { return f.at.r[0] != f.at.r[2]; }
@@ -122,18 +117,24 @@ void BuildCheckContours(const RoundedFigure& figure, const RoundedParams& p, int
 
 // ---- conditions --------------------------------------------------------------------
 
-// The figure's conditions in their order, each named, evaluated on the
-// entered values; record k of the condition list reports condition k.
-using recttrans::NamedCheck;
-std::vector<NamedCheck> EvaluateConditions(const RoundedFigure& figure, const RoundedParams& p);
-int ConditionCount(const RoundedFigure& figure);
+// What the conditions read: the row and the entered values.
+using RoundedValues = recttrans::TransitionValues<RoundedFigure, RoundedParams>;
+
+// The figure's conditions in their order, each named; record k of the
+// condition list reports condition k.
+Checks<RoundedValues> Conditions(const RoundedFigure& figure);
 
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RoundedFigure& figure, fw::CalcInput* input);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> RoundedParameterNames(const RoundedFigure& figure);
+std::vector<NamedPosition> ParameterNames(const RoundedFigure& figure);
+
+// The figure's pass at the default seam layout (the Whole one).
+constexpr const tech::TechnologyVariant& Variant(const RoundedFigure&) {
+    return recttrans::kRoundEndFanPasses[int(SeamLayout::kWhole)];
+}
 
 // ---- binding -----------------------------------------------------------------------
 

@@ -33,8 +33,8 @@ RectRoundParams ReadParams(const TiltedBaseFigure& f, const fw::CalcInput* input
     return ReadParams(Ends(f), input);
 }
 
-std::vector<NamedPosition> TiltedBaseParameterNames(const TiltedBaseFigure& f) {
-    return RectRoundParameterNames(Ends(f));
+std::vector<NamedPosition> ParameterNames(const TiltedBaseFigure& f) {
+    return ParameterNames(Ends(f));
 }
 
 Contacts ContactsOf(const RectRoundParams& p, double W, double R) {
@@ -88,34 +88,53 @@ int BuildTiltedBaseContours(const RectRoundParams& p, recttrans::SeamLayout layo
                                       n, side == recttrans::kDevelopmentSurface && p.reverse);
 }
 
-std::vector<NamedCheck> EvaluateConditions(const TiltedBaseFigure& f, const RectRoundParams& p) {
-    const double a = Radians(p.alpha);
-    std::vector<NamedCheck> c = SizeConditions(p);
-    c.push_back({"alphabelow", p.alpha < 90});
-    c.push_back({"alphapositive", p.alpha > 0});
-    // The low side above the base plane.
-    c.push_back({"lowside", p.H > std::fabs(std::sin(a)) * p.A / 2});
-    // The lines of the sides along x meet the base plane outside the round
-    // end and in front of it (E > 0), which the points of contact need;
-    // tested whenever the rectangle is tilted at all, since a tiny tilt puts
-    // the base points far out but not necessarily outside.
-    const bool tilted = std::sin(a) != 0;
-    const double e = tilted ? p.H / std::tan(a) + p.xc : 0.0;
-    auto outside = [&](double across) { return tilted && std::sqrt(4 * e * e + across * across) > p.D; };
-    if (Lateral(f)) {
-        c.push_back({"sideminus", outside(p.B - 2 * p.yc)});
-        c.push_back({"sideplus", outside(p.B + 2 * p.yc)});
-    } else {
-        c.push_back({"sidelines", outside(p.B)});
-    }
-    c.push_back({"basefront", tilted && e > 0});
-    return c;
+namespace {
+
+using V = TiltedBaseValues;
+
+// Whether the rectangle is tilted at all, and the distance E of the base
+// points in front of the round end's centre then.
+bool TiltedAtAll(const V& v) { return std::sin(Radians(v.p.alpha)) != 0; }
+double BaseFront(const V& v) { return TiltedAtAll(v) ? v.p.H / std::tan(Radians(v.p.alpha)) + v.p.xc : 0.0; }
+// The lines of the sides along x meet the base plane outside the round end
+// and in front of it (E > 0), which the points of contact need; tested
+// whenever the rectangle is tilted at all, since a tiny tilt puts the base
+// points far out but not necessarily outside.
+bool Outside(const V& v, double across) {
+    const double e = BaseFront(v);
+    return TiltedAtAll(v) && std::sqrt(4 * e * e + across * across) > v.p.D;
 }
 
-int ConditionCount(const TiltedBaseFigure& f) { return int(EvaluateConditions(f, {}).size()); }
+constexpr auto kSizes = SizeChecks<V>();
+constexpr std::array<Check<V>, 3> kTilt{{
+    {"alphabelow", [](const V& v) { return v.p.alpha < 90; }},
+    {"alphapositive", [](const V& v) { return v.p.alpha > 0; }},
+    // The low side above the base plane.
+    {"lowside", [](const V& v) { return v.p.H > std::fabs(std::sin(Radians(v.p.alpha))) * v.p.A / 2; }},
+}};
+constexpr std::array<Check<V>, 1> kSideLines{{
+    {"sidelines", [](const V& v) { return Outside(v, v.p.B); }},
+}};
+constexpr std::array<Check<V>, 2> kLateralSideLines{{
+    {"sideminus", [](const V& v) { return Outside(v, v.p.B - 2 * v.p.yc); }},
+    {"sideplus", [](const V& v) { return Outside(v, v.p.B + 2 * v.p.yc); }},
+}};
+constexpr std::array<Check<V>, 1> kBaseFront{{
+    {"basefront", [](const V& v) { return TiltedAtAll(v) && BaseFront(v) > 0; }},
+}};
+
+constexpr auto kCentredChecks = Join(Join(Join(kSizes, kTilt), kSideLines), kBaseFront);
+constexpr auto kLateralChecks = Join(Join(Join(kSizes, kTilt), kLateralSideLines), kBaseFront);
+
+}  // namespace
+
+Checks<TiltedBaseValues> Conditions(const TiltedBaseFigure& f) {
+    if (Lateral(f)) return kLateralChecks;
+    return kCentredChecks;
+}
 
 int CheckConditions(const TiltedBaseFigure& f, fw::CalcInput* input) {
-    return recttrans::ReportConditions(input, EvaluateConditions(f, ReadParams(f, input)));
+    return RunChecks(input, TiltedBaseValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
 }  // namespace fig::rectround

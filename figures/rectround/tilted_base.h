@@ -27,9 +27,7 @@
 #include "technology_pass.h"
 #include "transition_checks.h"
 #include "variants.h"
-// The family header, which includes this one at its end, so that the
-// plug-ins of both kinds of figure are bound through it.
-#include "rectround.h"
+#include "sharp_corners.h"
 
 namespace fig::rectround {
 
@@ -43,11 +41,9 @@ struct TiltedBaseFigure {
 inline constexpr TiltedBaseFigure k015000{"015000", {3, 1, 2, 0, 5, -1, 4, 6, -1, 8, 10, 11}};
 inline constexpr TiltedBaseFigure k015100{"015100", {3, 1, 2, 0, 6, 5, 4, 7, -1, 9, 11, 12}};
 
-inline constexpr const TiltedBaseFigure* kAllTiltedBases[] = {&k015000, &k015100};
-
 int ParameterCount(const TiltedBaseFigure& figure);
 RectRoundParams ReadParams(const TiltedBaseFigure& figure, const fw::CalcInput* input);
-std::vector<NamedPosition> TiltedBaseParameterNames(const TiltedBaseFigure& figure);
+std::vector<NamedPosition> ParameterNames(const TiltedBaseFigure& figure);
 
 // ---- geometry ----------------------------------------------------------------------
 
@@ -74,8 +70,10 @@ int BuildTiltedBaseContours(const RectRoundParams& p, recttrans::SeamLayout layo
 
 // ---- conditions --------------------------------------------------------------------
 
-std::vector<recttrans::NamedCheck> EvaluateConditions(const TiltedBaseFigure& figure, const RectRoundParams& p);
-int ConditionCount(const TiltedBaseFigure& figure);
+// What the conditions read: the row and the entered values.
+using TiltedBaseValues = recttrans::TransitionValues<TiltedBaseFigure, RectRoundParams>;
+// The figure's conditions in their order, each named.
+Checks<TiltedBaseValues> Conditions(const TiltedBaseFigure& figure);
 int CheckConditions(const TiltedBaseFigure& figure, fw::CalcInput* input);
 
 // ---- technology --------------------------------------------------------------------
@@ -140,6 +138,11 @@ inline constexpr tech::TechnologyVariant kTiltedBasePasses[recttrans::kLayoutCou
     detail::RoundEndApexPass(tech::build::N(1, 3), true, detail::kQuarterCorner, tech::build::M(1, 4)),
     tech::build::OneGroup(tech::SheetForm::kRectangle),
 };
+
+// The figure's pass at the default seam layout (the Whole one).
+constexpr const tech::TechnologyVariant& Variant(const TiltedBaseFigure&) {
+    return kTiltedBasePasses[int(recttrans::SeamLayout::kWhole)];
+}
 
 // ---- binding -----------------------------------------------------------------------
 

@@ -177,13 +177,13 @@ double CorrectedConeAngle(double height, double d1, double d2, double t) {
     return best;
 }
 
-int RoundEndParameterCount(const RoundEndFigure& f) {
+int ParameterCount(const RoundEndFigure& f) {
     const RoundEndPositions& at = f.at;
     return PositionCount({at.height, at.x1, at.y1, at.x2, at.y2, at.thickness, at.offsetX, at.offsetY,
                           at.incline1, at.incline2, at.turn, at.cut1, at.cut2});
 }
 
-std::vector<NamedPosition> RoundEndParameterNames(const RoundEndFigure& f) {
+std::vector<NamedPosition> ParameterNames(const RoundEndFigure& f) {
     const RoundEndPositions& at = f.at;
     const bool round = f.shape == EndShape::kRound, oblong = f.shape == EndShape::kOblong;
     const std::vector<NamedPosition> all = {

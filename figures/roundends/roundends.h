@@ -12,7 +12,7 @@
 
 #include "bend_lines.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "placement.h"
 #include "records.h"
@@ -98,11 +98,10 @@ constexpr BendLineForm BendFormOf(const RoundEndFigure& f) {
     return f.shape == EndShape::kOblong ? BendLineForm::kOblong : BendLineForm::kRound;
 }
 
-int RoundEndParameterCount(const RoundEndFigure& figure);
-inline int RoundEndConditionCount(const RoundEndFigure& figure) { return int(figure.conditions.size()); }
+int ParameterCount(const RoundEndFigure& figure);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> RoundEndParameterNames(const RoundEndFigure& figure);
+std::vector<NamedPosition> ParameterNames(const RoundEndFigure& figure);
 
 // The outline pair for `side`: b steps around the circle (round and elliptic
 // first ends, b + 1 points) or b divisions of each semicircle (oblong, 2b + 5
@@ -238,14 +237,6 @@ inline constexpr RoundEndFigure k013210{"013210", RS::kOblong, RN::kPlaced, RP::
 inline constexpr RoundEndFigure k013211{"013211", RS::kOblong, RN::kPlaced, RP::kTurned, RW::kPlain, false, {0, 2, 3, 1, 1, 6, 4, 5, 7, -1, 8, -1, -1}, kInclinedOblongChecks, kOblongPlainFans};
 inline constexpr RoundEndFigure k013212{"013212", RS::kOblong, RN::kPlaced, RP::kTwoTilts, RW::kPlain, false, {0, 2, 3, 1, 1, 6, 4, 5, 7, 8, -1, -1, -1}, kTwoAxesOblongChecks, kOblongPlainFans};
 
-inline constexpr const RoundEndFigure* kAllRoundEnds[] = {
-    &k010000, &k011000, &k011100, &k011110, &k011200,
-    &k011210, &k011211, &k011212, &k120000, &k012000,
-    &k012100, &k012200, &k012210, &k012211, &k012212,
-    &k013000, &k013100, &k013200, &k013210, &k013211,
-    &k013212,
-};
-
 // The exports of a transition plug-in, bound to its row.
 struct Strip {
     static void Build(const RoundEndFigure& f, const fw::CalcInput* input, int side, fw::Point3* first,
@@ -258,5 +249,13 @@ struct Strip {
 };
 template <const RoundEndFigure& F>
 using Plugin = StripPlugin<Strip, F>;
+
+// The family's figures: every row of its table, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::array kFigures{
+    &k010000, &k011000, &k011100, &k011110, &k011200, &k011210, &k011211, &k011212, &k120000,
+    &k012000, &k012100, &k012200, &k012210, &k012211, &k012212, &k013000, &k013100, &k013200,
+    &k013210, &k013211, &k013212,
+};
 
 }  // namespace fig::roundends

@@ -220,7 +220,7 @@ def make_scheme(code, v):
     tilt = max(abs(v.get(k, 0.0)) for k in ("i", "i1", "i2", "f2")) * d
     low = abs(math.tan(v.get("f1", 0.0) * d)) * h1[0]
     reach = max(h1 + h2)
-    m = 0.3 * reach
+    m = 0.2 * reach
     box = ((min(-h1[0], ex - h2[0]) - m, min(-h1[1], ey - h2[1]) - m, -low),
            (max(h1[0], ex + h2[0]) + m, max(h1[1], ey + h2[1]) + m, H + math.sin(tilt) * h2[0] + m))
     y_side = min(-h1[1], ey - h2[1]) - m

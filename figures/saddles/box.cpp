@@ -206,13 +206,13 @@ int CheckBox(const BoxFigure& f, fw::CalcInput* input) {
     return RunChecks(input, BoxValuesOf(f, input), f.conditions);
 }
 
-std::vector<NamedPosition> BoxParameterNames(const BoxFigure& f) {
+std::vector<NamedPosition> ParameterNames(const BoxFigure& f) {
     const BoxPositions& p = f.at;
     return PresentPositions({{"D", p.pipeDiameter}, {"s", p.boxWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
                              {"p", p.position}, {"v", p.topShift}, {"l", p.footLength}, {"w", p.footWidth},
                              {"H", p.height}, {"t", p.pipeWall}});
 }
 
-int BoxParameterCount(const BoxFigure& f) { return PositionSpan(BoxParameterNames(f)); }
+int ParameterCount(const BoxFigure& f) { return PositionSpan(ParameterNames(f)); }
 
 }  // namespace fig::saddles

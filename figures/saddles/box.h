@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -78,8 +78,8 @@ void BoxBendLineContours(const BoxFigure& f, const fw::CalcInput* input, fw::Poi
 BoxValues BoxValuesOf(const BoxFigure& f, const fw::CalcInput* input);
 int CheckBox(const BoxFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> BoxParameterNames(const BoxFigure& f);
-int BoxParameterCount(const BoxFigure& f);
+std::vector<NamedPosition> ParameterNames(const BoxFigure& f);
+int ParameterCount(const BoxFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -119,12 +119,14 @@ inline constexpr std::array<BC, 18> kBoxChecks{{
     // The foot's width must have room on the pipe, on its inner surface
     // too: beyond it the long sides' position is the root of a negative
     // number.
-    {"footfits", &FootFits, false, false, &FootFits},
+    {.name = "footfits", .holds = &FootFits, .stopUnless = &FootFits},
     // After the stop every later condition waits for all the earlier ones;
     // the last also for the one before it, itself a stop.
-    {"startclear", &StartClear, false, true},
-    {"endclear", &EndClear, false, true},
-    {"tangent", [](const BV& v) { return StartClear(v) && EndClear(v) && TangentClear(v); }, false, true},
+    {.name = "startclear", .holds = &StartClear, .gated = true},
+    {.name = "endclear", .holds = &EndClear, .gated = true},
+    {.name = "tangent",
+     .holds = [](const BV& v) { return StartClear(v) && EndClear(v) && TangentClear(v); },
+     .gated = true},
 }};
 
 }  // namespace detail

@@ -101,7 +101,7 @@ int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::Br
     return RunChecks(input, SaddleValuesOf(f, method, input), f.conditions);
 }
 
-std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f) {
+std::vector<NamedPosition> ParameterNames(const HorizontalSaddleFigure& f) {
     const SaddlePositions& p = f.at;
     const NamedPosition all[] = {
         {"D", p.pipeDiameter}, {"s", p.wall},       {"a", p.top},          {"b", p.topLength},
@@ -114,7 +114,7 @@ std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f)
     return out;
 }
 
-int SaddleParameterCount(const HorizontalSaddleFigure& f) {
+int ParameterCount(const HorizontalSaddleFigure& f) {
     const SaddlePositions& p = f.at;
     return PositionCount({p.pipeDiameter, p.wall, p.top, p.topLength, p.pipeLength, p.position, p.shift,
                           p.footLength, p.footWidth, p.offset, p.height, p.pipeWall});

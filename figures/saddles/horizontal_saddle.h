@@ -16,7 +16,7 @@
 #include "branch_on_body.h"
 #include "branch_on_body_binding.h"
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "part_variants.h"
 #include "records.h"
@@ -90,8 +90,8 @@ bool WithinFlareLimit(const SaddleValues& v);
 int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
                           fw::CalcInput* input);
 
-std::vector<NamedPosition> SaddleParameterNames(const HorizontalSaddleFigure& f);
-int SaddleParameterCount(const HorizontalSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const HorizontalSaddleFigure& f);
+int ParameterCount(const HorizontalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -134,8 +134,8 @@ inline constexpr auto kOblongTopBounds =
 
 // ---- round tops (050000, 050100, 050200)
 inline constexpr std::array<C, 4> kRoundTopShape{{
-    {"footwider", [](const V& v) { return v.a < v.w; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
+    {.name = "footwider", .holds = [](const V& v) { return v.a < v.w; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a < v.D; }, .hint = true},
     {"footoblong", [](const V& v) { return v.l > v.w; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},
 }};
@@ -143,17 +143,17 @@ inline constexpr std::array<C, 4> kRoundTopShape{{
 // the crest, since at H = D/2 the outer surface's section grows without
 // bound towards the foot.
 inline constexpr std::array<C, 4> kShiftedRoundTopShape{{
-    {"footwider", [](const V& v) { return v.a <= v.w; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a <= v.D; }, false, false, nullptr, true},
+    {.name = "footwider", .holds = [](const V& v) { return v.a <= v.w; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a <= v.D; }, .hint = true},
     {"footoblong", [](const V& v) { return v.l >= v.w; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},
 }};
 
 // ---- oblong tops (051000, 051100, 051200)
 inline constexpr std::array<C, 6> kOblongTopShape{{
-    {"footlonger", [](const V& v) { return v.l > v.b; }, false, false, nullptr, true},
-    {"footwider", [](const V& v) { return v.w > v.a; }, false, false, nullptr, true},
-    {"topnarrower", [](const V& v) { return v.a < v.D; }, false, false, nullptr, true},
+    {.name = "footlonger", .holds = [](const V& v) { return v.l > v.b; }, .hint = true},
+    {.name = "footwider", .holds = [](const V& v) { return v.w > v.a; }, .hint = true},
+    {.name = "topnarrower", .holds = [](const V& v) { return v.a < v.D; }, .hint = true},
     {"topoblong", [](const V& v) { return v.a < v.b; }},
     {"footoblong", [](const V& v) { return v.w < v.l; }},
     {"topabove", [](const V& v) { return v.H > v.D / 2; }},
@@ -180,9 +180,6 @@ inline constexpr HorizontalSaddleFigure k051100{"051100", SaddleTop::kOblong, Sa
                                                 {0, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10}, kOblongTopChecks};
 inline constexpr HorizontalSaddleFigure k051200{"051200", SaddleTop::kOblong, SaddlePlacement::kShifted,
                                                 {0, 1, 2, 6, 3, 4, 5, 7, 8, -1, 9, 10}, kOblongTopChecks};
-
-inline constexpr const HorizontalSaddleFigure* kAllHorizontalSaddles[] = {&k050000, &k050100, &k050200,
-                                                                          &k051000, &k051100, &k051200};
 
 // ---- the exports of each plug-in, bound to its row ---------------------------------
 template <const HorizontalSaddleFigure& F>

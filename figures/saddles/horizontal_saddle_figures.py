@@ -10,8 +10,8 @@ so the branch's seam angle is not read."""
 import math
 
 from branch_on_body_options import branch_on_body_options
-from figdata import LENGTH, THICKNESS, Dimension, Field, Figure, filler
-from saddle_fields import (C, PIPE_DIAMETER, PIPE_DIAMETER_WALL, PIPE_LENGTH, PIPE_WALL, greater_zero)
+from figdata import LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
+from saddle_fields import PIPE_DIAMETER, PIPE_DIAMETER_WALL, PIPE_LENGTH, PIPE_WALL
 
 DEFAULTS = {"D": 400.0, "s": 1.0, "a": 200.0, "b": 300.0, "L": 1000.0, "p": 500.0, "v": 50.0, "l": 400.0,
             "w": 260.0, "e": 20.0, "H": 400.0, "t": 2.0}
@@ -47,35 +47,34 @@ def params(positions, oblong):
 
 # ---- conditions ----------------------------------------------------------------------
 
-SADDLE_WALL = C("The sheet thickness of the saddle must be greater than 0.",
+SADDLE_WALL = Condition("The sheet thickness of the saddle must be greater than 0.",
                 "Die Blechdicke des Sattels muss größer als 0 sein.", "wall")
-POSITION = greater_zero("position", "distance of the saddle's centre from the start of the pipe",
-                        "Der Abstand der Sattelmitte vom Anfang des Rohres")
-HEIGHT = greater_zero("height", "height of the top", "Die Höhe der Oberseite")
-FOOT_LENGTH = greater_zero("footlength", "length of the foot", "Die Länge des Fußes")
-FOOT_WIDTH = greater_zero("footwidth", "width of the foot", "Die Breite des Fußes")
+POSITION = greater_zero("distance of the saddle's centre from the start of the pipe", "Der Abstand der Sattelmitte vom Anfang des Rohres", "position")
+HEIGHT = greater_zero("height of the top", "Die Höhe der Oberseite", "height")
+FOOT_LENGTH = greater_zero("length of the foot", "Die Länge des Fußes", "footlength")
+FOOT_WIDTH = greater_zero("width of the foot", "Die Breite des Fußes", "footwidth")
 
 
 def wall_twice(key, en, de):
-    return C("The %s must be greater than twice the sheet thickness of the saddle." % en,
+    return Condition("The %s must be greater than twice the sheet thickness of the saddle." % en,
              "%s muss größer als die doppelte Blechdicke des Sattels sein." % de, key)
 
 
 FOOT_LENGTH_WALL = wall_twice("footlengthwall", "length of the foot", "Die Länge des Fußes")
 FOOT_WIDTH_WALL = wall_twice("footwidthwall", "width of the foot", "Die Breite des Fußes")
-TOP_NARROWER = C("Hint: the top should be narrower than the pipe.",
+TOP_NARROWER = Condition("Hint: the top should be narrower than the pipe.",
                  "Hinweis: die Oberseite sollte schmaler als das Rohr sein.", "topnarrower")
-TOP_ABOVE = C("The top must lie higher above the pipe's axis than half the pipe's diameter.",
+TOP_ABOVE = Condition("The top must lie higher above the pipe's axis than half the pipe's diameter.",
               "Die Oberseite muss höher über der Rohrachse liegen als der halbe Rohrdurchmesser.", "topabove")
-FLARE = C("The saddle's side must be steeper than the tangent from the top's edge to the pipe, so that every "
+FLARE = Condition("The saddle's side must be steeper than the tangent from the top's edge to the pipe, so that every "
           "generator of the saddle meets the pipe.",
           "Die Seite des Sattels muss steiler als die Tangente von der Kante der Oberseite an das Rohr sein, so "
           "dass jede Mantellinie des Sattels das Rohr trifft.", "flare")
 PLACEMENT = [
-    C("The foot must begin after the start of the pipe: the distance of its centre must exceed half its length.",
+    Condition("The foot must begin after the start of the pipe: the distance of its centre must exceed half its length.",
       "Der Fuß muss nach dem Anfang des Rohres beginnen: der Abstand seiner Mitte muss größer als seine "
       "halbe Länge sein.", "positionstart"),
-    C("The foot must end before the end of the pipe.", "Der Fuß muss vor dem Ende des Rohres enden.",
+    Condition("The foot must end before the end of the pipe.", "Der Fuß muss vor dem Ende des Rohres enden.",
       "positionend"),
 ]
 
@@ -83,17 +82,17 @@ PLACEMENT = [
 def round_top_conditions(shifted):
     return [
         PIPE_DIAMETER,
-        greater_zero("top", "diameter of the top", "Der Durchmesser der Oberseite"),
+        greater_zero("diameter of the top", "Der Durchmesser der Oberseite", "top"),
         PIPE_WALL, SADDLE_WALL, POSITION, PIPE_LENGTH, HEIGHT, FOOT_LENGTH, FOOT_WIDTH, PIPE_DIAMETER_WALL,
         wall_twice("topwall", "diameter of the top", "Der Durchmesser der Oberseite"),
         FOOT_LENGTH_WALL, FOOT_WIDTH_WALL,
-        C("Hint: the foot should be %s the top's diameter." % ("at least as wide as" if shifted else "wider than"),
+        Condition("Hint: the foot should be %s the top's diameter." % ("at least as wide as" if shifted else "wider than"),
           "Hinweis: der Fuß sollte %s der Durchmesser der Oberseite sein."
           % ("mindestens so breit wie" if shifted else "breiter als"), "footwider"),
         TOP_NARROWER if not shifted else
-        C("Hint: the top should be at most as wide as the pipe.",
+        Condition("Hint: the top should be at most as wide as the pipe.",
           "Hinweis: die Oberseite sollte höchstens so breit wie das Rohr sein.", "topnarrower"),
-        C("The foot must be %s wide." % ("at least as long as" if shifted else "longer than"),
+        Condition("The foot must be %s wide." % ("at least as long as" if shifted else "longer than"),
           "Der Fuß muss %s breit sein." % ("mindestens so lang wie" if shifted else "länger als"), "footoblong"),
         TOP_ABOVE, FLARE,
     ] + PLACEMENT
@@ -102,19 +101,19 @@ def round_top_conditions(shifted):
 def oblong_top_conditions():
     return [
         PIPE_DIAMETER,
-        greater_zero("toplength", "length of the top", "Die Länge der Oberseite"),
-        greater_zero("top", "width of the top", "Die Breite der Oberseite"),
+        greater_zero("length of the top", "Die Länge der Oberseite", "toplength"),
+        greater_zero("width of the top", "Die Breite der Oberseite", "top"),
         PIPE_WALL, SADDLE_WALL, POSITION, PIPE_LENGTH, HEIGHT, FOOT_LENGTH, FOOT_WIDTH, PIPE_DIAMETER_WALL,
         wall_twice("toplengthwall", "length of the top", "Die Länge der Oberseite"),
         wall_twice("topwall", "width of the top", "Die Breite der Oberseite"),
         FOOT_LENGTH_WALL, FOOT_WIDTH_WALL,
-        C("Hint: the foot should be longer than the top.", "Hinweis: der Fuß sollte länger als die Oberseite sein.",
+        Condition("Hint: the foot should be longer than the top.", "Hinweis: der Fuß sollte länger als die Oberseite sein.",
           "footlonger"),
-        C("Hint: the foot should be wider than the top.", "Hinweis: der Fuß sollte breiter als die Oberseite sein.",
+        Condition("Hint: the foot should be wider than the top.", "Hinweis: der Fuß sollte breiter als die Oberseite sein.",
           "footwider"),
         TOP_NARROWER,
-        C("The top must be longer than wide.", "Die Oberseite muss länger als breit sein.", "topoblong"),
-        C("The foot must be longer than wide.", "Der Fuß muss länger als breit sein.", "footoblong"),
+        Condition("The top must be longer than wide.", "Die Oberseite muss länger als breit sein.", "topoblong"),
+        Condition("The foot must be longer than wide.", "Der Fuß muss länger als breit sein.", "footoblong"),
         TOP_ABOVE, FLARE,
     ] + PLACEMENT
 

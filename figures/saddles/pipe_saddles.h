@@ -44,9 +44,6 @@ inline constexpr SpecialSaddleFigure k055000{"055000", {0, 1, 2, 3, 4, 5, 6, 7, 
                                              tech::kBranchSpecialFirst, tech::kBranchSpecialSecond,
                                              tech::kBodySpecial};
 
-inline constexpr const BoxFigure* kAllBoxes[] = {&k052000, &k052200};
-inline constexpr const VerticalSaddleFigure* kAllVerticalSaddles[] = {&k053000, &k053200};
-
 // ---- the exports of each plug-in, bound to its row ---------------------------------
 
 // What the three forms share: the code, the pipe pass's callback (the

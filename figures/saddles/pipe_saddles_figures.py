@@ -13,8 +13,8 @@ import copy
 import math
 
 from branch_on_body_options import branch_on_body_options
-from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Dimension, Field, Figure, filler
-from saddle_fields import C, PIPE_DIAMETER, PIPE_DIAMETER_WALL, PIPE_LENGTH, PIPE_WALL, greater_zero
+from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
+from saddle_fields import PIPE_DIAMETER, PIPE_DIAMETER_WALL, PIPE_LENGTH, PIPE_WALL
 
 
 def options(divisions_en, divisions_de, special=False):
@@ -37,14 +37,20 @@ def params(fields, positions, defaults):
     return out
 
 
-def figure(code, title, fields, positions, defaults, conditions, opts, box, dims):
+def figure(code, title, fields, positions, defaults, conditions, opts, box, dims, view=((0.8, -1.0, 0.5),
+                                                                                   (0.0, 0.0, 1.0))):
     dims = [d for d in dims if d.key in positions]
     return Figure(code, title, params(fields, positions, defaults), conditions, opts, box, dims,
-                  view=(0.8, -1.0, 0.5), up=(0.0, 0.0, 1.0))
+                  view=view[0], up=view[1])
+
+
+# The box seen from its side, standing up, the pipe running to the right: the
+# pipe is long beside the box, which the common view shows small.
+BOX_VIEW = ((0.5, 1.0, 0.3), (1.0, 0.0, 0.0))
 
 
 def wall_bound(key, en, de):
-    return C("The %s must be greater than twice the wall thickness." % en,
+    return Condition("The %s must be greater than twice the wall thickness." % en,
              "%s muss größer als die doppelte Wandstärke sein." % de, key)
 
 
@@ -82,30 +88,29 @@ def box_conditions(top_wider_than_pipe):
     which = ("pipe", "das Rohr") if top_wider_than_pipe else ("foot", "der Fuß")
     return [
         PIPE_DIAMETER,
-        greater_zero("topdiameter", "outside diameter of the top circle", "Der Außendurchmesser des oberen Kreises"),
+        greater_zero("outside diameter of the top circle", "Der Außendurchmesser des oberen Kreises", "topdiameter"),
         PIPE_WALL,
-        C("The wall thickness of the box must be greater than 0.",
+        Condition("The wall thickness of the box must be greater than 0.",
           "Die Wandstärke des Kastens muss größer als 0 sein.", "boxwall"),
-        greater_zero("position", "distance of the foot from the start of the pipe",
-                     "Der Abstand des Fußes vom Anfang des Rohres"),
+        greater_zero("distance of the foot from the start of the pipe", "Der Abstand des Fußes vom Anfang des Rohres", "position"),
         PIPE_LENGTH,
-        greater_zero("height", "height of the top", "Die Höhe der Oberseite"),
-        greater_zero("footlength", "length of the foot", "Die Länge des Fußes"),
-        greater_zero("footwidth", "width of the foot", "Die Breite des Fußes"),
+        greater_zero("height of the top", "Die Höhe der Oberseite", "height"),
+        greater_zero("length of the foot", "Die Länge des Fußes", "footlength"),
+        greater_zero("width of the foot", "Die Breite des Fußes", "footwidth"),
         PIPE_DIAMETER_WALL,
         wall_bound("topdiameterwall", "diameter of the top circle", "Der Durchmesser des oberen Kreises"),
         wall_bound("footlengthwall", "length of the foot", "Die Länge des Fußes"),
         wall_bound("footwidthwall", "width of the foot", "Die Breite des Fußes"),
-        C("The top must lie above the pipe: twice its height must exceed the pipe's diameter.",
+        Condition("The top must lie above the pipe: twice its height must exceed the pipe's diameter.",
           "Der obere Kreis muss über dem Rohr liegen: die doppelte Höhe muss größer als der Rohrdurchmesser sein.",
           "heightpipe"),
-        C("The foot must not be wider than the pipe, on the inner surfaces too.",
+        Condition("The foot must not be wider than the pipe, on the inner surfaces too.",
           "Der Fuß darf nicht breiter als das Rohr sein, auch an den Innenflächen.", "footfits"),
-        C("The foot's end wall must end after the start of the pipe.",
+        Condition("The foot's end wall must end after the start of the pipe.",
           "Die Stirnwand des Fußes muss nach dem Anfang des Rohres enden.", "startclear"),
-        C("The foot's end wall must end before the end of the pipe.",
+        Condition("The foot's end wall must end before the end of the pipe.",
           "Die Stirnwand des Fußes muss vor dem Ende des Rohres enden.", "endclear"),
-        C(tangent_en % which[0], tangent_de % which[1], "tangent"),
+        Condition(tangent_en % which[0], tangent_de % which[1], "tangent"),
     ]
 
 
@@ -161,34 +166,33 @@ SADDLE_DEFAULTS = {"D": 400.0, "t": 2.0, "d": 200.0, "L": 1000.0, "p": 500.0, "Z
 def saddle_conditions():
     return [
         PIPE_DIAMETER,
-        greater_zero("topdiameter", "outside diameter of the top circle", "Der Außendurchmesser des oberen Kreises"),
+        greater_zero("outside diameter of the top circle", "Der Außendurchmesser des oberen Kreises", "topdiameter"),
         PIPE_WALL,
-        C("The wall thickness of the saddle must be greater than 0.",
+        Condition("The wall thickness of the saddle must be greater than 0.",
           "Die Wandstärke des Sattels muss größer als 0 sein.", "saddlewall"),
-        greater_zero("position", "distance of the foot from the start of the pipe",
-                     "Der Abstand des Fußes vom Anfang des Rohres"),
+        greater_zero("distance of the foot from the start of the pipe", "Der Abstand des Fußes vom Anfang des Rohres", "position"),
         PIPE_LENGTH,
-        greater_zero("height", "height of the top", "Die Höhe der Oberseite"),
-        greater_zero("footwidth", "width of the foot", "Die Breite des Fußes"),
-        greater_zero("footlength", "length of the foot", "Die Länge des Fußes"),
+        greater_zero("height of the top", "Die Höhe der Oberseite", "height"),
+        greater_zero("width of the foot", "Die Breite des Fußes", "footwidth"),
+        greater_zero("length of the foot", "Die Länge des Fußes", "footlength"),
         PIPE_DIAMETER_WALL,
         wall_bound("topdiameterwall", "diameter of the top circle", "Der Durchmesser des oberen Kreises"),
         wall_bound("footwidthwall", "width of the foot", "Die Breite des Fußes"),
         wall_bound("footlengthwall", "length of the foot", "Die Länge des Fußes"),
-        C("Note: the top circle is usually narrower than the foot's width.",
+        Condition("Note: the top circle is usually narrower than the foot's width.",
           "Hinweis: der obere Kreis ist gewöhnlich schmaler als die Breite des Fußes.", "topnarrower"),
-        C("Note: the pipe is usually wider than the top circle.",
+        Condition("Note: the pipe is usually wider than the top circle.",
           "Hinweis: das Rohr ist gewöhnlich breiter als der obere Kreis.", "pipewider"),
-        C("The foot's width must be less than its length.",
+        Condition("The foot's width must be less than its length.",
           "Die Breite des Fußes muss kleiner als seine Länge sein.", "footoblong"),
-        C("The top must lie above the pipe: its height must exceed the pipe's radius.",
+        Condition("The top must lie above the pipe: its height must exceed the pipe's radius.",
           "Der obere Kreis muss über dem Rohr liegen: seine Höhe muss größer als der Rohrradius sein.",
           "heightpipe"),
-        C("Every generator of the saddle must meet the pipe within its length.",
+        Condition("Every generator of the saddle must meet the pipe within its length.",
           "Jede Mantellinie des Sattels muss das Rohr innerhalb seiner Länge treffen.", "footonpipe"),
-        C("The foot must begin after the start of the pipe.",
+        Condition("The foot must begin after the start of the pipe.",
           "Der Fuß muss nach dem Anfang des Rohres beginnen.", "startclear"),
-        C("The foot must end before the end of the pipe.", "Der Fuß muss vor dem Ende des Rohres enden.",
+        Condition("The foot must end before the end of the pipe.", "Der Fuß muss vor dem Ende des Rohres enden.",
           "endclear"),
     ]
 
@@ -224,33 +228,33 @@ SPECIAL_DEFAULTS = {"D": 400.0, "t": 2.0, "d": 200.0, "L": 1000.0, "p": 400.0, "
 def special_conditions():
     return [
         PIPE_DIAMETER,
-        greater_zero("branchdiameter", "outside diameter of the branch", "Der Außendurchmesser des Abzweigs"),
+        greater_zero("outside diameter of the branch", "Der Außendurchmesser des Abzweigs", "branchdiameter"),
         PIPE_WALL,
-        C("The wall thickness of the branch must be greater than 0.",
+        Condition("The wall thickness of the branch must be greater than 0.",
           "Die Wandstärke des Abzweigs muss größer als 0 sein.", "branchwall"),
         PIPE_LENGTH,
-        greater_zero("upperlength", "length of the upper axis", "Die Länge der oberen Achse"),
-        greater_zero("lowerlength", "length of the lower axis", "Die Länge der unteren Achse"),
+        greater_zero("length of the upper axis", "Die Länge der oberen Achse", "upperlength"),
+        greater_zero("length of the lower axis", "Die Länge der unteren Achse", "lowerlength"),
         PIPE_DIAMETER_WALL,
-        C("The outside diameter of the branch must be greater than twice its wall thickness.",
+        Condition("The outside diameter of the branch must be greater than twice its wall thickness.",
           "Der Außendurchmesser des Abzweigs muss größer als die doppelte Wandstärke sein.", "branchdiameterwall"),
-        greater_zero("alphapositive", "inclination of the upper piece", "Die Neigung des oberen Stücks"),
-        C("The inclination of the upper piece must be at most 90 degrees.",
+        greater_zero("inclination of the upper piece", "Die Neigung des oberen Stücks", "alphapositive"),
+        Condition("The inclination of the upper piece must be at most 90 degrees.",
           "Die Neigung des oberen Stücks darf höchstens 90 Grad betragen.", "alphamax"),
-        greater_zero("betapositive", "inclination of the lower piece", "Die Neigung des unteren Stücks"),
-        C("The inclination of the lower piece must be less than 90 degrees.",
+        greater_zero("inclination of the lower piece", "Die Neigung des unteren Stücks", "betapositive"),
+        Condition("The inclination of the lower piece must be less than 90 degrees.",
           "Die Neigung des unteren Stücks muss kleiner als 90 Grad sein.", "betamax"),
-        C("The branch must be narrower than the pipe, on the inner surfaces too.",
+        Condition("The branch must be narrower than the pipe, on the inner surfaces too.",
           "Der Abzweig muss schmaler als das Rohr sein, auch an den Innenflächen.", "pipewider"),
-        C("The upper piece must be more inclined than the lower one.",
+        Condition("The upper piece must be more inclined than the lower one.",
           "Das obere Stück muss stärker geneigt sein als das untere.", "kinked"),
-        C("The hole must begin after the start of the pipe.",
+        Condition("The hole must begin after the start of the pipe.",
           "Der Ausschnitt muss nach dem Anfang des Rohres beginnen.", "startclear"),
-        C("The hole must end before the end of the pipe.", "Der Ausschnitt muss vor dem Ende des Rohres enden.",
+        Condition("The hole must end before the end of the pipe.", "Der Ausschnitt muss vor dem Ende des Rohres enden.",
           "endclear"),
-        C("The top end must lie outside the pipe.", "Das obere Ende muss außerhalb des Rohres liegen.",
+        Condition("The top end must lie outside the pipe.", "Das obere Ende muss außerhalb des Rohres liegen.",
           "topoutside"),
-        C("The top end must lie beyond the knee.", "Das obere Ende muss hinter dem Knick liegen.",
+        Condition("The top end must lie beyond the knee.", "Das obere Ende muss hinter dem Knick liegen.",
           "topbeyondknee"),
     ]
 
@@ -290,7 +294,7 @@ def figures():
     ]:
         box, dims = box_scheme(shift)
         out.append(figure(code, title, BOX_FIELDS, {k: i for i, k in enumerate(positions.split())}, BOX_DEFAULTS,
-                          box_conditions(shift), box_options, box, dims))
+                          box_conditions(shift), box_options, box, dims, BOX_VIEW))
     for code, title, shift, positions in [
         ("053000", "vertical saddle on a round pipe", False, "D t d L p W X T F"),
         ("053200", "vertical saddle on a round pipe, top shifted", True, "D t d L Z p W X T F"),

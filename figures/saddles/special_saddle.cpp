@@ -251,13 +251,13 @@ int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input) {
     return RunChecks(input, SpecialSaddleValuesOf(f, input), f.conditions);
 }
 
-std::vector<NamedPosition> SpecialSaddleParameterNames(const SpecialSaddleFigure& f) {
+std::vector<NamedPosition> ParameterNames(const SpecialSaddleFigure& f) {
     const SpecialSaddlePositions& p = f.at;
     return PresentPositions({{"D", p.pipeDiameter}, {"t", p.branchWall}, {"d", p.branchDiameter},
                              {"L", p.pipeLength}, {"p", p.position}, {"alpha", p.alpha}, {"beta", p.beta},
                              {"H", p.upperLength}, {"l", p.lowerLength}, {"T", p.pipeWall}});
 }
 
-int SpecialSaddleParameterCount(const SpecialSaddleFigure& f) { return PositionSpan(SpecialSaddleParameterNames(f)); }
+int ParameterCount(const SpecialSaddleFigure& f) { return PositionSpan(ParameterNames(f)); }
 
 }  // namespace fig::saddles

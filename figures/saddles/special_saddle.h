@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -86,8 +86,8 @@ void LowerBendLineContours(const SpecialSaddleFigure& f, const fw::CalcInput* in
 SpecialSaddleValues SpecialSaddleValuesOf(const SpecialSaddleFigure& f, const fw::CalcInput* input);
 int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> SpecialSaddleParameterNames(const SpecialSaddleFigure& f);
-int SpecialSaddleParameterCount(const SpecialSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const SpecialSaddleFigure& f);
+int ParameterCount(const SpecialSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -115,17 +115,19 @@ inline constexpr std::array<XC, 19> kSpecialSaddleChecks{{
     // Narrower than the pipe on the inner surfaces too: beyond it the
     // branch's angle on the pipe is the arc sine of a number above 1.
     {"pipewider", [](const XV& v) { return v.d < v.D && v.d - 2 * v.t < v.D - 2 * v.T; }},
-    {"kinked", &Kinked, false, false, &Kinked},
-    {"startclear",
-     [](const XV& v) { return v.p > v.d / 2 / std::sin(v.beta) - v.D / 2 / std::tan(v.beta) - v.zBeta; }, false,
-     true},
-    {"endclear",
-     [](const XV& v) { return v.p < v.L - v.d / 2 / std::sin(v.alpha) - v.D / 2 / std::tan(v.alpha); }, false,
-     true},
-    {"topoutside", [](const XV& v) { return v.H > v.d / 2 * std::cos(v.alpha) + v.D / 2 / std::sin(v.alpha); },
-     false, true},
-    {"topbeyondknee", [](const XV& v) { return v.H > std::tan((v.alpha - v.beta) / 2) * (v.d / 2) + v.K; }, false,
-     true},
+    {.name = "kinked", .holds = &Kinked, .stopUnless = &Kinked},
+    {.name = "startclear",
+     .holds = [](const XV& v) { return v.p > v.d / 2 / std::sin(v.beta) - v.D / 2 / std::tan(v.beta) - v.zBeta; },
+     .gated = true},
+    {.name = "endclear",
+     .holds = [](const XV& v) { return v.p < v.L - v.d / 2 / std::sin(v.alpha) - v.D / 2 / std::tan(v.alpha); },
+     .gated = true},
+    {.name = "topoutside",
+     .holds = [](const XV& v) { return v.H > v.d / 2 * std::cos(v.alpha) + v.D / 2 / std::sin(v.alpha); },
+     .gated = true},
+    {.name = "topbeyondknee",
+     .holds = [](const XV& v) { return v.H > std::tan((v.alpha - v.beta) / 2) * (v.d / 2) + v.K; },
+     .gated = true},
 }};
 
 }  // namespace detail

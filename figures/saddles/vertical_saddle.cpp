@@ -222,15 +222,15 @@ int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input) {
     return RunChecks(input, VerticalSaddleValuesOf(f, input), f.conditions);
 }
 
-std::vector<NamedPosition> VerticalSaddleParameterNames(const VerticalSaddleFigure& f) {
+std::vector<NamedPosition> ParameterNames(const VerticalSaddleFigure& f) {
     const VerticalSaddlePositions& p = f.at;
     return PresentPositions({{"D", p.pipeDiameter}, {"t", p.saddleWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
                              {"p", p.position}, {"Z", p.topShift}, {"W", p.footWidth}, {"X", p.height},
                              {"T", p.pipeWall}, {"F", p.footLength}});
 }
 
-int VerticalSaddleParameterCount(const VerticalSaddleFigure& f) {
-    return PositionSpan(VerticalSaddleParameterNames(f));
+int ParameterCount(const VerticalSaddleFigure& f) {
+    return PositionSpan(ParameterNames(f));
 }
 
 }  // namespace fig::saddles

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "technology_pass.h"
 
@@ -76,8 +76,8 @@ bool FootOnPipe(const VerticalSaddleValues& v);
 VerticalSaddleValues VerticalSaddleValuesOf(const VerticalSaddleFigure& f, const fw::CalcInput* input);
 int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input);
 
-std::vector<NamedPosition> VerticalSaddleParameterNames(const VerticalSaddleFigure& f);
-int VerticalSaddleParameterCount(const VerticalSaddleFigure& f);
+std::vector<NamedPosition> ParameterNames(const VerticalSaddleFigure& f);
+int ParameterCount(const VerticalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 
@@ -101,8 +101,8 @@ inline constexpr std::array<SC, 20> kVerticalSaddleChecks{{
     {"topdiameterwall", [](const SV& v) { return v.d > 2 * v.t; }},
     {"footwidthwall", [](const SV& v) { return v.W > 2 * v.t; }},
     {"footlengthwall", [](const SV& v) { return v.F > 2 * v.t; }},
-    {"topnarrower", [](const SV& v) { return v.d < v.W; }, false, false, nullptr, true},
-    {"pipewider", [](const SV& v) { return v.D > v.d; }, false, false, nullptr, true},
+    {.name = "topnarrower", .holds = [](const SV& v) { return v.d < v.W; }, .hint = true},
+    {.name = "pipewider", .holds = [](const SV& v) { return v.D > v.d; }, .hint = true},
     {"footoblong", [](const SV& v) { return v.W < v.F; }},
     {"heightpipe", [](const SV& v) { return v.X > v.D / 2; }},
     {"footonpipe", &FootOnPipe},

@@ -88,7 +88,7 @@ void GoreBendLineContours(const fw::CalcInput* input, fw::Point3* first, fw::Poi
     BuildGoreContours(input, kDevelopmentSurface, first, second, a + 1, b + 1);
 }
 
-std::vector<NamedPosition> DishedHeadParameterNames(const DishedHeadFigure& f) {
+std::vector<NamedPosition> ParameterNames(const DishedHeadFigure& f) {
     const DishedHeadPositions& at = f.at;
     return {{"H", at.height}, {"e", at.depth}, {"r", at.knuckle}, {"t", at.thickness},
             {"D", at.diameter}, {"n", at.gores}, {"a", at.distance}};

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"
@@ -26,7 +26,6 @@ struct DishedHeadPositions {
     int8_t distance = 7;   // a: gores' distance from the layout centre
 };
 inline constexpr DishedHeadPositions kDishedHead{};
-inline constexpr int kDishedHeadParameterCount = 8;
 
 // Options the dished head reads: crown and knuckle divisions, and the edge
 // allowance of its technology pass, which also spaces the laid-out gores.
@@ -66,8 +65,10 @@ struct DishedHeadFigure {
     const tech::TechnologyVariant& variant;
 };
 
+// Number of parameter positions of the figure (the unread one included).
+constexpr int ParameterCount(const DishedHeadFigure&) { return 8; }
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> DishedHeadParameterNames(const DishedHeadFigure& figure);
+std::vector<NamedPosition> ParameterNames(const DishedHeadFigure& figure);
 
 // The most divisions of a crown or knuckle arc: a head of more, with every
 // switch on, would not fit 1 GB.

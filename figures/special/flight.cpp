@@ -37,13 +37,13 @@ int CheckFlight(const FlightFigure& fig, fw::CalcInput* in) {
     return RunChecks(in, v, fig.conditions);
 }
 
-std::vector<NamedPosition> FlightParameterNames(const FlightFigure& f) {
+std::vector<NamedPosition> ParameterNames(const FlightFigure& f) {
     const FlightPositions& at = f.at;
     if (!f.taperedInner) return {{"P", at.pitch}, {"Da", at.outer}, {"Di", at.innerStart}, {"t", at.thickness}};
     return {{"P", at.pitch}, {"Da", at.outer}, {"Di0", at.innerStart}, {"Di1", at.innerEnd}, {"t", at.thickness}};
 }
 
-int FlightParameterCount(const FlightFigure& f) {
+int ParameterCount(const FlightFigure& f) {
     return PositionCount({f.at.pitch, f.at.outer, f.at.innerStart, f.at.innerEnd, f.at.thickness});
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"
@@ -55,11 +55,10 @@ struct FlightFigure {
     const tech::TechnologyVariant& variant;
 };
 
-int FlightParameterCount(const FlightFigure& figure);
-inline int FlightConditionCount(const FlightFigure& figure) { return int(figure.conditions.size()); }
+int ParameterCount(const FlightFigure& figure);
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> FlightParameterNames(const FlightFigure& figure);
+std::vector<NamedPosition> ParameterNames(const FlightFigure& figure);
 
 // Fills m + 1 points per array, the inner and the outer helix, from -180
 // degrees and z = -P/2 to +180 degrees and z = +P/2 (side +1 and -1 shifted

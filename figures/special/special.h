@@ -85,4 +85,8 @@ struct Plugin<F> {
     }
 };
 
+// The family's figures: every row of its tables, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::tuple kFigures{&k090000, &k091000, &k091100, &k092000, &k092100};
+
 }  // namespace fig::special

@@ -10,12 +10,8 @@ every later slot four positions higher; the helical flight reads map A."""
 import copy
 import math
 
-from figdata import INTEGER, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import INTEGER, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
 from options import LINE_KIND, LINE_STYLE, NO_YES, technology_options
-
-
-def C(en, de):
-    return Condition(en, de)
 
 
 def keyed(conditions, keys):
@@ -25,10 +21,6 @@ def keyed(conditions, keys):
     for c, k in zip(conditions, keys):
         c.key = k
     return conditions
-
-
-def greater_zero(name_en, name_de):
-    return C("The %s must be greater than 0." % name_en, "%s muss größer als 0 sein." % name_de)
 
 
 def on(key):
@@ -130,23 +122,23 @@ def dished_head():
     ]
     # Written to these record indexes (the check tests r before D).
     conditions = [
-        C("The total height must be greater than 0.", "Die Gesamthöhe muss größer als 0 sein."),
+        Condition("The total height must be greater than 0.", "Die Gesamthöhe muss größer als 0 sein."),
         greater_zero("depth of the dished part", "Die Tiefe der Wölbung"),
         greater_zero("outer diameter", "Der Außendurchmesser"),
         greater_zero("inner knuckle radius", "Der innere Krempenradius"),
-        C("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein."),
-        C("The outer diameter must be greater than twice the wall thickness.",
+        Condition("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein."),
+        Condition("The outer diameter must be greater than twice the wall thickness.",
           "Der Außendurchmesser muss größer als die doppelte Wandstärke sein."),
-        C("The depth of the dished part must be greater than the inner knuckle radius plus twice the "
+        Condition("The depth of the dished part must be greater than the inner knuckle radius plus twice the "
           "wall thickness.",
           "Die Tiefe der Wölbung muss größer als der innere Krempenradius plus die doppelte Wandstärke sein."),
-        C("The outer diameter must be greater than twice the sum of inner knuckle radius and twice the "
+        Condition("The outer diameter must be greater than twice the sum of inner knuckle radius and twice the "
           "wall thickness.",
           "Der Außendurchmesser muss größer als die doppelte Summe aus innerem Krempenradius und doppelter "
           "Wandstärke sein."),
-        C("The total height must be greater than the depth of the dished part.",
+        Condition("The total height must be greater than the depth of the dished part.",
           "Die Gesamthöhe muss größer als die Tiefe der Wölbung sein."),
-        C("The head must have at least 3 gores.", "Der Boden muss mindestens 3 Segmente haben."),
+        Condition("The head must have at least 3 gores.", "Der Boden muss mindestens 3 Segmente haben."),
     ]
     keyed(conditions, "height depth diameter knuckle thickness diameterwall depthknuckle diameterknuckle "
                       "heightdepth gores")
@@ -182,29 +174,29 @@ def three_part(code, back_inclined):
     if back_inclined:
         params.append(Field("g", "Inset of the back face at the height of the centre",
                             "Einzug der Rückseite auf Höhe der Mitte", LENGTH, v["g"]))
-    faces = (C("The insets of both faces together must be less than the length at the top edge times "
+    faces = (Condition("The insets of both faces together must be less than the length at the top edge times "
                "(1 - half the diameter / the height).",
                "Die Einzüge beider Seiten zusammen müssen kleiner als die Länge an der Oberkante mal "
                "(1 - halber Durchmesser / Höhe) sein.") if back_inclined else
-             C("The inset of the front face must be less than the length at the top edge times "
+             Condition("The inset of the front face must be less than the length at the top edge times "
                "(1 - half the diameter / the height).",
                "Der Einzug der Vorderseite muss kleiner als die Länge an der Oberkante mal "
                "(1 - halber Durchmesser / Höhe) sein."))
     conditions = [
-        C("The height must be greater than 0.", "Die Höhe muss größer als 0 sein."),
+        Condition("The height must be greater than 0.", "Die Höhe muss größer als 0 sein."),
         greater_zero("length at the top edge", "Die Länge an der Oberkante"),
         greater_zero("width of the top edge", "Die Breite der Oberkante"),
         greater_zero("diameter of the circle", "Der Durchmesser des Kreises"),
-        C("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein."),
-        C("The height must be greater than the wall thickness.", "Die Höhe muss größer als die Wandstärke sein."),
-        C("The length at the top edge must be greater than twice the wall thickness.",
+        Condition("The wall thickness must be greater than 0.", "Die Wandstärke muss größer als 0 sein."),
+        Condition("The height must be greater than the wall thickness.", "Die Höhe muss größer als die Wandstärke sein."),
+        Condition("The length at the top edge must be greater than twice the wall thickness.",
           "Die Länge an der Oberkante muss größer als die doppelte Wandstärke sein."),
-        C("The width of the top edge must be greater than twice the wall thickness.",
+        Condition("The width of the top edge must be greater than twice the wall thickness.",
           "Die Breite der Oberkante muss größer als die doppelte Wandstärke sein."),
-        C("The height must be greater than the diameter of the circle.",
+        Condition("The height must be greater than the diameter of the circle.",
           "Die Höhe muss größer als der Durchmesser des Kreises sein."),
         faces,
-        C("The diameter of the circle must be greater than twice the wall thickness.",
+        Condition("The diameter of the circle must be greater than twice the wall thickness.",
           "Der Durchmesser des Kreises muss größer als die doppelte Wandstärke sein."),
     ]
     keyed(conditions, "height length width diameter thickness heightwall lengthwall widthwall heightdiameter "
@@ -246,10 +238,10 @@ def flight(code, tapered):
             greater_zero("outer diameter", "Der Außendurchmesser"),
             greater_zero("inner diameter at the start of the turn", "Der Innendurchmesser am Anfang der Windung"),
             greater_zero("inner diameter at the end of the turn", "Der Innendurchmesser am Ende der Windung"),
-            C("The sheet thickness must be greater than 0.", "Die Blechdicke muss größer als 0 sein."),
-            C("The inner diameter at the start of the turn must be less than the outer diameter.",
+            Condition("The sheet thickness must be greater than 0.", "Die Blechdicke muss größer als 0 sein."),
+            Condition("The inner diameter at the start of the turn must be less than the outer diameter.",
               "Der Innendurchmesser am Anfang der Windung muss kleiner als der Außendurchmesser sein."),
-            C("The inner diameter at the end of the turn must be less than the outer diameter.",
+            Condition("The inner diameter at the end of the turn must be less than the outer diameter.",
               "Der Innendurchmesser am Ende der Windung muss kleiner als der Außendurchmesser sein."),
         ]
         keyed(conditions, "pitch outer innerstart innerend thickness innerstartouter innerendouter")
@@ -261,8 +253,8 @@ def flight(code, tapered):
             greater_zero("pitch", "Die Steigung"),
             greater_zero("outer diameter", "Der Außendurchmesser"),
             greater_zero("inner diameter", "Der Innendurchmesser"),
-            C("The sheet thickness must be greater than 0.", "Die Blechdicke muss größer als 0 sein."),
-            C("The outer diameter must be greater than the inner diameter.",
+            Condition("The sheet thickness must be greater than 0.", "Die Blechdicke muss größer als 0 sein."),
+            Condition("The outer diameter must be greater than the inner diameter.",
               "Der Außendurchmesser muss größer als der Innendurchmesser sein."),
         ]
         keyed(conditions, "pitch outer inner thickness outerinner")

@@ -99,7 +99,7 @@ void BuildSidePieceContours(const ThreePartFigure& fig, const fw::CalcInput* in,
     }
 }
 
-std::vector<NamedPosition> ThreePartParameterNames(const ThreePartFigure& f) {
+std::vector<NamedPosition> ParameterNames(const ThreePartFigure& f) {
     const ThreePartPositions& at = f.at;
     std::vector<NamedPosition> out = {{"H", at.height}, {"W", at.width}, {"D", at.diameter},
                                       {"t", at.thickness}, {"Lt", at.length}, {"f", at.frontInset}};

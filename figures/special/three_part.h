@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 #include "technology_pass.h"
@@ -59,10 +59,10 @@ struct ThreePartFigure {
     Checks<ThreePartConditionValues> conditions;
     const tech::TechnologyVariant& variant;
 };
-inline constexpr int ThreePartParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
+inline constexpr int ParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
 
 // The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ThreePartParameterNames(const ThreePartFigure& figure);
+std::vector<NamedPosition> ParameterNames(const ThreePartFigure& figure);
 
 enum class SidePiece { kFront, kBack };
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "contract_rows.h"
+#include "figure_facts.h"
 #include "figure_files.h"
 #include "lists.h"
 #include "option_maps.h"
@@ -30,27 +32,6 @@
 
 namespace fig::test {
 namespace {
-
-// What the data table says of a figure, by name: "<code>.facts".
-struct Facts {
-    std::map<int, std::pair<std::string, std::string>> params, options;  // key and kind by position
-    std::vector<std::string> conditions;
-};
-
-bool ReadFacts(const std::string& code, Facts& facts) {
-    std::ifstream in(std::string(PLENIX_FIGURE_WORK) + "/" + code + ".facts");
-    if (!in) return false;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string what, key, kind;
-        int at = 0;
-        words >> what >> at >> key >> kind;
-        if (what == "param") facts.params[at] = {key, kind};
-        if (what == "option") facts.options[at] = {key, kind};
-        if (what == "condition") facts.conditions.push_back(key);
-    }
-    return true;
-}
 
 // Every disagreement between a row and its data table, one line each.
 std::vector<std::string> Mismatches(const ContractRow& row, const Facts& facts) {
@@ -220,6 +201,38 @@ TEST(ContractRows, OneRowPerFigure) {
     for (const auto& e : std::filesystem::directory_iterator(kOutputDir + "/Figures"))
         if (e.path().extension() == ".txt") files.insert(e.path().stem().string());
     EXPECT_EQ(rows, files);
+}
+
+// The figures of each family's data table, by family.
+std::map<std::string, std::set<std::string>> TableFamilies() {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& e : std::filesystem::directory_iterator(kOutputDir + "/Figures")) {
+        if (e.path().extension() != ".txt") continue;
+        Facts facts;
+        const std::string code = e.path().stem().string();
+        if (ReadFacts(code, facts)) out[facts.family].insert(code);
+    }
+    return out;
+}
+
+// Each family's declaration holds exactly the figures of its data table: a
+// data row whose C++ row is left out of the declaration is missing here.
+TEST(ContractRows, EachFamilyDeclaresTheFiguresOfItsTable) {
+    std::map<std::string, std::set<std::string>> declared;
+    for (const ContractRow& r : AllRows()) declared[r.family].insert(r.code);
+    const auto tables = TableFamilies();
+    EXPECT_EQ(tables.size(), 11u);
+    EXPECT_EQ(declared, tables);
+}
+
+// The declaration check the plug-in bindings assert.
+TEST(ContractRows, ADeclarationHoldsItsRowsOnly) {
+    static_assert(Declares(pipes::kFigures, &pipes::k003100));
+    static_assert(!Declares(pipes::kFigures, &roundends::k010000));
+    static_assert(Declares(special::kFigures, &special::k091100));
+    static constexpr std::tuple kWithout{&special::k090000, &special::k092100};
+    static_assert(!Declares(kWithout, &special::k091100));
+    EXPECT_EQ(FiguresOf<special::ThreePartFigure>(special::kFigures).size(), 2u);
 }
 
 // The comparison sees a swapped pair, which equal counts do not.

@@ -38,7 +38,7 @@
 
 #include "calc_globals.h"
 #include "calc_input_builder.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "description_file.h"
 #include "finite_results.h"
 #include "plugin_library.h"

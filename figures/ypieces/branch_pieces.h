@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc_input.h"
-#include "conditions.h"
+#include "figures/common/conditions.h"
 #include "figure_input.h"
 #include "records.h"
 

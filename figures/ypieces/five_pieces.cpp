@@ -178,7 +178,7 @@ void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::P
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<FivePieceValues> ConditionsOf(const FivePieceRow& row) {
+Checks<FivePieceValues> Conditions(const FivePieceRow& row) {
     return row.symmetric ? Checks<V>(k064000Checks) : Checks<V>(k064100Checks);
 }
 

@@ -62,7 +62,7 @@ FivePieceValues ReadValues(const FivePieceRow& row, const fw::CalcInput* input);
 void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::Point3* p,
                             fw::Point3* q, int n);
 
-Checks<FivePieceValues> ConditionsOf(const FivePieceRow& row);
+Checks<FivePieceValues> Conditions(const FivePieceRow& row);
 
 constexpr int PieceCount(const FivePieceRow&) { return kFivePieces; }
 constexpr SheetPlacement PlacementOf(const FivePieceRow&) { return SheetPlacement::kCenterOnY; }

@@ -90,6 +90,6 @@ void BuildBranchPieceCurves(const RoundBranchValues& v, int piece, int side, fw:
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<RoundBranchValues> ConditionsOf(const RoundBranchRow&) { return kChecks; }
+Checks<RoundBranchValues> Conditions(const RoundBranchRow&) { return kChecks; }
 
 }  // namespace fig::ypieces

@@ -49,7 +49,7 @@ RoundBranchValues ReadValues(const RoundBranchRow& row, const fw::CalcInput* inp
 void BuildBranchPieceCurves(const RoundBranchValues& v, int piece, int side, fw::Point3* p,
                             fw::Point3* q, int n);
 
-Checks<RoundBranchValues> ConditionsOf(const RoundBranchRow& row);
+Checks<RoundBranchValues> Conditions(const RoundBranchRow& row);
 
 constexpr int PieceCount(const RoundBranchRow&) { return kRoundBranchPieces; }
 constexpr SheetPlacement PlacementOf(const RoundBranchRow&) { return SheetPlacement::kCenterOnY; }

@@ -132,7 +132,7 @@ constexpr Check<V> kAsymmetricChecks[] = {
     {"phi1<180", [](const V& v) { return v.phi1 < 180; }},
     {"phi2<180", [](const V& v) { return v.phi2 < 180; }},
     {"phi1+phi2>0", [](const V& v) { return v.phi1 + v.phi2 > 0; }},
-    {"L1>cut1", [](const V& v) { return ClearOfCuts(v, v.L1, v.phi1); }, false, false, &AnglesSound},
+    {.name = "L1>cut1", .holds = [](const V& v) { return ClearOfCuts(v, v.L1, v.phi1); }, .stopUnless = &AnglesSound},
     {"L2>cut2", [](const V& v) { return ClearOfCuts(v, v.L2, v.phi2); }},
     {"l>mitre",
      [](const V& v) { return v.l > (v.D / 2) * std::tan(Half(v.phi1)) && v.l > (v.D / 2) * std::tan(Half(v.phi2)); }},
@@ -170,7 +170,7 @@ void BuildBranchPieceCurves(const ThreeCylinderValues& v, int piece, int side, f
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<ThreeCylinderValues> ConditionsOf(const ThreeCylinderRow& row) {
+Checks<ThreeCylinderValues> Conditions(const ThreeCylinderRow& row) {
     switch (row.form) {
         case CylinderForm::kTee: return kTeeChecks;
         case CylinderForm::kSymmetricY: return kSymmetricChecks;

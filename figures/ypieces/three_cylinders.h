@@ -74,7 +74,7 @@ void BuildBranchPieceCurves(const ThreeCylinderValues& v, int piece, int side, f
                             fw::Point3* q, int n);
 
 // The conditions of the figure in their order.
-Checks<ThreeCylinderValues> ConditionsOf(const ThreeCylinderRow& row);
+Checks<ThreeCylinderValues> Conditions(const ThreeCylinderRow& row);
 
 constexpr int PieceCount(const ThreeCylinderRow&) { return kThreeCylinderPieces; }
 constexpr SheetPlacement PlacementOf(const ThreeCylinderRow&) { return SheetPlacement::kMinYOnAxis; }

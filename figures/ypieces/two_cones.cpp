@@ -84,10 +84,10 @@ double Alpha1(const V& v) { return std::atan2(v.a1, v.H1); }
 double Alpha2(const V& v) { return std::atan2(v.a2, v.H2); }
 
 constexpr auto k061100Checks = Join(kAsymmetricSimple, std::to_array<Check<V>>({
-    {"H1>end1", [](const V& v) { return v.H1 > std::sin(Alpha1(v)) * v.D1 / 2; }, false, true},
-    {"H2>end2", [](const V& v) { return v.H2 > std::sin(Alpha2(v)) * v.D2 / 2; }, false, true},
-    {"a1>end1", [](const V& v) { return v.a1 > (v.D1 / 2) * std::cos(Alpha1(v)); }, false, true},
-    {"a2>end2", [](const V& v) { return v.a2 > (v.D2 / 2) * std::cos(Alpha2(v)); }, false, true},
+    {.name = "H1>end1", .holds = [](const V& v) { return v.H1 > std::sin(Alpha1(v)) * v.D1 / 2; }, .gated = true},
+    {.name = "H2>end2", .holds = [](const V& v) { return v.H2 > std::sin(Alpha2(v)) * v.D2 / 2; }, .gated = true},
+    {.name = "a1>end1", .holds = [](const V& v) { return v.a1 > (v.D1 / 2) * std::cos(Alpha1(v)); }, .gated = true},
+    {.name = "a2>end2", .holds = [](const V& v) { return v.a2 > (v.D2 / 2) * std::cos(Alpha2(v)); }, .gated = true},
 }));
 
 // The crotch height of the parallel ends for the entered diameters: D0 / (q - u - v).
@@ -96,9 +96,9 @@ double Widening(const V& v) { return (v.D1 - v.D0) / (2 * v.H1) + (v.D2 - v.D0) 
 double CrotchHeight(const V& v) { return v.D0 / (Slopes(v) - Widening(v)); }
 
 constexpr auto k062100Checks = Join(kAsymmetricSimple, std::to_array<Check<V>>({
-    {"crotch", [](const V& v) { return Slopes(v) > Widening(v); }, false, true},
-    {"H1>crotch", [](const V& v) { return v.H1 > CrotchHeight(v); }, false, true},
-    {"H2>crotch", [](const V& v) { return v.H2 > CrotchHeight(v); }, false, true},
+    {.name = "crotch", .holds = [](const V& v) { return Slopes(v) > Widening(v); }, .gated = true},
+    {.name = "H1>crotch", .holds = [](const V& v) { return v.H1 > CrotchHeight(v); }, .gated = true},
+    {.name = "H2>crotch", .holds = [](const V& v) { return v.H2 > CrotchHeight(v); }, .gated = true},
 }));
 
 }  // namespace
@@ -151,7 +151,7 @@ void BuildBranchPieceCurves(const TwoConeValues& v, int piece, int side, fw::Poi
     FinishCurves(v.reversedFace, side, p, q, n);
 }
 
-Checks<TwoConeValues> ConditionsOf(const TwoConeRow& row) {
+Checks<TwoConeValues> Conditions(const TwoConeRow& row) {
     if (row.ends == BranchEnds::kSquareToAxis) return row.symmetric ? Checks<V>(k061000Checks) : Checks<V>(k061100Checks);
     return row.symmetric ? Checks<V>(k062000Checks) : Checks<V>(k062100Checks);
 }

@@ -71,7 +71,7 @@ void BuildBranchPieceCurves(const TwoConeValues& v, int piece, int side, fw::Poi
 // innermost generators cross in the plane y = 0.
 fw::Point3 TwoConeCrotchPoint(const TwoConeValues& v, int side);
 
-Checks<TwoConeValues> ConditionsOf(const TwoConeRow& row);
+Checks<TwoConeValues> Conditions(const TwoConeRow& row);
 
 constexpr int PieceCount(const TwoConeRow&) { return kTwoConePieces; }
 constexpr SheetPlacement PlacementOf(const TwoConeRow&) { return SheetPlacement::kMinYOnAxis; }

@@ -5,6 +5,7 @@
 // figure's exports are these functions bound to its row (Plugin below).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace fig::ypieces {
 // holds, in the figure's order; 1 when all hold.
 template <typename Row>
 int CheckFigure(const Row& row, fw::CalcInput* input) {
-    return RunChecks(input, ReadValues(row, input), ConditionsOf(row));
+    return RunChecks(input, ReadValues(row, input), Conditions(row));
 }
 
 // Plane geometry: one sheet per piece in piece order.
@@ -71,6 +72,13 @@ std::vector<NamedPosition> ParameterNames(const ThreeCylinderRow& row);
 std::vector<NamedPosition> ParameterNames(const TwoConeRow& row);
 std::vector<NamedPosition> ParameterNames(const RoundBranchRow& row);
 std::vector<NamedPosition> ParameterNames(const FivePieceRow& row);
+// Number of parameter positions of a row: every one is read.
+template <typename Row>
+int ParameterCount(const Row& row) {
+    int count = 0;
+    for (const NamedPosition& p : ParameterNames(row)) count = std::max(count, p.at + 1);
+    return count;
+}
 
 // ---- the exports of each plug-in, bound to its row -----------------------------------
 
@@ -90,6 +98,12 @@ struct Plugin {
             tech::WithSheetCallback(Row.variant, &BendLineContours);
         return tech::RunPlaneTechnology(kVariant, input, plane, result);
     }
+};
+
+// The family's figures: every row of its tables, each plug-in's binding
+// asserts that its row is here, and the tests walk this declaration.
+inline constexpr std::tuple kFigures{
+    &k060000, &k060100, &k060110, &k061000, &k061100, &k062000, &k062100, &k063000, &k064000, &k064100,
 };
 
 }  // namespace fig::ypieces

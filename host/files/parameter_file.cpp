@@ -74,8 +74,7 @@ std::int64_t ParameterFileLength(const fw::CalcInput& in) {
            kParameterFileRecordBytes * (std::int64_t(in.parameterCount) + in.optionCount);
 }
 
-int CFileGeometryTechnology::WriteParameterValues() {
-    const fw::CalcInput& in = input_;
+std::vector<unsigned char> ParameterFileBytes(const fw::CalcInput& in) {
     std::vector<unsigned char> out;
     out.reserve(std::size_t(ParameterFileLength(in)));
     // At most 255 units of the path, zero-filled; the 511 bytes are the
@@ -100,7 +99,12 @@ int CFileGeometryTechnology::WriteParameterValues() {
         PutDouble(out, in.options[i].value);
         PutInt32(out, in.options[i].choiceIndex);
     }
-    return Write(out.data(), out.size()) ? 1 : 0;
+    return out;
+}
+
+int CFileGeometryTechnology::WriteParameterValues() {
+    const std::vector<unsigned char> bytes = ParameterFileBytes(input_);
+    return Write(bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int CFileGeometryTechnology::ReadParameterValues() {
@@ -194,8 +198,12 @@ int CFileGeometryTechnology::OpenLastUsedParameters(std::u16string_view descript
         }
         return 1;
     }
-    if (!Open(path, Mode::Create, kNoFollow)) return 0;
-    return WriteParameterValues();
+    // Written whole or not at all: a kill or a full disk during the write
+    // leaves the values of the last time.  The file stays private to the
+    // user, and a link planted at the name is replaced, never followed.
+    platform::RemoveLeftoverPrivateFiles(path);
+    const std::vector<unsigned char> bytes = ParameterFileBytes(input_);
+    return platform::WriteFileByRename(path, bytes.data(), bytes.size(), 0600) ? 1 : 0;
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc_input.h"
 #include "calc_globals.h"
@@ -27,6 +28,9 @@ inline constexpr std::int64_t kParameterFileRecordBytes = 16;
 
 // The length of the parameter file of `input`.
 std::int64_t ParameterFileLength(const fw::CalcInput& input);
+
+// The parameter file of `input`, byte for byte.
+std::vector<unsigned char> ParameterFileBytes(const fw::CalcInput& input);
 
 // What reading a parameter file into a figure found.
 enum class ParameterFileVerdict {
@@ -62,9 +66,10 @@ public:
     // readable.
     ParameterFileVerdict LoadParameterValues(std::u16string* filePlugin = nullptr);
 
-    // Opens the last-used file of a figure and reads it (read flag 1) or
-    // writes it (read flag 0).  1 on success with the file still open.  A
-    // last-used file that does not match the figure is deleted.
+    // Opens the last-used file of a figure and reads it (read flag 1), 1 on
+    // success with the file still open, or writes it (read flag 0) through a
+    // private file renamed into place, 1 on success.  A last-used file that
+    // does not match the figure is deleted.
     int OpenLastUsedParameters(std::u16string_view descriptionPath, int readFlag);
 
 private:

@@ -1,9 +1,9 @@
 #include "app.h"
 
-#include "conditions.h"
+#include "host/ui/conditions.h"
 #include "frame.h"
 #include "panes.h"
-#include "tabs.h"
+#include "host/ui/tabs.h"
 #include "ui_text.h"
 #include "translation.h"
 #include "figure_view.h"

@@ -1,4 +1,4 @@
-#include "conditions.h"
+#include "host/ui/conditions.h"
 
 #include "app.h"
 #include "folders.h"

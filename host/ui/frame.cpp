@@ -11,7 +11,7 @@
 #include "print_target.h"
 #include "prompts.h"
 #include "string_table.h"
-#include "tabs.h"
+#include "host/ui/tabs.h"
 #include "ui_text.h"
 #include "value_lists.h"
 #include "value_rules.h"

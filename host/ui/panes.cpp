@@ -2,9 +2,9 @@
 
 #include "app.h"
 #include "catalogue_views.h"
-#include "conditions.h"
+#include "host/ui/conditions.h"
 #include "frame.h"
-#include "tabs.h"
+#include "host/ui/tabs.h"
 #include "value_lists.h"
 #include "widgets_common.h"
 #include "figure_view.h"

@@ -1,4 +1,4 @@
-#include "tabs.h"
+#include "host/ui/tabs.h"
 
 #include "app.h"
 #include "icons.h"

@@ -168,7 +168,9 @@ void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& 
     if (face.isEmpty() && r.labelFontFace)
         platform::CopyText(r.labelFontFace, host::kFontFaceChars, QFontInfo(font).family().toStdU16String());
     const QFontMetrics metrics(font);
-    const double w = kLabelBoxChars * metrics.averageCharWidth();
+    // At least the usual box, and as wide as the text, so a long number is
+    // not cut off.
+    const double w = std::max(kLabelBoxChars * metrics.averageCharWidth(), metrics.horizontalAdvance(text));
     const double h = metrics.height();
     double c = 1, s = 0;
     Direction(r.labelAngle, c, s);

@@ -23,7 +23,7 @@ public:
     using ValueFactor = std::function<double(const fw::ParameterRecord&)>;
 
     static constexpr int kMarkerHalfSize = 3;  // also the hit tolerance
-    static constexpr int kLabelBoxChars = 9;   // average character widths
+    static constexpr int kLabelBoxChars = 9;   // average character widths, the least box width
 
     explicit CShemesViewCtrl(QWidget* parent = nullptr);
     ~CShemesViewCtrl() override;

@@ -14,7 +14,7 @@
 #include <mutex>
 
 #include "language_dialog.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::app {

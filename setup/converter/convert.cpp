@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "schema.h"
-#include "sql_text.h"
+#include "setup/converter/sql_text.h"
 #include "sqlite_db.h"
 
 namespace setup::converter {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "sql_text.h"
+#include "setup/converter/sql_text.h"
 
 namespace setup::converter {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sql_text.h"
+#include "setup/converter/sql_text.h"
 #include "sqlite_db.h"
 
 namespace setup::converter {

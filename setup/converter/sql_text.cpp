@@ -1,4 +1,4 @@
-#include "sql_text.h"
+#include "setup/converter/sql_text.h"
 
 #include <regex>
 

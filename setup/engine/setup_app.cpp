@@ -304,8 +304,10 @@ bool CSetupApp::WriteConfigFile() {
         set("PROGRAMDATADIR", o.programDataDir);
         set("SERVERADDRESS", o.serverAddress);
         set("SERVERURL", o.serverUrl);
-        if (o.sqlExpress) set("SQLEXPRESS", "1");
-        else set("SERVERNAME", o.GetServerNameText());
+        // Both choices are written: a missing SQLEXPRESS reads back as the
+        // default, the local cluster, also when no server is named yet.
+        set("SQLEXPRESS", o.sqlExpress ? "1" : "0");
+        if (!o.sqlExpress) set("SERVERNAME", o.GetServerNameText());
         for (const auto& [key, action] : {std::pair{"GRANTACCESS", 1}, std::pair{"REVOKEACCESS", 2}})
             if (const std::string names = JoinAccessNames(o, action); !names.empty()) set(key, names);
         break;

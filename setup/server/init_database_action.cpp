@@ -10,7 +10,7 @@
 #include "setup_strings.h"
 #include "sql_access.h"
 #include "sql_logins.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "store_updater.h"
 #include "utilities.h"
 

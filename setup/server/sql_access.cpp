@@ -5,7 +5,7 @@
 
 #include "process_output.h"
 #include "setup_root.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "text_file.h"
 #include "utilities.h"
 #include "volumes.h"

@@ -2,7 +2,7 @@
 
 #include "text_file.h"
 #include "sql_access.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 
 namespace setup::server {
 namespace sys = platform::sys;

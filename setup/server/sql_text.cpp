@@ -1,4 +1,4 @@
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 
 #include <cctype>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <QComboBox>
 
 #include "server_finder.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

@@ -15,7 +15,7 @@
 
 #include "migration_space.h"
 #include "server_finder.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "volumes.h"
 #include "wizard.h"
 

@@ -1,4 +1,4 @@
-#include "files_in_use.h"
+#include "setup/wizard/files_in_use.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

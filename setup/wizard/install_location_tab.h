@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

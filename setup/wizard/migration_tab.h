@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "server_finder.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

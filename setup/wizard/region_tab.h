@@ -3,7 +3,7 @@
 
 #include <QButtonGroup>
 
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

@@ -9,7 +9,7 @@
 
 #include "server_finder.h"
 #include "sql_logins.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

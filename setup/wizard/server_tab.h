@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <vector>
 
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "wizard.h"
 
 namespace setup::wizard {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <charconv>
 #include <memory>
 #include <mutex>
 
@@ -87,19 +88,33 @@ void InstallQtTranslation(int tableLanguage) {
 
 bool QtTranslationLoaded() { return qtTranslator != nullptr; }
 
-std::map<int, std::string> ReadLanguageTable(int language) {
+std::map<int, std::string> ParseLanguageTable(std::string_view bytes) {
     Table table;
-    QFile file(QStringLiteral(":/setup/strings/%1.txt").arg(language));
-    if (!file.open(QIODevice::ReadOnly)) return table;
-    while (!file.atEnd()) {
-        std::string line = file.readLine().toStdString();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        table[std::stoi(line.substr(0, tab))] = Unescape(line.substr(tab + 1));
+        if (tab == std::string_view::npos) continue;
+        // The whole field before the tab is the number; a line with
+        // anything else there (or a number out of range) is no text.
+        int id = 0;
+        const char* first = line.data();
+        const char* last = line.data() + tab;
+        const auto [stop, status] = std::from_chars(first, last, id);
+        if (tab == 0 || status != std::errc() || stop != last) continue;
+        table[id] = Unescape(std::string(line.substr(tab + 1)));
     }
     return table;
+}
+
+std::map<int, std::string> ReadLanguageTable(int language) {
+    QFile file(QStringLiteral(":/setup/strings/%1.txt").arg(language));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return ParseLanguageTable(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 int TableLanguage(int language) {

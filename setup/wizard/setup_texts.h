@@ -8,6 +8,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace setup {
 class CSetupApp;
@@ -27,6 +28,11 @@ inline constexpr LanguageEntry kLanguages[] = {{1033, 501}, {1031, 502}, {1034, 
 // The text of a number in a language's own table (empty when it has none
 // or there is no table of that language).
 std::map<int, std::string> ReadLanguageTable(int language);
+// A table's text: lines "number<TAB>text" ("\n", "\r" and "\\" in the
+// text stand for a line feed, a carriage return and a backslash); empty
+// lines, "#" comments and lines without a whole number before the tab are
+// skipped.
+std::map<int, std::string> ParseLanguageTable(std::string_view bytes);
 
 // The table a language finds: its own, else the one of its primary
 // language's neutral form (2052 for every Chinese, 1031 for every German

@@ -1,4 +1,4 @@
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 
 #include <QApplication>
 #include <QDir>

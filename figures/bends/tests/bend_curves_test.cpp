@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bend_fixture.h"
+#include "bends.h"
 
 namespace fig::bends::test {
 namespace {
@@ -92,7 +93,7 @@ TEST(OffsetCurves, PlainOffsetExample) {
         {2, false, {{811.8034, 250, 0}, {800, 300, 50}, {788.1966, 350, 0}}},
         {2, true, {{1000, 250, 0}, {1000, 300, 50}, {1000, 350, 0}}}};
     // The offsets of two components with none in the second reproduce it.
-    for (const OffsetFigure* f : kAllOffsets) {
+    for (const OffsetFigure* f : FiguresOf<OffsetFigure>(kFigures)) {
         SCOPED_TRACE(Name(f->code));
         Input input = MakeInput(*f);
         ExpectFirstPoints(PiecesOf(*f, input, kOuterSurface), example);
@@ -316,8 +317,7 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
 // (more pieces would not fit the memory of one calculation); below that the
 // typed number.
 TEST(BendCurves, MiddleSegmentsUpToTheRowsCap) {
-    for (const BendFigure* f : kAllBends) {
-        if (f->at.segments < 0) continue;
+    for (const BendFigure* f : {&k072000, &k072100, &k072110, &k072111, &k073000, &k074000}) {
         SCOPED_TRACE(f->code);
         ASSERT_GT(f->segmentCap, 0);
         for (const int n : {0, 7, f->segmentCap, f->segmentCap + 1, 100000, INT32_MAX}) {

@@ -32,11 +32,11 @@ struct PipePieceFigure {
     int8_t thickness, segments;
 };
 PipePieceFigure Row(const BendFigure& f, int pieces) {
-    return {f.code, BendParameterNames(f), BendParameterCount(f), fig::ConditionRecords(f.conditions), pieces,
+    return {f.code, ParameterNames(f), ParameterCount(f), fig::ConditionRecords(f.conditions), pieces,
             f.at.layout >= 0, f.at.thickness, f.at.segments};
 }
 PipePieceFigure Row(const OffsetFigure& f) {
-    return {f.code, OffsetParameterNames(f), OffsetParameterCount(f), fig::ConditionRecords(f.conditions), kOffsetPieces,
+    return {f.code, ParameterNames(f), ParameterCount(f), fig::ConditionRecords(f.conditions), kOffsetPieces,
             true, f.at.thickness, -1};
 }
 // (The segmented bends at their defaults: 2 middle segments, the reducing

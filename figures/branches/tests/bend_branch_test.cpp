@@ -18,7 +18,7 @@ using test::Input;
 constexpr double kPi = std::numbers::pi;
 
 Input BendInput() {
-    Input in(kBendBranchParameterCount, 102, int(kBendBranchChecks.size()));
+    Input in(ParameterCount(k110000), 102, int(kBendBranchChecks.size()));
     //                               R0     Db     t    h      d      x
     for (int k = 0; const double v : {600.0, 300.0, 2.0, 300.0, 150.0, 900.0}) in.Param(k++, v);
     in.params[6].intValue = 2;

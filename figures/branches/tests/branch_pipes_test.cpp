@@ -24,7 +24,7 @@ constexpr double kPi = std::numbers::pi;
 
 // The figure's input at the defaults of its description file.
 Input DefaultInput(const PipeBranchFigure& f) {
-    Input in(PipeBranchParameterCount(f), 185, int(f.conditions.size()));
+    Input in(ParameterCount(f), 185, int(f.conditions.size()));
     const PipePositions& p = f.at;
     in.Param(p.bodyDiameter, 400).Param(p.bodyWall, 2).Param(p.bodyLength, 800).Param(p.position, 400);
     in.Param(p.branchDiameter, 200).Param(p.branchWall, 2).Param(p.beta, 60).Param(p.branchLength, 400);

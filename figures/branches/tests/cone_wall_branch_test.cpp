@@ -23,7 +23,7 @@ using test::Input;
 constexpr double kPi = std::numbers::pi;
 
 Input ConeWallInput() {
-    Input in(kConeWallParameterCount, 185, int(kConeWallChecks.size()));
+    Input in(ParameterCount(k101000), 185, int(kConeWallChecks.size()));
     //                               D0     H      h      tb   D2      D1     Df     x0     tc
     for (int k = 0; const double v : {200.0, 600.0, 400.0, 2.0, 1000.0, 300.0, 150.0, 370.0, 2.0}) in.Param(k++, v);
     in.options[17].intValue = 8;

@@ -18,7 +18,7 @@ namespace {
 using test::Input;
 
 Input ElementInput(const ElementBranchFigure& f) {
-    Input in(ElementBranchParameterCount(f), 185, int(f.conditions.size()));
+    Input in(ParameterCount(f), 185, int(f.conditions.size()));
     const ElementPositions& p = f.at;
     in.Param(p.lowerDiameter, 400).Param(p.upperDiameter, 300).Param(p.branchDiameter, 150);
     in.Param(p.elementWall, 2).Param(p.branchWall, 2).Param(p.height, 600).Param(p.depth, 300);

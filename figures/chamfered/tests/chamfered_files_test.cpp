@@ -122,7 +122,7 @@ TEST_P(ChamferedFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Chamfered, ChamferedFiles, ::testing::ValuesIn(kPluginChamfered),
+INSTANTIATE_TEST_SUITE_P(Chamfered, ChamferedFiles, ::testing::ValuesIn(kFigures),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST(ChamferedEnds, SharpEndsWhereTheRadiusIsZero) {
 // repeating the first.
 TEST(ChamferedEnds, SeamValuesTurnBothEndsTogether) {
     const int b = 3, period = 8 * b + 4;
-    for (const ChamferedFigure* f : kAllChamfered) {
+    for (const ChamferedFigure* f : kFigures) {
         Values v;
         const Outlines built = BuildPiece(*f, MakeInput(*f, v), SeamLayout::kWhole, 0, kOuterSurface, b);
         for (const auto& [seam, start] : {std::pair{0, 4 * b + 2}, std::pair{1, 6 * b + 3}, std::pair{3, 2 * b + 1}}) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "conditions.h"
+#include "figures/common/conditions.h"
 
 namespace {
 
@@ -43,12 +43,22 @@ std::string RunFrame(const std::array<fig::Check<Values>, N>& checks, const Valu
 
 TEST(ConditionFrame, StagesFlagWhatTheirOrderAllows) {
     using C = fig::Check<Values>;
-    const std::array<C, 4> plainAndAfterAll{{{"a", APositive}, {"b", BPositive}, {"ab", AAboveB, true}, {"c", CPositive}}};
+    const std::array<C, 4> plainAndAfterAll{{{"a", APositive}, {"b", BPositive}, {.name = "ab",
+                                                                                  .holds = AAboveB,
+                                                                                  .afterAll = true}, {"c", CPositive}}};
     const std::array<C, 4> gatedInTheMiddle{
-        {{"a", APositive}, {"ab", AAboveB, false, true}, {"sum", SumBelowTen, false, true}, {"c", CPositive}}};
-    const std::array<C, 3> stopBeforeLast{{{"a", APositive}, {"b", BPositive}, {"c", CPositive, false, false, &APositive}}};
+        {{"a", APositive}, {.name = "ab",
+                            .holds = AAboveB,
+                            .gated = true}, {.name = "sum",
+                                                          .holds = SumBelowTen,
+                                                          .gated = true}, {"c", CPositive}}};
+    const std::array<C, 3> stopBeforeLast{{{"a", APositive}, {"b", BPositive}, {.name = "c",
+                                                                                .holds = CPositive,
+                                                                                .stopUnless = &APositive}}};
     const std::array<C, 3> hintThenAfterAll{
-        {{"a", APositive}, {"ab", AAboveB, false, false, nullptr, true}, {"sum", SumBelowTen, true}}};
+        {{"a", APositive}, {.name = "ab", .holds = AAboveB, .hint = true}, {.name = "sum",
+                                                                          .holds = SumBelowTen,
+                                                                          .afterAll = true}}};
     struct Case {
         const char* why;
         int which;

@@ -38,5 +38,76 @@ TEST(AllFinite, OneBadCoordinateAnywhereInTheTrianglesMakesTheSpaceResultNotFini
     }
 }
 
+// Every list a level of a technology or plane result owns is tested: one
+// value that is not finite in any one of them makes the result not finite.
+TEST(AllFinite, ABadValueInAnyOwnedListOfATechOrPlaneResult) {
+    fw::ContourVertex vertex[1] = {{0, 1, 2, 3, 4, 5, 6}};
+    fw::Point2 point[1] = {{1, 2}};
+    fw::LineRecord line[1] = {{90, 0, vertex[0], vertex[0]}};
+    fw::Segment segment[1] = {{1, 2, 3, 4}};
+    struct Lists {
+        fw::ContourVertex contourVertices[1], partOutline[1], sheetOutline[1];
+        fw::Point2 contourPoints[1], groupPoints[1], partPoints[1], sheetPoints[1];
+        fw::LineRecord lines[1];
+        fw::Point2 polylinePoints[1], planeGroupPoints[1], planeOutline[1];
+        fw::Segment segments[1];
+    };
+    auto fill = [&](Lists& l) {
+        for (auto* v : {l.contourVertices, l.partOutline, l.sheetOutline}) v[0] = vertex[0];
+        for (auto* p : {l.contourPoints, l.groupPoints, l.partPoints, l.sheetPoints, l.polylinePoints,
+                        l.planeGroupPoints, l.planeOutline})
+            p[0] = point[0];
+        l.lines[0] = line[0];
+        l.segments[0] = segment[0];
+    };
+    enum class Bad { kNone, kTech, kPlane };
+    struct Case {
+        const char* where;
+        Bad bad;
+        double* (*value)(Lists&);
+    } cases[] = {
+        {"none", Bad::kNone, [](Lists&) -> double* { return nullptr; }},
+        {"contour vertex", Bad::kTech, [](Lists& l) { return &l.contourVertices[0].aux3; }},
+        {"contour point", Bad::kTech, [](Lists& l) { return &l.contourPoints[0].y; }},
+        {"annotation line", Bad::kTech, [](Lists& l) { return &l.lines[0].end.x; }},
+        {"annotation point", Bad::kTech, [](Lists& l) { return &l.groupPoints[0].x; }},
+        {"part outline", Bad::kTech, [](Lists& l) { return &l.partOutline[0].y; }},
+        {"part point", Bad::kTech, [](Lists& l) { return &l.partPoints[0].x; }},
+        {"sheet outline", Bad::kTech, [](Lists& l) { return &l.sheetOutline[0].x; }},
+        {"sheet point", Bad::kTech, [](Lists& l) { return &l.sheetPoints[0].y; }},
+        {"polyline point", Bad::kPlane, [](Lists& l) { return &l.polylinePoints[0].x; }},
+        {"plane group point", Bad::kPlane, [](Lists& l) { return &l.planeGroupPoints[0].y; }},
+        {"plane outline", Bad::kPlane, [](Lists& l) { return &l.planeOutline[0].x; }},
+        {"segment", Bad::kPlane, [](Lists& l) { return &l.segments[0].y2; }},
+    };
+    for (const Case& c : cases) {
+        Lists l;
+        fill(l);
+        if (double* v = c.value(l)) *v = kNaN;
+        fw::Contour contour{nullptr, 0, 0, 0, 0, {1, l.contourVertices}, {1, l.contourPoints}};
+        fw::AnnotationGroup group{nullptr, 0, 0, 0, 0, {1, l.lines}, {1, l.groupPoints}};
+        fw::TechPart part{};
+        part.contours = {1, &contour};
+        part.annotationGroups = {1, &group};
+        part.outline = {1, l.partOutline};
+        part.points = {1, l.partPoints};
+        fw::TechSheet sheet{};
+        sheet.parts = {1, &part};
+        sheet.contours = {1, &contour};
+        sheet.annotationGroups = {1, &group};
+        sheet.outline = {1, l.sheetOutline};
+        sheet.points = {1, l.sheetPoints};
+        fw::TechResult tech{};
+        tech.sheets = {1, &sheet};
+        fw::Polyline polyline{{1, l.polylinePoints}};
+        fw::SegmentList segments{{1, l.segments}};
+        fw::PlaneGroup planeGroup{{1, &segments}, {1, &polyline}, {1, l.planeGroupPoints}};
+        fw::PlaneSheet planeSheet{{1, &planeGroup}, {}, {}, {1, l.planeOutline}};
+        const fw::PlaneResult plane{{1, &planeSheet}};
+        EXPECT_EQ(AllFinite(tech), c.bad != Bad::kTech) << c.where;
+        EXPECT_EQ(AllFinite(plane), c.bad != Bad::kPlane) << c.where;
+    }
+}
+
 }  // namespace
 }  // namespace fig::test

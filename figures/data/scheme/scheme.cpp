@@ -5,10 +5,13 @@
 //
 // The request (written by the figure-data generator) gives the bitmap size,
 // the parallel view, the figure's default parameter and option values by
-// position and the dimension lines in pixels.  The tool loads the plug-in,
-// asks it for the space geometry of those values, shades the triangles with
-// a depth buffer, outlines every surface, draws the dimension lines and
-// writes an 8-bit Windows bitmap with its colour table.
+// position, the dimension lines in pixels (each with the position of the
+// parameter it shows) and the ghost lines: what the figure stands on but
+// does not develop.  The tool loads the plug-in, asks it for the space
+// geometry of those values, shades the triangles with a depth buffer,
+// outlines every surface, draws the ghost lines behind the figure and the
+// dimension lines over it and writes an 8-bit Windows bitmap with its
+// colour table.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,6 +48,7 @@ struct Request {
     std::vector<fw::ParameterRecord> params;
     std::vector<fw::OptionRecord> options;
     std::vector<Line> lines;
+    std::vector<Line> ghost;
 };
 
 template <typename Record>
@@ -84,8 +88,13 @@ bool ReadRequest(const char* path, Request& q) {
                 Put(q.options, at, type, value);
         } else if (word == "line" || word == "leader") {
             Line l{0, 0, 0, 0, word == "leader"};
-            s >> l.x1 >> l.y1 >> l.x2 >> l.y2;
+            int parameter = 0;
+            s >> parameter >> l.x1 >> l.y1 >> l.x2 >> l.y2;
             q.lines.push_back(l);
+        } else if (word == "ghost") {
+            Line l{0, 0, 0, 0, false};
+            s >> l.x1 >> l.y1 >> l.x2 >> l.y2;
+            q.ghost.push_back(l);
         }
         if (s.fail()) return false;
     }
@@ -93,9 +102,10 @@ bool ReadRequest(const char* path, Request& q) {
 }
 
 // Colour table: 0 background, 1 .. kShades the shaded outer metal, the
-// next kShades the darker inside, then the outline and dimension colours.
+// next kShades the darker inside, then the outline, dimension and ghost
+// colours.
 constexpr int kShades = 120;
-constexpr uint8_t kBackground = 0, kOutline = 250, kDimension = 251;
+constexpr uint8_t kBackground = 0, kOutline = 250, kDimension = 251, kGhost = 252;
 
 std::array<std::array<uint8_t, 4>, 256> Palette() {
     std::array<std::array<uint8_t, 4>, 256> p{};
@@ -107,6 +117,7 @@ std::array<std::array<uint8_t, 4>, 256> Palette() {
     }
     p[kOutline] = {40, 40, 40, 0};
     p[kDimension] = {128, 0, 0, 0};  // blue, green, red: dark blue
+    p[kGhost] = {150, 150, 150, 0};
     return p;
 }
 
@@ -156,10 +167,18 @@ void Dot2(Image& img, double x, double y, uint8_t colour) {
     if (ix >= 0 && iy >= 0 && ix < img.width && iy < img.height) img.pixels[img.At(ix, iy)] = colour;
 }
 
-void DrawLine(Image& img, double x1, double y1, double x2, double y2, uint8_t colour) {
+// A line of pixels; with onlyOver set, only the pixels of that colour are
+// painted (a ghost line stays behind the figure).
+void DrawLine(Image& img, double x1, double y1, double x2, double y2, uint8_t colour, int onlyOver = -1) {
     const int steps = std::max(1, int(std::ceil(std::max(std::fabs(x2 - x1), std::fabs(y2 - y1)))));
-    for (int i = 0; i <= steps; ++i)
-        Dot2(img, x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, colour);
+    for (int i = 0; i <= steps; ++i) {
+        const double x = x1 + (x2 - x1) * i / steps, y = y1 + (y2 - y1) * i / steps;
+        const int ix = int(std::floor(x)), iy = int(std::floor(y));
+        if (onlyOver >= 0 && ix >= 0 && iy >= 0 && ix < img.width && iy < img.height &&
+            img.pixels[img.At(ix, iy)] != onlyOver)
+            continue;
+        Dot2(img, x, y, colour);
+    }
 }
 
 void DrawArrowHead(Image& img, double x, double y, double dx, double dy) {
@@ -273,6 +292,7 @@ int Run(const char* requestPath, const char* pluginPath, const char* bitmapPath)
             if (edge) shaded[img.At(x, y)] = kOutline;
         }
     img.pixels = shaded;
+    for (const Line& l : q.ghost) DrawLine(img, l.x1, l.y1, l.x2, l.y2, kGhost, kBackground);
 
     for (const Line& l : q.lines) {
         DrawLine(img, l.x1, l.y1, l.x2, l.y2, kDimension);

@@ -24,7 +24,7 @@ class LabelPlaces(unittest.TestCase):
                 lines = place_labels(f, view)
                 by_key = {p.key: p for p in f.params}
                 placed = []
-                for d, (a, b, leader) in zip(f.dimensions, lines):
+                for d, (_, a, b, leader) in zip(f.dimensions, lines):
                     ax, ay = b if leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
                     x, y = by_key[d.key].label
                     self.assertLessEqual(math.hypot(x - 4 - ax, y + 4 - ay), NEAR, d.key)

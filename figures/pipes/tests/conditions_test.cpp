@@ -29,13 +29,13 @@ void Check(const Case& c) {
     Input input = MakeInput(*c.figure, v);
     input.Divisions(c.divisions).SeamAngle(c.seam);
     ExpectConditionFlags(
-        input, [&](fw::CalcInput* in) { return CheckPipeConditions(*c.figure, in); }, PipeConditionCount(*c.figure),
+        input, [&](fw::CalcInput* in) { return CheckPipeConditions(*c.figure, in); }, ConditionCount(*c.figure),
         c.flags);
 }
 
 TEST(PipeConditions, EveryFigureHoldsForSoundValues) {
-    for (const PipeFigure* f : kAllPipes) {
-        std::string flags(size_t(PipeConditionCount(*f)), '1');
+    for (const PipeFigure* f : kFigures) {
+        std::string flags(size_t(ConditionCount(*f)), '1');
         Check({f, nullptr, flags, "sound values"});
     }
 }

@@ -23,7 +23,7 @@ class FigureFiles : public FigureFileTest<const PipeFigure*> {};
 TEST_P(FigureFiles, RecordsMatchThePositionsThePlugInReads) {
     const PipeFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, PipeParameterCount(f));
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
     EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     // The technology pass reads options up to position 101.
     EXPECT_EQ(input.optionCount, 102);
@@ -149,7 +149,7 @@ TEST_P(FigureFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Länge muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, FigureFiles, ::testing::ValuesIn(kAllPipes),
+INSTANTIATE_TEST_SUITE_P(Pipes, FigureFiles, ::testing::ValuesIn(kFigures),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_facts.h"
 #include "pipe_fixture.h"
 #include "pipes.h"
 
@@ -17,26 +18,13 @@ namespace fig::test {
 using namespace fig::pipes;
 namespace {
 
-// The parameter layout of every figure, spelled out: one symbol per
-// position, "-" for a position the figure does not read.
-const std::map<std::string, std::string> kLayouts = {
-    {"001000", "L D t"},           {"001100", "L D t ex"},
-    {"001200", "L D t b2 b1"},     {"001210", "L D t b2 b1 g2 g1"},
-    {"002000", "L Y X t - fib"},   {"002100", "L Y X ey ex t - fib"},
-    {"002200", "L Y X t b2 b1 - fib"}, {"002210", "L Y X t b2 b1 g2 g1 - fib"},
-    {"003000", "L Y X t r"},       {"003100", "L Y X ey ex t r"},
-    {"003200", "L Y X t r b2 b1"}, {"003210", "L Y X t r b2 b1 g2 g1"},
-    {"004000", "L A B t"},         {"004100", "L A B ex ey t"},
-    {"004200", "L A B t b2 b1"},   {"004210", "L A B t b2 b1 g2 g1"},
-    {"005000", "L A B t"},         {"005100", "L A B ex ey t"},
-    {"005200", "L A B t b2 b1"},   {"005210", "L A B t b2 b1 g2 g1"},
-};
-
 TEST(PipeTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllPipes), kLayouts.size());
-    for (const PipeFigure* f : kAllPipes) {
+    // The layout of each figure as its data table gives it: one key per
+    // position, "-" for a position the figure does not read.
+    for (const PipeFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
-        const Layout layout = ParseLayout(kLayouts.at(f->code));
+        const Layout layout = LayoutOf(f->code);
+        ASSERT_GT(layout.count, 0);
         std::map<std::string, int> at = layout.at;
         const int k = layout.count;
         auto pos = [&](std::initializer_list<const char*> names) {
@@ -56,7 +44,7 @@ TEST(PipeTables, PositionsFollowTheParameterLayouts) {
         EXPECT_EQ(f->at.incline1, pos({"b1"}));
         EXPECT_EQ(f->at.turn2, pos({"g2"}));
         EXPECT_EQ(f->at.turn1, pos({"g1"}));
-        EXPECT_EQ(PipeParameterCount(*f), k);
+        EXPECT_EQ(ParameterCount(*f), k);
         // The seam angle turns the round and elliptic outlines but for 001000.
         const bool roundish = f->section == Section::kRound || f->section == Section::kElliptic;
         EXPECT_EQ(f->seamAngle, roundish && std::string(f->code) != "001000");
@@ -101,7 +89,7 @@ TEST(PipeOutlines, PointCountsFollowDivisions) {
 // the left side (rectangles), of the bottom side (oblongs) or at -180
 // degrees plus the seam angle (rounds and ellipses).
 TEST(PipeOutlines, ClosedOnTheSeam) {
-    for (const PipeFigure* f : kAllPipes) {
+    for (const PipeFigure* f : kFigures) {
         for (double seam : {0.0, 30.0}) {
             SCOPED_TRACE(std::string(f->code) + " seam " + std::to_string(seam));
             Input input = MakeInput(*f);
@@ -246,7 +234,7 @@ TEST(PipeOutlines, SharpCornersKeepTheirCoincidentPoints) {
 TEST(PipeOutlines, EndPlanesAndOffsets) {
     const PipeValues v;
     const double d = std::numbers::pi / 180;
-    for (const PipeFigure* f : kAllPipes) {
+    for (const PipeFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
         Input input = MakeInput(*f, v);
         const Outline o = Build(*f, input, kOuterSurface, BuilderCount(FormOf(f->section), 2));
@@ -268,7 +256,7 @@ TEST(PipeOutlines, EndPlanesAndOffsets) {
 // Option 7 at 1 reverses the development outline pair, never the inner and
 // outer surfaces.
 TEST(PipeOutlines, OuterSurfaceReversesOnlyTheDevelopment) {
-    for (const PipeFigure* f : kAllPipes) {
+    for (const PipeFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
         Input input = MakeInput(*f);
         const int b = BuilderCount(FormOf(f->section), 2);

@@ -93,7 +93,7 @@ std::string DxfName(const ::testing::TestParamInfo<std::tuple<const PipeFigure*,
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeDxf,
-                         ::testing::Combine(::testing::ValuesIn(kAllPipes), ::testing::ValuesIn(kDxfCases)),
+                         ::testing::Combine(::testing::ValuesIn(kFigures), ::testing::ValuesIn(kDxfCases)),
                          DxfName);
 
 }  // namespace

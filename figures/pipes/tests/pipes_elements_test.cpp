@@ -308,7 +308,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<const PipeFigure*
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeTechnology,
-                         ::testing::Combine(::testing::ValuesIn(kAllPipes), ::testing::ValuesIn(kCases)),
+                         ::testing::Combine(::testing::ValuesIn(kFigures), ::testing::ValuesIn(kCases)),
                          CaseName);
 
 // A division value of 0 or below counts as 1: the same edges, fans and
@@ -403,7 +403,7 @@ TEST_P(PipeOptions, DivisionReplacesTheSheetByItsPieces) {
     EXPECT_NEAR(area, whole, 1e-3 * whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kAllPipes), PipeName);
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kFigures), PipeName);
 
 // A value the check refuses is not calculated: a length of 1e41 over many
 // divisions once ran the technology pass for most of a minute before its

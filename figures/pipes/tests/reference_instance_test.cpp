@@ -8,7 +8,7 @@
 #include "pipe_fixture.h"
 #include "pipes.h"
 #include "variants.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rectoblong.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 

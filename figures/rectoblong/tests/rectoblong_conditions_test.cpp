@@ -28,14 +28,14 @@ void Check(const Case& c) {
     Input input = MakeInput(*c.figure, v);
     ExpectConditionFlags(
         input, [&](fw::CalcInput* in) { return CheckRectOblongConditions(*c.figure, in); },
-        RectOblongConditionCount(*c.figure), c.flags);
+        ConditionCount(*c.figure), c.flags);
 }
 
 TEST(RectOblongConditions, CountsOfEachVariant) {
     const int counts[] = {11, 11, 14, 14, 16, 16, 12, 12, 15, 15, 17, 17};
-    for (size_t i = 0; i < std::size(kAllRectOblongs); ++i) {
-        const RectOblongFigure& f = *kAllRectOblongs[i];
-        EXPECT_EQ(RectOblongConditionCount(f), counts[i]) << f.code;
+    for (size_t i = 0; i < std::size(kFigures); ++i) {
+        const RectOblongFigure& f = *kFigures[i];
+        EXPECT_EQ(ConditionCount(f), counts[i]) << f.code;
         Check({&f, nullptr, std::string(size_t(counts[i]), '1'), "sound values"});
     }
 }

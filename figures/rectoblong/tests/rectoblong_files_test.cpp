@@ -21,7 +21,7 @@ class RectOblongFiles : public FigureFileTest<const RectOblongFigure*> {};
 TEST_P(RectOblongFiles, RecordsMatchThePositionsThePlugInReads) {
     const RectOblongFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, RectOblongParameterCount(f));
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
     EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
     ExpectPluginPath(input, f.code);
@@ -91,7 +91,7 @@ TEST_P(RectOblongFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des flachovalen Endes muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(RectOblongs, RectOblongFiles, ::testing::ValuesIn(kAllRectOblongs),
+INSTANTIATE_TEST_SUITE_P(RectOblongs, RectOblongFiles, ::testing::ValuesIn(kFigures),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

@@ -35,8 +35,8 @@ const std::map<std::string, std::string> kLayouts = {
 };
 
 TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllRectOblongs), kLayouts.size());
-    for (const RectOblongFigure* f : kAllRectOblongs) {
+    ASSERT_EQ(std::size(kFigures), kLayouts.size());
+    for (const RectOblongFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
         const Layout layout = ParseLayout(kLayouts.at(f->code));
         std::map<std::string, int> at = layout.at;
@@ -60,7 +60,7 @@ TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
         EXPECT_EQ(f->at.beta, pos("be"));
         EXPECT_EQ(f->at.fibreRect, pos("Fr"));
         EXPECT_EQ(f->at.fibreOblong, pos("Fo"));
-        EXPECT_EQ(RectOblongParameterCount(*f), k);
+        EXPECT_EQ(ParameterCount(*f), k);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(RectOblongOutline, PlacementOfTheOblongEnd) {
         {"211", Placement::kTurned, {223.217, 57.596, 175}, {-7.365, 118.481, 300}},
         {"212", Placement::kTwoTilts, {226.506, 20, 175}, {18.682, 118.481, 315.038}},
     };
-    for (const RectOblongFigure* f : kAllRectOblongs) {
+    for (const RectOblongFigure* f : kFigures) {
         const Case& c = *std::find_if(std::begin(cases), std::end(cases),
                                       [&](const Case& k) { return std::string(f->code).substr(3) == k.variant; });
         ASSERT_EQ(c.placement, f->placement);
@@ -163,7 +163,7 @@ TEST(RectOblongOutline, SizesOfBothEndsBySideAndFibre) {
 TEST(RectOblongOutline, RingLayout) {
     RectOblongValues v;
     v.r[0] = 3, v.r[1] = 6, v.r[2] = 9, v.r[3] = 12;  // four radii in 018212
-    for (const RectOblongFigure* f : kAllRectOblongs) {
+    for (const RectOblongFigure* f : kFigures) {
         for (int side : {-1, 0, 1}) {
             for (int n : {1, 2, 5}) {
                 SCOPED_TRACE(std::string(f->code) + " side " + std::to_string(side) + " n " + std::to_string(n));
@@ -237,7 +237,7 @@ TEST(RectOblongOutline, FourCornerRadiiOfTheLastVariant) {
 // The other face of the development reverses both side-0 rings; the inner
 // and outer surfaces never change.
 TEST(RectOblongOutline, OuterSurfaceReversesTheDevelopmentRingsOnly) {
-    for (const RectOblongFigure* f : kAllRectOblongs) {
+    for (const RectOblongFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
         Input input = MakeInput(*f);
         Input other = MakeInput(*f);

@@ -138,9 +138,8 @@ TEST(RectRectConditions, NamedInTheirOrder) {
                                  "B2wall",
                                  "tiltbelow",
                                  "tiltabove"};
-    for (const RectRectFigure* f : kAllRectRects) {
-        const Input input = MakeInput(*f);
-        const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
+    for (const RectRectFigure* f : FiguresOf<RectRectFigure>(kFigures)) {
+        const auto checks = Conditions(*f);
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));
         for (size_t i = 0; i < std::min(checks.size(), std::size(names)); ++i)
             EXPECT_EQ(checks[i].name, names[i]) << f->code;

@@ -122,7 +122,7 @@ TEST_P(RectRectFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(RectRects, RectRectFiles, ::testing::ValuesIn(kPluginRectRects),
+INSTANTIATE_TEST_SUITE_P(RectRects, RectRectFiles, ::testing::ValuesIn(FiguresOf<RectRectFigure>(kFigures)),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

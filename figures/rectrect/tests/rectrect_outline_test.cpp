@@ -31,8 +31,8 @@ const std::map<std::string, std::string> kLayouts = {
 };
 
 TEST(RectRectTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllRectRects), kLayouts.size());
-    for (const RectRectFigure* f : kAllRectRects) {
+    ASSERT_EQ(std::size(FiguresOf<RectRectFigure>(kFigures)), kLayouts.size());
+    for (const RectRectFigure* f : FiguresOf<RectRectFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const fig::test::Layout layout = fig::test::ParseLayout(kLayouts.at(f->code));
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };

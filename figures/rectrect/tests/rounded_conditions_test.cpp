@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rounded_fixture.h"
+#include "figures/rectrect/tests/rounded_fixture.h"
 
 namespace fig::rectrect::test {
 namespace {

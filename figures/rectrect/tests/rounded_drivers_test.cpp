@@ -9,7 +9,7 @@
 
 #include "extents.h"
 #include "result_owners.h"
-#include "rounded_fixture.h"
+#include "figures/rectrect/tests/rounded_fixture.h"
 
 namespace fig::rectrect::test {
 namespace {

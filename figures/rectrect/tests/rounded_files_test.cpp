@@ -105,7 +105,7 @@ TEST_P(RoundedRectFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundedRects, RoundedRectFiles, ::testing::ValuesIn(kPluginRoundedRects),
+INSTANTIATE_TEST_SUITE_P(RoundedRects, RoundedRectFiles, ::testing::ValuesIn(FiguresOf<RoundedRectFigure>(kFigures)),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

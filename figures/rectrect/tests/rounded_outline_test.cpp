@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rounded_fixture.h"
+#include "figures/rectrect/tests/rounded_fixture.h"
 #include "space.h"
 
 namespace fig::rectrect::test {
@@ -31,8 +31,8 @@ const std::map<std::string, std::string> kRoundedLayouts = {
 };
 
 TEST(RoundedTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllRoundedRects), kRoundedLayouts.size());
-    for (const RoundedRectFigure* f : kAllRoundedRects) {
+    ASSERT_EQ(std::size(FiguresOf<RoundedRectFigure>(kFigures)), kRoundedLayouts.size());
+    for (const RoundedRectFigure* f : FiguresOf<RoundedRectFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const fig::test::Layout layout = fig::test::ParseLayout(kRoundedLayouts.at(f->code));
         auto pos = [&](const std::string& s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
@@ -206,7 +206,7 @@ TEST(RoundedOutlines, ARadiusOfZeroMakesASharpInnerCorner) {
     RoundedValues v;
     v.Radii(0, 0);
     const int n = 3;
-    for (const RoundedRectFigure* f : kAllRoundedRects) {
+    for (const RoundedRectFigure* f : FiguresOf<RoundedRectFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const Input input = MakeInput(*f, v);
         const Outlines inner = BuildPiece(*f, input, SeamLayout::kWhole, 0, kInnerSurface, n);
@@ -393,7 +393,7 @@ TEST(RoundedPieces, SplitPointsAndDiagonalsOfEveryLayout) {
 // Option 7 at 1 reverses the development outlines over the piece's points;
 // the inner and outer surfaces of the 3D model keep the ring order.
 TEST(RoundedPieces, TheOtherFaceReversesOnlyTheDevelopment) {
-    for (const RoundedRectFigure* f : kAllRoundedRects)
+    for (const RoundedRectFigure* f : FiguresOf<RoundedRectFigure>(kFigures))
         for (const int seam : {1, 4, 6}) {
             SCOPED_TRACE(testing::Message() << f->code << " seam " << seam);
             const SeamLayout layout = seam < 4 ? SeamLayout::kWhole : seam < 6 ? SeamLayout::kHalves

@@ -15,7 +15,7 @@
 #include "extents.h"
 #include "records.h"
 #include "results.h"
-#include "rounded_fixture.h"
+#include "figures/rectrect/tests/rounded_fixture.h"
 #include "space.h"
 #include "technology.h"
 

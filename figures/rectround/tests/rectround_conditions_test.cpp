@@ -92,9 +92,8 @@ TEST(RectRoundConditions, AHeightEqualToTheLowestPointFails) {
 TEST(RectRoundConditions, NamedInTheirOrder) {
     const std::string names[] = {"height", "thickness", "A", "B", "D", "Awall", "Bwall", "Dwall",
                                  "alphabelow", "alphaabove"};
-    for (const RectRoundFigure* f : kAllRectRounds) {
-        const Input input = MakeInput(*f);
-        const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
+    for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures)) {
+        const auto checks = Conditions(*f);
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));
         for (size_t i = 0; i < std::min(checks.size(), std::size(names)); ++i)
             EXPECT_EQ(checks[i].name, names[i]) << f->code;

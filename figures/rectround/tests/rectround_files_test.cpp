@@ -104,7 +104,7 @@ TEST_P(RectRoundFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des runden Endes muss größer als 0 sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(RectRounds, RectRoundFiles, ::testing::ValuesIn(kAllRectRounds),
+INSTANTIATE_TEST_SUITE_P(RectRounds, RectRoundFiles, ::testing::ValuesIn(FiguresOf<RectRoundFigure>(kFigures)),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

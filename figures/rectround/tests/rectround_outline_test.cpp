@@ -40,8 +40,8 @@ const std::map<std::string, std::string> kLayouts = {
 };
 
 TEST(RectRoundTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllRectRounds), kLayouts.size());
-    for (const RectRoundFigure* f : kAllRectRounds) {
+    ASSERT_EQ(std::size(FiguresOf<RectRoundFigure>(kFigures)), kLayouts.size());
+    for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const fig::test::Layout layout = fig::test::ParseLayout(kLayouts.at(f->code));
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
@@ -318,7 +318,7 @@ Plane RoundPlane(const RectRoundFigure& f, const Values& v) {
 TEST(RectRoundPlacement, EveryRoundPointAtTheRadiusInTheRoundEndsPlane) {
     Values v;
     v.alpha = 35, v.beta = -50;
-    for (const RectRoundFigure* f : kAllRectRounds) {
+    for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const Plane plane = RoundPlane(*f, v);
         for (int fibre : {0, 1, 2})
@@ -369,7 +369,7 @@ TEST(RectRoundPlacement, ATiltLowersTheRightHalfAndKeepsTheYMiddles) {
 TEST(RectRoundPlacement, TheThreePointsAroundEachSideMiddleShareOneRoundPoint) {
     Values v;
     v.beta = 60;
-    for (const RectRoundFigure* f : kAllRectRounds)
+    for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures))
         for (int side : {kInnerSurface, kDevelopmentSurface, kOuterSurface}) {
             const Input input = MakeInput(*f, v);
             std::vector<fw::Point3> p(size_t(recttrans::RingCount(4))), q(p.size());

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 
 namespace fig::rectround::test {
 namespace {
@@ -150,9 +150,8 @@ TEST(RoundedConditions, TheOutlineTestSamplesTheDrivenDivisions) {
 TEST(RoundedConditions, NamedInTheirOrder) {
     const std::string names[] = {"height", "radius", "thickness", "A", "B", "D", "Aradius", "Bradius",
                                  "Dwall", "alphabelow", "alphaabove"};
-    for (const RoundedFigure* f : kAllRoundeds) {
-        const Input input = MakeRounded(*f);
-        const auto checks = EvaluateConditions(*f, ReadParams(*f, &input.in));
+    for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures)) {
+        const auto checks = Conditions(*f);
         ASSERT_EQ(int(checks.size()), ConditionCount(*f));
         for (size_t i = 0; i < std::min(checks.size(), std::size(names)); ++i)
             EXPECT_EQ(checks[i].name, names[i]) << f->code;

@@ -10,7 +10,7 @@
 
 #include "mesh.h"
 #include "result_owners.h"
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 
 namespace fig::rectround::test {
 namespace {

@@ -103,7 +103,7 @@ TEST_P(RoundedFiles, TranslationCoversEveryText) {
                                                            : "Der innere Eckradius des Rechtecks darf nicht negativ sein.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Roundeds, RoundedFiles, ::testing::ValuesIn(kAllRoundeds),
+INSTANTIATE_TEST_SUITE_P(Roundeds, RoundedFiles, ::testing::ValuesIn(FiguresOf<RoundedFigure>(kFigures)),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

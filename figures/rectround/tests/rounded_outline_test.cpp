@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 
 namespace fig::rectround::test {
 namespace {
@@ -48,8 +48,8 @@ const std::map<std::string, std::string> kRoundedLayouts = {
 };
 
 TEST(RoundedTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kAllRoundeds), kRoundedLayouts.size());
-    for (const RoundedFigure* f : kAllRoundeds) {
+    ASSERT_EQ(std::size(FiguresOf<RoundedFigure>(kFigures)), kRoundedLayouts.size());
+    for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const fig::test::Layout layout = fig::test::ParseLayout(kRoundedLayouts.at(f->code));
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
@@ -141,7 +141,7 @@ TEST(RoundedRing, SizesOfEachSurface) {
 // the next fan share one round point (up to rounding), on every side and
 // across the closing, whatever the placement: each side is a flat triangle.
 TEST(RoundedRing, EachSideMiddleSharesTheRoundPointOfItsNeighbours) {
-    for (const RoundedFigure* f : kAllRoundeds)
+    for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures))
         for (int n : {1, 2, 5}) {
             SCOPED_TRACE(testing::Message() << f->code << " n " << n);
             const Input input = MakeRounded(*f);
@@ -333,7 +333,7 @@ TEST(RoundedPlacement, RoundPointsOfTheSideMiddles) {
 // Every round point lies on the circle of radius R about the centre, in the
 // plane the figure's tilts give it, and in the order of the ring.
 TEST(RoundedPlacement, RoundPointsOnTheTiltedCircle) {
-    for (const RoundedFigure* f : kAllRoundeds) {
+    for (const RoundedFigure* f : FiguresOf<RoundedFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         RoundedValues v;
         v.alpha = 25, v.beta = 35;

@@ -18,7 +18,7 @@
 #include "lists.h"
 #include "orient.h"
 #include "results.h"
-#include "rounded_fixture.h"
+#include "figures/rectround/tests/rounded_fixture.h"
 #include "technology.h"
 
 namespace fig::rectround::test {

@@ -109,7 +109,7 @@ TEST_P(TiltedBaseFiles, TranslationCoversEveryText) {
                     "runden Endes treffen.");
 }
 
-INSTANTIATE_TEST_SUITE_P(TiltedBases, TiltedBaseFiles, ::testing::ValuesIn(kAllTiltedBases),
+INSTANTIATE_TEST_SUITE_P(TiltedBases, TiltedBaseFiles, ::testing::ValuesIn(FiguresOf<TiltedBaseFigure>(kFigures)),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(TiltedBaseTables, PositionsFollowTheParameterLayouts) {
         {"015000", "A H B D xc t al - Seam - Fr Fo"},
         {"015100", "A H B D xc yc t al - Seam - Fr Fo"},
     };
-    for (const TiltedBaseFigure* f : kAllTiltedBases) {
+    for (const TiltedBaseFigure* f : FiguresOf<TiltedBaseFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
         const fig::test::Layout layout = fig::test::ParseLayout(layouts.at(f->code));
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
@@ -254,7 +254,7 @@ TEST(TiltedBaseSeams, EveryValueCutsItsPieces) {
     const int n = 3, period = 4 * n + 8;
     for (const PieceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "seam " << c.seam << " piece " << c.piece);
-        for (const TiltedBaseFigure* f : kAllTiltedBases) {
+        for (const TiltedBaseFigure* f : FiguresOf<TiltedBaseFigure>(kFigures)) {
             BaseValues v;
             v.seam = c.seam, v.yc = f == &k015100 ? -40 : 0;
             Input input = MakeInput(*f, v);
@@ -347,7 +347,7 @@ TEST(TiltedBaseConditions, OrderAndBounds) {
 }
 
 TEST(TiltedBaseConditions, TheLowSideAtTheBasePlaneFails) {
-    for (const TiltedBaseFigure* f : kAllTiltedBases) {
+    for (const TiltedBaseFigure* f : FiguresOf<TiltedBaseFigure>(kFigures)) {
         BaseValues v;
         v.alpha = 37;
         v.H = std::fabs(std::sin(v.alpha * std::numbers::pi / 180)) * v.A / 2;
@@ -370,8 +370,8 @@ TEST(TiltedBaseConditions, InputsWithoutPointsOfContactAreRefused) {
     ASSERT_LT(std::fabs(std::sin(v.alpha * kDeg)), 1e-6);
     Input input = MakeInput(k015000, v);
     const RectRoundParams p = ReadParams(k015000, &input.in);
-    const auto checks = EvaluateConditions(k015000, p);
-    for (size_t i = 0; i < 11; ++i) EXPECT_TRUE(checks[i].holds) << checks[i].name;
+    const auto checks = Conditions(k015000);
+    for (size_t i = 0; i < 11; ++i) EXPECT_TRUE(checks[i].holds({&k015000, p})) << checks[i].name;
     const EndSizes s = SizesFor(p, kDevelopmentSurface);
     const double E = p.H / std::tan(p.alpha * kDeg) + p.xc;
     EXPECT_GT(s.R / std::sqrt(s.b * s.b / 4 + E * E), 1.0);
@@ -390,9 +390,9 @@ TEST(TiltedBaseConditions, NamedInTheirOrder) {
         {"height", "thickness", "A", "B", "D", "Awall", "Bwall", "Dwall", "alphabelow", "alphapositive",
          "lowside", "sideminus", "sideplus", "basefront"},
     };
-    for (size_t k = 0; k < std::size(kAllTiltedBases); ++k) {
-        const TiltedBaseFigure& f = *kAllTiltedBases[k];
-        const auto checks = EvaluateConditions(f, {});
+    for (size_t k = 0; k < std::size(FiguresOf<TiltedBaseFigure>(kFigures)); ++k) {
+        const TiltedBaseFigure& f = *FiguresOf<TiltedBaseFigure>(kFigures)[k];
+        const auto checks = Conditions(f);
         ASSERT_EQ(checks.size(), names[k].size()) << f.code;
         for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(checks[i].name, names[k][i]) << f.code;
     }

@@ -30,12 +30,12 @@ void Check(const Case& c) {
     Input input = MakeInput(*c.figure, v);
     ExpectConditionFlags(
         input, [&](fw::CalcInput* in) { return CheckRoundEndConditions(*c.figure, in); },
-        RoundEndConditionCount(*c.figure), c.flags);
+        ConditionCount(*c.figure), c.flags);
 }
 
 TEST(RoundEndConditions, EveryFigureHoldsForSoundValues) {
-    for (const RoundEndFigure* f : kAllRoundEnds)
-        Check({f, nullptr, std::string(size_t(RoundEndConditionCount(*f)), '1'), "sound values"});
+    for (const RoundEndFigure* f : kFigures)
+        Check({f, nullptr, std::string(size_t(ConditionCount(*f)), '1'), "sound values"});
 }
 
 TEST(RoundEndConditions, RoundToRound) {

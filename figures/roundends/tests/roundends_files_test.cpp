@@ -31,7 +31,7 @@ class RoundEndFiles : public FigureFileTest<const RoundEndFigure*> {};
 TEST_P(RoundEndFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundEndFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, RoundEndParameterCount(f));
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
     EXPECT_EQ(input.conditionCount, ConditionRecords(f.conditions));
     EXPECT_EQ(input.optionCount, 102);  // the technology pass reads up to option 101
     ExpectPluginPath(input, f.code);
@@ -149,7 +149,7 @@ TEST_P(RoundEndFiles, TranslationCoversEveryText) {
     EXPECT_EQ(Utf8(input.conditions[input.conditionCount - 1].text).find("The "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundEnds, RoundEndFiles, ::testing::ValuesIn(kAllRoundEnds),
+INSTANTIATE_TEST_SUITE_P(RoundEnds, RoundEndFiles, ::testing::ValuesIn(kFigures),
                          [](const auto& info) { return std::string("calc") + info.param->code; });
 
 }  // namespace

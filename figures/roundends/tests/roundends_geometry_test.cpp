@@ -101,7 +101,7 @@ Frame SecondEndFrame(const RoundEndFigure& f, const EndValues& v) {
 // axes in its own inclined plane, and the first end one in z = 0; round
 // and elliptic ends pair point i at the parameter angle a_i on both ends.
 TEST(RoundEndOutline, EndsLieOnTheirSectionsInTheirPlanes) {
-    for (const RoundEndFigure* f : kAllRoundEnds) {
+    for (const RoundEndFigure* f : kFigures) {
         if (f->wall != Wall::kPlain) continue;  // the cones' own walls: below
         for (int side : {-1, 0, 1}) {
             SCOPED_TRACE(std::string(f->code) + " side " + std::to_string(side));
@@ -291,7 +291,7 @@ TEST(RoundEndOutline, CutConeEndsLieOnConeAndPlanes) {
 
 // The other face reverses the development surface's outlines only.
 TEST(RoundEndOutline, OuterSurfaceReversesOnlyTheDevelopment) {
-    for (const RoundEndFigure* f : kAllRoundEnds) {
+    for (const RoundEndFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
         Input input = MakeInput(*f);
         const int b = BuilderCount(FormOf(*f), 2);

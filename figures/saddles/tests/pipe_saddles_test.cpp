@@ -42,7 +42,7 @@ void SetOptions(Input& in) {
 
 // D 400, s 2, d 200, L 1000, p 500, v 40, l 300, w 240, H 400, t 2.
 Input BoxInput(const BoxFigure& f) {
-    Input in(BoxParameterCount(f), 187, 18);
+    Input in(ParameterCount(f), 187, 18);
     const BoxPositions& p = f.at;
     in.Param(p.pipeDiameter, 400).Param(p.boxWall, 2).Param(p.topDiameter, 200).Param(p.pipeLength, 1000);
     in.Param(p.position, 500).Param(p.topShift, 40).Param(p.footLength, 300).Param(p.footWidth, 240);
@@ -53,7 +53,7 @@ Input BoxInput(const BoxFigure& f) {
 
 // D 400, t 2, d 200, L 1000, p 500, Z 40, W 250, X 400, T 2, F 280.
 Input SaddleInput(const VerticalSaddleFigure& f) {
-    Input in(VerticalSaddleParameterCount(f), 187, 20);
+    Input in(ParameterCount(f), 187, 20);
     const VerticalSaddlePositions& p = f.at;
     in.Param(p.pipeDiameter, 400).Param(p.saddleWall, 2).Param(p.topDiameter, 200).Param(p.pipeLength, 1000);
     in.Param(p.position, 500).Param(p.topShift, 40).Param(p.footWidth, 250).Param(p.height, 400);
@@ -64,7 +64,7 @@ Input SaddleInput(const VerticalSaddleFigure& f) {
 
 // D 400, t 2, d 200, L 1000, p 400, alpha 60, beta 30, H 500, l 100, T 2.
 Input SpecialInput() {
-    Input in(SpecialSaddleParameterCount(k055000), 187, 19);
+    Input in(ParameterCount(k055000), 187, 19);
     const SpecialSaddlePositions& p = k055000.at;
     in.Param(p.pipeDiameter, 400).Param(p.branchWall, 2).Param(p.branchDiameter, 200).Param(p.pipeLength, 1000);
     in.Param(p.position, 400).Param(p.alpha, 60).Param(p.beta, 30).Param(p.upperLength, 500);

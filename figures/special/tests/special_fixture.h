@@ -19,7 +19,7 @@ struct HeadValues {
     int n = 8;
 };
 inline Input MakeHeadInput(const HeadValues& v = {}) {
-    Input input(kDishedHeadParameterCount, 66, int(kDishedHeadChecks.size()));
+    Input input(ParameterCount(k090000), 66, int(kDishedHeadChecks.size()));
     const DishedHeadPositions& at = kDishedHead;
     input.Param(at.height, v.H).Param(at.depth, v.e).Param(at.knuckle, v.r);
     input.Param(at.thickness, v.t).Param(at.diameter, v.D).Param(at.distance, v.a);
@@ -33,7 +33,7 @@ struct ThreePartValues {
     double H = 600, W = 800, D = 400, t = 2, Lt = 500, f = 60, g = 40;
 };
 inline Input MakeThreePartInput(const ThreePartFigure& fig, const ThreePartValues& v = {}) {
-    Input input(ThreePartParameterCount(fig), 106, int(kThreePartChecks.size()));
+    Input input(ParameterCount(fig), 106, int(kThreePartChecks.size()));
     const ThreePartPositions& at = kThreePart;
     input.Param(at.height, v.H).Param(at.width, v.W).Param(at.diameter, v.D);
     input.Param(at.thickness, v.t).Param(at.length, v.Lt).Param(at.frontInset, v.f);
@@ -46,7 +46,7 @@ struct FlightValues {
     double P = 300, Da = 400, Di0 = 100, Di1 = 160, t = 4;
 };
 inline Input MakeFlightInput(const FlightFigure& fig, const FlightValues& v = {}) {
-    Input input(FlightParameterCount(fig), 102, FlightConditionCount(fig));
+    Input input(ParameterCount(fig), 102, ConditionCount(fig));
     if (fig.taperedInner)
         input.Param(0, v.P).Param(1, v.Di1).Param(2, v.Di0).Param(3, v.Da).Param(4, v.t);
     else

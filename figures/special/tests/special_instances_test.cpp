@@ -13,7 +13,7 @@
 #include "special_fixture.h"
 #include "special_variants.h"
 #include "variants.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 

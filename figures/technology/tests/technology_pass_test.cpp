@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "variants.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 namespace {

@@ -65,7 +65,7 @@ FigureCase CaseOf(std::vector<double> defaults) {
     c.code = row.code;
     c.defaults = std::move(defaults);
     c.pieces = PieceCount(row);
-    c.conditions = int(ConditionsOf(row).size());
+    c.conditions = int(Conditions(row).size());
     c.build = [r](const fw::CalcInput* in, int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
         BuildBranchPieceCurves(ReadValues(*r, in), piece, side, p, q, n);
     };

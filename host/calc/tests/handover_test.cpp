@@ -15,6 +15,7 @@
 #include "caller_channel.h"
 #include "caller_test_util.h"
 #include "dxf_files.h"
+#include "file_size_limit.h"
 #include "file_chooser.h"
 #include "prompts.h"
 #include "sample_results.h"
@@ -214,6 +215,26 @@ TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     EXPECT_FALSE(WriteSpaceDxfFile(FolderPath().string(), fw::SpaceDrawing{}));
     EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
                                                                {kIdErrorCaption, kIdDxfFileError}}));
+}
+
+// On a full disk an export fails with the error shown and leaves the file
+// the user chose as it was, complete; nothing else is left in the folder.
+TEST_F(HandOverTest, AFailedExportLeavesTheChosenFileAsItWas) {
+    const fs::path chosen = In("export.dxf");
+    const std::string old = SpaceDxf(fw::SpaceDrawing{});
+    std::ofstream(chosen, std::ios::binary) << old;
+    const std::string tech = TechnologyDxf(tech_, settings_, nullptr);
+    {
+        platform::testing::FileSizeLimit full(tech.size() / 2);
+        EXPECT_FALSE(WriteTechnologyDxfFile(chosen.string(), tech_, settings_));
+        EXPECT_FALSE(WriteTechnologyDxfFile(In("new.dxf").string(), tech_, settings_));
+    }
+    EXPECT_EQ(ReadFile(chosen), old);
+    EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError},
+                                                               {kIdErrorCaption, kIdDxfFileError}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(WriteTechnologyDxfFile(chosen.string(), tech_, settings_));
+    EXPECT_EQ(ReadFile(chosen), tech);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "parameter_file.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
 #include "scratch_folder.h"
 #include "text.h"
 
@@ -317,12 +323,57 @@ TEST_F(LastUsedTest, WritesReadsAndDeletesAStaleFile) {
 TEST_F(LastUsedTest, NeverWritesThroughALinkInTheTemporaryFolder) {
     const std::string victim = scratch.Path() + "victim";
     scratch.Write("victim", "keep");
-    ASSERT_EQ(symlink(victim.c_str(), LastUsedParametersPath(u"rohr.inf").c_str()), 0);
+    const std::string path = LastUsedParametersPath(u"rohr.inf");
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
     fw::CalcInput in = MakeInput(1, 0, 0, kPlugin, 2);
     CFileGeometryTechnology file(in);
-    EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 0);
+    // The link is replaced by the file, never followed.
+    EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 1);
     EXPECT_EQ(scratch.Read("victim"), "keep");
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the temporary folder is shared
     FreeCalcInput(in);
+}
+
+// A full disk (or a kill) while the values are written leaves the values of
+// the last time, and a first file is not created half; private files of
+// killed earlier writes are removed by the next one.
+TEST_F(LastUsedTest, AFailedWriteKeepsTheValuesOfTheLastTime) {
+    fw::CalcInput last = MakeInput(3, 2, 1, kPlugin, 5);
+    fw::CalcInput now = MakeInput(3, 2, 1, kPlugin, 9);
+    fw::CalcInput read = MakeInput(3, 2, 1, kPlugin, 0);
+    const std::string name = "Plenix_Last_Used_Parameters_rohr.QMtmp";
+    {
+        CFileGeometryTechnology file(last);
+        ASSERT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 1);
+    }
+    const std::string before = scratch.Read(name);
+    const std::string killed = scratch.Write("." + name + ".Ab3xY9", before.substr(0, 100));
+    const timespec anHourAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, killed.c_str(), anHourAgo, 0), 0);
+    {
+        platform::testing::FileSizeLimit full(100);
+        CFileGeometryTechnology file(now);
+        EXPECT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 0), 0);
+        CFileGeometryTechnology other(now);
+        EXPECT_EQ(other.OpenLastUsedParameters(u"other.inf", 0), 0);
+    }
+    EXPECT_EQ(scratch.Read(name), before);
+    {
+        CFileGeometryTechnology file(read);
+        ASSERT_EQ(file.OpenLastUsedParameters(u"rohr.inf", 1), 1);
+    }
+    ExpectSameValues(read, last);
+    // Nothing else is left: no partial new file, no private file.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(scratch.Path()))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{name});
+    FreeCalcInput(last);
+    FreeCalcInput(now);
+    FreeCalcInput(read);
 }
 
 }  // namespace

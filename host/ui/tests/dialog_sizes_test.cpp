@@ -6,7 +6,7 @@
 #include "print_target.h"
 #include "prompts.h"
 #include "property_dialogs.h"
-#include "support.h"
+#include "host/ui/tests/support.h"
 #include "wait_dialog_qt.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The frame's logic that needs no window: the command line, the one-entry
 // catalogue, visibility rules, choices, units and the editors' number texts.
 #include "catalogue.h"
-#include "conditions.h"
-#include "support.h"
+#include "host/ui/conditions.h"
+#include "host/ui/tests/support.h"
 #include "value_rules.h"
 
 #include <QDir>

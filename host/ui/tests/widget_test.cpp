@@ -2,7 +2,7 @@
 // start-up, view states, toolbar and menus, in-place edits with their
 // condition check, visibility rules, linked records and condition help.
 #include "catalogue_views.h"
-#include "conditions.h"
+#include "host/ui/conditions.h"
 #include "editors.h"
 #include "file_chooser.h"
 #include "folders.h"
@@ -14,9 +14,9 @@
 #include "program_services.h"
 #include "frame.h"
 #include "panes.h"
-#include "support.h"
+#include "host/ui/tests/support.h"
 #include "string_table.h"
-#include "tabs.h"
+#include "host/ui/tabs.h"
 #include "value_lists.h"
 #include "figure_view.h"
 #include "folded_view.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tech_fixture.h"
+#include "host/views/tests/tech_fixture.h"
 
 namespace views {
 namespace {

@@ -2,6 +2,8 @@
 // in their colours and directions, and the double-click on a label.
 #include "scheme_view.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -119,6 +121,26 @@ TEST_F(SchemeViewTest, ALabelHasItsMarkerItsFilledBoxAndItsTextInTheLabelColours
     EXPECT_GT(CountText(highlighted, box, kHighlight, kBackground), 10);
     EXPECT_EQ(CountText(highlighted, box, kText, kBackground), 0);
     view_.SetHighlightedParameter(-1);
+}
+
+TEST_F(SchemeViewTest, ALongLabelIsAsWideAsItsText) {
+    fixture_.SetParameters({LabelSpec{fw::DECIMAL, 1e12, 0, 10, 30}});
+    view_.LoadScheme();
+    const QImage image = Grab(400, 200);
+    const QPoint p = view_.Origin() + QPoint(10, 30);
+    const QFontMetrics metrics([] {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(14);
+        return f;
+    }());
+    EXPECT_EQ(view_.LabelText(0), "1000000000000.000");
+    // Beyond the usual box of nine average characters, the text goes on.
+    const int usual = CShemesViewCtrl::kLabelBoxChars * metrics.averageCharWidth();
+    const int width = metrics.horizontalAdvance(view_.LabelText(0));
+    ASSERT_GT(width, usual + 20);
+    const QRect tail(p.x() + usual + 4, p.y() - 14, width - usual - 10, 12);
+    EXPECT_GT(CountText(image, tail, kText, kBackground), 10);
+    EXPECT_GT(CountColour(image, tail, kBackground), 20);
 }
 
 TEST_F(SchemeViewTest, ALabelAtNinetyDegreesExtendsLeftAndUpward) {

@@ -16,7 +16,7 @@
 #include "file_chooser.h"
 #include "scratch_folder.h"
 #include "shell.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 
 namespace worksheet {
 namespace {

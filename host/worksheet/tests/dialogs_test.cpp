@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "property_dialogs.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 
 namespace worksheet {
 namespace {

@@ -12,7 +12,7 @@
 #include "printing.h"
 #include "prompts.h"
 #include "scratch_folder.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 #include "worksheet_strings.h"
 
 namespace worksheet {

@@ -13,7 +13,7 @@
 
 #include "property_dialogs.h"
 #include "sheets_tree.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 
 namespace worksheet {
 namespace {

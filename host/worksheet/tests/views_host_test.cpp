@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "print_target.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 #include "views_host.h"
 
 namespace worksheet {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dxf_writer.h"
-#include "support.h"
+#include "host/worksheet/tests/support.h"
 #include "worksheet_items.h"
 
 namespace worksheet {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sql_text.h"
+#include "setup/converter/sql_text.h"
 
 namespace setup::converter {
 namespace {

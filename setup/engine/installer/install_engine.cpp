@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -17,7 +18,7 @@
 #include <set>
 
 #include "file_transaction.h"
-#include "files_in_use.h"
+#include "setup/engine/installer/files_in_use.h"
 #include "install_engine_internal.h"
 #include "installer.h"
 #include "package_file.h"
@@ -334,6 +335,69 @@ struct HiveChange {
     bool written = false;
 };
 
+// Puts a hive back as it was: one that did not exist goes again.
+void RestoreHive(sys::Hive hive, bool missing, const sys::SettingsTree& original) {
+    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
+    std::string ignored;
+    if (missing && unlink(store.Location(hive).c_str()) == 0) return;
+    store.Write(hive, original, ignored);
+}
+
+// The journal's note of a hive before the installation writes it:
+// "setting <hive> missing" or "setting <hive> <its text quoted>".
+std::string SettingNote(sys::Hive hive, const HiveChange& change) {
+    return "setting " + std::to_string(int(hive)) + " " +
+           (change.status == sys::ReadStatus::Missing ? std::string("missing") : sys::QuoteText(change.original.Text()));
+}
+
+// Puts back a hive a note of SettingNote describes.
+void UndoSettingNote(std::string_view note) {
+    constexpr std::string_view kPrefix = "setting ";
+    if (!note.starts_with(kPrefix) || note.size() < kPrefix.size() + 3) return;
+    const char number = note[kPrefix.size()];
+    if ((number != '0' && number != '1') || note[kPrefix.size() + 1] != ' ') return;
+    const sys::Hive hive = number == '0' ? sys::Hive::Machine : sys::Hive::User;
+    const std::string_view rest = note.substr(kPrefix.size() + 2);
+    sys::SettingsTree original;
+    if (rest == "missing") {
+        RestoreHive(hive, true, original);
+        return;
+    }
+    std::size_t pos = 0;
+    std::string text;
+    if (!sys::UnquoteText(rest, pos, text)) return;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    sys::FileError error;
+    if (original.Parse(lines, error)) RestoreHive(hive, false, original);
+}
+
+// The private files a killed write of a hive left beside it: its name, "."
+// and six letters or digits.
+void RemoveHivePrivateFiles() {
+    for (const sys::Hive hive : {sys::Hive::Machine, sys::Hive::User}) {
+        const std::string location = sys::Current<sys::SettingsStore>().Location(hive);
+        const std::size_t slash = location.rfind('/');
+        if (slash == std::string::npos) continue;
+        const std::string folder = location.substr(0, slash + 1), prefix = location.substr(slash + 1) + ".";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+            if (std::all_of(name.begin() + long(prefix.size()), name.end(),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+                std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
+// The journal of the running installation, beside the product records.
+std::string JournalPath() { return sys::RootedPath(std::string(kInstallerFolder) + "transaction.journal"); }
+
 class Installation {
 public:
     Installation(const InstallOptions& options) : options_(options), log_(options.logFile) {}
@@ -451,8 +515,15 @@ bool Installation::Execute(Operation& op, std::string& error) {
 }
 
 bool Installation::WriteHives(std::string& error) {
+    // The journal keeps each hive as it was before any is written, so the
+    // next run can put them back after a kill.
     for (auto& [hive, change] : hives_) {
         if (change.tree.Text() == change.original.Text()) continue;
+        if (!transaction_.JournalNote(SettingNote(hive, change), error)) return false;
+    }
+    for (auto& [hive, change] : hives_) {
+        if (change.tree.Text() == change.original.Text()) continue;
+        FaultPoint("store");
         if (!sys::Current<sys::SettingsStore>().Write(hive, change.tree, error)) return false;
         change.written = true;
     }
@@ -460,14 +531,8 @@ bool Installation::WriteHives(std::string& error) {
 }
 
 void Installation::RestoreHives() {
-    sys::SettingsStore& store = sys::Current<sys::SettingsStore>();
-    for (auto& [hive, change] : hives_) {
-        if (!change.written) continue;
-        std::string ignored;
-        // A hive that did not exist before goes again.
-        if (change.status == sys::ReadStatus::Missing && unlink(store.Location(hive).c_str()) == 0) continue;
-        store.Write(hive, change.original, ignored);
-    }
+    for (auto& [hive, change] : hives_)
+        if (change.written) RestoreHive(hive, change.status == sys::ReadStatus::Missing, change.original);
 }
 
 int Installation::RollBack(int result) {
@@ -541,6 +606,7 @@ bool Installation::CheckFilesInUse(const std::vector<std::string>& folders, int&
 int Installation::Run(const std::string& packagePath, std::string_view commandLine) {
     log_.Line("=== Verbose logging started: package \"%s\" ===", packagePath.c_str());
     log_.Line("Command line: %s", std::string(commandLine).c_str());
+    if (SettleInterruptedInstallation()) log_.Line("An installation that was stopped halfway has been settled.");
     Properties command;
     std::string error;
     if (!ParsePropertyLine(commandLine, command, error)) return Fail("Invalid command line: " + error);
@@ -697,6 +763,8 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     long total = long(ops.size()) + 1;
     for (const Operation& op : ops) total += op.ticks;
     if (!Progress(0, int(std::min<long>(total, 0x7FFFFFFF)), 0, 0)) return RollBack(kUserCancelled);
+    // Every change from here on is journaled before it is made.
+    if (!transaction_.BeginJournal(JournalPath(), error)) return Fail(error);
     const char* action = nullptr;
     for (Operation& op : ops) {
         if (op.action != action) {
@@ -712,7 +780,8 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
         if (!Progress(2, int(op.ticks), 0, 0)) return RollBack(kUserCancelled);
     }
 
-    // Settle: the product record and cached package, the settings.
+    // Settle: the cached package, the settings, and the product record
+    // last, after everything it describes.
     if (!ActionStart("RegisterProduct")) return RollBack(kUserCancelled);
     for (const InstalledProduct& p : older) {
         if (!transaction_.RemoveFile(sys::RootedPath(ProductRecordPath(p.productCode)), error) ||
@@ -721,6 +790,7 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     }
     const std::string recordPath = sys::RootedPath(ProductRecordPath(productCode));
     const std::string cachePath = sys::RootedPath(CachedPackagePath(productCode));
+    std::string recordText;
     if (removing) {
         if (!transaction_.RemoveFile(recordPath, error) || !transaction_.RemoveFile(cachePath, error))
             return RollBack(Fail(error));
@@ -744,12 +814,12 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
             bytes.assign(std::istreambuf_iterator<char>(in), {});
             if (!in.good() && !in.eof()) return RollBack(Fail("Cannot read the package " + packagePath));
         }
-        if (!transaction_.PlaceFile(recordPath, ProductRecordText(record), 0644, error) ||
-            (!sameFile && !transaction_.PlaceFile(cachePath, bytes, 0644, error)))
-            return RollBack(Fail(error));
+        if (!sameFile && !transaction_.PlaceFile(cachePath, bytes, 0644, error)) return RollBack(Fail(error));
+        recordText = ProductRecordText(record);
     }
     if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
     if (!WriteHives(error)) return RollBack(Fail("Cannot write the settings: " + error));
+    if (!removing && !transaction_.PlaceFile(recordPath, recordText, 0644, error)) return RollBack(Fail(error));
     transaction_.Commit();
     for (const auto& p : package.properties) log_.Line("Property(S): %s = %s", p.first.c_str(), p.second.c_str());
     log_.Line("Product: %s -- %s completed successfully.", productName_.c_str(),
@@ -775,6 +845,12 @@ int CompareVersions(std::string_view a, std::string_view b) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+bool SettleInterruptedInstallation() {
+    if (!FileTransaction::Recover(JournalPath(), UndoSettingNote)) return false;
+    RemoveHivePrivateFiles();
+    return true;
+}
+
 int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options) {
     Installation installation(options);
     return installation.Run(packagePath, commandLine);
@@ -783,6 +859,7 @@ int InstallProduct(const std::string& packagePath, std::string_view commandLine,
 // ---- Installed products ----
 
 bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& productCode) {
+    SettleInterruptedInstallation();
     const std::string code = NormalizeGuid(upgradeCode);
     if (code.empty() || index < 0) return false;
     int at = 0;
@@ -795,6 +872,7 @@ bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& p
 }
 
 bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value) {
+    SettleInterruptedInstallation();
     InstalledProduct p;
     if (!ReadInstalledProduct(productCode, p)) return false;
     if (property == "ProductName") value = p.productName;

@@ -8,8 +8,9 @@
 //
 // Every file is written to a private name in its folder and renamed into
 // place; what a run placed, replaced or removed is put back when the run is
-// cancelled or fails, and the settings and the product record are written
-// only when everything else has succeeded.  Installed products and a
+// cancelled, fails or is killed (the next run rolls it back by its journal),
+// and the settings and the product record are written only when everything
+// else has succeeded, the record last.  Installed products and a
 // cached copy of each package live in /var/lib/Kelvaran/installer/ (under
 // the setup root).
 //
@@ -111,6 +112,14 @@ struct InstallOptions {
 // rolled back), 1619 (the package cannot be read) or 3010 (done; programs
 // that held files still run the old ones until they restart).
 int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options);
+
+// Settles an installation that a killed run left unfinished, by the
+// journal it kept beside the product records: rolled back (files, product
+// records, cached packages and settings as they were before it) or, when it
+// had reached its commit, carried forward; the private files it left are
+// removed.  true when there was one.  InstallProduct, EnumRelatedProducts
+// and GetProductInfo settle first, so no caller sees a half installation.
+bool SettleInterruptedInstallation();
 
 // The product code of the related product number `index` of an upgrade
 // code (in the order of the product codes); false past the last one.

@@ -79,10 +79,11 @@ bool PackageFile::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
-    // A package has its Property and File tables.
-    const Statement check = Prepare(db_, "SELECT `Value` FROM `Property` LIMIT 0");
-    const Statement files = Prepare(db_, "SELECT `File` FROM `File` LIMIT 0");
-    if (!check || !files) {
+    // A package has its Property and File tables.  Each check's statement
+    // is finalized at once: a statement still alive would keep Close from
+    // closing the database (and its file).
+    const auto hasTable = [&](const char* sql) { return Prepare(db_, sql) != nullptr; };
+    if (!hasTable("SELECT `Value` FROM `Property` LIMIT 0") || !hasTable("SELECT `File` FROM `File` LIMIT 0")) {
         error = path + ": not a package (" + sqlite3_errmsg(db_) + ")";
         Close();
         return false;
@@ -191,10 +192,10 @@ bool WritePackage(const std::string& path, const PackageContents& contents, std:
         if (text.empty()) sqlite3_bind_null(s, i);
         else Bind(s, i, text);
     };
-    for (const auto& [name, value] : t.properties)
+    for (const auto& property : t.properties)
         insert("INSERT INTO `Property` VALUES (?, ?)", [&](sqlite3_stmt* s) {
-            Bind(s, 1, name);
-            Bind(s, 2, value);
+            Bind(s, 1, property.first);
+            Bind(s, 2, property.second);
         });
     insert("INSERT INTO `Summary` VALUES (9, ?)", [&](sqlite3_stmt* s) { Bind(s, 1, t.packageCode); });
     for (const DirectoryRow& d : t.directories)

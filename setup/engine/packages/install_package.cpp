@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -224,8 +225,13 @@ bool FindRelatedProduct(std::string_view upgradeCode, RelatedProduct& product) {
     for (int index = 0; installer::EnumRelatedProducts(upgradeCode, index, code); ++index) {
         RelatedProduct p;
         p.productCode = code;
+        // A record without its cached package is no installed product: it
+        // could be neither repaired nor removed, and a run that left it so
+        // has not installed the product.
+        std::error_code ec;
         if (GetProductInfo(code, "ProductName", p.productName) && GetProductInfo(code, "VersionString", p.versionString) &&
-            GetProductInfo(code, "LocalPackage", p.localPackage) && GetProductInfo(code, "PackageCode", p.packageCode)) {
+            GetProductInfo(code, "LocalPackage", p.localPackage) && GetProductInfo(code, "PackageCode", p.packageCode) &&
+            std::filesystem::is_regular_file(p.localPackage, ec)) {
             product = std::move(p);
             return true;
         }

@@ -104,7 +104,8 @@ struct RelatedProduct {
     std::string productCode, packageCode, productName, versionString, localPackage;
 };
 // The first installed product of an upgrade code whose name, version,
-// cached package and package code can all be read.
+// cached package and package code can all be read, and whose cached package
+// is there.
 bool FindRelatedProduct(std::string_view upgradeCode, RelatedProduct& product);
 bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value);
 bool GetRecordString(const installer::Record& record, unsigned field, std::string& value);

@@ -230,7 +230,7 @@ TEST_F(OptionsTest, WrittenAnswerFileResumesTheRunAndNeverHoldsThePassword) {
     const std::string text = ReadFile(path);
     EXPECT_EQ(text, "[OPTIONS]\nLANGUAGE=1036\nINSTALLMODE=3\nINSTALLDIR=/opt/Kelvaran/Taldrin 2026/\n"
                     "REGION=South America\nPROGRAMDATADIR=/var/opt/Kelvaran/Taldrin ProcessData 2026/\n"
-                    "SERVERADDRESS=0.0.0.0:5115\nSERVERURL=ws1.example.com:5115\nSERVERNAME=db\\main;\n"
+                    "SERVERADDRESS=0.0.0.0:5115\nSERVERURL=ws1.example.com:5115\nSQLEXPRESS=0\nSERVERNAME=db\\main;\n"
                     "GRANTACCESS=amy;zed\nREVOKEACCESS=old\nMIGRATEFROMSQL=old\\inst@Taldrin2025\nCREATEBACKUP=0\n");
     EXPECT_EQ(text.find("S3cret"), std::string::npos);
     EXPECT_EQ(text.find("sa\n"), std::string::npos);
@@ -253,6 +253,28 @@ TEST_F(OptionsTest, WrittenAnswerFileResumesTheRunAndNeverHoldsThePassword) {
     EXPECT_EQ(O().migrationKind, kMigrateFromSql);
     EXPECT_EQ(O().createBackup, 2);
     EXPECT_EQ(O().sqlPassword, "");
+}
+
+// The server choice of a network server survives a resume either way,
+// also an existing server that is not named yet.
+TEST_F(OptionsTest, TheServerChoiceIsResumedAsItWasMade) {
+    struct Case {
+        bool sqlExpress;
+        const char* serverName;
+    } cases[] = {{true, ""}, {false, ""}, {false, "db\\main"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sqlExpress ? "local cluster " : "existing server ") + c.serverName);
+        ASSERT_EQ(Apply({}), 0);
+        SetupOptions& o = app->Options();
+        o.SetInstallMode(kModeNetworkServer);
+        o.sqlExpress = c.sqlExpress;
+        if (!c.sqlExpress) o.SetServerName(c.serverName);
+        ASSERT_TRUE(app->WriteConfigFile()) << app->GetConfigError();
+        const std::string expected = c.sqlExpress ? "WS1\\TALDRIN" : c.serverName;
+        ASSERT_EQ(Apply({"/resume=" + app->GetRunName()}), 0) << app->GetConfigError();
+        EXPECT_EQ(O().sqlExpress, c.sqlExpress);
+        EXPECT_EQ(O().GetServerNameText(), expected);
+    }
 }
 
 TEST_F(OptionsTest, WritingByModeAndAFileWrittenByConfigparser) {

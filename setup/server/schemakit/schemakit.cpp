@@ -15,7 +15,7 @@
 #include <expat.h>
 
 #include "sql_connection.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 
 namespace {
 using namespace setup::server;

@@ -6,7 +6,7 @@
 #include "init_database_action.h"
 #include "server_fixture.h"
 #include "sql_access.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 
 namespace setup::server {
 namespace {

@@ -11,7 +11,7 @@
 #include "server_fixture.h"
 #include "sql_access.h"
 #include "sql_logins.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "test_server_state.h"
 
 namespace setup::server {

@@ -4,7 +4,7 @@
 
 #include "server_fixture.h"
 #include "sql_access.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 
 namespace setup::server {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "server_fixture.h"
 #include "sql_access.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "volumes.h"
 
 namespace setup::server {

@@ -1,6 +1,9 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "setupctl_fixture.h"
@@ -128,6 +131,122 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     EXPECT_EQ(log.find("InitDB: Creating database tables"), std::string::npos) << log;
     EXPECT_NE(log.find("InitDB: Updating database statistics"), std::string::npos) << log;
     EXPECT_EQ(Tool({"sqlite3", database, ".tables"}), schema);
+}
+
+// The files of an installation: the product's folder, the records and
+// cached packages; every private file, backup or journal setup may leave
+// anywhere below the root is listed too.
+std::map<std::string, std::string> Installed(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::string relative = std::filesystem::relative(it->path(), root).string();
+        const std::string name = it->path().filename().string();
+        const bool leftover = name.find(".~td-") != std::string::npos || name == "transaction.journal" ||
+                              (name.rfind("registry.reg.", 0) == 0 && name.size() == 19);
+        const bool product = relative.rfind("opt/Kelvaran/", 0) == 0 || relative.rfind("var/lib/Kelvaran/installer/", 0) == 0;
+        if (leftover) files["leftover " + relative] = "";
+        else if (product && it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            files[relative].assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+// Runs of setupctl killed by the package engine's kill point.
+class KilledRunTest : public SetupctlRunTest {
+protected:
+    void SetUp() override {
+        SetupctlRunTest::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(Root())) fresh_.insert(entry.path());
+    }
+    // Back to the root as the test found it: a computer without the product.
+    void ResetRoot() {
+        std::vector<std::filesystem::path> made;
+        for (const auto& entry : std::filesystem::directory_iterator(Root()))
+            if (!fresh_.count(entry.path())) made.push_back(entry.path());
+        for (const auto& path : made) std::filesystem::remove_all(path);
+    }
+    // Runs setupctl killed at the engine's n-th point; false when it ended
+    // before that point.
+    bool KilledAt(long n, const std::vector<std::string>& args) {
+        setenv("TALDRIN_SETUP_KILL_AT", std::to_string(n).c_str(), 1);
+        const std::string out = Root() + "setupctl.out";
+        std::string error;
+        const sys::ProcessExit end = sys::RunProcess(sys::Current<sys::ProcessLauncher>(), {SETUPCTL, args, "", out}, error);
+        unsetenv("TALDRIN_SETUP_KILL_AT");
+        return end.kind == sys::ProcessExit::Kind::Signalled;
+    }
+    // After a kill: the same run again, then a repair, each ending 0 with
+    // the complete installation.
+    void ExpectCompletedAfterKill(const std::vector<std::string>& args, const std::vector<std::string>& repair,
+                                  const std::map<std::string, std::string>& complete) {
+        EXPECT_EQ(Run(args), 0) << output;
+        EXPECT_EQ(Installed(Root()), complete);
+        EXPECT_EQ(Run(repair), 0) << output;
+        EXPECT_EQ(Installed(Root()), complete);
+    }
+
+private:
+    std::set<std::filesystem::path> fresh_;
+};
+
+// Killed at each point where the package engine changes the disk, a first
+// installation and a repair of the product are completed by the same run
+// again: every file, record and cached package in place, nothing private
+// left, and a repair that succeeds.
+TEST_F(KilledRunTest, ARunKilledAtAnyPointOfThePackageEngineIsCompletedByTheNextRun) {
+    const std::vector<std::string> install = {"run", "--mode=1", "--option=none", "/language=1033", medium};
+    const std::vector<std::string> repair = {"run", "--action=repair", "--option=none", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    ASSERT_GT(complete.size(), 5u);
+
+    struct Case {
+        const char* what;
+        bool installedBefore;
+        const std::vector<std::string>& args;
+    } cases[] = {{"first installation", false, install}, {"repair", true, repair}};
+    for (const Case& c : cases) {
+        int killed = 0;
+        for (long at = 1;; ++at) {
+            SCOPED_TRACE(std::string(c.what) + " killed at point " + std::to_string(at));
+            ResetRoot();
+            if (c.installedBefore) {
+                ASSERT_EQ(Run(install), 0) << output;
+            }
+            if (!KilledAt(at, c.args)) break;
+            ++killed;
+            ExpectCompletedAfterKill(c.args, repair, complete);
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(killed, 10) << c.what;
+    }
+}
+
+// With Plenix: a first installation killed while Plenix is placed (the
+// product is complete by then), at its last point and the one before, is
+// completed by the next run, Plenix included.
+TEST_F(KilledRunTest, AFirstInstallationKilledInPlenixIsCompletedByTheNextRun) {
+    if (!std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg")) GTEST_SKIP() << "no Plenix package built";
+    const std::vector<std::string> install = {"run", "--mode=1", "/language=1033", medium};
+    const std::vector<std::string> repair = {"run", "--action=repair", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    // The last point, found by halving: more than one per file placed,
+    // fewer than two.
+    long killedBelow = long(complete.size()), endsBelow = 2 * long(complete.size());
+    while (endsBelow - killedBelow > 1) {
+        const long at = (killedBelow + endsBelow) / 2;
+        ResetRoot();
+        (KilledAt(at, install) ? killedBelow : endsBelow) = at;
+    }
+    for (long at : {killedBelow / 2, killedBelow - 1, killedBelow}) {
+        SCOPED_TRACE("killed at point " + std::to_string(at) + " of " + std::to_string(killedBelow));
+        ResetRoot();
+        ASSERT_TRUE(KilledAt(at, install));
+        ExpectCompletedAfterKill(install, repair, complete);
+    }
 }
 
 // A first installation on a test root, traced: it starts no program and

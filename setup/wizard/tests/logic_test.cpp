@@ -163,6 +163,27 @@ TEST(SetupTexts, EveryLanguageHasALicenceAndReadmeOfItsOwn) {
     }
 }
 
+// A damaged table line is skipped; it never ends setup.
+TEST(SetupTexts, LinesWithoutAWholeNumberAreSkipped) {
+    const std::map<int, std::string> table = ParseLanguageTable(
+        "# comment\n"
+        "1\tone\r\n"
+        "x\tletters\n"
+        "99999999999\ttoo large\n"
+        "-99999999999\ttoo small\n"
+        "12abc\ttrailing letters\n"
+        "\tno number\n"
+        " 3\tblank first\n"
+        "no tab\n"
+        "\n"
+        "2\ttwo\\nlines\n"
+        "-4\tnegative\n"
+        "2147483647\tlargest");
+    const std::map<int, std::string> expected = {
+        {1, "one"}, {2, "two\nlines"}, {-4, "negative"}, {2147483647, "largest"}};
+    EXPECT_EQ(table, expected);
+}
+
 TEST(SetupTexts, SatelliteRules) {
     struct Case {
         int language, ui, table;

@@ -16,7 +16,7 @@
 #include "migration_tab.h"
 #include "setup_texts.h"
 #include "sql_connection.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "test_server_state.h"
 
 namespace setup::wizard {

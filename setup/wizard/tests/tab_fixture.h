@@ -13,7 +13,7 @@
 #include "fake_products.h"
 #include "message_box.h"
 #include "setup_app.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "test_root.h"
 #include "volumes.h"
 #include "wizard.h"

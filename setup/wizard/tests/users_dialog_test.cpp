@@ -6,7 +6,7 @@
 #include "account_picker.h"
 #include "test_server_state.h"
 #include "sql_connection.h"
-#include "sql_text.h"
+#include "setup/server/sql_text.h"
 #include "tab_fixture.h"
 #include "users_dialog.h"
 

@@ -21,7 +21,7 @@
 
 #include "customize_page.h"
 #include "fake_products.h"
-#include "files_in_use.h"
+#include "setup/wizard/files_in_use.h"
 #include "language_dialog.h"
 #include "message_box.h"
 #include "message_box_qt.h"
@@ -29,7 +29,7 @@
 #include "progress_page.h"
 #include "setup_app.h"
 #include "setup_texts.h"
-#include "tabs.h"
+#include "setup/wizard/tabs.h"
 #include "test_root.h"
 #include "wizard.h"
 

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "file_transaction.h"
 #include "package_fixture.h"
 #include "product_store.h"
 #include "property_line.h"
@@ -190,6 +192,40 @@ TEST_F(Engine, APackageThatCannotBeReadGives1619) {
     EXPECT_EQ(Install(Pack(noCode, "nocode.pkg"), ""), kPackageOpenFailed);
 }
 
+// A database that is no package is refused without keeping it open: a
+// thousand refused opens leave no descriptor behind.
+TEST_F(Engine, ARefusedPackageIsClosedWithItsFile) {
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    struct Case {
+        const char* what;
+        const char* schema;
+    } cases[] = {
+        {"no File table", "CREATE TABLE `Property` (`Property` TEXT, `Value` TEXT);"},
+        {"no Property table", "CREATE TABLE `File` (`File` TEXT);"},
+        {"no tables", "CREATE TABLE `Other` (`x` TEXT);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Root() + "media/" + std::to_string(&c - cases) + ".pkg";
+        std::filesystem::create_directories(Root() + "media");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const auto before = descriptors();
+        for (int i = 0; i < 1000; ++i) {
+            PackageFile file;
+            std::string error;
+            ASSERT_FALSE(file.Open(path, error));
+            EXPECT_NE(error.find("not a package"), std::string::npos) << error;
+        }
+        EXPECT_EQ(descriptors(), before);
+        EXPECT_EQ(Install(path, ""), kPackageOpenFailed);
+    }
+}
+
 // ---- Rollback ----
 
 // Cancels at the n-th progress report of the execution (answer 2).
@@ -246,6 +282,136 @@ TEST_F(Engine, ACancelOrFailureHalfwayPutsEverythingBack) {
         EXPECT_EQ(GetProductInfo(kV1, "VersionString", value), c.upgrade);
         EXPECT_FALSE(GetProductInfo(kV2, "VersionString", value));
     }
+}
+
+// ---- Killed runs ----
+
+// Runs `run` in a child process that is killed at the n-th point where a
+// change reaches the disk (of the kind `only`, when given); false when the
+// child ended before it.
+bool KilledAt(int n, const std::function<void()>& run, const char* only = nullptr) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int points = 0;
+        SetFaultHook([&](const char* point) {
+            if ((!only || std::string_view(point) == only) && ++points == n) raise(SIGKILL);
+        });
+        run();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// At every point where a replacement or a removal reaches the disk, the
+// path holds the old file or the new one, never nothing; a roll-back gives
+// back the old one.
+TEST_F(Engine, AReplacedFileIsNeverMissing) {
+    const std::string path = Root() + "opt/record.product";
+    WriteFile("opt/record.product", "old");
+    std::vector<std::string> seen;
+    bool removed = false;  // after the removal the path is empty by design
+    SetFaultHook([&](const char* point) {
+        if (!removed) seen.push_back(std::string(point) + ":" + ReadFile(path));
+    });
+    std::string error;
+    {
+        FileTransaction transaction;
+        ASSERT_TRUE(transaction.BeginJournal(Root() + "var/journal", error)) << error;
+        ASSERT_TRUE(transaction.PlaceFile(path, "new", 0644, error)) << error;
+        transaction.Rollback();
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    {
+        FileTransaction transaction;
+        ASSERT_TRUE(transaction.PlaceFile(path, "new", 0644, error)) << error;
+        ASSERT_TRUE(transaction.RemoveFile(path, error)) << error;
+        removed = true;
+        transaction.Commit();
+    }
+    SetFaultHook({});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& s : seen) EXPECT_TRUE(s.ends_with(":old") || s.ends_with(":new")) << s;
+    EXPECT_GE(seen.size(), 6u);
+    // Nothing but the folders is left: no backup, no journal.
+    EXPECT_EQ(State(), (std::map<std::string, std::string>{{"opt", State().at("opt")}}));
+}
+
+// A second product beside the small one, in folders of its own.
+PackageContents OtherProduct() {
+    PackageContents c = SmallProduct("1.0.0", "{30000000-0000-0000-0000-000000000003}",
+                                     "{66666666-7777-8888-9999-000000000000}");
+    c.tables.properties["ProductName"] = "Other";
+    c.tables.directories[0].defaultDir = "/opt/Other/";
+    c.tables.directories[2].defaultDir = "/var/opt/Other data/";
+    for (RegistryRow& r : c.tables.registry) r.key.replace(r.key.find("Small"), 5, "Other");
+    return c;
+}
+
+// A plan of two products is killed at every point of a first installation
+// and of a repair: the same run again completes everything, with no private
+// file, journal or backup left, and a repair then succeeds.
+TEST_F(Engine, ARunKilledAnywhereIsCompletedByTheNextOne) {
+    const std::vector<std::string> packages = {Pack(SmallProduct("1.0.0", kV1), "small.pkg"),
+                                               Pack(OtherProduct(), "other.pkg")};
+    const auto runAll = [&](const char* commandLine) {
+        bool ok = true;
+        for (const std::string& pkg : packages) ok = Install(pkg, commandLine) == kSuccess && ok;
+        return ok;
+    };
+    const auto clear = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(Root()))
+            if (entry.path().filename() != "media") std::filesystem::remove_all(entry.path());
+    };
+    ASSERT_TRUE(runAll(""));
+    const auto complete = State();
+    ASSERT_TRUE(runAll("REINSTALL=ALL"));
+    ASSERT_EQ(State(), complete);
+
+    struct Case {
+        const char* what;
+        bool installedBefore;
+        const char* commandLine;
+    } cases[] = {{"first installation", false, ""}, {"repair", true, "REINSTALL=ALL"}};
+    for (const Case& c : cases) {
+        int points = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(c.what) + " killed at point " + std::to_string(n));
+            clear();
+            if (c.installedBefore) ASSERT_TRUE(runAll(""));
+            if (!KilledAt(n, [&] { runAll(c.commandLine); })) break;
+            ++points;
+            EXPECT_TRUE(runAll(c.commandLine));
+            EXPECT_EQ(State(), complete);
+            EXPECT_TRUE(runAll("REINSTALL=ALL"));
+            EXPECT_EQ(State(), complete);
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(points, 20) << c.what;
+    }
+}
+
+// A kill that leaves the journal is settled when setup next asks what is
+// installed, before any installation: killed at the last rename, the
+// product record's, the files and the cached package were all in place,
+// and all go again.
+TEST_F(Engine, TheFirstQuestionAfterAKillSettlesTheHalfInstallation) {
+    const std::string pkg = Pack(SmallProduct("1.0.0", kV1), "small.pkg");
+    int renames = 0;
+    SetFaultHook([&](const char* point) { renames += std::string_view(point) == "rename"; });
+    ASSERT_EQ(Install(pkg, ""), kSuccess);
+    SetFaultHook({});
+    ASSERT_EQ(Install(pkg, "REMOVE=ALL"), kSuccess);
+    const auto before = State();
+
+    ASSERT_TRUE(KilledAt(renames, [&] { Install(pkg, ""); }, "rename"));
+    EXPECT_TRUE(Exists("/opt/Small/prog"));
+    EXPECT_TRUE(Exists(CachedPackagePath(kV1)));
+    EXPECT_FALSE(Exists(ProductRecordPath(kV1)));
+    std::string code;
+    EXPECT_FALSE(EnumRelatedProducts("{11111111-2222-3333-4444-555555555555}", 0, code)) << code;
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(Engine, ProgressIsAScriptPhaseThenAnExecutionPhase) {

@@ -85,6 +85,29 @@ TEST_F(ProductPackages, DetermineActionComparesTheInstalledWithTheMedium) {
     }
 }
 
+// A product record whose cached package is gone counts as not installed:
+// the medium's package installs it again, cached package included, and
+// only then is it detected.
+TEST_F(ProductPackages, ARecordWithoutItsCachedPackageIsNoInstalledProduct) {
+    const std::string medium =
+        Pack(Product(codes::kPlenixUpgradeCode, "26.1.0389.7", kP1, kK1), "medium/payload/Plenix.pkg");
+    ASSERT_EQ(EngineInstall(medium, ""), 0);
+    CPlenixPackage plenix(*app);
+    ASSERT_TRUE(plenix.Detect());
+    ASSERT_TRUE(plenix.IsDetected());
+    const std::string cached = plenix.GetLocalPackage();
+    ASSERT_TRUE(std::filesystem::remove(cached));
+
+    ASSERT_TRUE(plenix.Detect());
+    EXPECT_FALSE(plenix.IsDetected());
+    EXPECT_EQ(plenix.DetermineAction(), kActionChosen);
+    EXPECT_EQ(plenix.action, kPackageInstall);
+    ASSERT_EQ(EngineInstall(plenix.GetInstallPath(), ""), 0);
+    ASSERT_TRUE(plenix.Detect());
+    EXPECT_TRUE(plenix.IsDetected());
+    EXPECT_EQ(ReadFile(cached), ReadFile(medium));
+}
+
 TEST_F(ProductPackages, FerrowlIsRemovedOnlyWithoutSubkeysAndSkippedWithoutItsPackage) {
     std::string error;
     const auto write = [&](const char* key) {

@@ -1,5 +1,4 @@
-// One-sheet variants of the technology pass for the branch-on-body figures
-// (they move to round-bodies/ with those figures):
+// One-sheet variants of the technology pass for the branch-on-body figures:
 // the body sheet with its hole and the branch sheets.  Each runs
 // RunPartTechnology on one plane sheet into a result of its own; the figure's
 // export merges the results, converts their dashed elements and lays them
@@ -13,29 +12,28 @@ namespace tech {
 
 // Option maps.  Body and branch share the options of the outer surface, the
 // tolerance, the bridged cuts, the leads, the notches and the joint marks;
-// the body's own block is 80 to 129, the branch's 131 to 180.
-inline constexpr OptionMap kBranchOptionMap{{
-    7,   18,  19,  23,  30,  37,  51,  44,  65,  70,   // outer surface .. notch depth
-    131, 132, 136, 138, 139, 141, 143,                 // bend lines
-    146, 147, 148, 149, 150,                           // blank
-    152, 153, 155, 157, 158, 159, 161, 163,            // seam flanges and seam lines
-    166, 167, 168, 169, 171, 173,                      // edge allowances
-    176, 178, 179, 180,                                // division
-    182, 183, 184,                                     // joint marks
-    -1,  -1,                                           // no hole
-    -1,  -1,  -1,  -1,  -1,                            // no slot of the special forms
-}};
+// the body's own block is 80 to 129, the branch's the same block at 131 to
+// 180.  The body reads its divisions from option 17 and has the hole's
+// options, the branch reads its divisions from option 18 and has no hole.
 inline constexpr OptionMap kBodyOptionMap{{
-    7,   17,  19,  23,  30,  37,  51,  44,  65,  70,
-    80,  81,  85,  87,  88,  90,  92,
-    95,  96,  97,  98,  99,
-    101, 102, 104, 106, 107, 108, 110, 112,
-    115, 116, 117, 118, 120, 122,
-    125, 127, 128, 129,
-    182, 183, 184,
-    14,  18,
+    7,   17,  19,  23,  30,  37,  51,  44,  65,  70,   // outer surface .. notch depth
+    80,  81,  85,  87,  88,  90,  92,                  // bend lines
+    95,  96,  97,  98,  99,                            // blank
+    101, 102, 104, 106, 107, 108, 110, 112,            // seam flanges and seam lines
+    115, 116, 117, 118, 120, 122,                      // edge allowances
+    125, 127, 128, 129,                                // division
+    182, 183, 184,                                     // joint marks
+    14,  18,                                           // the hole
     -1,  -1,  -1,  -1,  -1,                            // no slot of the special forms
 }};
+inline constexpr OptionMap kBranchOptionMap = [] {
+    OptionMap map = kBodyOptionMap;
+    for (int& i : map.index)
+        if (i >= 80 && i <= 129) i += 51;
+    map.index[kDivisions] = 18;
+    map.index[kHoleContourKind] = map.index[kHoleDivisions] = -1;
+    return map;
+}();
 
 namespace detail {
 

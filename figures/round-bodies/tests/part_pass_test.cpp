@@ -5,7 +5,7 @@
 
 #include "orient.h"
 #include "part_variants.h"
-#include "tech_fixture.h"
+#include "figures/technology/tests/tech_fixture.h"
 
 namespace tech::test {
 namespace {
