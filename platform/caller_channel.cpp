@@ -78,9 +78,6 @@ bool IsUnixStreamSocket(int fd) {
     return addr.ss_family == AF_UNIX;
 }
 
-NoCaller noCaller;
-CallerChannel* current = &noCaller;
-
 }  // namespace
 
 std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle) {
@@ -98,7 +95,10 @@ std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle) {
     return std::make_unique<SocketCaller>(fd);
 }
 
-CallerChannel& CurrentCallerChannel() { return *current; }
-void SetCallerChannel(CallerChannel* channel) { current = channel ? channel : &noCaller; }
+template <>
+CallerChannel& RealBackend<CallerChannel>() {
+    static NoCaller noCaller;
+    return noCaller;
+}
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "backend.h"
+
 namespace platform {
 
 class CallerChannel {
@@ -27,10 +29,8 @@ public:
 // inherited from the caller (one already close-on-exec is our own).
 std::unique_ptr<CallerChannel> OpenCallerChannel(long long handle);
 
-// The channel in use (one without a caller until another is installed).
-CallerChannel& CurrentCallerChannel();
-// Installs a channel; null restores the one without a caller.  The caller
-// keeps ownership.
-void SetCallerChannel(CallerChannel* channel);
+// The real backend: one without a caller.
+template <>
+CallerChannel& RealBackend<CallerChannel>();
 
 }  // namespace platform

@@ -8,9 +8,6 @@ public:
     std::optional<std::u16string> Choose(const FileRequest&) override { return std::nullopt; }
 };
 
-CancellingChooser defaultChooser;
-FileChooser* currentChooser = &defaultChooser;
-
 std::u16string Patterns(std::u16string_view text) {
     std::u16string out;
     std::u16string word;
@@ -32,9 +29,10 @@ std::u16string Patterns(std::u16string_view text) {
 
 }  // namespace
 
-FileChooser& CurrentFileChooser() { return *currentChooser; }
-void SetFileChooser(FileChooser* chooser) {
-    currentChooser = chooser ? chooser : &defaultChooser;
+template <>
+FileChooser& RealBackend<FileChooser>() {
+    static CancellingChooser chooser;
+    return chooser;
 }
 
 std::vector<std::u16string> DialogFilters(const std::u16string& filter) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
+
 namespace platform {
 
 struct FileRequest {
@@ -33,10 +35,10 @@ public:
     virtual std::optional<std::u16string> Choose(const FileRequest& request) = 0;
 };
 
-// The chooser in use (one that always cancels until one is installed).
-FileChooser& CurrentFileChooser();
-// Installs a chooser; null restores the default.  The caller keeps ownership.
-void SetFileChooser(FileChooser* chooser);
+// The real backend: one that always cancels (the program installs the Qt
+// chooser).
+template <>
+FileChooser& RealBackend<FileChooser>();
 
 // The Qt backend (QFileDialog, modal, no parent).  Needs a QApplication.
 std::unique_ptr<FileChooser> CreateQtFileChooser();

@@ -13,9 +13,6 @@ public:
     void ShowContextPopup(const std::string&, int) override {}
 };
 
-SilentHelpPopup defaultPopup;
-HelpPopup* currentPopup = &defaultPopup;
-
 }  // namespace
 
 std::optional<std::u16string> FindHelpTopic(const std::string& helpFile, int context) {
@@ -39,8 +36,11 @@ std::optional<std::u16string> FindHelpTopic(const std::string& helpFile, int con
     return std::nullopt;
 }
 
-HelpPopup& CurrentHelpPopup() { return *currentPopup; }
-void SetHelpPopup(HelpPopup* popup) { currentPopup = popup ? popup : &defaultPopup; }
+template <>
+HelpPopup& RealBackend<HelpPopup>() {
+    static SilentHelpPopup popup;
+    return popup;
+}
 
 void RecordingHelpPopup::ShowContextPopup(const std::string& helpFile, int context) {
     requests.push_back({helpFile, context, FindHelpTopic(helpFile, context)});

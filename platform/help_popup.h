@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
+
 namespace platform {
 
 // The topic of `context` in a help file; nothing when the file cannot be
@@ -24,10 +26,10 @@ public:
     virtual void ShowContextPopup(const std::string& helpFile, int context) = 0;
 };
 
-// The popup in use (one that shows nothing until one is installed).
-HelpPopup& CurrentHelpPopup();
-// Installs a backend; null restores the default.  The caller keeps ownership.
-void SetHelpPopup(HelpPopup* popup);
+// The real backend: one that shows nothing (the program installs the Qt
+// popup).
+template <>
+HelpPopup& RealBackend<HelpPopup>();
 
 // The Qt backend: a word-wrapped popup at the mouse position that closes on
 // the next click.  Needs a QApplication.

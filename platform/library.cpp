@@ -46,13 +46,12 @@ public:
     }
 };
 
-DlLoader systemLoader;
-LibraryLoader* current = &systemLoader;
-
 }  // namespace
 
-LibraryLoader& CurrentLibraryLoader() { return *current; }
-void SetLibraryLoader(LibraryLoader* loader) { current = loader ? loader : &systemLoader; }
-LibraryLoader& SystemLibraryLoader() { return systemLoader; }
+template <>
+LibraryLoader& RealBackend<LibraryLoader>() {
+    static DlLoader loader;
+    return loader;
+}
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "backend.h"
+
 namespace platform {
 
 // One loaded library; released when the object goes.
@@ -28,12 +30,8 @@ public:
     virtual std::unique_ptr<Library> Load(const std::string& path, std::string* error) = 0;
 };
 
-// The loader in use (dlopen until another is installed).
-LibraryLoader& CurrentLibraryLoader();
-// Installs a loader; null restores the default.  The caller keeps ownership.
-void SetLibraryLoader(LibraryLoader* loader);
-
-// The default loader itself, for loaders that wrap it.
-LibraryLoader& SystemLibraryLoader();
+// The real backend: dlopen.  Loaders that wrap it call it directly.
+template <>
+LibraryLoader& RealBackend<LibraryLoader>();
 
 }  // namespace platform

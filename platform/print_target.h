@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
+
 class QImage;
 class QPainter;
 
@@ -44,11 +46,10 @@ public:
     virtual std::unique_ptr<PrintJob> StartDocument(const std::u16string& name) = 0;
 };
 
-// The target in use (one whose dialog is always cancelled until one is
-// installed).
-PrintTarget& CurrentPrintTarget();
-// Installs a target; null restores the default.  The caller keeps ownership.
-void SetPrintTarget(PrintTarget* target);
+// The real backend: one whose dialog is always cancelled (the program
+// installs the Qt target).
+template <>
+PrintTarget& RealBackend<PrintTarget>();
 
 // Qt print support: QPrintDialog and the chosen QPrinter at high resolution.
 // Needs a QApplication.

@@ -23,11 +23,8 @@ public:
     std::unique_ptr<PrintJob> StartDocument(const std::u16string&) override { return nullptr; }
 };
 
-CancelledTarget defaultTarget;
-
 // The start folder of the print dialog's file name.
 const QString kPrintFolderKey = QStringLiteral("print");
-PrintTarget* currentTarget = &defaultTarget;
 
 // A document on a QPrinter: the first page begins with the painter, every
 // later one with newPage().
@@ -118,8 +115,11 @@ private:
 
 }  // namespace
 
-PrintTarget& CurrentPrintTarget() { return *currentTarget; }
-void SetPrintTarget(PrintTarget* target) { currentTarget = target ? target : &defaultTarget; }
+template <>
+PrintTarget& RealBackend<PrintTarget>() {
+    static CancelledTarget target;
+    return target;
+}
 
 std::unique_ptr<PrintTarget> CreateQtPrintTarget() { return std::make_unique<QtPrintTarget>(); }
 std::unique_ptr<PrintTarget> CreatePdfPrintTarget(const std::string& pdfPath, int widthMm,

@@ -1,31 +1,28 @@
 #include "prompts.h"
 
-#include <cstdio>
-
+#include "message_box.h"
 #include "string_table.h"
 #include "text.h"
 
 namespace platform {
 namespace {
 
-class StderrPrompts final : public Prompts {
+class BoxPrompts final : public Prompts {
 public:
-    void Show(int captionId, int textId) override {
-        std::fprintf(stderr, "message %d %d: %s\n", captionId, textId,
-                     ToUtf8(StringText(textId)).c_str());
-    }
+    void Show(int captionId, int textId) override { ShowText(captionId, StringText(textId)); }
     void ShowText(int captionId, const std::u16string& text) override {
-        std::fprintf(stderr, "message %d: %s\n", captionId, ToUtf8(text).c_str());
+        Current<sys::MessageBoxes>().Show(ToUtf8(text), ToUtf8(StringText(captionId)),
+                                          sys::box::kOk | sys::box::kIconWarning);
     }
 };
 
-StderrPrompts defaultPrompts;
-Prompts* current = &defaultPrompts;
-
 }  // namespace
 
-Prompts& CurrentPrompts() { return *current; }
-void SetPrompts(Prompts* prompts) { current = prompts ? prompts : &defaultPrompts; }
+template <>
+Prompts& RealBackend<Prompts>() {
+    static BoxPrompts prompts;
+    return prompts;
+}
 
 void RecordingPrompts::Show(int captionId, int textId) {
     messages.push_back({captionId, textId, StringText(textId)});
@@ -40,10 +37,5 @@ std::vector<int> RecordingPrompts::TextIds() const {
     for (const Message& m : messages) ids.push_back(m.textId);
     return ids;
 }
-
-ScopedPrompts::ScopedPrompts(Prompts& prompts) : previous_(&CurrentPrompts()) {
-    SetPrompts(&prompts);
-}
-ScopedPrompts::~ScopedPrompts() { SetPrompts(previous_); }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 // Message boxes of the host: no owner window, the exclamation icon, a caption
 // and a text, each a string-table id (or a text made at run time).  The
-// backend is replaceable, so tests can record what would have been shown.
+// real backend shows them through the message boxes in use (message_box.h;
+// the program installs their Qt backend without an owner window); tests
+// install a backend that records what would have been shown.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "backend.h"
 
 namespace platform {
 
@@ -18,15 +21,10 @@ public:
     virtual void ShowText(int captionId, const std::u16string& text) = 0;
 };
 
-// The prompts in use (a backend that writes to standard error until one is
-// installed).
-Prompts& CurrentPrompts();
-// Installs a backend; null restores the default.  The caller keeps ownership.
-void SetPrompts(Prompts* prompts);
-
-// The Qt backend: a modal QMessageBox with the warning (exclamation) icon,
-// an OK button and no parent.  Needs a QApplication.
-std::unique_ptr<Prompts> CreateQtPrompts();
+// The real backend: an OK box with the exclamation icon, shown by the
+// message boxes in use.
+template <>
+Prompts& RealBackend<Prompts>();
 
 // Test backend: records every message instead of showing it.
 class RecordingPrompts final : public Prompts {
@@ -42,19 +40,6 @@ public:
     std::vector<Message> messages;
     // The text ids shown so far, in order (0 for ready texts).
     std::vector<int> TextIds() const;
-};
-
-// Installs a backend for the lifetime of the scope and restores the one
-// that was in use before.
-class ScopedPrompts {
-public:
-    explicit ScopedPrompts(Prompts& prompts);
-    ~ScopedPrompts();
-    ScopedPrompts(const ScopedPrompts&) = delete;
-    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
-
-private:
-    Prompts* previous_;
 };
 
 }  // namespace platform

@@ -12,13 +12,13 @@ public:
     bool OpenDocument(const std::string&) override { return false; }
 };
 
-InertShell defaultShell;
-Shell* currentShell = &defaultShell;
-
 }  // namespace
 
-Shell& CurrentShell() { return *currentShell; }
-void SetShell(Shell* shell) { currentShell = shell ? shell : &defaultShell; }
+template <>
+Shell& RealBackend<Shell>() {
+    static InertShell shell;
+    return shell;
+}
 
 std::vector<std::string> SplitArguments(std::string_view text) {
     std::vector<std::string> args;

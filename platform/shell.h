@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backend.h"
+
 namespace platform {
 
 class Shell {
@@ -21,10 +23,10 @@ public:
     virtual bool OpenDocument(const std::string& path) = 0;
 };
 
-// The shell in use (one that starts nothing until one is installed).
-Shell& CurrentShell();
-// Installs a backend; null restores the default.  The caller keeps ownership.
-void SetShell(Shell* shell);
+// The real backend: one that starts nothing (the program installs the Qt
+// shell).
+template <>
+Shell& RealBackend<Shell>();
 
 // The real backend: QProcess::startDetached for programs, QDesktopServices
 // for documents.

@@ -3,23 +3,20 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-
-const StringTable* current = nullptr;
-
-}  // namespace
-
 const char16_t* StringTable::Find(int id) const {
     const StringEntry* it =
         std::lower_bound(begin_, end_, id, [](const StringEntry& e, int v) { return e.id < v; });
     return it == end_ || it->id != id ? nullptr : it->text;
 }
 
-void SetStringTable(const StringTable* table) { current = table; }
-const StringTable* CurrentStringTable() { return current; }
+template <>
+const StringTable& RealBackend<const StringTable>() {
+    static constexpr StringTable empty;
+    return empty;
+}
 
 bool LoadString(int id, std::u16string& text) {
-    const char16_t* found = current ? current->Find(id) : nullptr;
+    const char16_t* found = Current<const StringTable>().Find(id);
     if (!found) return false;
     text = found;
     return true;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "backend.h"
+
 namespace platform {
 
 struct StringEntry {
@@ -36,22 +38,10 @@ private:
     const StringEntry* end_ = nullptr;
 };
 
-// The table in use; null removes it.  The caller keeps ownership.
-void SetStringTable(const StringTable* table);
-const StringTable* CurrentStringTable();
-
-// Installs a table for the lifetime of the scope and restores the one in
-// use before.
-class ScopedStringTable {
-public:
-    explicit ScopedStringTable(const StringTable& table) : previous_(CurrentStringTable()) { SetStringTable(&table); }
-    ~ScopedStringTable() { SetStringTable(previous_); }
-    ScopedStringTable(const ScopedStringTable&) = delete;
-    ScopedStringTable& operator=(const ScopedStringTable&) = delete;
-
-private:
-    const StringTable* previous_;
-};
+// The table in use is the service Current<const StringTable>(); until a
+// program installs its own, the real backend, an empty table, serves.
+template <>
+const StringTable& RealBackend<const StringTable>();
 
 // Fills `text` with the string of `id` and returns true; an id without a
 // text returns false and leaves `text` as it was.

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts usePrompts(prompts);
+    platform::ScopedBackend<platform::Prompts> usePrompts(prompts);
     const std::string folder = argv[1];
     std::filesystem::create_directories(folder);
     std::ofstream expected(folder + "/expected.txt");

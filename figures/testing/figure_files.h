@@ -74,7 +74,7 @@ protected:
     void ReadFile(const std::string& path) { ReadDescription(input, prompts, path); }
 
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts usePrompts{prompts};
+    platform::ScopedBackend<platform::Prompts> usePrompts{prompts};
     fw::CalcInput input{};
 };
 

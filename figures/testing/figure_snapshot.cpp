@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts usePrompts(prompts);
+    platform::ScopedBackend<platform::Prompts> usePrompts(prompts);
     const std::string outDir = PLENIX_OUTPUT_DIR;
     const fs::path target = argv[1];
     fs::create_directories(target / "files");

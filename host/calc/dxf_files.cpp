@@ -17,13 +17,13 @@ std::optional<std::string> ChooseDxfFile() {
     request.filter = platform::StringText(kIdDxfFilter);
     request.defaultExtension = u"dxf";
     request.folderKey = u"dxf";
-    const auto chosen = platform::CurrentFileChooser().Choose(request);
+    const auto chosen = platform::Current<platform::FileChooser>().Choose(request);
     if (!chosen || chosen->empty()) return std::nullopt;
     return platform::ToUtf8(*chosen);
 }
 
 bool ReportExport(bool ok) {
-    if (!ok) platform::CurrentPrompts().Show(kIdErrorCaption, kIdDxfFileError);
+    if (!ok) platform::Current<platform::Prompts>().Show(kIdErrorCaption, kIdDxfFileError);
     return ok;
 }
 

@@ -13,10 +13,10 @@ HandOver HandOverToCaller(const fw::CalcInput& input, const fw::TechResult& tech
     if (folder.size() > kMaxTempFolderLength) return HandOver::kNoTempFolder;
     const std::string path = folder + kHandOverFileName;
     if (!WriteHandOverDxf(path, input, tech, settings)) {
-        platform::CurrentPrompts().Show(kIdErrorCaption, kIdDxfFileError);
+        platform::Current<platform::Prompts>().Show(kIdErrorCaption, kIdDxfFileError);
         return HandOver::kWriteFailed;
     }
-    platform::CallerChannel& caller = platform::CurrentCallerChannel();
+    platform::CallerChannel& caller = platform::Current<platform::CallerChannel>();
     if (!caller.Connected()) return HandOver::kNoCaller;
     return caller.Send(kHandOverMessage, 0, 0) ? HandOver::kSent : HandOver::kSendFailed;
 }

@@ -31,7 +31,7 @@ bool PluginExports::Complete() const { return identify && check && space && plan
 
 PluginLibrary::PluginLibrary(const std::string& path) {
     if (path.empty()) return;
-    library_ = platform::CurrentLibraryLoader().Load(path, &error_);
+    library_ = platform::Current<platform::LibraryLoader>().Load(path, &error_);
     if (library_) exports_ = PluginExports::Of(*library_);
 }
 

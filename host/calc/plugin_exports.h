@@ -1,9 +1,10 @@
 // One loading of a calculation plug-in and its six exports.
 //
 // Every program that drives a plug-in (the host, the bench, the figure
-// tests, the project tools) loads it through platform::CurrentLibraryLoader()
-// and finds its exports by name here, so a test loader sees every loading
-// and a plug-in is looked at the same way everywhere.
+// tests, the project tools) loads it through the installed
+// platform::LibraryLoader and finds its exports by name here, so a test
+// loader sees every loading and a plug-in is looked at the same way
+// everywhere.
 #pragma once
 
 #include <memory>

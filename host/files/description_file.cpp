@@ -369,7 +369,7 @@ void ConvertInchLengths(fw::CalcInput& in) {
 
 int CFileCaseInformation::OpenDescriptionFile(const std::u16string& path) {
     if (Open(platform::ToUtf8(path), Mode::Read)) return 1;
-    platform::CurrentPrompts().Show(kDescriptionErrorCaption, kDescriptionErrorCaption + 1);
+    platform::Current<platform::Prompts>().Show(kDescriptionErrorCaption, kDescriptionErrorCaption + 1);
     return 0;
 }
 
@@ -414,7 +414,7 @@ int CFileCaseInformation::ReadDescriptionFile() {
     }
     if (code != kNoError) {
         if (code > 0)
-            platform::CurrentPrompts().Show(kDescriptionErrorCaption,
+            platform::Current<platform::Prompts>().Show(kDescriptionErrorCaption,
                                             kDescriptionErrorCaption + code);
         return 0;
     }

@@ -14,6 +14,6 @@ constexpr platform::StringTable kTable(kStrings);
 
 const platform::StringTable& HostStrings() { return kTable; }
 
-void UseHostStrings() { platform::SetStringTable(&kTable); }
+void UseHostStrings() { platform::Install<const platform::StringTable>(&kTable); }
 
 }  // namespace host

@@ -84,7 +84,7 @@ bool BuildSingleVariantCatalogue(Catalogue& catalogue, const QString& field1) {
         catalogue.entries.push_back(e);
     }
     if (int(catalogue.entries.size()) < declared) {
-        platform::CurrentPrompts().Show(10031, 10042);
+        platform::Current<platform::Prompts>().Show(10031, 10042);
         return false;
     }
     return true;

@@ -133,7 +133,7 @@ void CErrorsListCtrl::ShowHelpOfRow(int row) {
     if (!in.conditions || row >= in.conditionCount) return;
     const int context = in.conditions[row].helpContext;
     if (context == 0) return;
-    platform::CurrentHelpPopup().ShowContextPopup(path.toStdString(), context);
+    platform::Current<platform::HelpPopup>().ShowContextPopup(path.toStdString(), context);
 }
 
 void CErrorsListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -61,13 +61,13 @@ QString ChooseParameterFile(platform::FileRequest::Kind kind) {
     request.filter = platform::StringText(10091);
     request.defaultExtension = u"QMinf";
     request.folderKey = u"parameters";
-    const std::optional<std::u16string> path = platform::CurrentFileChooser().Choose(request);
+    const std::optional<std::u16string> path = platform::Current<platform::FileChooser>().Choose(request);
     return path ? QString::fromStdU16String(*path) : QString();
 }
 
 // The message of a parameter file that loaded nothing, naming why.
 void TellWhyNothingLoaded(ParameterFileResult result, const QString& filePlugin, const QString& ownPlugin) {
-    platform::Prompts& prompts = platform::CurrentPrompts();
+    platform::Prompts& prompts = platform::Current<platform::Prompts>();
     auto figure = [](const QString& plugin) {
         return QString::fromStdU16String(host::FigureOfPlugin(plugin.toStdU16String()));
     };
@@ -284,7 +284,7 @@ void CSplittedFrameTwo::SaveParameterFile() {
     if (!app) return;
     const QString path = ChooseParameterFile(platform::FileRequest::Kind::Save);
     if (path.isEmpty()) return;
-    if (!app->Services().WriteParameterFile(path)) platform::CurrentPrompts().Show(kIdParameterCaption, 10082);
+    if (!app->Services().WriteParameterFile(path)) platform::Current<platform::Prompts>().Show(kIdParameterCaption, 10082);
 }
 
 // ---- main frame ----------------------------------------------------------
@@ -516,7 +516,7 @@ void CZephPlenixFrame::OnCommand(int id) {
         break;
     case 2018:
         // The printer chosen here stays the print target's choice.
-        platform::CurrentPrintTarget().ChoosePrinter();
+        platform::Current<platform::PrintTarget>().ChoosePrinter();
         break;
     case 2016:
         // Ends the message loop, so that shutdown still stores the last-used

@@ -6,9 +6,9 @@
 #include "file_chooser.h"
 #include "help_popup.h"
 #include "host_strings.h"
+#include "message_box_qt.h"
 #include "print_target.h"
 #include "process_info.h"
-#include "prompts.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -61,16 +61,16 @@ int main(int argc, char** argv) {
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");
     QuitOnTerminate();
-    const std::unique_ptr<platform::Prompts> prompts = platform::CreateQtPrompts();
-    platform::SetPrompts(prompts.get());
+    platform::sys::QtMessageBoxes boxes(platform::sys::QtMessageBoxes::Owner::None);
+    platform::Install<platform::sys::MessageBoxes>(&boxes);
     const std::unique_ptr<platform::FileChooser> chooser = platform::CreateQtFileChooser();
-    platform::SetFileChooser(chooser.get());
+    platform::Install<platform::FileChooser>(chooser.get());
     const std::unique_ptr<platform::HelpPopup> help = platform::CreateQtHelpPopup();
-    platform::SetHelpPopup(help.get());
+    platform::Install<platform::HelpPopup>(help.get());
     const std::unique_ptr<platform::Shell> shell = platform::CreateQtShell();
-    platform::SetShell(shell.get());
+    platform::Install<platform::Shell>(shell.get());
     const std::unique_ptr<platform::PrintTarget> printer = platform::CreateQtPrintTarget();
-    platform::SetPrintTarget(printer.get());
+    platform::Install<platform::PrintTarget>(printer.get());
 
     ui::ProgramServices services;
     ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
@@ -79,17 +79,17 @@ int main(int argc, char** argv) {
     if (started) {
         const std::unique_ptr<platform::CallerChannel> caller =
             platform::OpenCallerChannel(app.settings.callerWindow);
-        platform::SetCallerChannel(caller.get());
+        platform::Install<platform::CallerChannel>(caller.get());
         ui::InstallProgramCommands(app);
         result = app.ExitInstance(QApplication::exec());
-        platform::SetCallerChannel(nullptr);
+        platform::Install<platform::CallerChannel>(nullptr);
     } else {
         app.ExitInstance(1);
     }
-    platform::SetPrintTarget(nullptr);
-    platform::SetShell(nullptr);
-    platform::SetHelpPopup(nullptr);
-    platform::SetFileChooser(nullptr);
-    platform::SetPrompts(nullptr);
+    platform::Install<platform::PrintTarget>(nullptr);
+    platform::Install<platform::Shell>(nullptr);
+    platform::Install<platform::HelpPopup>(nullptr);
+    platform::Install<platform::FileChooser>(nullptr);
+    platform::Install<platform::sys::MessageBoxes>(nullptr);
     return result;
 }

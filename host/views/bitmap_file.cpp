@@ -87,7 +87,7 @@ bool CBitmapFile::Load(const std::u16string& path) {
     image_ = QImage();
     BitmapReader file(path);
     if (!file.IsOpen()) {
-        platform::CurrentPrompts().Show(10101, 10102);
+        platform::Current<platform::Prompts>().Show(10101, 10102);
         return false;
     }
     BitmapHeaders& h = headers_;
@@ -151,7 +151,7 @@ bool CPaletteFile::Load(const std::u16string& path) {
     isDefault_ = false;
     BitmapReader file(path);
     if (!file.IsOpen()) {
-        platform::CurrentPrompts().Show(10111, 10112);
+        platform::Current<platform::Prompts>().Show(10111, 10112);
         return false;
     }
     BitmapHeaders h;

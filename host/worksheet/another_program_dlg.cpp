@@ -57,7 +57,7 @@ void CAnotherProgramDlg::Browse() {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Kind::Open;
     request.filter = platform::StringText(kIdProgramFilter);
-    const std::optional<std::u16string> chosen = platform::CurrentFileChooser().Choose(request);
+    const std::optional<std::u16string> chosen = platform::Current<platform::FileChooser>().Choose(request);
     if (chosen) path_->setText(QString::fromStdU16String(*chosen));
 }
 
@@ -67,7 +67,7 @@ void CAnotherProgramDlg::accept() {
     // run as a command of its own.  Whatever the start gives, the dialog
     // closes without a message.
     const std::string path = path_->text().toStdString();
-    platform::OpenPath(platform::CurrentShell(), path, parameters_->text().toStdString());
+    platform::OpenPath(platform::Current<platform::Shell>(), path, parameters_->text().toStdString());
     QDialog::accept();
 }
 

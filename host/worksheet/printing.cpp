@@ -130,7 +130,7 @@ bool PrintDrawingsAndTables(platform::PrintTarget& target, const fw::TechResult&
     if (!target.ChoosePrinter()) return false;
     const platform::PrintableArea area = target.Area();
     if (std::max(area.widthMm, area.heightMm) > kLargestTablePage) {
-        platform::CurrentPrompts().Show(kIdInfoCaption, kIdPrintPageTooLarge);
+        platform::Current<platform::Prompts>().Show(kIdInfoCaption, kIdPrintPageTooLarge);
         return false;
     }
     std::unique_ptr<platform::PrintJob> job = target.StartDocument(kPrintDocumentName);

@@ -79,7 +79,7 @@ void ConnectWorksheetTree(CSheetsTreeCtrl& tree, views::CFoldedViewCtrl* folded,
 
 bool PrintDevelopment(views::CFoldedViewCtrl& view, bool withTables) {
     if (!view.Result()) return false;
-    platform::PrintTarget& target = platform::CurrentPrintTarget();
+    platform::PrintTarget& target = platform::Current<platform::PrintTarget>();
     const bool printed = withTables ? PrintDrawingsAndTables(target, *view.Result(), view.Drawing())
                                     : PrintDrawings(target, *view.Result(), view.Drawing());
     // The view keeps its own fit and its result: it is only drawn again.

@@ -116,11 +116,17 @@ bool FixedBrowser::Browse(const std::string&, const std::function<bool(const Dns
     return true;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ServiceBrowser& RealBackend<ServiceBrowser>() {
-    static AvahiBrowser browser;
+sys::ServiceBrowser& RealBackend<sys::ServiceBrowser>() {
+    static sys::AvahiBrowser browser;
     return browser;
 }
+}  // namespace platform
+
+namespace platform::sys {
 
 std::string AvahiServiceFile(const std::string& name, const std::string& type, int port,
                              const std::vector<std::string>& txt) {

@@ -50,8 +50,14 @@ public:
     bool available = true;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ServiceBrowser& RealBackend<ServiceBrowser>();
+sys::ServiceBrowser& RealBackend<sys::ServiceBrowser>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // The text of a static Avahi service file announcing one service of this
 // computer (names and values XML-escaped).

@@ -189,10 +189,12 @@ EnvironmentFacts SystemEnvironment::Facts() {
     return facts;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-Environment& RealBackend<Environment>() {
-    static SystemEnvironment environment;
+sys::Environment& RealBackend<sys::Environment>() {
+    static sys::SystemEnvironment environment;
     return environment;
 }
-
-}  // namespace platform::sys
+}  // namespace platform

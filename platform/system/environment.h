@@ -84,7 +84,9 @@ public:
     EnvironmentFacts facts;
 };
 
-template <>
-Environment& RealBackend<Environment>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::Environment& RealBackend<sys::Environment>();
+}  // namespace platform

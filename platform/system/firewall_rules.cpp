@@ -132,11 +132,17 @@ bool MemoryFirewallStore::Write(const FirewallRules& rules, std::string& error) 
     return true;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-FirewallStore& RealBackend<FirewallStore>() {
-    static FileFirewallStore store;
+sys::FirewallStore& RealBackend<sys::FirewallStore>() {
+    static sys::FileFirewallStore store;
     return store;
 }
+}  // namespace platform
+
+namespace platform::sys {
 
 int AddFirewallRule(FirewallStore& store, const FirewallRule& rule, std::string& error) {
     FirewallRules rules;

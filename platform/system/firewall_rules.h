@@ -82,8 +82,14 @@ public:
     bool failWrites = false;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-FirewallStore& RealBackend<FirewallStore>();
+sys::FirewallStore& RealBackend<sys::FirewallStore>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // The operations, each answering 0 or one of the codes above (with `error`).
 int AddFirewallRule(FirewallStore& store, const FirewallRule& rule, std::string& error);

@@ -118,10 +118,12 @@ unsigned FixedNetworkInfo::DefaultRouteIndex() {
     return 0;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-NetworkInfo& RealBackend<NetworkInfo>() {
-    static SystemNetworkInfo network;
+sys::NetworkInfo& RealBackend<sys::NetworkInfo>() {
+    static sys::SystemNetworkInfo network;
     return network;
 }
-
-}  // namespace platform::sys
+}  // namespace platform

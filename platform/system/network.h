@@ -55,7 +55,9 @@ public:
     std::string fullyQualifiedName = "localhost";
 };
 
-template <>
-NetworkInfo& RealBackend<NetworkInfo>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::NetworkInfo& RealBackend<sys::NetworkInfo>();
+}  // namespace platform

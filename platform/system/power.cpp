@@ -17,10 +17,12 @@ bool SystemPower::Reboot() {
         .Succeeded();
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-Power& RealBackend<Power>() {
-    static SystemPower power;
+sys::Power& RealBackend<sys::Power>() {
+    static sys::SystemPower power;
     return power;
 }
-
-}  // namespace platform::sys
+}  // namespace platform

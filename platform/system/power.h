@@ -34,7 +34,9 @@ public:
     bool accept = true;
 };
 
-template <>
-Power& RealBackend<Power>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::Power& RealBackend<sys::Power>();
+}  // namespace platform

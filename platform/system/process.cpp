@@ -108,11 +108,17 @@ std::unique_ptr<RunningProcess> RecordingLauncher::Start(const ProcessRequest& r
     return std::make_unique<EndedProcess>(int(n) + 1, end);
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ProcessLauncher& RealBackend<ProcessLauncher>() {
-    static SpawnLauncher launcher;
+sys::ProcessLauncher& RealBackend<sys::ProcessLauncher>() {
+    static sys::SpawnLauncher launcher;
     return launcher;
 }
+}  // namespace platform
+
+namespace platform::sys {
 
 ProcessExit RunProcess(ProcessLauncher& launcher, const ProcessRequest& request, std::string& error) {
     const std::unique_ptr<RunningProcess> process = launcher.Start(request, error);

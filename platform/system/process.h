@@ -64,8 +64,14 @@ public:
     bool failToStart = false;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ProcessLauncher& RealBackend<ProcessLauncher>();
+sys::ProcessLauncher& RealBackend<sys::ProcessLauncher>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // Starts a program and waits for its end (NotStarted with `error` when it
 // could not be started).

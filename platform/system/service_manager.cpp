@@ -280,12 +280,14 @@ int SupervisorServices::Delete(const std::string& name) {
     return rc;
 }
 
-template <>
-ServiceManager& RealBackend<ServiceManager>() {
-    static SystemdServices systemd;
-    static SupervisorServices supervisor;
-    const bool systemdRuns = Trim(ReadWhole("/proc/1/comm")) == "systemd" && SetupRoot() == "/";
-    return systemdRuns ? static_cast<ServiceManager&>(systemd) : supervisor;
-}
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::ServiceManager& RealBackend<sys::ServiceManager>() {
+    static sys::SystemdServices systemd;
+    static sys::SupervisorServices supervisor;
+    const bool systemdRuns = sys::Trim(sys::ReadWhole("/proc/1/comm")) == "systemd" && sys::SetupRoot() == "/";
+    return systemdRuns ? static_cast<sys::ServiceManager&>(systemd) : supervisor;
+}
+}  // namespace platform

@@ -98,7 +98,9 @@ public:
 
 // systemd when it is the init process and the setup root is "/", else the
 // supervisor.
-template <>
-ServiceManager& RealBackend<ServiceManager>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::ServiceManager& RealBackend<sys::ServiceManager>();
+}  // namespace platform

@@ -208,11 +208,17 @@ std::string MemorySettingsStore::Location(Hive hive) const {
     return hive == Hive::Machine ? "memory:machine" : "memory:user";
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-SettingsStore& RealBackend<SettingsStore>() {
-    static FileSettingsStore store;
+sys::SettingsStore& RealBackend<sys::SettingsStore>() {
+    static sys::FileSettingsStore store;
     return store;
 }
+}  // namespace platform
+
+namespace platform::sys {
 
 namespace {
 

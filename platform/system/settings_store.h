@@ -104,8 +104,14 @@ public:
     std::map<Hive, SettingsTree> hives;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-SettingsStore& RealBackend<SettingsStore>();
+sys::SettingsStore& RealBackend<sys::SettingsStore>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // Reading and writing single values through a store.  A read answers
 // nullopt for a missing hive, key or value and for a damaged hive (then

@@ -113,10 +113,12 @@ int MemoryShares::Add(const ShareInfo& share, std::string&) {
     return 0;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ShareManager& RealBackend<ShareManager>() {
-    static NetUsershares shares;
+sys::ShareManager& RealBackend<sys::ShareManager>() {
+    static sys::NetUsershares shares;
     return shares;
 }
-
-}  // namespace platform::sys
+}  // namespace platform

@@ -63,8 +63,14 @@ public:
     std::map<std::string, int> failures;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-ShareManager& RealBackend<ShareManager>();
+sys::ShareManager& RealBackend<sys::ShareManager>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // The fields of `net usershare info` output for one share; false when the
 // output names no share.

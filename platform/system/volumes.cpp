@@ -159,11 +159,17 @@ bool FixedVolumeInfo::IsRemovable(const MountEntry& mount) {
     return false;
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-VolumeInfo& RealBackend<VolumeInfo>() {
-    static SystemVolumeInfo volumes;
+sys::VolumeInfo& RealBackend<sys::VolumeInfo>() {
+    static sys::SystemVolumeInfo volumes;
     return volumes;
 }
+}  // namespace platform
+
+namespace platform::sys {
 
 bool SameRoot(VolumeInfo& volumes, const std::string& a, const std::string& b) {
     const std::optional<MountEntry> ma = volumes.MountOf(a), mb = volumes.MountOf(b);

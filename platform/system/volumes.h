@@ -75,8 +75,14 @@ private:
     const Volume* Find(const std::string& path) const;
 };
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-VolumeInfo& RealBackend<VolumeInfo>();
+sys::VolumeInfo& RealBackend<sys::VolumeInfo>();
+}  // namespace platform
+
+namespace platform::sys {
 
 // Both paths lie on the same mount.
 bool SameRoot(VolumeInfo& volumes, const std::string& a, const std::string& b);

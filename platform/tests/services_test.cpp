@@ -34,17 +34,17 @@ TEST(FileChooserTest, StringTableFiltersBecomeDialogFilters) {
 }
 
 TEST(FileChooserTest, DefaultCancelsAndScriptedAnswersInOrder) {
-    EXPECT_FALSE(CurrentFileChooser().Choose({}).has_value());
+    EXPECT_FALSE(Current<FileChooser>().Choose({}).has_value());
     ScriptedFileChooser scripted;
     scripted.answers = {u"/tmp/a.QMinf", std::nullopt};
-    SetFileChooser(&scripted);
+    Install<FileChooser>(&scripted);
     FileRequest save{FileRequest::Kind::Save, u"x|*.x||", u"x", u""};
-    EXPECT_EQ(CurrentFileChooser().Choose(save), std::optional<std::u16string>(u"/tmp/a.QMinf"));
-    EXPECT_FALSE(CurrentFileChooser().Choose(save).has_value());
-    EXPECT_FALSE(CurrentFileChooser().Choose(save).has_value());  // queue empty: cancel
+    EXPECT_EQ(Current<FileChooser>().Choose(save), std::optional<std::u16string>(u"/tmp/a.QMinf"));
+    EXPECT_FALSE(Current<FileChooser>().Choose(save).has_value());
+    EXPECT_FALSE(Current<FileChooser>().Choose(save).has_value());  // queue empty: cancel
     ASSERT_EQ(scripted.requests.size(), 3u);
     EXPECT_EQ(scripted.requests[0].kind, FileRequest::Kind::Save);
-    SetFileChooser(nullptr);
+    Install<FileChooser>(nullptr);
 }
 
 TEST(HelpPopupTest, TopicsAreFoundByContextNumber) {
@@ -72,9 +72,9 @@ TEST(HelpPopupTest, TopicsAreFoundByContextNumber) {
     EXPECT_FALSE(FindHelpTopic(dir.path + "missing.HLP", 12).has_value());
 
     RecordingHelpPopup recording;
-    SetHelpPopup(&recording);
-    CurrentHelpPopup().ShowContextPopup(file, 12);
-    SetHelpPopup(nullptr);
+    Install<HelpPopup>(&recording);
+    Current<HelpPopup>().ShowContextPopup(file, 12);
+    Install<HelpPopup>(nullptr);
     ASSERT_EQ(recording.requests.size(), 1u);
     EXPECT_EQ(recording.requests[0].topic, std::optional<std::u16string>(u"Die Länge muss größer als 0 sein."));
 }
@@ -110,7 +110,7 @@ TEST(ShellTest, OpenStartsProgramsAndOpensDocuments) {
     EXPECT_FALSE(shell.starts[0].document);
     EXPECT_EQ(shell.starts[1].program, document);
     EXPECT_TRUE(shell.starts[1].document);
-    EXPECT_FALSE(CurrentShell().StartProgram(program, {}));  // the default starts nothing
+    EXPECT_FALSE(Current<Shell>().StartProgram(program, {}));  // the default starts nothing
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "message_box.h"
 #include "prompts.h"
 #include "string_table.h"
 
@@ -23,7 +24,7 @@ TEST(StringsTest, LooksUpTextsByIdInTheInstalledTable) {
     EXPECT_FALSE(LoadString(10062, text));  // no table installed
     EXPECT_EQ(text, u"kept");
     {
-        ScopedStringTable use(table);
+        ScopedBackend<const StringTable> use(table);
         EXPECT_TRUE(LoadString(10062, text));
         EXPECT_EQ(text, u"Die Datei mit der Information über das gewählte Makro wird nicht gefunden.");
         text = u"kept";
@@ -35,28 +36,45 @@ TEST(StringsTest, LooksUpTextsByIdInTheInstalledTable) {
         EXPECT_EQ(StringText(10077), u"Die gewählte Makro-Datei ist nicht geschlossen.");
         EXPECT_EQ(StringText(1), u"");
     }
-    EXPECT_EQ(CurrentStringTable(), nullptr);
+    EXPECT_EQ(&Current<const StringTable>(), &RealBackend<const StringTable>());
     EXPECT_EQ(StringText(10061), u"");
 }
 
 TEST(PromptsTest, RecordingBackendRecordsAndScopeRestores) {
     const StringTable table(kTexts);
-    ScopedStringTable use(table);
+    ScopedBackend<const StringTable> use(table);
     RecordingPrompts outer;
-    ScopedPrompts useOuter(outer);
+    ScopedBackend<Prompts> useOuter(outer);
     {
         RecordingPrompts inner;
-        ScopedPrompts useInner(inner);
-        CurrentPrompts().Show(10061, 10077);
-        CurrentPrompts().ShowText(10081, u"frei");
+        ScopedBackend<Prompts> useInner(inner);
+        Current<Prompts>().Show(10061, 10077);
+        Current<Prompts>().ShowText(10081, u"frei");
         ASSERT_EQ(inner.messages.size(), 2u);
         EXPECT_EQ(inner.messages[0].captionId, 10061);
         EXPECT_EQ(inner.messages[0].text, u"Die gewählte Makro-Datei ist nicht geschlossen.");
         EXPECT_EQ(inner.TextIds(), (std::vector<int>{10077, 0}));
         EXPECT_EQ(inner.messages[1].text, u"frei");
     }
-    CurrentPrompts().Show(10081, 10082);
+    Current<Prompts>().Show(10081, 10082);
     EXPECT_EQ(outer.TextIds(), std::vector<int>{10082});
+}
+
+TEST(PromptsTest, RealBackendShowsAnOkWarningBoxThroughTheMessageBoxes) {
+    const StringTable table(kTexts);
+    ScopedBackend<const StringTable> use(table);
+    sys::ScriptedMessageBoxes boxes;
+    ScopedBackend<sys::MessageBoxes> useBoxes(boxes);
+    Prompts& prompts = Current<Prompts>();
+    ASSERT_EQ(&prompts, &RealBackend<Prompts>());
+    prompts.Show(10061, 10077);
+    prompts.ShowText(10061, u"frei");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_EQ(boxes.shown[0].text, "Die gewählte Makro-Datei ist nicht geschlossen.");
+    EXPECT_EQ(boxes.shown[1].text, "frei");
+    for (const sys::ScriptedMessageBoxes::Box& box : boxes.shown)
+        EXPECT_EQ(box.type, sys::box::kOk | sys::box::kIconWarning);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ F* CStoreUpdater::Function(const char* name) {
             auto fresh = std::make_shared<Binding>();
             fresh->path = path;
             std::string error;
-            fresh->library = platform::CurrentLibraryLoader().Load(path, &error);
+            fresh->library = platform::Current<platform::LibraryLoader>().Load(path, &error);
             if (!fresh->library) {
                 loaded.erase(path);
                 throw CDelayLoadException("Cannot load " + path + ": " + error);

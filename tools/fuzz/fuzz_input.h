@@ -43,7 +43,7 @@ inline std::u16string WriteInput(const uint8_t* data, size_t size, const char* e
 // Messages the readers show go nowhere.
 inline platform::Prompts& QuietPrompts() {
     static platform::RecordingPrompts prompts;
-    static platform::ScopedPrompts scoped(prompts);
+    static platform::ScopedBackend<platform::Prompts> scoped(prompts);
     prompts.messages.clear();
     return prompts;
 }

@@ -44,7 +44,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 class OutputFolderLoader final : public platform::LibraryLoader {
 public:
     std::unique_ptr<platform::Library> Load(const std::string& path, std::string* error) override {
-        return platform::SystemLibraryLoader().Load(path[0] == '/' ? path : kOut + "/" + path, error);
+        return platform::RealBackend<platform::LibraryLoader>().Load(path[0] == '/' ? path : kOut + "/" + path, error);
     }
 };
 
@@ -80,10 +80,10 @@ protected:
         const std::string path = kOut + "/Figures/" + code + ".txt";
         ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(path)), 1) << path;
         ASSERT_EQ(file.ReadDescriptionFile(), 1) << path;
-        platform::SetLibraryLoader(&loader_);
+        platform::Install<platform::LibraryLoader>(&loader_);
     }
     void TearDown() override {
-        platform::SetLibraryLoader(nullptr);
+        platform::Install<platform::LibraryLoader>(nullptr);
         host::FreeActiveResults();
         host::FreeCalcInput(input_);
     }
@@ -143,7 +143,7 @@ protected:
     fw::CalcInput input_{};
     OutputFolderLoader loader_;
     platform::RecordingPrompts prompts_;
-    platform::ScopedPrompts usePrompts_{prompts_};
+    platform::ScopedBackend<platform::Prompts> usePrompts_{prompts_};
 };
 
 TEST_P(RoadOfAnEdit, TheCallerGetsTheDevelopmentOnce) {

@@ -108,7 +108,7 @@ private:
 
     const PipeFigure& figure_;
     platform::RecordingPrompts prompts_;
-    platform::ScopedPrompts usePrompts_{prompts_};
+    platform::ScopedBackend<platform::Prompts> usePrompts_{prompts_};
     std::unique_ptr<Plugin> plugin_;
     PluginExports ex_;
 };

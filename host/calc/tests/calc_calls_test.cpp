@@ -28,7 +28,7 @@ public:
 
     std::unique_ptr<platform::Library> Load(const std::string& path, std::string* error) override {
         Note("load");
-        auto lib = platform::SystemLibraryLoader().Load(path, error);
+        auto lib = platform::RealBackend<platform::LibraryLoader>().Load(path, error);
         if (!lib) return nullptr;
         return std::make_unique<Noted>(std::move(lib), *this);
     }
@@ -72,7 +72,7 @@ protected:
 
     void SetUp() override {
         ::setenv("PLENIX_CALL_LOG", (dir_.Path() + "calls.log").c_str(), 1);
-        platform::SetLibraryLoader(&loader_);
+        platform::Install<platform::LibraryLoader>(&loader_);
         SetPlugin(u"plugins\\calc999998.dll");
         parameters_[0].value = 1.0;
         options_[1].id = options_[3].id = 0x12;
@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override {
         FreeActiveResults();
-        platform::SetLibraryLoader(nullptr);
+        platform::Install<platform::LibraryLoader>(nullptr);
         ::unsetenv("PLENIX_CALL_LOG");
     }
     void SetPlugin(std::u16string path) {

@@ -103,12 +103,12 @@ TEST(CallerChannel, OwnCloseOnExecSocketsAreNoCaller) {
 }
 
 TEST(CallerChannel, TheDefaultHasNoCaller) {
-    EXPECT_FALSE(CurrentCallerChannel().Connected());
+    EXPECT_FALSE(Current<CallerChannel>().Connected());
     auto none = OpenCallerChannel(0);
-    SetCallerChannel(none.get());
-    EXPECT_EQ(&CurrentCallerChannel(), none.get());
-    SetCallerChannel(nullptr);
-    EXPECT_FALSE(CurrentCallerChannel().Send(2135, 0, 0));
+    Install<CallerChannel>(none.get());
+    EXPECT_EQ(&Current<CallerChannel>(), none.get());
+    Install<CallerChannel>(nullptr);
+    EXPECT_FALSE(Current<CallerChannel>().Send(2135, 0, 0));
 }
 
 }  // namespace

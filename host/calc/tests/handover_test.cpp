@@ -51,7 +51,7 @@ protected:
         input_ = testing::ThicknessInput(builder_, 1.5);
     }
     void TearDown() override {
-        platform::SetCallerChannel(nullptr);
+        platform::Install<platform::CallerChannel>(nullptr);
     }
     std::string Expected() const { return TechnologyDxf(tech_, settings_, &input_); }
 
@@ -60,7 +60,7 @@ protected:
     fw::CalcInput input_{};
     DxfSettings settings_{};
     platform::RecordingPrompts prompts_;
-    platform::ScopedPrompts scopedPrompts_{prompts_};
+    platform::ScopedBackend<platform::Prompts> scopedPrompts_{prompts_};
     // A path in the scratch folder.
     fs::path In(const std::string& name) const { return dir_.Path() + name; }
     std::string Folder() const { return dir_.Path(); }
@@ -75,10 +75,10 @@ TEST_F(HandOverTest, CallerIsToldOnceAndOnlyAfterTheFileIsComplete) {
     std::vector<std::string> seenAtMessage;
     testing::FakeCaller caller([&](const std::string&) { seenAtMessage.push_back(ReadFile(file)); });
     auto channel = platform::OpenCallerChannel(caller.Handle());
-    platform::SetCallerChannel(channel.get());
+    platform::Install<platform::CallerChannel>(channel.get());
 
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kSent);
-    platform::SetCallerChannel(nullptr);
+    platform::Install<platform::CallerChannel>(nullptr);
     EXPECT_EQ(caller.Finish(), std::vector<std::string>{"2135 0 0"});
     ASSERT_EQ(seenAtMessage.size(), 1u);
     EXPECT_EQ(seenAtMessage[0], Expected());
@@ -135,10 +135,10 @@ TEST_F(HandOverTest, AnUnwritableFolderShowsTheErrorAndSendsNothing) {
     ScopedTmpDir tmp(notAFolder.string());
     testing::FakeCaller caller;
     auto channel = platform::OpenCallerChannel(caller.Handle());
-    platform::SetCallerChannel(channel.get());
+    platform::Install<platform::CallerChannel>(channel.get());
 
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kWriteFailed);
-    platform::SetCallerChannel(nullptr);
+    platform::Install<platform::CallerChannel>(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
     EXPECT_EQ(Shown(prompts_), (std::vector<std::pair<int, int>>{{kIdErrorCaption, kIdDxfFileError}}));
     EXPECT_EQ(prompts_.messages[0].text,
@@ -150,9 +150,9 @@ TEST_F(HandOverTest, AFolderInPlaceOfTheFileFailsWithoutLeftovers) {
     fs::create_directory(In("PXTmp.dxf"));
     testing::FakeCaller caller;
     auto channel = platform::OpenCallerChannel(caller.Handle());
-    platform::SetCallerChannel(channel.get());
+    platform::Install<platform::CallerChannel>(channel.get());
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kWriteFailed);
-    platform::SetCallerChannel(nullptr);
+    platform::Install<platform::CallerChannel>(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath()), fs::directory_iterator()), 1);
@@ -180,9 +180,9 @@ TEST_F(HandOverTest, ATooLongTemporaryFolderWritesAndSendsNothing) {
     ScopedTmpDir tmp(Folder() + std::string(270, 'a'));
     testing::FakeCaller caller;
     auto channel = platform::OpenCallerChannel(caller.Handle());
-    platform::SetCallerChannel(channel.get());
+    platform::Install<platform::CallerChannel>(channel.get());
     EXPECT_EQ(HandOverToCaller(input_, tech_, settings_), HandOver::kNoTempFolder);
-    platform::SetCallerChannel(nullptr);
+    platform::Install<platform::CallerChannel>(nullptr);
     EXPECT_TRUE(caller.Finish().empty());
     EXPECT_TRUE(prompts_.messages.empty());
 }
@@ -191,7 +191,7 @@ TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     const fs::path chosen = In("export.dxf");
     std::ofstream(chosen) << std::string(5000, 'x');  // emptied, not overwritten in part
     platform::ScriptedFileChooser chooser;
-    platform::SetFileChooser(&chooser);
+    platform::Install<platform::FileChooser>(&chooser);
     const std::string path = chosen.string();
     chooser.answers = {std::u16string(path.begin(), path.end()), std::nullopt,
                        std::u16string(path.begin(), path.end())};
@@ -202,7 +202,7 @@ TEST_F(HandOverTest, ExportCommandsWriteTheChosenFileOrShowTheError) {
     EXPECT_EQ(ReadFile(chosen), TechnologyDxf(tech_, settings_, nullptr));
     EXPECT_TRUE(ExportSpaceDxf(fw::SpaceDrawing{}));
     EXPECT_EQ(ReadFile(chosen), SpaceDxf(fw::SpaceDrawing{}));
-    platform::SetFileChooser(nullptr);
+    platform::Install<platform::FileChooser>(nullptr);
     ASSERT_EQ(chooser.requests.size(), 3u);
     EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Save);
     EXPECT_EQ(chooser.requests[0].filter, u"AutoCAD DXF-Dateien|*.dxf||");

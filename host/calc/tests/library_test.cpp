@@ -7,15 +7,15 @@ namespace {
 
 TEST(Library, MissingLibrariesGiveNullAndAReason) {
     std::string error;
-    EXPECT_EQ(SystemLibraryLoader().Load("/nonexistent/calc000000.so", &error), nullptr);
+    EXPECT_EQ(RealBackend<LibraryLoader>().Load("/nonexistent/calc000000.so", &error), nullptr);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(CurrentLibraryLoader().Load("", &error), nullptr);
+    EXPECT_EQ(Current<LibraryLoader>().Load("", &error), nullptr);
     EXPECT_FALSE(error.empty());
 }
 
 TEST(Library, WindowsFormPathsResolveAgainstTheProgramFolder) {
     std::string error;
-    auto lib = SystemLibraryLoader().Load("plugins\\calc999998.dll", &error);
+    auto lib = RealBackend<LibraryLoader>().Load("plugins\\calc999998.dll", &error);
     ASSERT_NE(lib, nullptr) << error;
     const auto identify = reinterpret_cast<const char* (*)()>(lib->Find("lpfnIdentify"));
     ASSERT_NE(identify, nullptr);

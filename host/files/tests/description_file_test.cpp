@@ -60,7 +60,7 @@ protected:
 
     platform::testing::ScratchFolder scratch;
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts usePrompts{prompts};
+    platform::ScopedBackend<platform::Prompts> usePrompts{prompts};
     fw::CalcInput input{};
 };
 
@@ -337,7 +337,7 @@ TEST(SplitFieldTest, FieldsBlanksQuotesAndMissingFields) {
 
 TEST(FreeFigureTablesTest, ZeroesTheGlobalInput) {
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts use(prompts);
+    platform::ScopedBackend<platform::Prompts> use(prompts);
     platform::testing::ScratchFolder scratch;
     CFileCaseInformation file;  // reads into gCalcInput
     ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(scratch.Write("f.inf", GoodFile()))), 1);

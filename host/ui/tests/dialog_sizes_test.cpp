@@ -2,6 +2,7 @@
 // toolkit's default font: opened as the program opens it, it is measured.
 #include "another_program_dlg.h"
 #include "file_chooser.h"
+#include "message_box_qt.h"
 #include "possibility_dlg.h"
 #include "print_target.h"
 #include "prompts.h"
@@ -56,7 +57,9 @@ TEST(DialogSizes, EveryDialogFitsA1366By768Screen) {
     int mode = 0;
     host::DatabaseChoice choice{host::kDialogOuterSurface, true, {}};
     for (int i = 0; i < 30; ++i) choice.rows.push_back({u"Figur : ROHR A-" + std::u16string(1, char16_t(u'1' + i % 9)), 10214, true});
-    const auto prompts = platform::CreateQtPrompts();
+    platform::sys::QtMessageBoxes boxes(platform::sys::QtMessageBoxes::Owner::None);
+    const platform::ScopedBackend<platform::sys::MessageBoxes> useBoxes(boxes);
+    platform::Prompts& prompts = platform::Current<platform::Prompts>();
     const auto chooser = platform::CreateQtFileChooser();
     const auto printer = platform::CreateQtPrintTarget();
 
@@ -87,7 +90,7 @@ TEST(DialogSizes, EveryDialogFitsA1366By768Screen) {
              return size;
          }},
         {"message box with the longest message",
-         [&] { return SizeOfModal([&] { prompts->Show(10061, 10071); }); }},
+         [&] { return SizeOfModal([&] { prompts.Show(10061, 10071); }); }},
         {"file dialog",
          [&] {
              return SizeOfModal([&] {

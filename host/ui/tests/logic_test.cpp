@@ -68,7 +68,7 @@ TEST(CommandLine, SeveralArgumentsAreOneLine) {
 
 TEST(Catalogue, OneEntryFromTheFirstField) {
     uitest::RecordingPrompts prompts;
-    platform::SetPrompts(&prompts);
+    platform::Install<platform::Prompts>(&prompts);
     Catalogue c;
     ASSERT_TRUE(BuildSingleVariantCatalogue(c, "Rohr,rohr.inf"));
     ASSERT_EQ(c.entries.size(), 1u);
@@ -90,18 +90,18 @@ TEST(Catalogue, OneEntryFromTheFirstField) {
     EXPECT_EQ(c.entries[0].descriptionPath.size(), 127);
     EXPECT_EQ(c.entries[0].iconName.size(), 63);
     EXPECT_TRUE(prompts.shown.empty());
-    platform::SetPrompts(nullptr);
+    platform::Install<platform::Prompts>(nullptr);
 }
 
 TEST(Catalogue, FirstFieldWithoutDescriptionFileFails) {
     uitest::RecordingPrompts prompts;
-    platform::SetPrompts(&prompts);
+    platform::Install<platform::Prompts>(&prompts);
     Catalogue c;
     EXPECT_FALSE(BuildSingleVariantCatalogue(c, "Rohr"));
     EXPECT_TRUE(c.entries.empty());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], std::make_pair(10031, 10042));
-    platform::SetPrompts(nullptr);
+    platform::Install<platform::Prompts>(nullptr);
 }
 
 // ---- visibility rules --------------------------------------------------

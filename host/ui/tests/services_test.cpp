@@ -97,7 +97,7 @@ TEST_F(Services, ParameterFilesOfTheCommands) {
 // without a word: the user did not choose it.
 TEST_F(Services, AnUnusableLastUsedFileIsDroppedSilently) {
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts usePrompts(prompts);
+    platform::ScopedBackend<platform::Prompts> usePrompts(prompts);
     ASSERT_TRUE(services.ReadDescriptionFile("bogen.inf"));
     in.parameters[0].value = 5;
     services.WriteLastUsedParameters("rohr.inf");  // values of another figure under rohr's name

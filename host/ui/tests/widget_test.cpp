@@ -84,9 +84,9 @@ protected:
     static void SetUpTestSuite() { uitest::EnsureQApp(); }
     void SetUp() override {
         prompts.ignored = {10101, 10111};  // the test figures have no sketch bitmap
-        platform::SetPrompts(&prompts);
-        platform::SetFileChooser(&chooser);
-        platform::SetHelpPopup(&help);
+        platform::Install<platform::Prompts>(&prompts);
+        platform::Install<platform::FileChooser>(&chooser);
+        platform::Install<platform::HelpPopup>(&help);
         services.figures["rohr.inf"] = Rohr();
         services.check = CheckRohr;
         app = std::make_unique<CZephPlenixApp>(services, in);
@@ -94,9 +94,9 @@ protected:
     void TearDown() override {
         app.reset();
         host::FreeCalcInput(in);
-        platform::SetPrompts(nullptr);
-        platform::SetFileChooser(nullptr);
-        platform::SetHelpPopup(nullptr);
+        platform::Install<platform::Prompts>(nullptr);
+        platform::Install<platform::FileChooser>(nullptr);
+        platform::Install<platform::HelpPopup>(nullptr);
     }
     void Start(const QString& line = "Rohr,rohr.inf") {
         ASSERT_TRUE(app->InitInstance(line));
@@ -344,14 +344,14 @@ TEST_F(Frame, EveryCommandIsReachableFromItsStateMenu) {
     // Printer choice and the two print commands ask the print target.
     platform::ImagePrintTarget printer(210, 297);
     printer.confirm = false;
-    platform::SetPrintTarget(&printer);
+    platform::Install<platform::PrintTarget>(&printer);
     for (int id : {2018, 2019, 2020}) {
         ASSERT_TRUE(app->frame->MenuAction(id)->isEnabled()) << id;
         app->frame->MenuAction(id)->trigger();
     }
     EXPECT_EQ(printer.dialogs, 3);
     EXPECT_TRUE(printer.documents.empty());
-    platform::SetPrintTarget(nullptr);
+    platform::Install<platform::PrintTarget>(nullptr);
     QString dialogName;
     WhenModal([&](QDialog* d) {
         dialogName = d ? d->objectName() : QString();
@@ -425,7 +425,7 @@ TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     platform::RecordingShell shell;
-    platform::SetShell(&shell);
+    platform::Install<platform::Shell>(&shell);
     chooser.answers = {program.toStdU16String()};
     {
         worksheet::CAnotherProgramDlg dialog;
@@ -444,7 +444,7 @@ TEST_F(Frame, AnotherProgramStartsWithoutAShell) {
         dialog.reject();
     }
     EXPECT_EQ(shell.starts.size(), 1u);
-    platform::SetShell(nullptr);
+    platform::Install<platform::Shell>(nullptr);
 }
 
 TEST_F(Frame, DatabaseChoiceDialog) {

@@ -31,7 +31,7 @@ protected:
     }
     platform::testing::ScratchFolder folder_;
     platform::RecordingPrompts prompts_;
-    platform::ScopedPrompts scoped_{prompts_};
+    platform::ScopedBackend<platform::Prompts> scoped_{prompts_};
 };
 
 TEST_F(BitmapFileTest, AMissingFileShowsTheBitmapMessageAndThenThePaletteMessage) {

@@ -24,7 +24,7 @@ int CountDark(const QImage& image) {
 
 TEST(RealFigure, TheRoundPipeShowsItsSchemeWithItsValues) {
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts scoped(prompts);
+    platform::ScopedBackend<platform::Prompts> scoped(prompts);
     testing::RealFigure figure("001000");
     ASSERT_TRUE(figure.Loaded());
     CShemesViewCtrl view;

@@ -25,12 +25,12 @@ class AnotherProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::App();
-        platform::SetShell(&shell);
-        platform::SetFileChooser(&chooser);
+        platform::Install<platform::Shell>(&shell);
+        platform::Install<platform::FileChooser>(&chooser);
     }
     void TearDown() override {
-        platform::SetShell(nullptr);
-        platform::SetFileChooser(nullptr);
+        platform::Install<platform::Shell>(nullptr);
+        platform::Install<platform::FileChooser>(nullptr);
     }
     // An executable script in the scratch folder.
     std::string Script(const std::string& name, const std::string& body) {
@@ -123,7 +123,7 @@ TEST_F(AnotherProgram, NothingToStart) {
 
 TEST_F(AnotherProgram, RealStartPassesTheArgumentsUnchanged) {
     std::unique_ptr<platform::Shell> qtShell = platform::CreateQtShell();
-    platform::SetShell(qtShell.get());
+    platform::Install<platform::Shell>(qtShell.get());
     const std::string out = folder.Path() + "argv.txt";
     const std::string program =
         Script("echo args.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + ".tmp'\nmv '" +

@@ -115,7 +115,7 @@ TEST_F(Printing, LargePagesCancelAndFailedStarts) {
     AddSheet(res.r, 5, 0, false);
     AddSheet(res.r, 5, 0, false);
     platform::RecordingPrompts prompts;
-    platform::ScopedPrompts scoped(prompts);
+    platform::ScopedBackend<platform::Prompts> scoped(prompts);
 
     // A3 (420 mm high): no tables, the message instead; the drawings print.
     platform::ImagePrintTarget a3(297, 420, 1);

@@ -83,10 +83,10 @@ TEST_F(ViewsHost, EditsSurviveResizeAndPrint) {
     view.resize(300, 200);
     QTest::qWait(50);
     platform::ImagePrintTarget target(210, 297, 1);
-    platform::SetPrintTarget(&target);
+    platform::Install<platform::PrintTarget>(&target);
     EXPECT_TRUE(PrintDevelopment(view, true));
     EXPECT_TRUE(PrintDevelopment(view, false));
-    platform::SetPrintTarget(nullptr);
+    platform::Install<platform::PrintTarget>(nullptr);
     QTest::qWait(50);
 
     EXPECT_EQ(calculations, 1);

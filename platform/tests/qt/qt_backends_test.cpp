@@ -25,6 +25,7 @@
 
 #include "file_chooser.h"
 #include "help_popup.h"
+#include "message_box_qt.h"
 #include "print_target.h"
 #include "prompts.h"
 #include "scratch_folder.h"
@@ -70,8 +71,15 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
     static constexpr StringEntry kTexts[] = {{10061, u"Error"},
                                              {10077, u"Die gewählte Makro-Datei ist nicht geschlossen."}};
     const StringTable table(kTexts);
-    ScopedStringTable useTexts(table);
-    auto prompts = CreateQtPrompts();
+    ScopedBackend<const StringTable> useTexts(table);
+    sys::QtMessageBoxes boxes(sys::QtMessageBoxes::Owner::None);
+    ScopedBackend<sys::MessageBoxes> useBoxes(boxes);
+    Prompts& prompts = Current<Prompts>();
+    // The host's boxes have no owner, even while one of its windows is active.
+    QWidget active;
+    active.show();
+    QApplication::setActiveWindow(&active);
+    ASSERT_EQ(QApplication::activeWindow(), &active);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* parent = reinterpret_cast<QWidget*>(1);
@@ -82,7 +90,7 @@ TEST(QtBackendsTest, MessageBoxHasCaptionTextAndExclamationIcon) {
         parent = box->parentWidget();
         box->accept();
     });
-    prompts->Show(10061, 10077);
+    prompts.Show(10061, 10077);
     EXPECT_EQ(title, QStringLiteral("Error"));
     EXPECT_EQ(text, QString::fromUtf8("Die gewählte Makro-Datei ist nicht geschlossen."));
     EXPECT_EQ(icon, QMessageBox::Warning);
@@ -317,7 +325,7 @@ TEST(QtBackendsTest, ImageTargetKeepsEveryPage) {
     EXPECT_EQ(target.finishedDocuments, 1);
     target.canStart = false;
     EXPECT_EQ(target.StartDocument(u"x"), nullptr);
-    EXPECT_FALSE(CurrentPrintTarget().ChoosePrinter());  // the default is always cancelled
+    EXPECT_FALSE(Current<PrintTarget>().ChoosePrinter());  // the default is always cancelled
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "setup/engine/installer/files_in_use.h"
 #include "install_engine_internal.h"
 #include "installer.h"
+#include "message_box.h"
 #include "package_file.h"
 #include "product_store.h"
 #include "property_line.h"
@@ -414,7 +415,7 @@ private:
         r.SetInteger(2, f2);
         r.SetInteger(3, f3);
         r.SetInteger(4, f4);
-        if (Message(message::kProgress, &r) == 2) cancelled_ = true;
+        if (Message(message::kProgress, &r) == sys::answer::kCancel) cancelled_ = true;
         return !cancelled_;
     }
     void Announce(const char* action) {
@@ -423,7 +424,7 @@ private:
         r.SetString(2, action);
         r.SetString(0, "Action [1]: [2].");
         log_.Line("Action start: %s.", action);
-        if (Message(message::kActionStart, &r) == 2) cancelled_ = true;
+        if (Message(message::kActionStart, &r) == sys::answer::kCancel) cancelled_ = true;
     }
     bool ActionStart(const char* action) {
         Announce(action);
@@ -434,19 +435,19 @@ private:
         Record r(1);
         r.SetString(1, text);
         r.SetString(0, "[1]");
-        if (Message(message::kActionData, &r) == 2) cancelled_ = true;
+        if (Message(message::kActionData, &r) == sys::answer::kCancel) cancelled_ = true;
         return !cancelled_;
     }
-    // An error message; answers the handler's answer (Retry 4 retries).
+    // An error message; answers the handler's answer (Retry retries).
     int Error(const std::string& text, unsigned buttons) {
         log_.Line("Error: %s", text.c_str());
         Record r(1);
         r.SetString(0, "[1]");
         r.SetString(1, text);
-        return Message(message::kError | buttons | 0x10, &r);
+        return Message(message::kError | buttons | sys::box::kIconError, &r);
     }
     int Fail(const std::string& text) {
-        Error(text, 0);
+        Error(text, sys::box::kOk);
         return kFatalError;
     }
     bool CheckFilesInUse(const std::vector<std::string>& folders, int& result);
@@ -574,26 +575,26 @@ bool Installation::CheckFilesInUse(const std::vector<std::string>& folders, int&
     for (const ProcessUse& p : processes) log_.Line("File in use by %s (process %i).", p.name.c_str(), p.pid);
     const Record rm = record(processes);
     const int answer = Message(message::kRMFilesInUse, &rm);
-    if (answer == 2) {
+    if (answer == sys::answer::kCancel) {
         result = kUserCancelled;
         return false;
     }
-    if (answer == 5) {  // leave them running: they keep the old files until restarted
+    if (answer == sys::answer::kIgnore) {  // leave them running: they keep the old files until restarted
         rebootNeeded_ = true;
         return true;
     }
-    if (answer == 1) {
+    if (answer == sys::answer::kOk) {
         processes = CloseProcesses(processes, folders, options_.closeWaitMilliseconds);
         if (processes.empty()) return true;
     }
     for (;;) {
         const Record classic = record(processes);
         const int again = Message(message::kFilesInUse, &classic);
-        if (again == 2) {
+        if (again == sys::answer::kCancel) {
             result = kUserCancelled;
             return false;
         }
-        if (again == 4) {
+        if (again == sys::answer::kRetry) {
             processes = FindProcessesUsing(folders);
             if (processes.empty()) return true;
             continue;
@@ -775,7 +776,7 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
         for (;;) {
             std::string opError;
             if (Execute(op, opError)) break;
-            if (Error(opError, 5 /* Retry, Cancel */) != 4) return RollBack(kFatalError);
+            if (Error(opError, sys::box::kRetryCancel) != sys::answer::kRetry) return RollBack(kFatalError);
         }
         if (!Progress(2, int(op.ticks), 0, 0)) return RollBack(kUserCancelled);
     }

@@ -250,10 +250,10 @@ AptRun SystemDebianPackages::RunAptGet(const std::vector<std::string>& arguments
 
 }  // namespace setup
 
-namespace platform::sys {
+namespace platform {
 template <>
 setup::DebianPackages& RealBackend<setup::DebianPackages>() {
     static setup::SystemDebianPackages packages;
     return packages;
 }
-}  // namespace platform::sys
+}  // namespace platform

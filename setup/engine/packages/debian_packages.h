@@ -78,7 +78,7 @@ ChildRun RunWithPipes(const std::vector<std::string>& argv, bool statusChannel,
 
 }  // namespace setup
 
-namespace platform::sys {
+namespace platform {
 template <>
 setup::DebianPackages& RealBackend<setup::DebianPackages>();
-}
+}  // namespace platform

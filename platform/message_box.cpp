@@ -40,10 +40,12 @@ int ScriptedMessageBoxes::Show(const std::string& text, const std::string& capti
     return next_ < answers.size() ? answers[next_++] : DefaultAnswer(type);
 }
 
+}  // namespace platform::sys
+
+namespace platform {
 template <>
-MessageBoxes& RealBackend<MessageBoxes>() {
-    static ConsoleMessageBoxes boxes;
+sys::MessageBoxes& RealBackend<sys::MessageBoxes>() {
+    static sys::ConsoleMessageBoxes boxes;
     return boxes;
 }
-
-}  // namespace platform::sys
+}  // namespace platform

@@ -1,11 +1,12 @@
-// Each operating-system service of setup is a small interface with a real
-// backend and a test backend.  The backend in use is installed per service;
-// until one is, the service's real backend serves.
+// Each operating-system service is a small interface with a real backend
+// and a test backend.  The backend in use is installed per service; until
+// one is, the service's real backend serves.
 #pragma once
 
 #include <atomic>
+#include <type_traits>
 
-namespace platform::sys {
+namespace platform {
 
 // The real backend of a service; each service's source defines its own.
 template <class Service>
@@ -24,9 +25,10 @@ Service& Current() {
 }
 
 // Installs a backend; null restores the real one.  The caller keeps
-// ownership.
+// ownership.  The service is always named (Install<Shell>(&recording)), so
+// a backend is never installed as a service of its own type.
 template <class Service>
-void Install(Service* service) {
+void Install(std::type_identity_t<Service>* service) {
     InstalledBackend<Service>::service.store(service);
 }
 
@@ -35,7 +37,7 @@ void Install(Service* service) {
 template <class Service>
 class ScopedBackend {
 public:
-    explicit ScopedBackend(Service& service)
+    explicit ScopedBackend(std::type_identity_t<Service>& service)
         : previous_(InstalledBackend<Service>::service.exchange(&service)) {}
     ~ScopedBackend() { InstalledBackend<Service>::service.store(previous_); }
     ScopedBackend(const ScopedBackend&) = delete;
@@ -45,4 +47,11 @@ private:
     Service* previous_;
 };
 
+}  // namespace platform
+
+// Setup's services name the same template from their own namespace.
+namespace platform::sys {
+using platform::Current;
+using platform::Install;
+using platform::ScopedBackend;
 }  // namespace platform::sys

@@ -33,8 +33,9 @@ QMessageBox::Icon IconOf(unsigned type) {
 }  // namespace
 
 int QtMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned type) {
+    QWidget* const owner = ownerless_ ? nullptr : owner_ ? owner_ : QApplication::activeWindow();
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, owner_ ? owner_ : QApplication::activeWindow());
+                    QMessageBox::NoButton, owner);
     const std::vector<int> answers = BoxButtons(type);
     for (int a : answers) box.addButton(ButtonOf(a));
     box.setDefaultButton(ButtonOf(DefaultAnswer(type)));

@@ -1,7 +1,8 @@
-// Setup's message boxes, with the type flags and answer numbers of the
-// Windows message box that setup's actions compare: the low four bits of
-// the type choose the buttons, the next four the icon, the next four the
-// default button.
+// Message boxes, with the type flags and answer numbers of the Windows
+// message box that setup's actions compare: the low four bits of the type
+// choose the buttons, the next four the icon, the next four the default
+// button.  Setup asks through them directly, the host's prompts
+// (prompts.h) show theirs through them.
 #pragma once
 
 #include <string>
@@ -80,7 +81,9 @@ private:
     std::size_t next_ = 0;
 };
 
-template <>
-MessageBoxes& RealBackend<MessageBoxes>();
-
 }  // namespace platform::sys
+
+namespace platform {
+template <>
+sys::MessageBoxes& RealBackend<sys::MessageBoxes>();
+}  // namespace platform
