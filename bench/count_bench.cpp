@@ -1,22 +1,28 @@
-// Time of a whole calculation over the counts a user can type, from 1000 up
-// to their clamp bound, each doubling after the other, with every switch of
-// the figure on ("No|Yes" options at "Yes").  For every count the counter
-// "ratio" is the time over the time of the count before it: a step that
-// grows linearly shows about 2 per doubling, a quadratic one 4.  Each run
-// starts from memory fresh from the system.  Beside the figures, the cut-edge
-// thinning alone on one run that stays within its tolerance, of the same
-// counts of vertices.
+// Time and memory of a whole calculation over the counts a user can type,
+// for every plug-in in the output folder: each integer parameter or option
+// of its description file (bend lines, divisions, rows and pieces of the
+// division, gores, segments) from 1000 up to its clamp bound, each doubling
+// after the other, with every switch of the figure on ("No|Yes" options at
+// "Yes") and the other counts at the file's values.  For every count the
+// counter "ratio" is the time over the time of the count before it: a step
+// that grows linearly shows about 2 per doubling, a quadratic one 4;
+// "peak_MB" is how far the process's resident memory rose above what it held
+// before the run.  Each run starts from memory fresh from the system.  Beside
+// the figures, the cut-edge thinning alone on one run that stays within its
+// tolerance, of the same counts of vertices.
 //
 // Usage: plenix_count_bench [--output DIR] [benchmark flags]
-//   e.g. --benchmark_filter='bendlines/'
+//   e.g. --benchmark_filter='^001000/'  or  --benchmark_filter='/100000$'
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -37,28 +43,52 @@ struct Field {
     int position;
 };
 
+// One count of a figure: the fields set to it (or each to its root), named
+// "<code>/<field name>".
 struct CountCase {
-    const char* name;
-    const char* code;
-    std::vector<Field> fields;  // all set to the count (or to its root)
-    bool square;                // the count is the product of the fields
+    std::string name;
+    std::string code;
+    std::vector<Field> fields;
+    bool square;  // the count is the product of the fields
 };
-
-constexpr int kBendLineCount = 55, kRows = 95, kPieces = 96, kGores = 6;
 
 // Runs per count, the same for every count so that each is measured alike.
 constexpr int kRuns = 2;
 
-const CountCase kCases[] = {
-    {"bendlines/001000", "001000", {{true, kBendLineCount}}, false},
-    {"rows/001000", "001000", {{true, kRows}}, false},
-    {"pieces/001000", "001000", {{true, kPieces}}, false},
-    {"rowsxpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, true},
-    {"rowsandpieces/001000", "001000", {{true, kRows}, {true, kPieces}}, false},
-    {"divisions/001000", "001000", {{true, bench::kOptionDivisions}}, false},
-    {"divisions/010000", "010000", {{true, bench::kOptionDivisions}}, false},
-    {"gores/090000", "090000", {{false, kGores}}, false},
-};
+constexpr int kRows = 95, kPieces = 96;
+
+// A field's name as a case name: its words in lower case, joined by "_".
+std::string CaseName(const char16_t* name) {
+    std::string out;
+    for (const char c : platform::ToUtf8(platform::TextView(name ? name : u""))) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (word)
+            out += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out;
+}
+
+// The counts of one figure: every integer parameter and option of its file,
+// and on the round pipe the rows and pieces of the division together.
+std::vector<CountCase> CountsOf(const std::string& code, const fw::CalcInput& in) {
+    std::vector<CountCase> cases;
+    for (int k = 0; k < in.parameterCount; ++k)
+        if (in.parameters[k].fieldType == fw::INTEGER)
+            cases.push_back({code + "/" + CaseName(in.parameters[k].name), code, {{false, k}}, false});
+    for (int k = 0; k < in.optionCount; ++k)
+        if (in.options[k].fieldType == fw::INTEGER)
+            cases.push_back({code + "/" + CaseName(in.options[k].name), code, {{true, k}}, false});
+    const bool division = code == "001000" && in.optionCount > kPieces &&
+                          in.options[kRows].fieldType == fw::INTEGER && in.options[kPieces].fieldType == fw::INTEGER;
+    if (division) {
+        cases.push_back({code + "/rows_by_pieces", code, {{true, kRows}, {true, kPieces}}, true});
+        cases.push_back({code + "/rows_and_pieces", code, {{true, kRows}, {true, kPieces}}, false});
+    }
+    return cases;
+}
 
 void SwitchesOn(fw::CalcInput* input) {
     static const char16_t kNoYes[] = u"No|Yes|";
@@ -69,12 +99,29 @@ void SwitchesOn(fw::CalcInput* input) {
     }
 }
 
-void SetCount(fw::CalcInput* input, const CountCase& c, int count) {
-    const int each = c.square ? int(std::lround(std::sqrt(double(count)))) : count;
-    for (const Field& f : c.fields) {
-        if (f.option && f.position < input->optionCount) input->options[f.position].intValue = each;
-        if (!f.option && f.position < input->parameterCount)
-            input->parameters[f.position].intValue = each;
+int32_t& IntValue(fw::CalcInput* input, const Field& f) {
+    return f.option ? input->options[f.position].intValue : input->parameters[f.position].intValue;
+}
+
+// The resident memory of the process in kB: its peak since the last reset,
+// or now.
+long MemoryKb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
+    std::fclose(f);
+    return kb;
+}
+
+// Starts a new peak of the resident memory at what is resident now.
+void ResetPeakMemory() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
     }
 }
 
@@ -113,10 +160,19 @@ std::map<std::string, std::map<int, StepSeconds>>& Seconds() {
     return seconds;
 }
 
-void Whole(benchmark::State& state, bench::Figure* f, std::string name, int count) {
+void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int count) {
+    // The case's fields at the count for its runs, then back at the file's.
+    fw::CalcInput* input = f->Input();
+    std::vector<int32_t> before;
+    const int each = c->square ? int(std::lround(std::sqrt(double(count)))) : count;
+    for (const Field& field : c->fields) {
+        before.push_back(IntValue(input, field));
+        IntValue(input, field) = each;
+    }
     StepSeconds sum{};
     int64_t runs = 0;
     int holds = 0;
+    long peakKb = 0;
     for (auto _ : state) {
         // Every run takes its memory fresh from the system, as the first
         // calculation after a start does: otherwise a count whose results fit
@@ -125,23 +181,30 @@ void Whole(benchmark::State& state, bench::Figure* f, std::string name, int coun
         // grow faster than it does.
         state.PauseTiming();
         malloc_trim(0);
+        ResetPeakMemory();
+        const long residentKb = MemoryKb("VmRSS:");
         state.ResumeTiming();
         const StepSeconds s = Run(*f, holds);
+        state.PauseTiming();
+        peakKb = std::max(peakKb, MemoryKb("VmHWM:") - residentKb);
+        state.ResumeTiming();
         for (size_t i = 0; i < sum.size(); ++i) sum[i] += s[i];
         ++runs;
     }
+    for (size_t i = 0; i < c->fields.size(); ++i) IntValue(input, c->fields[i]) = before[i];
     for (double& v : sum) v /= double(runs);
-    std::map<int, StepSeconds>& times = Seconds()[name];
+    std::map<int, StepSeconds>& times = Seconds()[c->name];
     times[count] = sum;
     const auto here = times.find(count);
     for (int i = 0; i < kStepCount; ++i) state.counters[std::string(kSteps[i]) + "_ms"] = 1e3 * sum[size_t(i)];
     if (here != times.begin()) {
-        const StepSeconds& before = std::prev(here)->second;
-        state.counters["ratio"] = sum[kStepCount] / before[kStepCount];
+        const StepSeconds& earlier = std::prev(here)->second;
+        state.counters["ratio"] = sum[kStepCount] / earlier[kStepCount];
         for (int i = 0; i < kStepCount; ++i)
-            if (before[size_t(i)] > 1e-4)  // steps below 0.1 ms are noise
-                state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / before[size_t(i)];
+            if (earlier[size_t(i)] > 1e-4)  // steps below 0.1 ms are noise
+                state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / earlier[size_t(i)];
     }
+    state.counters["peak_MB"] = double(peakKb) / 1024.0;
     state.counters["holds"] = holds;
 }
 
@@ -188,27 +251,33 @@ int main(int argc, char** argv) {
     // The allocator as the host sets it up.
     platform::KeepFreedMemoryForReuse();
     const fs::path out = bench::OutputFolder(argc, argv);
+    std::vector<fs::path> plugins;
+    for (const auto& e : fs::directory_iterator(out / "Resources - Calculate libraries"))
+        if (e.path().extension() == ".so" && e.path().stem().string().rfind("calc", 0) == 0)
+            plugins.push_back(e.path());
+    std::sort(plugins.begin(), plugins.end());
     std::vector<std::unique_ptr<bench::Figure>> figures;
-    for (const CountCase& c : kCases) {
-        const fs::path plugin =
-            out / "Resources - Calculate libraries" / ("calc" + std::string(c.code) + ".so");
-        const fs::path description = out / "Figures" / (std::string(c.code) + ".txt");
-        for (int count = 1000;; count = std::min(2 * count, fw::kMaxLoopCount)) {
-            auto f = std::make_unique<bench::Figure>(plugin, description);
-            if (!f->Error().empty()) {
-                std::fprintf(stderr, "calc%s: %s\n", c.code, f->Error().c_str());
-                break;
-            }
-            SwitchesOn(f->Input());
-            SetCount(f->Input(), c, count);
-            benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(count)).c_str(),
-                                         Whole, f.get(), std::string(c.name), count)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(kRuns);
-            figures.push_back(std::move(f));
-            if (count == fw::kMaxLoopCount) break;
+    std::vector<std::unique_ptr<CountCase>> cases;
+    for (const fs::path& plugin : plugins) {
+        const std::string code = plugin.stem().string().substr(4);
+        auto f = std::make_unique<bench::Figure>(plugin, out / "Figures" / (code + ".txt"));
+        if (!f->Error().empty()) {
+            std::fprintf(stderr, "calc%s: %s\n", code.c_str(), f->Error().c_str());
+            continue;
         }
+        SwitchesOn(f->Input());
+        for (CountCase& c : CountsOf(code, *f->Input())) {
+            cases.push_back(std::make_unique<CountCase>(std::move(c)));
+            for (int count = 1000;; count = std::min(2 * count, fw::kMaxLoopCount)) {
+                benchmark::RegisterBenchmark((cases.back()->name + "/" + std::to_string(count)).c_str(), Whole,
+                                             f.get(), cases.back().get(), count)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(kRuns);
+                if (count == fw::kMaxLoopCount) break;
+            }
+        }
+        figures.push_back(std::move(f));
     }
     for (int count = 1000; count <= 128000; count *= 2)
         benchmark::RegisterBenchmark(("thinning/arc/" + std::to_string(count)).c_str(), Thinning, count)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -292,11 +293,132 @@ struct PointLoops {
     static int Simplify(Pt** v, int* n, int reserved) { return SimplifyPoints2D(v, n, reserved, 1e-6); }
 };
 
+// The edges of a chain in the cells of a grid over its box, each edge in
+// every cell its box (widened far beyond the rounding of a crossing) meets:
+// an edge can cross only the edges that share a cell with it.  Not usable
+// for a chain with a coordinate that is not finite.
+template <typename Pt>
+class EdgeGrid {
+public:
+    EdgeGrid(const Pt* v, int count) {
+        edges_ = count - 1;
+        if (edges_ < 1) return;
+        lo_ = {v[0].x, v[0].y};
+        hi_ = lo_;
+        for (int i = 0; i < count; ++i) {
+            if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return;
+            lo_ = {std::min(lo_.x, v[i].x), std::min(lo_.y, v[i].y)};
+            hi_ = {std::max(hi_.x, v[i].x), std::max(hi_.y, v[i].y)};
+        }
+        side_ = std::clamp(int(std::sqrt(double(edges_))), 1, 1024);
+        cell_ = {std::max((hi_.x - lo_.x) / side_, 1e-300), std::max((hi_.y - lo_.y) / side_, 1e-300)};
+        first_.assign(size_t(side_) * size_t(side_) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int> fill(first_.begin(), first_.end() - 1);
+            for (int j = 0; j < edges_; ++j) {
+                const Range r = RangeOf(v[j], v[j + 1]);
+                for (int cy = r.y0; cy <= r.y1; ++cy)
+                    for (int cx = r.x0; cx <= r.x1; ++cx) {
+                        const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
+                        if (pass == 0)
+                            ++first_[c + 1];
+                        else
+                            cells_[size_t(fill[c]++)] = j;
+                    }
+            }
+            if (pass == 0) {
+                for (size_t c = 0; c + 1 < first_.size(); ++c) first_[c + 1] += first_[c];
+                cells_.resize(size_t(first_.back()));
+            }
+        }
+        seen_.assign(size_t(edges_), -1);
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // The edges from `from` on that may cross the piece a -> b, in their order.
+    const std::vector<int>& Near(const Pt& a, const Pt& b, int from) {
+        near_.clear();
+        ++stamp_;
+        const Range r = RangeOf(a, b);
+        for (int cy = r.y0; cy <= r.y1; ++cy)
+            for (int cx = r.x0; cx <= r.x1; ++cx) {
+                const size_t c = size_t(cy) * size_t(side_) + size_t(cx);
+                for (int k = first_[c]; k < first_[c + 1]; ++k) {
+                    const int j = cells_[size_t(k)];
+                    if (j < from || seen_[size_t(j)] == stamp_) continue;
+                    seen_[size_t(j)] = stamp_;
+                    near_.push_back(j);
+                }
+            }
+        std::sort(near_.begin(), near_.end());
+        return near_;
+    }
+
+private:
+    struct XYPair {
+        double x, y;
+    };
+    struct Range {
+        int x0, x1, y0, y1;
+    };
+    Range RangeOf(const Pt& a, const Pt& b) const {
+        const double widen = 1e-2 * std::hypot(b.x - a.x, b.y - a.y) + 1e-6;
+        auto cell = [&](double t, double lo, double size) {
+            const double k = std::floor((t - lo) / size);
+            return !(k >= 0) ? 0 : (k >= side_ - 1 ? side_ - 1 : int(k));
+        };
+        return {cell(std::min(a.x, b.x) - widen, lo_.x, cell_.x), cell(std::max(a.x, b.x) + widen, lo_.x, cell_.x),
+                cell(std::min(a.y, b.y) - widen, lo_.y, cell_.y), cell(std::max(a.y, b.y) + widen, lo_.y, cell_.y)};
+    }
+
+    int edges_ = 0;
+    int side_ = 1;
+    bool usable_ = false;
+    XYPair lo_{}, hi_{}, cell_{1, 1};
+    std::vector<int> first_, cells_, seen_, near_;
+    int stamp_ = 0;
+};
+
+// Replaces every loop of the chain by the crossing that closes it: for each
+// edge b in turn, the first later edge i (from b + 2) that crosses it has
+// vertices b + 1 .. i give way to the crossing, and the search starts again
+// at b + 2.  The edges met are those the grid has near edge b, in the same
+// order as the whole chain's, so the loops found are the same.
 template <typename C>
 int RemoveLoops(typename C::Pt** items, int* count, int reserved) {
     using Pt = typename C::Pt;
     if (!items || !count) return -1;
+    auto grid = std::make_unique<EdgeGrid<Pt>>(*items, *items ? *count : 0);
     for (int b = 0; *items && b < *count - 1; ++b) {
+        if (grid->Usable()) {
+            const std::vector<int>& near = grid->Near((*items)[b], (*items)[b + 1], b + 2);
+            bool crossed = false;
+            for (const int i : near) {
+                if (i >= *count - 1) break;
+                Pt x{};
+                if (!C::Crosses((*items)[b], (*items)[b + 1], (*items)[i], (*items)[i + 1], &x)) continue;
+                const int n = *count - (i - b) + 1;
+                Pt* w = static_cast<Pt*>(AllocArray(n, sizeof(Pt)));
+                if (!w) return -1;
+                Pt* v = *items;
+                std::memcpy(static_cast<void*>(w), v, sizeof(Pt) * size_t(b + 1));
+                w[b + 1] = x;
+                std::memcpy(static_cast<void*>(w + b + 2), v + i + 1, sizeof(Pt) * size_t(*count - i - 1));
+                ReleaseArray(v);
+                *items = w;
+                *count = n;
+                crossed = true;
+                break;
+            }
+            if (crossed) {
+                // Edge b again, on the chain as it is now.
+                grid = std::make_unique<EdgeGrid<Pt>>(*items, *count);
+                --b;
+            }
+            continue;
+        }
         for (int i = b + 2; i < *count - 1;) {
             Pt* v = *items;
             Pt x{};

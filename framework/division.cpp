@@ -166,9 +166,9 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
     for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
         const AnnotationGroup& group = source->annotationGroups.items[i];
         lines = {0, nullptr};
-        for (int32_t k = 0; k < group.lines.count; ++k)
-            ClipLineRecordInsidePolygon(poly.items, poly.count, flags, &group.lines.items[k],
-                                        &lines.items, &lines.count);
+        if (group.lines.count > 0)
+            ClipLineRecordsInsidePolygon(poly.items, poly.count, flags, group.lines.items, group.lines.count,
+                                         &lines.items, &lines.count);
         if (lines.count <= 0) continue;
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {

@@ -62,6 +62,15 @@ bool Foot(V2 p, V2 s0, V2 s1, Bound bound, V2* foot, int* where) {
     return true;
 }
 
+// Whether p lies farther than d from the box of the segment s0 -> s1, and so
+// farther than d from the segment (a shade more, so that rounding never
+// decides).  False for a point or segment that is not finite.
+bool FarFromSegment(V2 p, V2 s0, V2 s1, double d) {
+    const double reach = d * 1.001 + 1e-12;
+    return (p.x + reach < s0.x && p.x + reach < s1.x) || (p.x - reach > s0.x && p.x - reach > s1.x) ||
+           (p.y + reach < s0.y && p.y + reach < s1.y) || (p.y - reach > s0.y && p.y - reach > s1.y);
+}
+
 double DistToPiece(V2 p, V2 s0, V2 s1, Bound bound) {
     V2 f;
     int where;
@@ -191,7 +200,9 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     int64_t n = 0;
     if (segment) {
         for (int i = 0; i < count; ++i)
-            if (DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6) work[n++] = chain[i];
+            if (!FarFromSegment(XY(chain[i]), q0, q1, 1e-6) &&
+                DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6)
+                work[n++] = chain[i];
     }
     const int64_t onPiece = n;
     const V2 v = Minus(q1, q0);
@@ -260,11 +271,51 @@ int Winding(double sum) {
     return 0;
 }
 
+bool Finite(V2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Whether q lies inside a closed polygon by the winding number counted at
+// the edges that cross the horizontal through q: the same answer as the sum
+// of the angles for every point farther than tol from the edges, without an
+// arc tangent per edge.  0 when q lies within tol of an edge, -1 outside, 2
+// when some vertex is not finite (the angles decide then).
+// The edge a -> b's part in the winding number of q: false when q lies
+// within tol of the edge (the point is then on the polygon), else the edge's
+// crossing of the horizontal through q, right of q, counted into `winding`.
+bool AddWinding(V2 q, V2 a, V2 b, double tol, int& winding) {
+    if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
+        if (DistToPiece(q, a, b, Bound::kSegment) < tol) return false;
+        if (Dist(b, q) < 1e-6) return false;
+    }
+    const double side = Cross(Minus(b, a), Minus(q, a));
+    if (a.y <= q.y) {
+        if (b.y > q.y && side > 0) ++winding;
+    } else if (b.y <= q.y && side < 0) {
+        --winding;
+    }
+    return true;
+}
+
+template <typename P>
+int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
+    int winding = 0;
+    for (int i = 1; i < count; ++i) {
+        const V2 a = XY(poly[i - 1]);
+        const V2 b = XY(poly[i]);
+        if (!Finite(a) || !Finite(b)) return 2;
+        if (!AddWinding(q, a, b, tol, winding)) return 0;
+    }
+    return winding != 0 ? 1 : -1;
+}
+
 template <typename P>
 int PointInPolygon(const P* p, const P* poly, int count, double tol) {
     if (!p || !poly || count <= 1) return -1;
     const V2 q = XY(*p);
     if (Dist(XY(poly[0]), q) < tol) return 0;
+    if (Finite(q) && poly[0].x == poly[count - 1].x && poly[0].y == poly[count - 1].y) {
+        const int inside = WindingInClosedPolygon(q, poly, count, tol);
+        if (inside != 2) return inside;
+    }
     double sum = 0;
     for (int i = 1; i < count; ++i) {
         const V2 a = XY(poly[i - 1]);
@@ -309,7 +360,8 @@ struct VertexSide {
         r.end = b;
         return r;
     }
-    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, 0.01); }
+    static constexpr double kTolerance = 0.01;
+    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, kTolerance); }
 };
 
 struct PointSide {
@@ -319,20 +371,159 @@ struct PointSide {
     static Pt Last(const Piece& s) { return {s.x2, s.y2}; }
     static Piece Make(const Piece&, const Pt& a, const Pt& b) { return {a.x, a.y, b.x, b.y}; }
     static Piece FromEdge(const Pt& a, const Pt& b) { return {a.x, a.y, b.x, b.y}; }
-    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, 1e-6); }
+    static constexpr double kTolerance = 1e-6;
+    static int Test(const Pt& p, const Pt* poly, int n) { return PointInPolygon(&p, poly, n, kTolerance); }
+};
+
+// The edges of a closed, finite polygon in slabs across y, so that clipping
+// a long chain at it meets, for each of the chain's edges, only the polygon
+// edges that reach the edge's height: the same crossings, in the same
+// order, and the same inside test as the whole polygon gives.
+template <typename P>
+class EdgeSlabs {
+public:
+    // Polygons of fewer edges are met whole.
+    static constexpr int kLeast = 16;
+
+    EdgeSlabs(const P* polygon, int count) : poly_(polygon), count_(count) {
+        if (count <= kLeast || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y)
+            return;
+        double lo = polygon[0].y, hi = polygon[0].y;
+        for (int i = 0; i < count; ++i) {
+            if (!Finite(XY(polygon[i]))) return;
+            lo = std::min(lo, polygon[i].y);
+            hi = std::max(hi, polygon[i].y);
+        }
+        const int edges = count - 1;
+        y0_ = lo;
+        slabs_ = hi > lo ? edges : 1;
+        height_ = hi > lo ? (hi - lo) / slabs_ : 1.0;
+        first_.assign(size_t(slabs_) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int> fill(first_.begin(), first_.end() - 1);
+            for (int i = 0; i < edges; ++i) {
+                const auto [a, b] = SlabsOf(std::min(polygon[i].y, polygon[i + 1].y),
+                                            std::max(polygon[i].y, polygon[i + 1].y));
+                for (int k = a; k <= b; ++k) {
+                    if (pass == 0)
+                        ++first_[size_t(k) + 1];
+                    else
+                        edges_[size_t(fill[size_t(k)]++)] = i;
+                }
+            }
+            if (pass == 0) {
+                for (int k = 0; k < slabs_; ++k) first_[size_t(k) + 1] += first_[size_t(k)];
+                edges_.resize(size_t(first_.back()));
+            }
+        }
+        seen_.assign(size_t(edges), -1);
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // The crossings of the polygon with the segment q0 -> q1 as
+    // ChainCrossings lists them; false when there are none.
+    bool Crossings(V2 q0, V2 q1, std::vector<P>& out) {
+        const double reach = 1e-6 * 1.001 + 1e-12;
+        Candidates(std::min(q0.y, q1.y) - reach, std::max(q0.y, q1.y) + reach);
+        out.clear();
+        // The polygon's vertices on the segment, in their order: each is an
+        // end of a candidate edge.
+        vertices_.clear();
+        for (int e : candidates_) {
+            vertices_.push_back(e);
+            vertices_.push_back(e + 1);
+        }
+        std::sort(vertices_.begin(), vertices_.end());
+        vertices_.erase(std::unique(vertices_.begin(), vertices_.end()), vertices_.end());
+        for (int i : vertices_)
+            if (!FarFromSegment(XY(poly_[i]), q0, q1, 1e-6) && DistToPiece(XY(poly_[i]), q0, q1, Bound::kSegment) < 1e-6)
+                out.push_back(poly_[i]);
+        const size_t onPiece = out.size();
+        const V2 v = Minus(q1, q0);
+        for (int e : candidates_) {
+            P cand;
+            if (!EdgeCrossing(poly_, e, q0, v, Bound::kSegment, &cand)) continue;
+            bool listed = false;
+            for (size_t k = 0; k < onPiece && !listed; ++k) listed = Dist(out[k], cand) < 1e-6;
+            if (!listed) out.push_back(cand);
+        }
+        out.resize(size_t(SortCrossings(out.data(), int64_t(out.size()), q0)));
+        return !out.empty();
+    }
+
+    // PointInPolygon of q with tolerance tol.
+    int Test(const P& p, double tol) {
+        const V2 q = XY(p);
+        if (Dist(XY(poly_[0]), q) < tol) return 0;
+        if (!Finite(q)) return PointInPolygon(&p, poly_, count_, tol);
+        const double reach = std::max(tol, 1e-6) * 1.001 + 1e-12;
+        Candidates(q.y - reach, q.y + reach);
+        int winding = 0;
+        for (int e : candidates_) {
+            const V2 a = XY(poly_[e]);
+            const V2 b = XY(poly_[e + 1]);
+            if (!AddWinding(q, a, b, tol, winding)) return 0;
+        }
+        return winding != 0 ? 1 : -1;
+    }
+
+private:
+    std::pair<int, int> SlabsOf(double lo, double hi) const {
+        auto slab = [&](double y) {
+            const double k = std::floor((y - y0_) / height_);
+            return k < 0 ? 0 : (k >= slabs_ - 1 ? slabs_ - 1 : int(k));
+        };
+        return {slab(lo), slab(hi)};
+    }
+
+    // The edges in the slabs from height lo to hi, each once, in their order.
+    void Candidates(double lo, double hi) {
+        candidates_.clear();
+        ++stamp_;
+        const auto [a, b] = SlabsOf(lo, hi);
+        for (int k = a; k <= b; ++k)
+            for (int j = first_[size_t(k)]; j < first_[size_t(k) + 1]; ++j) {
+                const int e = edges_[size_t(j)];
+                if (seen_[size_t(e)] == stamp_) continue;
+                seen_[size_t(e)] = stamp_;
+                candidates_.push_back(e);
+            }
+        std::sort(candidates_.begin(), candidates_.end());
+    }
+
+    const P* poly_;
+    int count_;
+    bool usable_ = false;
+    double y0_ = 0, height_ = 1;
+    int slabs_ = 1;
+    std::vector<int> first_, edges_, seen_, candidates_, vertices_;
+    int stamp_ = 0;
 };
 
 template <typename S>
 int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S::Piece* piece,
-              typename S::Piece** list, int* listCount, bool inside) {
+              typename S::Piece** list, int* listCount, bool inside,
+              EdgeSlabs<typename S::Pt>* slabs = nullptr) {
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
     if (!polygon || !piece || !list || !listCount) return -1;
     Pt* crossings = nullptr;
     int c = 0;
-    if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
-                       Bound::kSegment, &crossings, &c) != 1)
+    std::vector<Pt> near;
+    if (slabs) {
+        if (slabs->Crossings(XY(S::First(*piece)), XY(S::Last(*piece)), near)) {
+            crossings = near.data();
+            c = int(near.size());
+        }
+    } else if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
+                              Bound::kSegment, &crossings, &c) != 1) {
         c = 0;
+    }
+    auto test = [&](const Pt& q) {
+        return slabs ? slabs->Test(q, S::kTolerance) : S::Test(q, polygon, polygonCount);
+    };
     // The pieces kept, appended to the list at the end (the list grows into
     // its room, so clipping many pieces into one list stays linear).
     std::vector<Piece> kept;
@@ -344,27 +535,60 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
         const Pt mid = PointAt<Pt>({(a.x + b.x) / 2, (a.y + b.y) / 2});
         bool keep;
         if (inside)
-            keep = S::Test(mid, polygon, polygonCount) == 1;
+            keep = test(mid) == 1;
         else
-            keep = S::Test(a, polygon, polygonCount) != -1 && S::Test(b, polygon, polygonCount) != -1 &&
-                   S::Test(mid, polygon, polygonCount) != -1;
+            keep = test(a) != -1 && test(b) != -1 && test(mid) != -1;
         if (keep) kept.push_back(S::Make(*piece, a, b));
     }
-    if (crossings) ReleaseArray(crossings);
+    if (crossings && !slabs) ReleaseArray(crossings);
     if (kept.empty()) return 1;
     if (!*list || *listCount < 0) *listCount = 0;
     return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? 1 : -1;
 }
+
+// The box of a closed polygon widened far beyond the tolerances of the
+// clipping tests: a piece wholly outside it meets no edge and its points
+// wind about nothing, so clipping keeps nothing of it, inside or on.  An
+// open or not finite polygon has no such box (everything may be kept).
+class PolygonBox {
+public:
+    template <typename P>
+    PolygonBox(const P* polygon, int count) {
+        if (count < 4 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
+        lo_ = hi_ = XY(polygon[0]);
+        for (int i = 1; i < count; ++i) {
+            lo_ = {std::min(lo_.x, polygon[i].x), std::min(lo_.y, polygon[i].y)};
+            hi_ = {std::max(hi_.x, polygon[i].x), std::max(hi_.y, polygon[i].y)};
+        }
+        lo_ = {lo_.x - kMargin, lo_.y - kMargin};
+        hi_ = {hi_.x + kMargin, hi_.y + kMargin};
+        usable_ = std::isfinite(lo_.x) && std::isfinite(lo_.y) && std::isfinite(hi_.x) && std::isfinite(hi_.y);
+    }
+    // Whether the piece a -> b lies wholly outside the box (false for a
+    // point that is not finite).
+    bool Misses(V2 a, V2 b) const {
+        return usable_ && ((a.x < lo_.x && b.x < lo_.x) || (a.x > hi_.x && b.x > hi_.x) ||
+                           (a.y < lo_.y && b.y < lo_.y) || (a.y > hi_.y && b.y > hi_.y));
+    }
+
+private:
+    static constexpr double kMargin = 1.0;
+    V2 lo_{}, hi_{};
+    bool usable_ = false;
+};
 
 template <typename S>
 int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
               int chainCount, typename S::Piece** list, int* listCount, bool inside) {
     if (!polygon || !chain || !list || !listCount) return -1;
     if (polygonCount <= 0 || chainCount <= 0) return 1;
+    const PolygonBox box(polygon, polygonCount);
+    EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
     for (int i = 0; i + 1 < chainCount; ++i) {
         if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
+        if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
         const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
-        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside);
+        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr);
     }
     return 1;
 }
@@ -766,6 +990,18 @@ int ClipLineRecordToPolygon(const ContourVertex* polygon, int polygonCount, int,
 int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, int,
                                 const LineRecord* line, LineRecord** list, int* listCount) {
     return ClipPiece<VertexSide>(polygon, polygonCount, line, list, listCount, true);
+}
+int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount, int, const LineRecord* lines,
+                                 int lineCount, LineRecord** list, int* listCount) {
+    if (!polygon || !lines || !list || !listCount) return -1;
+    const PolygonBox box(polygon, polygonCount);
+    EdgeSlabs<ContourVertex> slabs(polygon, polygonCount);
+    for (int i = 0; i < lineCount; ++i) {
+        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
+        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
+                              slabs.Usable() ? &slabs : nullptr);
+    }
+    return 1;
 }
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
                          int chainCount, Segment** list, int* listCount) {

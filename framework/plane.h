@@ -136,6 +136,10 @@ int ClipLineRecordToPolygon(const ContourVertex* polygon, int polygonCount, int 
                             const LineRecord* line, LineRecord** list, int* listCount);
 int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, int reserved,
                                 const LineRecord* line, LineRecord** list, int* listCount);
+// ClipLineRecordInsidePolygon of each of `lineCount` records in turn, the
+// polygon prepared once for all of them.
+int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount, int reserved,
+                                 const LineRecord* lines, int lineCount, LineRecord** list, int* listCount);
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int reserved,
                          const Point2* chain, int chainCount, Segment** list, int* listCount);
 int ClipChainInsidePolygon2D(const Point2* polygon, int polygonCount, int reserved,

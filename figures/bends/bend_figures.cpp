@@ -24,6 +24,7 @@ BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     v.t = Param(in, f.at.thickness);
     v.angle = Param(in, f.at.angle);
     v.n = ParamInt(in, f.at.segments);
+    if (f.segmentCap > 0) v.n = std::min(v.n, f.segmentCap);
     v.S = Param(in, f.at.startLength);
     v.E = Param(in, f.at.endLength);
     v.startTilt = Param(in, f.at.startTilt);

@@ -8,8 +8,10 @@
 // RunTechnology with the row's variant and the figure's bend-line callback.
 //
 // The exports wrap the binding's functions (Exports below): the check runs
-// with every value out of range read as NaN, and a geometry or technology
-// result holding a number that is not finite is delivered empty.
+// with every value out of range read as NaN, the geometry and technology
+// exports deliver the empty result at once for such an input (its formulas
+// may run for minutes on it), and a geometry or technology result holding a
+// number that is not finite is delivered empty.
 #pragma once
 
 #include "figures/common/conditions.h"
@@ -35,16 +37,19 @@ struct Exports {
     static constexpr const char* kCode = B::kCode;
     static int Check(fw::CalcInput* input) { return CheckValuesInRange(input, &B::Check); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
+        if (!ValuesInRange(input)) return 0;
         const int r = B::Space(input, space);
         if (!AllFinite(*space)) fw::FreeSpaceResult(space);
         return r;
     }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
+        if (!ValuesInRange(input)) return 0;
         const int r = B::Plane(input, plane);
         if (!AllFinite(*plane)) fw::FreePlaneResult(plane);
         return r;
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
+        if (!ValuesInRange(input)) return 0;
         const int r = B::Technology(input, plane, result);
         if (!AllFinite(*result)) fw::FreeTechResult(result);
         return r;

@@ -18,7 +18,9 @@ namespace fig::special {
 
 using std::numbers::pi;
 
-int GoreArcDivisions(int optionValue) { return std::max(fw::ClampLoopCount(optionValue), 2); }
+int GoreArcDivisions(int optionValue) {
+    return std::max(std::min(fw::ClampLoopCount(optionValue), kMaxGoreArcDivisions), 2);
+}
 
 namespace {
 

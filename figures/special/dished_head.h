@@ -70,8 +70,12 @@ constexpr int ParameterCount(const DishedHeadFigure&) { return 8; }
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const DishedHeadFigure& figure);
 
+// The most divisions of a crown or knuckle arc: a head of more, with every
+// switch on, would not fit 1 GB.
+inline constexpr int kMaxGoreArcDivisions = 50000;
+
 // Divisions of a crown or knuckle arc from its option: values below 3 count
-// as 2 (clamped to the shared loop bound).
+// as 2, values above kMaxGoreArcDivisions as that.
 int GoreArcDivisions(int optionValue);
 
 // Fills nc + nk + 2 points per array: the apex, the crown (nc steps), the

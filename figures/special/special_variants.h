@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "dished_head.h"
 #include "option_maps.h"
 #include "sheet_forms.h"
 #include "technology_pass.h"
@@ -46,6 +47,7 @@ constexpr TechnologyVariant DishedHead() {
     v.options = kDishedHeadOptions;
     v.sheetGroup = SheetGroup::kPosition;
     v.minDivisions = 2;
+    v.divisionCap = kMaxGoreArcDivisions;  // both arcs
     v.edgeCount = EdgeCountOf(SheetForm::kGore);
     // Knuckle fan with both end lines (m2 + 2 lines), then the crown's m
     // interior lines; edge B's ranges lie on the same generators.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 #include "angles.h"
 #include "chain.h"
@@ -103,6 +104,9 @@ struct Pass {
     int m2 = 0;              // second bend-line count, 0 without one
     int32_t sheetCount = 0;  // sheets the pass was given
     int32_t cutCurves = 0;   // the one-sheet layout's cut curves, its first contours
+    // When set, a divided sheet is freed in place and its index listed
+    // here, for the caller to remove all of them at once.
+    std::vector<int32_t>* dividedSheets = nullptr;
 };
 
 template <typename E>
@@ -497,7 +501,11 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         }
         if (rowUsed) nextRowX = rowMax;
     }
-    fw::RemoveTechSheet(result, index);
+    if (p.dividedSheets) {
+        fw::FreeTechSheet(&result->sheets.items[index]);
+        p.dividedSheets->push_back(index);
+    } else
+        fw::RemoveTechSheet(result, index);
     return true;
 }
 
@@ -785,8 +793,10 @@ void Begin(Pass& p) {
     }
     p.n = std::max(fw::ClampLoopCount(p.opt.Int(kDivisions)), p.v.minDivisions);
     if (p.v.divisionCap > 0) p.n = std::min(p.n, p.v.divisionCap);
-    if (p.opt.Has(kKnuckleDivisions))
+    if (p.opt.Has(kKnuckleDivisions)) {
         p.n2 = std::max(fw::ClampLoopCount(p.opt.Int(kKnuckleDivisions)), p.v.minDivisions);
+        if (p.v.divisionCap > 0) p.n2 = std::min(p.n2, p.v.divisionCap);
+    }
     p.m = ClampCount(p.opt.Int(kBendLineCount));
     p.m2 = ClampCount(p.opt.Int(kKnuckleBendLineCount));
     p.t = std::max(p.opt.Value(kTolerance), 1e-4);
@@ -801,23 +811,80 @@ int32_t EdgeCount(const Pass& p) {
     return int32_t(std::clamp<int64_t>(p.v.edgeCount.At(p.n, p.n2), 0, INT32_MAX / 2));
 }
 
+// Takes the freed sheets at the given indices (ascending) out of the
+// result, the others keeping their order.
+void RemoveSheets(fw::TechResult* result, const std::vector<int32_t>& indices) {
+    if (indices.empty()) return;
+    fw::List<fw::TechSheet>& sheets = result->sheets;
+    int32_t kept = 0;
+    size_t next = 0;
+    for (int32_t s = 0; s < sheets.count; ++s) {
+        if (next < indices.size() && indices[next] == s) {
+            ++next;
+            continue;
+        }
+        if (kept != s) sheets.items[kept] = sheets.items[s];
+        ++kept;
+    }
+    sheets.count = kept;
+    if (kept == 0) {
+        fw::ReleaseArray(sheets.items);
+        sheets.items = nullptr;
+    }
+}
+
+// The runs of sheets of one group, in their order; empty when some group's
+// sheets do not all stand in one run.
+struct GroupRun {
+    int32_t group, begin, end;
+};
+std::vector<GroupRun> SingleRunGroups(const fw::TechResult* result) {
+    std::vector<GroupRun> runs;
+    for (int32_t s = 0; s < result->sheets.count; ++s) {
+        const int32_t group = result->sheets.items[s].group;
+        if (runs.empty() || runs.back().group != group)
+            runs.push_back({group, s, s + 1});
+        else
+            runs.back().end = s + 1;
+    }
+    std::vector<int32_t> groups;
+    for (const GroupRun& r : runs) groups.push_back(r.group);
+    std::sort(groups.begin(), groups.end());
+    if (std::adjacent_find(groups.begin(), groups.end()) != groups.end()) runs.clear();
+    return runs;
+}
+
 }  // namespace
 
 void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
     const double width = fw::GetTechResultMaxX(result) - fw::GetTechResultMinX(result);
     if (result->sheets.count <= 0) return;
+    // Where every group stands in one run of sheets, each group's steps read
+    // and move only its run; otherwise they walk the whole result.
+    const std::vector<GroupRun> runs = SingleRunGroups(result);
     int32_t current = -1;
+    size_t run = 0;
     for (int32_t s = 0; s < result->sheets.count; ++s) {
         const int32_t group = result->sheets.items[s].group;
         if (group == current) continue;
-        const double x =
-            current < 0 ? 0.0 : fw::GetSheetGroupMaxX(result, current) + 0.04 * width;
+        fw::TechResult before = *result, here = *result;
+        if (!runs.empty()) {
+            // The run that ends here and the one that starts.
+            while (run < runs.size() && runs[run].begin != s) ++run;
+            if (run > 0) {
+                before.sheets.items = result->sheets.items + runs[run - 1].begin;
+                before.sheets.count = runs[run - 1].end - runs[run - 1].begin;
+            }
+            here.sheets.items = result->sheets.items + runs[run].begin;
+            here.sheets.count = runs[run].end - runs[run].begin;
+        }
+        const double x = current < 0 ? 0.0 : fw::GetSheetGroupMaxX(&before, current) + 0.04 * width;
         current = group;
-        fw::MoveSheetGroupToMinX(result, group, x);
+        fw::MoveSheetGroupToMinX(&here, group, x);
         if (layout == FinalLayout::kCenterOnY)
-            fw::CenterSheetGroupOnY(result, group, 0.0);
+            fw::CenterSheetGroupOnY(&here, group, 0.0);
         else
-            fw::MoveSheetGroupToMinY(result, group, 0.0);
+            fw::MoveSheetGroupToMinY(&here, group, 0.0);
     }
 }
 
@@ -852,13 +919,18 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
             }
         });
     } else {
-        int32_t index = 0;
-        for (int32_t turn = 0; turn < sheets && index < tech->sheets.count; ++turn) {
+        // A divided sheet's pieces go to the end of the result; the divided
+        // sheets leave it together after the last turn.
+        std::vector<int32_t> divided;
+        p.dividedSheets = &divided;
+        for (int32_t turn = 0; turn < sheets && turn < tech->sheets.count; ++turn) {
             if (variant.sideSheets.on && turn < sheets - 1)
-                RunSideSheet(p, &tech->sheets.items[index++], turn);
-            else if (!RunSheetSteps(p, index, turn, k))
-                ++index;
+                RunSideSheet(p, &tech->sheets.items[turn], turn);
+            else
+                RunSheetSteps(p, turn, turn, k);
         }
+        p.dividedSheets = nullptr;
+        RemoveSheets(tech, divided);
         for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
     }
 

@@ -293,8 +293,8 @@ struct TechnologyVariant {
     // One-sheet passes (RunPartTechnology; the front end is the entry point).
     // The outer-surface flag is set in the result only when setsSurfaceFlag;
     // the dashed elements stay for the caller (no step 16, no layout).
-    // divisionCap (when positive) caps n besides the shared bound, in either
-    // front end.
+    // divisionCap (when positive) caps n (and n2) besides the shared bound,
+    // in either front end.
     bool setsSurfaceFlag;
     int32_t divisionCap;
     HoleStep hole;

@@ -12,20 +12,28 @@
 // The divisions per quarter stay at 2 unless the case sets them, so the table
 // stays quick.  An integer at INT_MAX (a count then clamped to its bound)
 // runs the whole calculation with the file's options for one plug-in in
-// eight, taking turns, and the check alone otherwise (the counts at their
-// bounds with every switch on are the count bench's).
+// eight, taking turns, and the check alone otherwise; with "--bounds" every
+// integer at INT_MAX runs the whole calculation with every switch on, for
+// every plug-in of the shard.
 //
 // Fails (exit 1) when a result holds a number that is not finite, or when the
 // check gives "all conditions hold" for an input with a value out of range;
 // a crash, an out-of-bounds access or a leak is the sanitizers' to report.
+// A watchdog ends the run (exit 1) when one case calculates for longer than
+// PLENIX_CASE_SECONDS (600 unless set), far beyond what a case takes on a
+// loaded machine, so that a hang fails rather than stalls.
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "calc_globals.h"
@@ -44,6 +52,61 @@ constexpr int kOptionDivisions = 17;
 constexpr int kTableDivisions = 2;
 
 using Table = fig::test::Input;
+
+// Ends the process when a case runs past its time: Arm before the case,
+// Disarm after it.
+class Watchdog {
+public:
+    explicit Watchdog(double seconds) : limit_(std::chrono::duration<double>(seconds)) {
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Arm(std::string what) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        what_ = std::move(what);
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit_);
+        armed_ = true;
+        wake_.notify_all();
+    }
+    void Disarm() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+    }
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stop_) {
+            if (!armed_) {
+                wake_.wait(lock);
+                continue;
+            }
+            const auto deadline = deadline_;
+            if (wake_.wait_until(lock, deadline) == std::cv_status::timeout && armed_ && deadline_ == deadline) {
+                std::fprintf(stderr, "%s: still calculating after %.0f s\n", what_.c_str(), limit_.count());
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+
+    std::chrono::duration<double> limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string what_;
+    std::chrono::steady_clock::time_point deadline_{};
+    bool armed_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 struct Outcome {
     int check = 0;
@@ -80,15 +143,26 @@ bool IsListing(int32_t type) { return type == fw::LISTING || type == fw::PRCLIST
 
 class Figure {
 public:
-    Figure(const std::string& code, const host::PluginExports& ex, size_t turn) : code_(code), ex_(ex), turn_(turn) {}
+    Figure(const std::string& code, const host::PluginExports& ex, size_t turn, Watchdog& watchdog)
+        : code_(code), ex_(ex), turn_(turn), watchdog_(watchdog) {}
 
     int failures = 0;
     int cases = 0;
+    double slowest = 0;  // seconds of the slowest case
+    std::string slowestCase;
 
     void Case(const std::string& what, Table& t, bool checkOnly = false) {
         ++cases;
         const bool outOfRange = !fig::ValuesInRange(&t.in);
+        watchdog_.Arm(code_ + ", " + what);
+        const auto start = std::chrono::steady_clock::now();
         const Outcome o = Run(ex_, t, checkOnly);
+        watchdog_.Disarm();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestCase = what;
+        }
         if (!o.finite) Fail(what, "a result holds a number that is not finite");
         if (o.check == 1 && outOfRange) Fail(what, "all conditions hold with a value out of range");
     }
@@ -161,16 +235,42 @@ private:
     std::string code_;
     const host::PluginExports& ex_;
     size_t turn_;
+    Watchdog& watchdog_;
 };
+
+// The counts of a table at their bounds (INT_MAX, clamped), every other
+// record as it is.
+void CountsAtBounds(Figure& f, const Table& base) {
+    for (size_t k = 0; k < base.params.size(); ++k)
+        if (base.params[k].fieldType == fw::INTEGER) {
+            Table t(base);
+            t.params[k].intValue = INT_MAX;
+            f.Case("parameter " + std::to_string(k) + " at its bound", t);
+        }
+    for (size_t k = 0; k < base.options.size(); ++k)
+        if (base.options[k].fieldType == fw::INTEGER) {
+            Table t(base);
+            t.options[k].intValue = INT_MAX;
+            f.Case("option " + std::to_string(k) + " at its bound", t);
+        }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     size_t shard = 0, shards = 1;
-    if (argc == 3) {
-        shard = size_t(std::atoi(argv[1]));
-        shards = size_t(std::max(1, std::atoi(argv[2])));
+    bool bounds = false;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--bounds") {
+        bounds = true;
+        args.erase(args.begin());
     }
+    if (args.size() == 2) {
+        shard = size_t(std::atoi(args[0].c_str()));
+        shards = size_t(std::max(1, std::atoi(args[1].c_str())));
+    }
+    const char* limit = std::getenv("PLENIX_CASE_SECONDS");
+    Watchdog watchdog(limit && std::atof(limit) > 0 ? std::atof(limit) : 600.0);
     const fs::path out = PLENIX_OUTPUT_DIR;
     std::vector<fs::path> plugins;
     for (const auto& e : fs::directory_iterator(out / "Resources - Calculate libraries"))
@@ -184,6 +284,8 @@ int main(int argc, char** argv) {
     int failures = 0, cases = 0, figures = 0;
     for (size_t i = shard; i < plugins.size(); i += shards) {
         const auto start = std::chrono::steady_clock::now();
+        double slowest = 0;
+        std::string slowestCase;
         const std::string code = plugins[i].stem().string().substr(4);
         fw::CalcInput input{};
         host::CFileCaseInformation file(input);
@@ -201,7 +303,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: not loaded: %s\n", code.c_str(), library.Error().c_str());
                 ++failures;
             } else {
-                Figure f(code, library.Exports(), i);
+                Figure f(code, library.Exports(), i, watchdog);
                 Table base(input);
                 if (int(base.options.size()) > kOptionDivisions)
                     base.options[kOptionDivisions].intValue = kTableDivisions;
@@ -210,22 +312,34 @@ int main(int argc, char** argv) {
                 Table on(base);
                 for (fw::OptionRecord& o : on.options)
                     if (IsListing(o.fieldType) && ChoiceCount(o.choices) >= 2) o.choiceIndex = 1;
-                for (const Table* t : {&base, &on}) {
-                    Table defaults(*t);
-                    f.Case("defaults", defaults);
-                    f.Records(*t, &Table::params, "parameter", t == &base);
-                    f.Records(*t, &Table::options, "option", t == &base);
+                if (bounds) {
+                    // The counts at their bounds as the file's other values
+                    // and its divisions give them, every "No|Yes" switch on.
+                    Table switchesOn(input);
+                    for (fw::OptionRecord& o : switchesOn.options)
+                        if (o.fieldType == fw::LISTING && o.choices && std::u16string_view(o.choices) == u"No|Yes|")
+                            o.choiceIndex = 1;
+                    CountsAtBounds(f, switchesOn);
+                } else {
+                    for (const Table* t : {&base, &on}) {
+                        Table defaults(*t);
+                        f.Case("defaults", defaults);
+                        f.Records(*t, &Table::params, "parameter", t == &base);
+                        f.Records(*t, &Table::options, "option", t == &base);
+                    }
+                    f.ShortTables(on);
                 }
-                f.ShortTables(on);
                 failures += f.failures;
                 cases += f.cases;
+                slowest = f.slowest;
+                slowestCase = f.slowestCase;
                 ++figures;
             }
         }
         host::FreeCalcInput(input);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s: %.0f ms\n", code.c_str(), ms);
+        std::printf("%s: %.0f ms, slowest case %.0f ms (%s)\n", code.c_str(), ms, 1e3 * slowest, slowestCase.c_str());
     }
     std::printf("%d figures, %d cases, %d failures\n", figures, cases, failures);
     return failures == 0 ? 0 : 1;

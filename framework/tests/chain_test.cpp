@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "lists.h"
+#include "orient.h"
+#include "plane.h"
 #include "plane_fixtures.h"
 #include "results.h"
 
@@ -374,6 +376,53 @@ TEST(ChainLoops, CrossingOfTheFourthSegmentWithTheFirstReplacesTheLoop) {
     ASSERT_EQ(k, 3);
     EXPECT_NEAR(pts[1].x, 5, 1e-12);
     ReleaseArray(pts);
+}
+
+// A long chain of many loops, some inside others (a curtate curl whose
+// loops hold smaller curls): every loop is replaced as the search of every
+// later edge against every edge finds it, edge by edge from the first.
+TEST(ChainLoops, ALongChainOfNestedLoopsLosesThemAsTheWholeSearchDoes) {
+    std::vector<ContourVertex> curl;
+    for (int i = 0; i < 4000; ++i) {
+        const double t = 0.02 * i;
+        curl.push_back(V(t - 2.2 * std::sin(t) + 0.3 * std::sin(7.3 * t), 1 - 2.2 * std::cos(t) + 0.3 * std::cos(7.3 * t)));
+    }
+    // The search of every later edge, one edge b after the other.
+    std::vector<ContourVertex> expected = curl;
+    for (size_t b = 0; b + 1 < expected.size(); ++b) {
+        for (size_t i = b + 2; i + 1 < expected.size();) {
+            LineRecord e{}, f{};
+            e.start = expected[b];
+            e.end = expected[b + 1];
+            f.start = expected[i];
+            f.end = expected[i + 1];
+            ContourVertex x{};
+            if (IntersectLineRecords(&e, &f, &x) != 1) {
+                ++i;
+                continue;
+            }
+            expected.erase(expected.begin() + std::ptrdiff_t(b) + 1, expected.begin() + std::ptrdiff_t(i) + 1);
+            expected.insert(expected.begin() + std::ptrdiff_t(b) + 1, x);
+            i = b + 2;
+        }
+    }
+    ContourVertex* v = nullptr;
+    int n = 0;
+    for (const ContourVertex& c : curl) AppendVertexXY(&v, &n, c.x, c.y);
+    ASSERT_EQ(RemoveSelfIntersections(&v, &n, 0, 1e-6), 1);
+    // The whole search's chain, thinned as the removal thins its own.
+    ContourVertex* w = nullptr;
+    int m = 0;
+    for (const ContourVertex& c : expected) AppendVertexXY(&w, &m, c.x, c.y);
+    ASSERT_EQ(SimplifyContour(&w, &m, 0, 1e-6), 1);
+    EXPECT_LT(int(expected.size()), 3000);
+    ASSERT_EQ(n, m);
+    for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(v[k].x, w[k].x) << k;
+        EXPECT_EQ(v[k].y, w[k].y) << k;
+    }
+    ReleaseArray(v);
+    ReleaseArray(w);
 }
 
 // ---- plane side ----------------------------------------------------------------------------

@@ -474,6 +474,93 @@ TEST(PlaneClip, ChainsAreCutEdgeByEdge) {
     ReleaseArray(lines);
 }
 
+// A chain clipped whole at a polygon of many edges gives exactly the pieces
+// of its edges clipped one by one: the band of an annulus (two arcs of 150
+// edges), a zigzag across it through some of its vertices, along one of its
+// edges and within the tolerances of another, and a point-chain copy for
+// the 2D clips.
+TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
+    std::vector<ContourVertex> band;
+    constexpr int kArc = 150;
+    for (int i = 0; i <= kArc; ++i) {
+        const double a = std::numbers::pi * i / kArc;
+        band.push_back(V(100 * std::cos(a), 100 * std::sin(a)));
+    }
+    for (int i = kArc; i >= 0; --i) {
+        const double a = std::numbers::pi * i / kArc;
+        band.push_back(V(80 * std::cos(a), 80 * std::sin(a)));
+    }
+    band.push_back(band[0]);
+    std::vector<ContourVertex> chain;
+    for (int i = 0; i < 120; ++i) {
+        const double x = -110 + 220.0 * i / 119;
+        chain.push_back(V(x, i % 2 ? 105.0 : -3.0 + (i % 7)));
+    }
+    chain.push_back(band[40]);
+    chain.push_back(band[41]);  // along an edge of the outer arc
+    chain.push_back(band[200]);
+    chain.push_back(V(band[210].x + 0.004, band[210].y));  // within the tolerance of a vertex
+    chain.push_back(V(band[230].x, band[230].y + 1e-7));
+    chain.push_back(V(0, 90));
+    const int pc = int(band.size()), cc = int(chain.size());
+    using ChainClip = int (*)(const ContourVertex*, int, int, const ContourVertex*, int, LineRecord**, int*);
+    using LineClip = int (*)(const ContourVertex*, int, int, const LineRecord*, LineRecord**, int*);
+    using ChainClip2D = int (*)(const Point2*, int, int, const Point2*, int, Segment**, int*);
+    using SegmentClip2D = int (*)(const Point2*, int, int, const Segment*, Segment**, int*);
+    const struct {
+        ChainClip chainClip;
+        LineClip lineClip;
+        ChainClip2D chainClip2D;
+        SegmentClip2D segmentClip2D;
+    } ops[] = {{ClipChainToPolygon, ClipLineRecordToPolygon, ClipChainToPolygon2D, ClipSegmentToPolygon2D},
+               {ClipChainInsidePolygon, ClipLineRecordInsidePolygon, ClipChainInsidePolygon2D,
+                ClipSegmentInsidePolygon2D}};
+    std::vector<Point2> band2, chain2;
+    for (const ContourVertex& v : band) band2.push_back(P(v.x, v.y));
+    for (const ContourVertex& v : chain) chain2.push_back(P(v.x, v.y));
+    for (const auto& op : ops) {
+        LineRecord* whole = nullptr;
+        int wholeCount = 0;
+        EXPECT_EQ(op.chainClip(band.data(), pc, 0, chain.data(), cc, &whole, &wholeCount), 1);
+        LineRecord* single = nullptr;
+        int singleCount = 0;
+        Segment* whole2 = nullptr;
+        int whole2Count = 0;
+        EXPECT_EQ(op.chainClip2D(band2.data(), pc, 0, chain2.data(), cc, &whole2, &whole2Count), 1);
+        Segment* single2 = nullptr;
+        int single2Count = 0;
+        for (int i = 0; i + 1 < cc; ++i) {
+            if (!(VertexDistance(&chain[size_t(i)], &chain[size_t(i) + 1]) >= 1e-6)) continue;
+            LineRecord edge{};
+            edge.start = chain[size_t(i)];
+            edge.end = chain[size_t(i) + 1];
+            EXPECT_EQ(op.lineClip(band.data(), pc, 0, &edge, &single, &singleCount), 1);
+            const Segment s{chain2[size_t(i)].x, chain2[size_t(i)].y, chain2[size_t(i) + 1].x, chain2[size_t(i) + 1].y};
+            EXPECT_EQ(op.segmentClip2D(band2.data(), pc, 0, &s, &single2, &single2Count), 1);
+        }
+        EXPECT_GT(wholeCount, 100);
+        ASSERT_EQ(wholeCount, singleCount);
+        for (int k = 0; k < wholeCount; ++k) {
+            EXPECT_EQ(whole[k].start.x, single[k].start.x) << k;
+            EXPECT_EQ(whole[k].start.y, single[k].start.y) << k;
+            EXPECT_EQ(whole[k].end.x, single[k].end.x) << k;
+            EXPECT_EQ(whole[k].end.y, single[k].end.y) << k;
+            EXPECT_EQ(whole[k].end.flags, single[k].end.flags) << k;
+        }
+        ASSERT_EQ(whole2Count, single2Count);
+        for (int k = 0; k < whole2Count; ++k) {
+            EXPECT_EQ(whole2[k].x1, single2[k].x1) << k;
+            EXPECT_EQ(whole2[k].y1, single2[k].y1) << k;
+            EXPECT_EQ(whole2[k].x2, single2[k].x2) << k;
+            EXPECT_EQ(whole2[k].y2, single2[k].y2) << k;
+        }
+        ReleaseArray(whole);
+        ReleaseArray(single);
+        ReleaseArray(whole2);
+        ReleaseArray(single2);
+    }
+}
+
 // ---- radial test --------------------------------------------------------------------------------
 
 TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {

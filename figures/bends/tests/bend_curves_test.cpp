@@ -3,6 +3,9 @@
 // figures that are special cases of others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 #include <vector>
 
@@ -308,6 +311,22 @@ TEST(OffsetCurves, TurnedEndsWithoutTurnsAreTheTiltedOffset) {
             EXPECT_EQ(CheckConditions(k080111, &x.in), CheckConditions(k080110, &y.in));
             EXPECT_EQ(x.Flags(), y.Flags()) << "S " << s << " tilt " << tilt;
         }
+}
+
+// A segmented bend calculates at most its row's number of middle segments
+// (more pieces would not fit the memory of one calculation); below that the
+// typed number.
+TEST(BendCurves, MiddleSegmentsUpToTheRowsCap) {
+    for (const BendFigure* f : {&k072000, &k072100, &k072110, &k072111, &k073000, &k074000}) {
+        SCOPED_TRACE(f->code);
+        ASSERT_GT(f->segmentCap, 0);
+        for (const int n : {0, 7, f->segmentCap, f->segmentCap + 1, 100000, INT32_MAX}) {
+            BendValues v;
+            v.n = n;
+            Input input = MakeInput(*f, v);
+            EXPECT_EQ(GeometryOf(ReadView(*f, &input.in)).segments, std::min(n, f->segmentCap)) << n;
+        }
+    }
 }
 
 }  // namespace

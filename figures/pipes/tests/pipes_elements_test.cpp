@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <numeric>
 #include <string>
 #include <tuple>
@@ -400,6 +404,41 @@ TEST_P(PipeOptions, DivisionReplacesTheSheetByItsPieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeOptions, ::testing::ValuesIn(kFigures), PipeName);
+
+// A value the check refuses is not calculated: a length of 1e41 over many
+// divisions once ran the technology pass for most of a minute before its
+// result was found not finite.  Plane, technology and space deliver the
+// empty result at once; a watchdog far above that ends the test.
+TEST(PipeRefusedValues, AreNotCalculated) {
+    PipeCalculation calc(k001000);
+    ASSERT_NO_FATAL_FAILURE(calc.Load());
+    int length = -1;
+    for (int k = 0; k < calc.input.parameterCount; ++k)
+        if (Utf8(calc.input.parameters[k].name) == "Length") length = k;
+    ASSERT_GE(length, 0);
+    calc.input.parameters[length].value = 1e41;
+    calc.Option(kDivisions).intValue = 44975;
+    std::unique_ptr<Plugin> plugin;
+    PluginExports ex;
+    ASSERT_NO_FATAL_FAILURE(LoadPlugin(calc.input, plugin, ex));
+    EXPECT_EQ(ex.check(&calc.input), 0);
+    fw::PlaneResult plane{};
+    fw::TechResult tech{};
+    fw::SpaceResult space{};
+    auto run = std::async(std::launch::async, [&] {
+        ex.plane(&calc.input, &plane);
+        ex.tech(&calc.input, &plane, &tech);
+        ex.space(&calc.input, &space);
+    });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        std::fprintf(stderr, "the refused values are still being calculated after 20 s\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ(plane.sheets.count, 0);
+    EXPECT_EQ(tech.sheets.count, 0);
+    EXPECT_EQ(space.bodies.count, 0);
+    ex.release(&space, nullptr, &plane, &tech);
+}
 
 }  // namespace
 }  // namespace fig::test

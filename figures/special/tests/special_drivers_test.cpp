@@ -37,6 +37,8 @@ TEST(DishedHeadPlane, OneSheetPerGoreOfTheDivisionsGiven) {
     } cases[] = {
         {0, 5, 3, 0, 0}, {-2, 5, 3, 0, 0}, {3, 5, 3, 3, 10}, {12, 5, 3, 12, 10},
         {4, 0, 1, 4, 6}, {4, 2, 2, 4, 6}, {4, -5, 3, 4, 7},
+        // Each arc divided at most kMaxGoreArcDivisions times.
+        {3, 100000, 3, 3, kMaxGoreArcDivisions + 5}, {3, 5, 2147483647, 3, kMaxGoreArcDivisions + 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("gores " + std::to_string(c.gores) + " crown " + std::to_string(c.crown) + " knuckle " +

@@ -3,6 +3,11 @@
 // sheet loop), and what each option switch adds to the cut contour.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "variants.h"
 #include "figures/technology/tests/tech_fixture.h"
 
@@ -765,6 +770,46 @@ TEST(DivisionLayout, PiecesOfParallelSeamsOpenByTheGap) {
         // Both moved the same way across the row by the row vector.
         EXPECT_NEAR(left.minY, right.minY, 1e-6);
         EXPECT_NEAR(std::abs(left.minY), gap, 1e-6);
+    }
+}
+
+// The sheet groups side by side along x, a gap of 0.04 of the whole width
+// between them, each centred on y = 0, in the order of their runs of sheets:
+// a group whose sheets stand in two runs is moved again at its second run.
+TEST(LayOutSheetGroups, GroupsSideBySideInTheOrderOfTheirRuns) {
+    const struct {
+        const char* why;
+        std::vector<int32_t> groups;
+        std::map<int32_t, double> minX;  // the whole width is 41, the gap 1.64
+    } cases[] = {{"each group one run", {1, 1, 2, 3, 3}, {{1, 0}, {2, 12.64}, {3, 15.28}}},
+                 {"a group in two runs", {1, 2, 1, 3, 3}, {{1, 25.28}, {2, 22.64}, {3, 47.92}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fw::TechResult r{};
+        // Sheet s: a unit square at (10 s, 5 s).
+        for (size_t s = 0; s < c.groups.size(); ++s) {
+            fw::TechSheet* sheet = fw::AppendTechSheet(&r);
+            sheet->group = c.groups[s];
+            for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})
+                fw::AppendVertexXY(sheet->outline, 10.0 * double(s) + x, 5.0 * double(s) + y);
+        }
+        LayOutSheetGroups(&r, FinalLayout::kCenterOnY);
+        // Each group's box: min x, max x, min y, max y.
+        std::map<int32_t, std::array<double, 4>> box;
+        for (int32_t s = 0; s < r.sheets.count; ++s) {
+            const fw::TechSheet& sheet = r.sheets.items[s];
+            auto it = box.try_emplace(sheet.group, std::array<double, 4>{1e30, -1e30, 1e30, -1e30}).first;
+            for (int32_t i = 0; i < sheet.outline.count; ++i) {
+                const fw::ContourVertex& v = sheet.outline.items[i];
+                it->second = {std::min(it->second[0], v.x), std::max(it->second[1], v.x),
+                              std::min(it->second[2], v.y), std::max(it->second[3], v.y)};
+            }
+        }
+        for (const auto& [g, x] : c.minX) {
+            EXPECT_NEAR(box[g][0], x, 1e-9) << g;
+            EXPECT_NEAR(box[g][2] + box[g][3], 0, 1e-9) << g;
+        }
+        fw::FreeTechResult(&r);
     }
 }
 
