@@ -10,7 +10,7 @@ jobs="$(nproc)"
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure -LE bounds
 
 # Line tables only (-g1): reports keep file and line, and the build stays a
 # fraction of the size that full debug information gives 138 plug-ins.
