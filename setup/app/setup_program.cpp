@@ -21,12 +21,6 @@ namespace setup::app {
 
 namespace sys = platform::sys;
 namespace fs = std::filesystem;
-using wizard::kActionConfigure;
-using wizard::kActionInstall;
-using wizard::kActionNone;
-using wizard::kActionRepair;
-using wizard::kActionUninstall;
-using wizard::kActionUpgrade;
 
 namespace {
 
@@ -174,25 +168,25 @@ bool SetupProgram::DecideActions() {
         if (either(kDetermineUnreadable)) return Fail(1619, 1007);
         if (either(kDetermineNewer)) return Fail(1603, 1001);
         if (either(kDetermineDifferent)) return Fail(1603, 1008);
-        if (p == kDetermineNothing) products.SetAction(Product::Primary, kActionNone);
-        if (o == kDetermineNothing) products.SetAction(Product::Option, kActionNone);
+        if (p == kDetermineNothing) products.SetAction(Product::Primary, kPackageNone);
+        if (o == kDetermineNothing) products.SetAction(Product::Option, kPackageNone);
         return true;
     }
     if (commandLine.uninstall && commandLine.UninstallsOptionOnly()) {
-        products.SetAction(Product::Primary, kActionNone);
-        products.SetAction(Product::Option, kActionUninstall);
+        products.SetAction(Product::Primary, kPackageNone);
+        products.SetAction(Product::Option, kPackageUninstall);
         if (!optionInstalled || !productInstalled) return Fail(1605, 1005);
         products.ReadPackageInfo(Product::Option);
         return true;
     }
     if (commandLine.uninstall) {
-        products.SetAction(Product::Primary, kActionUninstall);
-        products.SetAction(Product::Option, optionInstalled ? kActionUninstall : kActionNone);
+        products.SetAction(Product::Primary, kPackageUninstall);
+        products.SetAction(Product::Option, optionInstalled ? kPackageUninstall : kPackageNone);
         if (!productInstalled) return Fail(1605, 1005);
         return true;
     }
-    products.SetAction(Product::Primary, kActionRepair);
-    products.SetAction(Product::Option, kActionNone);
+    products.SetAction(Product::Primary, kPackageRepair);
+    products.SetAction(Product::Option, kPackageNone);
     if (!productInstalled) return Fail(1605, 1005);
     return true;
 }
@@ -207,7 +201,7 @@ bool SetupProgram::RelaunchFromTemp() {
     const int p = products_->GetAction(Product::Primary);
     const std::string installedSetup = sys::RootedPath(app_.Options().installDir + "setup");
     if (app_.Options().installDir.empty() || modulePath != installedSetup ||
-        (p != kActionConfigure && p != kActionRepair && p != kActionUninstall))
+        (p != kPackageConfigure && p != kPackageRepair && p != kPackageUninstall))
         return true;
     // Setup runs from the folder the action changes or removes: it goes on
     // as a copy in the temporary folder, with the same arguments.
@@ -236,23 +230,23 @@ bool SetupProgram::PrepareByAction() {
     SetupOptions& options = app_.Options();
     const int p = products.GetAction(Product::Primary);
     const int o = products.GetAction(Product::Option);
-    if (p == kActionInstall || p == kActionUpgrade) {
-        if (p == kActionUpgrade && o != kActionUpgrade) products.SetAction(Product::Option, kActionNone);
+    if (p == kPackageInstall || p == kPackageUpgrade) {
+        if (p == kPackageUpgrade && o != kPackageUpgrade) products.SetAction(Product::Option, kPackageNone);
         if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
         std::string message;
         if (!products.CheckPrerequisites(message)) {
             ShowMessage(QString::fromStdString(message));
             return Fail(1603);
         }
-    } else if (p == kActionConfigure) {
-        if (o == kActionUpgrade || (o == kActionInstall && !products.SourceExists(Product::Primary)))
-            products.SetAction(Product::Primary, kActionNone);
+    } else if (p == kPackageConfigure) {
+        if (o == kPackageUpgrade || (o == kPackageInstall && !products.SourceExists(Product::Primary)))
+            products.SetAction(Product::Primary, kPackageNone);
         options.nativeClientPresent = true;
-    } else if (p == kActionUninstall || p == kActionRepair || (p == kActionNone && o == kActionUninstall)) {
+    } else if (p == kPackageUninstall || p == kPackageRepair || (p == kPackageNone && o == kPackageUninstall)) {
         // A repair chosen by its switch goes straight to the progress page:
         // its plan is built here, as the maintenance page builds it.
         products.BuildMaintenancePlan();
-    } else if (p == kActionNone && (o == kActionInstall || o == kActionUpgrade)) {
+    } else if (p == kPackageNone && (o == kPackageInstall || o == kPackageUpgrade)) {
         if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;
         ShowMessage(QString::fromStdString(products.MissingProductMessage()));
         return Fail(1603);

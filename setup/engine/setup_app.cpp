@@ -63,8 +63,8 @@ void SetupOptions::SetLanguage(int languageId) {
 }
 
 bool SetupOptions::SetInstallMode(int mode) {
-    if (mode < kModeSingleWorkspace || mode > kModeNetworkServer) return false;
-    installMode = mode;
+    if (!IsInstallMode(mode)) return false;
+    installMode_ = static_cast<InstallMode>(mode);
     return true;
 }
 
@@ -201,14 +201,15 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
         // reaches the package; 0 stays "not chosen".
         if (DecimalValue(*v) != 0) o.SetLanguage(DecimalValue(*v));
     }
-    if (const auto v = get("INSTALLMODE")) o.installMode = DecimalValue(*v);
+    const auto badMode = [&](int mode) { return refuse(path + ": INSTALLMODE " + std::to_string(mode) + " is not 1, 2 or 3"); };
+    if (const auto v = get("INSTALLMODE"); v && !o.SetInstallMode(DecimalValue(*v))) return badMode(DecimalValue(*v));
     if (const auto v = get("INSTALLDIR")) o.SetInstallDir(*v);
 
     const auto readRegion = [&]() {
         const auto v = get("REGION");
         return !v || o.SetRegionByName(*v);
     };
-    switch (o.installMode) {
+    switch (o.installMode()) {
     case kModeSingleWorkspace:
         if (!readRegion()) return refuse(path + ": REGION \"" + *get("REGION") + "\" is not a region");
         if (const auto v = get("PROGRAMDATADIR")) o.SetProgramDataDir(*v);
@@ -246,9 +247,9 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
                 }
         break;
     default:
-        return refuse(path + ": INSTALLMODE " + std::to_string(o.installMode) + " is not 1, 2 or 3");
+        return badMode(o.installMode());
     }
-    if (o.installMode != kModeNetworkClient) {
+    if (o.installMode() != kModeNetworkClient) {
         if (const auto v = get("MIGRATEFROM")) {
             o.migrationKind = kMigrateFromFolder;
             o.SetMigrationSource(*v);
@@ -289,9 +290,9 @@ bool CSetupApp::WriteConfigFile() {
         ok = ok && profile.Set(kOptionsSection, key, value, error);
     };
     set("LANGUAGE", std::to_string(o.language));
-    set("INSTALLMODE", std::to_string(o.installMode));
+    set("INSTALLMODE", std::to_string(o.installMode()));
     set("INSTALLDIR", o.installDir);
-    switch (o.installMode) {
+    switch (o.installMode()) {
     case kModeSingleWorkspace:
         set("REGION", o.GetRegionName());
         set("PROGRAMDATADIR", o.programDataDir);
@@ -313,9 +314,9 @@ bool CSetupApp::WriteConfigFile() {
         break;
     }
     default:
-        return fail(path + ": INSTALLMODE " + std::to_string(o.installMode) + " leaves nothing to resume");
+        return fail(path + ": INSTALLMODE " + std::to_string(o.installMode()) + " leaves nothing to resume");
     }
-    if (o.installMode != kModeNetworkClient) {
+    if (o.installMode() != kModeNetworkClient) {
         const auto createBackup = [&]() {
             if (o.createBackup == 1) set("CREATEBACKUP", "1");
             else if (o.createBackup == 2) set("CREATEBACKUP", "0");

@@ -31,6 +31,8 @@ enum SetupState : int {
 
 // Install modes.
 enum InstallMode : int { kModeNone = 0, kModeSingleWorkspace = 1, kModeNetworkClient = 2, kModeNetworkServer = 3 };
+// The modes an answer, a switch or the registry may choose: 1, 2 or 3.
+constexpr bool IsInstallMode(int mode) { return mode >= kModeSingleWorkspace && mode <= kModeNetworkServer; }
 // Migration kinds.
 enum MigrationKind : int { kMigrateNone = 0, kMigratePrevious = 1, kMigrateFromSql = 2, kMigrateFromFolder = 3 };
 
@@ -46,7 +48,6 @@ struct CSQLLogin {
 // The options and the rules that keep them in form.
 struct SetupOptions {
     int language = 0;     // LANGUAGE; 0 not chosen
-    int installMode = 0;  // INSTALLMODE
     int region = -1;      // REGION; -1 not chosen, 0 Europe, 1 North America, 2 Asia, 3 South America
     std::string installDir;      // INSTALLDIR, with exactly one trailing "/"
     std::string programDataDir;  // PROGRAMDATADIR, with exactly one trailing "/"
@@ -73,6 +74,8 @@ struct SetupOptions {
     // The primary language (the identifier's low 10 bits) chooses one of
     // 2052, 1031, 1034, 1036, 1046, 1049; any other gives 1033.
     void SetLanguage(int languageId);
+    // INSTALLMODE: kModeNone until a valid mode is set.
+    InstallMode installMode() const { return installMode_; }
     // 1, 2 or 3; false (nothing stored) for any other value.
     bool SetInstallMode(int mode);
     // "Europe", "North America", "Asia", "South America", without regard to
@@ -94,6 +97,9 @@ struct SetupOptions {
     std::string GetServerNameText() const;
     // For a folder source (kind 3) with exactly one trailing "/".
     void SetMigrationSource(std::string_view text);
+
+private:
+    InstallMode installMode_ = kModeNone;  // written only by SetInstallMode
 };
 
 // name := text, without one trailing ";" which sets sqlAuthentication.

@@ -327,7 +327,7 @@ int CMigrateAction::RunDatabaseMigration(const std::string& server, const std::s
         if (updater->GetLastError() != 0) return failure();
         if (!updater->SetConfigParameter("Client", "CurrencySymbol", app_.Facts().currencySymbol)) return failure();
     }
-    if (o.installMode == kModeNetworkServer && !updater->SetConfigParameter("Client", "ServerAddress", o.serverUrl))
+    if (o.installMode() == kModeNetworkServer && !updater->SetConfigParameter("Client", "ServerAddress", o.serverUrl))
         return failure();
     return 0;
 }

@@ -44,7 +44,7 @@ CInitDatabaseAction::CInitDatabaseAction(CSetupApp& app) : app_(app) {
 }
 
 ActionResult CInitDatabaseAction::Validate() {
-    switch (app_.Options().installMode) {
+    switch (app_.Options().installMode()) {
     case kModeSingleWorkspace:
     case kModeNetworkServer: return kActionRun;
     case kModeNetworkClient: return kActionSkip;
@@ -73,7 +73,7 @@ bool CInitDatabaseAction::Execute() {
         errorCode = 0;
         SetProgress(0);
         bool ok = false;
-        switch (app_.Options().installMode) {
+        switch (app_.Options().installMode()) {
         case kModeSingleWorkspace: ok = SingleWorkspacePhase(); break;
         case kModeNetworkServer: ok = ServerPhase(); break;
         default: Fail(errorText);  // no phase for this mode; the failure keeps a code
@@ -236,7 +236,7 @@ bool CInitDatabaseAction::SchemaPhase(const std::string& connection) {
             if (GetUserLocaleString(LocaleInfo::CurrencySymbol, symbol))
                 check(updater.SetConfigParameter("Client", "CurrencySymbol", symbol), "SetConfigParameter");
         }
-        if (o.installMode == kModeNetworkServer)
+        if (o.installMode() == kModeNetworkServer)
             check(updater.SetConfigParameter("Client", "ServerAddress", o.serverUrl), "SetConfigParameter");
         Advance(1000);
         check(updater.PopulateDefaultProfiles(false), "PopulateDefaultProfiles");

@@ -29,7 +29,7 @@ std::string CInitServerAction::ServerProgram() const { return app_.Options().ins
 
 ActionResult CInitServerAction::Validate() {
     if (!(flags_ & 0x3F)) return kActionRun;
-    switch (app_.Options().installMode) {
+    switch (app_.Options().installMode()) {
     case kModeSingleWorkspace:
     case kModeNetworkClient: return kActionSkip;
     case kModeNetworkServer: return kActionRun;

@@ -1,5 +1,6 @@
 #include "share_action.h"
 
+#include "package_action.h"
 #include "server_strings.h"
 #include "setup_root.h"
 #include "usershares.h"
@@ -9,8 +10,6 @@
 namespace setup::server {
 namespace sys = platform::sys;
 namespace {
-
-constexpr int kPackageConfigure = 3;
 
 std::string WithoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -39,7 +38,7 @@ CShareProcessDataAction::CShareProcessDataAction(CSetupApp& app, std::function<i
 }
 
 ActionResult CShareProcessDataAction::Validate() {
-    switch (app_.Options().installMode) {
+    switch (app_.Options().installMode()) {
     case kModeSingleWorkspace:
     case kModeNetworkClient: return kActionSkip;
     case kModeNetworkServer: return kActionRun;

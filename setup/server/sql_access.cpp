@@ -161,7 +161,7 @@ std::string ProductDataFilePath(const CSetupApp& app) {
 }
 
 std::string ProductConnectionText(const CSetupApp& app) {
-    if (app.Options().installMode == kModeSingleWorkspace) return SqliteUri(ProductDataFilePath(app));
+    if (app.Options().installMode() == kModeSingleWorkspace) return SqliteUri(ProductDataFilePath(app));
     return ServerConnectionText(app, kProductDatabase);
 }
 

@@ -134,7 +134,7 @@ int PlanCommand(const Arguments& args) {
     if (result < 0) return Usage();
     if (result != 0) return setup::ProcessExitStatus(result);
     std::printf("Product: %s, option: %s, mode: %i\n", setup::PackageActionName(run.Product().action),
-                setup::PackageActionName(run.Option().action), app.Options().installMode);
+                setup::PackageActionName(run.Option().action), app.Options().installMode());
     for (const std::string& row : run.Plan().Rows()) std::printf("%s\n", row.c_str());
     return 0;
 }

@@ -186,7 +186,7 @@ bool MeasureMigration(CSetupApp& app, const MigrationProbe& probe, MigrationMeas
         sourceError(server::SqlErrorText(e.error));
     }
 
-    if (o.installMode == kModeSingleWorkspace) {
+    if (o.installMode() == kModeSingleWorkspace) {
         // The embedded database is its file: it exists when the file does,
         // and lies on the target folder's volume.
         m.targetInstance = server::kEmbeddedServerName;

@@ -12,8 +12,8 @@ namespace sys = platform::sys;
 
 std::vector<CustomizeTab> CustomizeTabsFor(int installMode, int primaryAction) {
     using T = CustomizeTab;
-    const bool install = primaryAction == kActionInstall;
-    if (!install && primaryAction != kActionConfigure) return {};
+    const bool install = primaryAction == kPackageInstall;
+    if (!install && primaryAction != kPackageConfigure) return {};
     switch (installMode) {
     case kModeSingleWorkspace:
         if (install) return {T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation};
@@ -96,13 +96,13 @@ bool CCustomizePage::OnSetActive() {
     CSetupApp& app = context_.app;
     const int state = app.GetState();
     const int action = context_.products.GetAction(Product::Primary);
-    if (state == kStateCancelled || state == kStateFailed || app.IsResuming() || action == kActionNone ||
-        action == kActionRepair || action == kActionUninstall)
+    if (state == kStateCancelled || state == kStateFailed || app.IsResuming() || action == kPackageNone ||
+        action == kPackageRepair || action == kPackageUninstall)
         return false;
-    next_->setText(Text(action == kActionConfigure ? 50 : 49));
+    next_->setText(Text(action == kPackageConfigure ? 50 : 49));
     app.Options().createBackup = 0;
     DestroyTabs();
-    for (CustomizeTab kind : CustomizeTabsFor(app.Options().installMode, action)) {
+    for (CustomizeTab kind : CustomizeTabsFor(app.Options().installMode(), action)) {
         CTabBase* window = tabs.make ? tabs.make(kind, context_, finder_, this) : nullptr;
         if (!window) continue;
         tabCtrl_->AddTab(int(shown_.size()), Text(CustomizeTabTitleId(kind)), window);
@@ -142,7 +142,7 @@ void CCustomizePage::OnNext() {
     SetupOptions& o = context_.app.Options();
     StoreCustomizeValues(values, o, context_.app.GetComputerName());
     if (MigrationNeedsSpaceCheck(o) && !ConfirmMigration()) return;
-    if (context_.products.GetAction(Product::Primary) == kActionConfigure) context_.products.BuildConfigurePlan();
+    if (context_.products.GetAction(Product::Primary) == kPackageConfigure) context_.products.BuildConfigurePlan();
     PressNext();
 }
 
@@ -155,7 +155,7 @@ bool CCustomizePage::ConfirmMigration() {
     });
     if (!measured) return false;
     const std::vector<SpaceShortage> shortages =
-        CheckMigrationSpace(measures, o.installMode, o.programDataDir, sys::Current<sys::VolumeInfo>());
+        CheckMigrationSpace(measures, o.installMode(), o.programDataDir, sys::Current<sys::VolumeInfo>());
     if (!shortages.empty() &&
         SetupMessageBox(QString::fromStdString(SpaceWarningText(shortages)), sys::box::kYesNo | sys::box::kIconWarning) !=
             sys::answer::kYes)

@@ -34,11 +34,11 @@ int FinishTextId(int p, int o, int state) {
     // cancelled, failed, otherwise.
     static const struct {
         int action, cancelled, failed, done;
-    } rows[] = {{kActionUninstall, 20, 25, 15},
-                {kActionRepair, 19, 24, 14},
-                {kActionConfigure, 18, 23, 13},
-                {kActionInstall, 16, 21, 11},
-                {kActionUpgrade, 17, 22, 12}};
+    } rows[] = {{kPackageUninstall, 20, 25, 15},
+                {kPackageRepair, 19, 24, 14},
+                {kPackageConfigure, 18, 23, 13},
+                {kPackageInstall, 16, 21, 11},
+                {kPackageUpgrade, 17, 22, 12}};
     for (const auto& row : rows) {
         if (p != row.action && o != row.action) continue;
         if (state == kStateCancelled) return row.cancelled;
@@ -126,7 +126,7 @@ bool CInitializationPage::OnSetActive() {
     check_ = std::thread([this, action, minimum] {
         const auto start = std::chrono::steady_clock::now();
         int result = 0;
-        if ((action == kActionInstall || action == kActionConfigure) && !context_.products.ReadDefaultFolders()) {
+        if ((action == kPackageInstall || action == kPackageConfigure) && !context_.products.ReadDefaultFolders()) {
             result = 1603;
         } else {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(minimum));
@@ -144,10 +144,10 @@ void CInitializationPage::OnCheckFinished() {
     if (checkResult_.load() == 1603) {
         context_.app.SetError(1603);
         SetupMessageBox(Text(1007), sys::box::kIconWarning);
-    } else if (products.GetAction(Product::Primary) == kActionUninstall) {
+    } else if (products.GetAction(Product::Primary) == kPackageUninstall) {
         if (SetupMessageBox(ProductText(3), sys::box::kYesNo) != sys::answer::kYes)
             context_.app.SetState(kStateCancelled);
-    } else if (products.GetAction(Product::Option) == kActionUninstall) {
+    } else if (products.GetAction(Product::Option) == kPackageUninstall) {
         if (SetupMessageBox(Text(3).replace(QLatin1String("%s"),
                                             QString::fromStdString(products.GetName(Product::Option))),
                             sys::box::kYesNo) != sys::answer::kYes)
@@ -216,7 +216,7 @@ CInstallModePage::CInstallModePage(WizardContext& context, CSetupWizard& wizard)
     option->setPalette(p);
     option->setGeometry(110, 370, 365, 24);
     Register(2063, option);
-    const bool offered = context.products.GetAction(Product::Option) == kActionInstall;
+    const bool offered = context.products.GetAction(Product::Option) == kPackageInstall;
     option->setVisible(offered);
     option->setChecked(offered);
 }
@@ -229,7 +229,7 @@ void CInstallModePage::ChooseMode(int mode) {
     if (option->isChecked())
         context_.products.DetermineAction(Product::Option);
     else
-        context_.products.SetAction(Product::Option, kActionNone);
+        context_.products.SetAction(Product::Option, kPackageNone);
     context_.products.BuildInstallPlan();
     PressNext();
 }
@@ -263,8 +263,8 @@ CUpgradePage::CUpgradePage(WizardContext& context, CSetupWizard& wizard) : CBase
 bool CUpgradePage::OnSetActive() {
     const SetupOptions& options = context_.app.Options();
     bool warn = false;
-    if (context_.products.GetAction(Product::Primary) == kActionUpgrade &&
-        (options.installMode == kModeSingleWorkspace || options.installMode == kModeNetworkServer)) {
+    if (context_.products.GetAction(Product::Primary) == kPackageUpgrade &&
+        (options.installMode() == kModeSingleWorkspace || options.installMode() == kModeNetworkServer)) {
         const QDir folder(QString::fromStdString(sys::RootedPath(options.programDataDir)));
         warn = !options.programDataDir.empty() && folder.exists() &&
                !folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -349,8 +349,8 @@ std::vector<int> CMaintenancePage::ShownButtons() const {
 }
 
 void CMaintenancePage::Modify() {
-    context_.products.SetAction(Product::Primary, kActionConfigure);
-    context_.products.SetAction(Product::Option, kActionNone);
+    context_.products.SetAction(Product::Primary, kPackageConfigure);
+    context_.products.SetAction(Product::Option, kPackageNone);
     context_.products.BuildConfigurePlan();
     PressNext();
 }
@@ -359,12 +359,12 @@ void CMaintenancePage::Repair() {
     WizardProducts& products = context_.products;
     const bool optionInstalled = products.IsInstalled(Product::Option);
     if (primarySourcePresent_) {
-        products.SetAction(Product::Primary, kActionRepair);
+        products.SetAction(Product::Primary, kPackageRepair);
         // Without the option's package file the option is not repaired.
-        products.SetAction(Product::Option, optionSourcePresent_ && optionInstalled ? kActionRepair : kActionNone);
+        products.SetAction(Product::Option, optionSourcePresent_ && optionInstalled ? kPackageRepair : kPackageNone);
     } else {
-        products.SetAction(Product::Primary, optionSourcePresent_ ? kActionNone : kActionRepair);
-        products.SetAction(Product::Option, optionInstalled ? kActionRepair : kActionNone);
+        products.SetAction(Product::Primary, optionSourcePresent_ ? kPackageNone : kPackageRepair);
+        products.SetAction(Product::Option, optionInstalled ? kPackageRepair : kPackageNone);
     }
     products.BuildMaintenancePlan();
     PressNext();
@@ -372,8 +372,8 @@ void CMaintenancePage::Repair() {
 
 void CMaintenancePage::Remove() {
     WizardProducts& products = context_.products;
-    products.SetAction(Product::Primary, kActionUninstall);
-    products.SetAction(Product::Option, products.IsInstalled(Product::Option) ? kActionUninstall : kActionNone);
+    products.SetAction(Product::Primary, kPackageUninstall);
+    products.SetAction(Product::Option, products.IsInstalled(Product::Option) ? kPackageUninstall : kPackageNone);
     if (SetupMessageBox(ProductText(3), sys::box::kYesNo) != sys::answer::kYes) context_.app.SetState(kStateCancelled);
     products.BuildMaintenancePlan();
     PressNext();
@@ -381,8 +381,8 @@ void CMaintenancePage::Remove() {
 
 void CMaintenancePage::RemoveOption() {
     WizardProducts& products = context_.products;
-    products.SetAction(Product::Primary, kActionNone);
-    products.SetAction(Product::Option, kActionUninstall);
+    products.SetAction(Product::Primary, kPackageNone);
+    products.SetAction(Product::Option, kPackageUninstall);
     products.ReadPackageInfo(Product::Option);
     const QString question = Text(3).replace(QLatin1String("%s"), QString::fromStdString(products.GetName(Product::Option)));
     if (SetupMessageBox(question, sys::box::kYesNo) != sys::answer::kYes) context_.app.SetState(kStateCancelled);
@@ -391,8 +391,8 @@ void CMaintenancePage::RemoveOption() {
 }
 
 void CMaintenancePage::InstallOption() {
-    context_.products.SetAction(Product::Primary, kActionNone);
-    context_.products.SetAction(Product::Option, kActionInstall);
+    context_.products.SetAction(Product::Primary, kPackageNone);
+    context_.products.SetAction(Product::Option, kPackageInstall);
     context_.products.BuildInstallPlan();
     PressNext();
 }

@@ -24,13 +24,13 @@ constexpr const char* kFolderName = "Taldrin ProcessData 2026";
 
 CProcessDataLocationTab::CProcessDataLocationTab(WizardContext& context, QWidget* parent)
     : CFolderTab(kDialogId, context, parent) {
-    const bool configure = context.products.GetAction(Product::Primary) == kActionConfigure;
+    const bool configure = context.products.GetAction(Product::Primary) == kPackageConfigure;
     QVBoxLayout* layout = AddTabLayout();
     layout->addWidget(AddTabHeading(DialogText(kDialogId, 2035)));
     layout->addWidget(AddTabStatic(2059, Text(configure ? 52 : 51)));
     QLabel* share = AddTabStatic(2044, FormatText(Text(configure ? 53 : 35), {QLatin1String(server::kProcessDataShare)}));
     layout->addWidget(share);
-    share->setVisible(context.app.Options().installMode == kModeNetworkServer);
+    share->setVisible(context.app.Options().installMode() == kModeNetworkServer);
     AddFolderRow(2024, 2026);
     auto* warningRow = new QHBoxLayout;
     auto* picture = new QLabel(this);
@@ -75,7 +75,7 @@ bool CProcessDataLocationTab::ValidateTab() {
     QString q;
     if (!QualifyTypedFolder(1012, 1013, q)) return false;
     const QString folder = edit_->text();
-    const int mode = context_.app.Options().installMode;
+    const int mode = context_.app.Options().installMode();
     if (mode == kModeSingleWorkspace) {
         if (IsFixedDriveFolder(q)) return true;
         ShowBalloon(2024, Text(1012), Text(1014));
@@ -92,7 +92,7 @@ bool CProcessDataLocationTab::ValidateTab() {
     while (local.size() > 1 && local.endsWith(QLatin1Char('/'))) local.chop(1);
     // Share folders compare exactly: Linux names are case-sensitive.
     if (share.path == FileSystemPath(local) || shareConfirmed_ ||
-        context_.products.GetAction(Product::Primary) == kActionConfigure)
+        context_.products.GetAction(Product::Primary) == kPackageConfigure)
         return true;
     const QString question =
         FormatText(Text(36), {QString::fromStdString(share.path), QLatin1String(server::kProcessDataShare)});

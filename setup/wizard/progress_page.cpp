@@ -35,16 +35,16 @@ bool CProgressPage::OnSetActive() {
     const int p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
     auto either = [&](int action) { return p == action || o == action; };
     int heading = 0;
-    if (either(kActionUninstall)) {
+    if (either(kPackageUninstall)) {
         heading = 44;
-    } else if (either(kActionRepair)) {
+    } else if (either(kPackageRepair)) {
         heading = 43;
-    } else if (either(kActionConfigure)) {
+    } else if (either(kPackageConfigure)) {
         heading = 42;
-    } else if (either(kActionInstall)) {
+    } else if (either(kPackageInstall)) {
         products.BuildInstallPlan();
         heading = 40;
-    } else if (either(kActionUpgrade)) {
+    } else if (either(kPackageUpgrade)) {
         products.BuildInstallPlan();
         heading = 41;
     }

@@ -112,16 +112,16 @@ std::vector<int> CSetupWizard::PagesFor(int p, int o, bool primarySourcePresent)
     std::vector<int> pages = {kInitializationPage};
     auto add = [&](std::initializer_list<int> ids) { pages.insert(pages.end(), ids); };
     switch (p) {
-    case kActionNone:
-        if (o == kActionInstall) add({kLicensePage});
-        if (o == kActionUpgrade) add({kUpgradePage});
+    case kPackageNone:
+        if (o == kPackageInstall) add({kLicensePage});
+        if (o == kPackageUpgrade) add({kUpgradePage});
         break;
-    case kActionInstall: add({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage}); break;
-    case kActionUpgrade: add({kUpgradePage}); break;
-    case kActionConfigure:
-        if (o == kActionInstall && !primarySourcePresent)
+    case kPackageInstall: add({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage}); break;
+    case kPackageUpgrade: add({kUpgradePage}); break;
+    case kPackageConfigure:
+        if (o == kPackageInstall && !primarySourcePresent)
             add({kLicensePage});
-        else if (o != kActionUpgrade)
+        else if (o != kPackageUpgrade)
             add({kMaintenancePage, kCustomizePage});
         break;
     default: break;

@@ -5,17 +5,9 @@
 
 #include <string>
 
-namespace setup::wizard {
+#include "package_action.h"
 
-// Package actions.
-enum PackageAction : int {
-    kActionNone = 0,
-    kActionInstall = 1,
-    kActionUpgrade = 2,
-    kActionConfigure = 3,
-    kActionRepair = 4,
-    kActionUninstall = 5,
-};
+namespace setup::wizard {
 
 enum class Product { Primary, Option };
 

@@ -43,7 +43,7 @@ public:
     std::string InstalledFolder() const override { return installed[0] ? "/opt/Kelvaran/Taldrin 2026/" : ""; }
     int DetermineAction(Product p) override {
         const int r = determine[I(p)];
-        if (r == kDetermineOk) action[I(p)] = installed[I(p)] ? wizard::kActionConfigure : wizard::kActionInstall;
+        if (r == kDetermineOk) action[I(p)] = installed[I(p)] ? kPackageConfigure : kPackageInstall;
         return r;
     }
 
@@ -247,7 +247,7 @@ TEST_F(StartupTest, FirstInstallationAsksTheLanguageAndHoldsTheFirewallException
         int profile = 0;
         app.GetFirewallProfile(profile);
         app.IsAuthorizedApplication(profile, app.GetModulePath(), authorizedDuring);
-        EXPECT_EQ(products.GetAction(Product::Primary), wizard::kActionInstall);
+        EXPECT_EQ(products.GetAction(Product::Primary), kPackageInstall);
         EXPECT_EQ(wizard::ActiveSatellite(), 1031);
     });
     EXPECT_EQ(code, 0);

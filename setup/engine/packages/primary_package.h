@@ -9,17 +9,9 @@
 #include <string>
 
 #include "install_package.h"
+#include "package_action.h"
 
 namespace setup {
-
-enum PackageAction : int {
-    kPackageNone = 0,
-    kPackageInstall = 1,
-    kPackageUpgrade = 2,
-    kPackageConfigure = 3,
-    kPackageRepair = 4,
-    kPackageUninstall = 5,
-};
 
 // The answers of DetermineAction.
 enum DetermineResult : int {

@@ -73,16 +73,16 @@ std::string CTaldrinPackage::GetCommandLine() const {
     const std::string region = o.GetRegionName();
     switch (action) {
     case kPackageInstall: {
-        std::string line = FormatString("TRANSFORMS=:%i INSTALLMODE=%i", o.language, o.installMode) +
+        std::string line = FormatString("TRANSFORMS=:%i INSTALLMODE=%i", o.language, o.installMode()) +
                            Property("INSTALLDIR", o.installDir) + Property("DEFAULTDATABASE", serverName);
-        if (o.installMode == kModeSingleWorkspace) {
+        if (o.installMode() == kModeSingleWorkspace) {
             line += Property("PROGRAMDATADIR", o.programDataDir) + Property("REGIONPROFILE", region) +
                     " ADDLOCAL=ALL REMOVE=Server";
-        } else if (o.installMode == kModeNetworkClient) {
+        } else if (o.installMode() == kModeNetworkClient) {
             // One REMOVE with both features: a second REMOVE would replace
             // the first and install the process data on a client.
             line += " ADDLOCAL=ALL REMOVE=ProgramData,Server";
-        } else if (o.installMode == kModeNetworkServer) {
+        } else if (o.installMode() == kModeNetworkServer) {
             line += Property("PROGRAMDATADIR", o.programDataDir) + Property("REGIONPROFILE", region) +
                     Property("SERVERADDRESS", o.serverAddress) + Property("SERVERURL", o.serverUrl);
         }
@@ -90,7 +90,7 @@ std::string CTaldrinPackage::GetCommandLine() const {
     }
     case kPackageUpgrade: return FormatString("TRANSFORMS=:%i", o.language);
     case kPackageConfigure: {
-        const bool withData = o.installMode == kModeSingleWorkspace || o.installMode == kModeNetworkServer;
+        const bool withData = o.installMode() == kModeSingleWorkspace || o.installMode() == kModeNetworkServer;
         const std::string setupFeature = "REINSTALL=Setup" + Property("DEFAULTDATABASE", serverName);
         if (withData && configureMode_ == kConfigureProduct) {
             std::string features, properties;
@@ -109,7 +109,7 @@ std::string CTaldrinPackage::GetCommandLine() const {
         if (withData && configureMode_ == kConfigureAddProgramData)
             return (o.serverNameChanged ? setupFeature : std::string()) + " ADDLOCAL=ProgramData" +
                    Property("PROGRAMDATADIR", o.programDataDir) + Property("REGIONPROFILE", region);
-        if (o.installMode == kModeNetworkClient) return o.serverNameChanged ? setupFeature : std::string();
+        if (o.installMode() == kModeNetworkClient) return o.serverNameChanged ? setupFeature : std::string();
         return {};
     }
     case kPackageRepair: return "REINSTALL=ALL";
@@ -136,13 +136,13 @@ bool CTaldrinPackage::ReadInstalledSettings() {
     }
     if (!ReadRegString(sys::Hive::Machine, kProductKey, "InstallDir", text)) return missing();
     o.SetInstallDir(text);
-    const bool withData = o.installMode == kModeSingleWorkspace || o.installMode == kModeNetworkServer;
+    const bool withData = o.installMode() == kModeSingleWorkspace || o.installMode() == kModeNetworkServer;
     if (action == kPackageConfigure || !withData) return true;
     if (!ReadRegString(sys::Hive::Machine, kProductKey, "ProgramDataDir", text)) return missing();
     o.SetProgramDataDir(text);
     if (!ReadRegString(sys::Hive::Machine, kProductKey, "RegionProfile", text) || !o.SetRegionByName(text))
         return missing();
-    if (o.installMode != kModeNetworkServer) return true;
+    if (o.installMode() != kModeNetworkServer) return true;
     if (!ReadRegString(sys::Hive::Machine, kProductKey, "ServerAddress", text, 2)) return missing();
     o.SetServerAddress(text);
     if (!ReadRegString(sys::Hive::Machine, kProductKey, "ServerURL", text, 2)) return missing();

@@ -82,7 +82,7 @@ bool TakeHeadlessSwitches(std::vector<std::string>& arguments, HeadlessRequest& 
             if ((request.optionAction = PackageActionByName(v)) < 0) return error = "unknown action \"" + std::string(v) + "\"", false;
         } else if (const char* v = SwitchValue(arguments, i, "mode")) {
             const std::string text = v;
-            if (text.size() != 1 || text[0] < '1' || text[0] > '3') return error = "the mode is 1, 2 or 3", false;
+            if (text.size() != 1 || !IsInstallMode(text[0] - '0')) return error = "the mode is 1, 2 or 3", false;
             request.installMode = text[0] - '0';
         } else if (const char* v = SwitchValue(arguments, i, "medium")) {
             request.medium = v;
@@ -118,7 +118,7 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
     // Without a language switch or answer, the language the language
     // dialog would offer, as the setup program takes it.
     if (o.language == 0) o.SetLanguage(app_.Facts().uiLanguage);
-    if (request.installMode != 0) o.installMode = request.installMode;
+    if (request.installMode != 0) o.SetInstallMode(request.installMode);
     if (product_->action == kPackageConfigure) {
         // The answer file's values are changes of the installed product.
         if (!asked.serverName.empty()) o.ChangeServerName(asked.GetServerNameText());

@@ -95,7 +95,7 @@ bool CInstallPlan::BuildInstallPlan() {
     const int p = primary_->action;
     bool answer = false;
     if (p == kPackageInstall || p == kPackageUpgrade) {
-        const int m = o.installMode;
+        const int m = o.installMode();
         AddPrerequisites(m);
         if (p == kPackageUpgrade) AddServer(kServerStopLocal);
         switch (m) {
@@ -153,7 +153,7 @@ bool CInstallPlan::BuildConfigurePlan() {
     const SetupOptions& o = app_.Options();
     Add("LocalDB", steps_.LocalDB());
     AddServer(kServerStopLocal);
-    switch (o.installMode) {
+    switch (o.installMode()) {
     case kModeSingleWorkspace:
         if (o.programDataChanged) AddMoveProcessData();
         else if (o.serverNameChanged) Add("product", primary_);
@@ -184,7 +184,7 @@ bool CInstallPlan::BuildMaintenancePlan() {
     Clear();
     const int p = primary_->action;
     const int optionAction = option_ ? option_->action : kPackageNone;
-    const bool server = app_.Options().installMode == kModeNetworkServer;
+    const bool server = app_.Options().installMode() == kModeNetworkServer;
     if (p == kPackageRepair) Add("LocalDB", steps_.LocalDB());
     if (optionAction == kPackageUninstall) Add("option", option_);
     if (p == kPackageRepair || p == kPackageUninstall) {

@@ -93,7 +93,7 @@ TEST_F(OptionsTest, AnswerFilesByInstallMode) {
          {},
          [](const SetupOptions& o) {
              EXPECT_EQ(o.language, 1049);
-             EXPECT_EQ(o.installMode, 1);
+             EXPECT_EQ(o.installMode(), 1);
              EXPECT_EQ(o.installDir, "/opt/Kelvaran/Taldrin 2026/");
              EXPECT_EQ(o.region, 1);
              EXPECT_EQ(o.programDataDir, "/var/opt/PD/");
@@ -189,7 +189,7 @@ TEST_F(OptionsTest, RefusedAnswerFilesEndWith1610AndTakeNothingOver) {
         EXPECT_EQ(app->GetState(), kStateFailed);
         EXPECT_EQ(app->GetExitCode(), 1610);
         EXPECT_EQ(app->GetConfigError().rfind(c.message, 0), 0u) << app->GetConfigError();
-        EXPECT_EQ(O().installMode, 0);
+        EXPECT_EQ(O().installMode(), 0);
         EXPECT_EQ(O().language, 0);
         EXPECT_EQ(O().installDir, "");
         EXPECT_EQ(ReadFile(path), c.text);
@@ -293,7 +293,7 @@ TEST_F(OptionsTest, WritingByModeAndAFileWrittenByConfigparser) {
     EXPECT_EQ(ReadFile(app->GetLogFolder() + "/config.ini"),
               "[OPTIONS]\nLANGUAGE=0\nINSTALLMODE=1\nINSTALLDIR=\nREGION=Europe\nPROGRAMDATADIR=\nMIGRATEPREVIOUSRELEASE=1\n");
 
-    o.installMode = 0;
+    o = SetupOptions{};  // no mode chosen
     EXPECT_FALSE(app->WriteConfigFile());
     EXPECT_EQ(app->GetExitCode(), 1603);  // nothing to resume is a failure, never success
 
@@ -307,7 +307,7 @@ TEST_F(OptionsTest, WritingByModeAndAFileWrittenByConfigparser) {
               "c.write(f)\n");
     ASSERT_EQ(Apply({"/config=" + written}), 0) << app->GetConfigError();
     EXPECT_EQ(O().language, 1031);
-    EXPECT_EQ(O().installMode, 1);
+    EXPECT_EQ(O().installMode(), 1);
     EXPECT_EQ(O().installDir, "/opt/Kelvaran/Taldrin 2026/");
     EXPECT_EQ(O().region, 2);
     EXPECT_EQ(O().programDataDir, "/var/opt/PD/");
@@ -318,7 +318,7 @@ TEST_F(OptionsTest, SettersKeepTheirRules) {
     SetupOptions o;
     EXPECT_FALSE(o.SetInstallMode(4));
     EXPECT_FALSE(o.SetInstallMode(0));
-    EXPECT_EQ(o.installMode, 0);
+    EXPECT_EQ(o.installMode(), 0);
     EXPECT_FALSE(o.SetRegionByName("Antarctica"));
     EXPECT_EQ(o.GetRegionName(), "Europe");  // -1 too
     o.region = 2;

@@ -144,7 +144,7 @@ TEST_F(MigrateStep, ALinuxReleaseMigratesItsDatabaseAndConfiguresTheCopy) {
     SetupOptions& o = app->Options();
     o.migrationKind = kMigratePrevious;
     o.previousRelease = 14;
-    o.installMode = kModeNetworkServer;
+    o.SetInstallMode(kModeNetworkServer);
     o.serverUrl = "http://srv:5115/";
     struct Case {
         int createBackup;

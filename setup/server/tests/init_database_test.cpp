@@ -15,7 +15,7 @@ class InitDatabaseTest : public testing::ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
-        app->Options().installMode = kModeSingleWorkspace;
+        app->Options().SetInstallMode(kModeSingleWorkspace);
     }
     bool RunStep() {
         action = std::make_shared<CInitDatabaseAction>(*app);

@@ -31,7 +31,7 @@ protected:
         for (const SqlRow& row : admin_->Query("SELECT rolname FROM pg_roles WHERE rolname LIKE 'acct%'"))
             admin_->Execute("DROP ROLE " + QuoteName(FieldText(row[0])));
         SetupOptions& o = app->Options();
-        o.installMode = kModeNetworkServer;
+        o.SetInstallMode(kModeNetworkServer);
         o.serverUrl = "http://TESTHOST:5115/";
         UseLogin(s_["TALDRIN_TEST_PG_PASSWORD"]);
     }

@@ -52,7 +52,7 @@ protected:
         ServerTest::SetUp();
         // The service's account reaches its program below the root.
         std::filesystem::permissions(Root(), std::filesystem::perms(0755));
-        app->Options().installMode = kModeNetworkServer;
+        app->Options().SetInstallMode(kModeNetworkServer);
         InstallServer(TALDRIN_TDSRV);
         std::string error;
         ASSERT_TRUE(sys::WriteSetting(sys::Current<sys::SettingsStore>(), sys::Hive::Machine, sys::View::Bits64,
@@ -283,7 +283,8 @@ TEST_F(ServiceTest, ValidationByFlagsAndMode) {
     } cases[] = {{0x40, 1, kActionRun}, {0x40, 2, kActionRun}, {0x40, 0, kActionRun}, {0x07, 1, kActionSkip},
                  {0x38, 2, kActionSkip}, {0x04, 3, kActionRun}, {0x08, 7, kActionError}};
     for (const Case& c : cases) {
-        app->Options().installMode = c.mode;
+        app->Options() = SetupOptions();  // a mode the setter refuses leaves none
+        app->Options().SetInstallMode(c.mode);
         EXPECT_EQ(CInitServerAction(*app, c.flags).Validate(), c.result) << c.flags << " " << c.mode;
     }
 }

@@ -17,7 +17,7 @@ class ShareTest : public testing::ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
-        app->Options().installMode = kModeNetworkServer;
+        app->Options().SetInstallMode(kModeNetworkServer);
         config_ = WriteFile("samba/smb.conf", testing::PrivateSambaConfig(Root() + "samba/"));
         net_ = std::make_unique<sys::NetUsershares>(config_);
         backend_ = std::make_unique<sys::ScopedBackend<sys::ShareManager>>(*net_);
@@ -116,7 +116,8 @@ TEST_F(ShareTest, OnlyNetworkServerModeShares) {
     const int modes[] = {1, 2, 3, 0};
     const ActionResult results[] = {kActionSkip, kActionSkip, kActionRun, kActionError};
     for (int i = 0; i < 4; ++i) {
-        app->Options().installMode = modes[i];
+        app->Options() = SetupOptions();  // a mode the setter refuses leaves none
+        app->Options().SetInstallMode(modes[i]);
         EXPECT_EQ(CShareProcessDataAction(*app, nullptr).Validate(), results[i]) << modes[i];
     }
 }

@@ -80,7 +80,7 @@ TEST_F(ServerNameTest, ConnectionTextsByAuthentication) {
     o.SetServerName("TESTHOST\\TALDRIN");
     EXPECT_EQ(ServerConnectionText(*app), "host='" + Root() + "run/postgresql' port='5433' dbname='postgres'");
     SetInstancePortLookup(nullptr);
-    o.installMode = kModeSingleWorkspace;
+    o.SetInstallMode(kModeSingleWorkspace);
     EXPECT_EQ(ProductConnectionText(*app), SqliteUri(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db"));
 }
 

@@ -35,7 +35,7 @@ protected:
         Sqlite(source_, sql);
         sourceBytes_ = ReadFile(source_);
         SetupOptions& o = app->Options();
-        o.installMode = kModeSingleWorkspace;
+        o.SetInstallMode(kModeSingleWorkspace);
         o.migrationKind = kMigratePrevious;
         o.previousRelease = 14;
         o.createBackup = 2;

@@ -155,7 +155,7 @@ protected:
         Run({"sqlite3", "-batch", Root() + "old/DB/taldrin.db", "CREATE TABLE \"Parts\" (\"Id\" INTEGER);"});
         WriteFile("old/PP/Straight/big.bin", std::string(3 * kMB + 10, 'x'));
         SetupOptions& o = app->Options();
-        o.installMode = kModeSingleWorkspace;
+        o.SetInstallMode(kModeSingleWorkspace);
         o.migrationKind = kMigratePrevious;
         o.previousRelease = 14;
     }
@@ -196,7 +196,7 @@ TEST_F(MigrationMeasure, AnEarlierReleaseAndTheEmbeddedTarget) {
 
 TEST_F(MigrationMeasure, AServerWhoseSpaceCannotBeReadIsWarnedOfAsUnknown) {
     SetupOptions& o = app->Options();
-    o.installMode = kModeNetworkServer;
+    o.SetInstallMode(kModeNetworkServer);
     o.SetProgramDataDir("/var/opt/Kelvaran/Taldrin ProcessData 2026/");
     o.SetServerName("127.0.0.1,1");  // nothing listens there
     MigrationMeasures m;
@@ -204,7 +204,7 @@ TEST_F(MigrationMeasure, AServerWhoseSpaceCannotBeReadIsWarnedOfAsUnknown) {
     EXPECT_TRUE(m.targetServerSpaceUnknown);
     m.sourceDatabaseMB = 1;
     const std::vector<SpaceShortage> shortages =
-        CheckMigrationSpace(m, o.installMode, o.programDataDir, platform::sys::Current<platform::sys::VolumeInfo>());
+        CheckMigrationSpace(m, o.installMode(), o.programDataDir, platform::sys::Current<platform::sys::VolumeInfo>());
     ASSERT_FALSE(shortages.empty());
     EXPECT_TRUE(shortages.back().availableUnknown);
     EXPECT_EQ(shortages.back().location, "On SQL server \"127.0.0.1,1\"");

@@ -183,16 +183,16 @@ protected:
             pages.emplace_back(page);
             return *page;
         };
-        products->action[0] = kActionInstall;
-        products->action[1] = kActionInstall;
+        products->action[0] = kPackageInstall;
+        products->action[1] = kPackageInstall;
         Look(made(new CInitializationPage(*context, w)), QStringLiteral("100"));
         Look(made(new CLicensePage(*context, w)), QStringLiteral("102"));
         Look(made(new CReadmePage(*context, w)), QStringLiteral("121"));
         Look(made(new CInstallModePage(*context, w)), QStringLiteral("103"));
         {
             // The upgrade page with its warning.
-            products->action[0] = kActionUpgrade;
-            app->Options().installMode = kModeSingleWorkspace;
+            products->action[0] = kPackageUpgrade;
+            app->Options().SetInstallMode(kModeSingleWorkspace);
             app->Options().SetProgramDataDir("/var/opt/data/");
             WriteFile("var/opt/data/file", "x");
             auto& upgrade = made(new CUpgradePage(*context, w));
@@ -200,18 +200,18 @@ protected:
             Look(upgrade, QStringLiteral("119"));
         }
         // The maintenance page with Remove Plenix, and with Install Plenix.
-        products->action[0] = kActionConfigure;
+        products->action[0] = kPackageConfigure;
         for (bool installed : {true, false}) {
             products->installed[1] = installed;
             Look(made(new CMaintenancePage(*context, w)), QStringLiteral("104-%1").arg(installed ? 2014 : 2015));
         }
         // The customize page in each mode, installing and configuring.
-        for (int action : {kActionInstall, kActionConfigure}) {
+        for (int action : {kPackageInstall, kPackageConfigure}) {
             products->action[0] = action;
             for (int mode : {kModeSingleWorkspace, kModeNetworkClient, kModeNetworkServer}) {
-                app->Options().installMode = mode;
+                app->Options().SetInstallMode(mode);
                 CCustomizePage page(*context, w);
-                LookAtTabs(page, QStringLiteral("%1%2").arg(action == kActionInstall ? "install" : "configure").arg(mode));
+                LookAtTabs(page, QStringLiteral("%1%2").arg(action == kPackageInstall ? "install" : "configure").arg(mode));
                 page.OnKillActive();
             }
         }
@@ -243,8 +243,8 @@ TEST_F(CaptionTest, EveryCaptionFitsOnEveryPageAndTabInEveryLanguage) {
 // Next finds the login missing on the database tab while another tab is
 // shown: the balloon points at the login's field once the tab is selected.
 TEST_F(CaptionTest, TheBalloonOfAHiddenTabStandsAtItsField) {
-    products->action[0] = kActionInstall;
-    app->Options().installMode = kModeNetworkServer;
+    products->action[0] = kPackageInstall;
+    app->Options().SetInstallMode(kModeNetworkServer);
     app->Options().SetServerAddress("0.0.0.0:5115");
     app->Options().SetServerUrl("srv.example.org:5115");
     app->Options().sqlExpress = false;

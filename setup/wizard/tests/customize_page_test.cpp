@@ -20,15 +20,15 @@ TEST(CustomizeTabs, SetsPerModeAndActionWithTheirTitles) {
         int mode, action;
         std::vector<CustomizeTab> tabs;
     } cases[] = {
-        {1, kActionInstall, {T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation}},
-        {1, kActionConfigure, {T::Migration, T::ProcessDataLocation}},
-        {2, kActionInstall, {T::ClientDatabase, T::InstallLocation}},
-        {2, kActionConfigure, {T::ClientDatabase}},
-        {3, kActionInstall, {T::Server, T::ServerDatabase, T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation}},
-        {3, kActionConfigure, {T::Server, T::ServerDatabase, T::Migration, T::ProcessDataLocation}},
-        {0, kActionInstall, {}},
-        {4, kActionConfigure, {}},
-        {1, kActionRepair, {}},
+        {1, kPackageInstall, {T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation}},
+        {1, kPackageConfigure, {T::Migration, T::ProcessDataLocation}},
+        {2, kPackageInstall, {T::ClientDatabase, T::InstallLocation}},
+        {2, kPackageConfigure, {T::ClientDatabase}},
+        {3, kPackageInstall, {T::Server, T::ServerDatabase, T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation}},
+        {3, kPackageConfigure, {T::Server, T::ServerDatabase, T::Migration, T::ProcessDataLocation}},
+        {0, kPackageInstall, {}},
+        {4, kPackageConfigure, {}},
+        {1, kPackageRepair, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(CustomizeTabsFor(c.mode, c.action), c.tabs) << c.mode << " " << c.action;
     const std::pair<CustomizeTab, const char*> titles[] = {
@@ -119,7 +119,7 @@ protected:
         TabTest::SetUp();
         app->Options().SetInstallDir("/opt/Kelvaran/Taldrin 2026/");
         app->Options().SetProgramDataDir("/var/opt/Kelvaran/Taldrin ProcessData 2026/");
-        products->action[0] = kActionInstall;
+        products->action[0] = kPackageInstall;
     }
     void TearDown() override {
         wizard.reset();
@@ -128,7 +128,7 @@ protected:
     // A wizard of the customize page and a page after it; the tabs are
     // scripted, `invalid` the ones that refuse their input.
     CCustomizePage& Show(int mode, std::vector<CustomizeTab> invalid = {}) {
-        app->Options().installMode = mode;
+        app->Options().SetInstallMode(mode);
         wizard = std::make_unique<CSetupWizard>(*context);
         page = new CCustomizePage(*context, *wizard);
         page->tabs.make = [this, invalid](CustomizeTab kind, WizardContext&, server::CSQLServerFinder&,
@@ -172,19 +172,19 @@ protected:
 };
 
 TEST_F(CustomizePageTest, CaptionsAndSkipRules) {
-    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kActionInstall));
+    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kPackageInstall));
     EXPECT_EQ(static_cast<QPushButton*>(page->Control(2021))->text(), QStringLiteral("&Install"));
     EXPECT_EQ(page->TabCtrl()->count(), 4);
     EXPECT_EQ(page->TabCtrl()->tabText(1), QStringLiteral("Migration"));
-    products->action[0] = kActionConfigure;
-    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kActionConfigure));
+    products->action[0] = kPackageConfigure;
+    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kPackageConfigure));
     EXPECT_EQ(static_cast<QPushButton*>(page->Control(2021))->text(), QStringLiteral("&Proceed"));
-    for (int action : {kActionNone, kActionRepair, kActionUninstall}) {
+    for (int action : {kPackageNone, kPackageRepair, kPackageUninstall}) {
         products->action[0] = action;
         Show(1);
         EXPECT_EQ(Current(), 999) << action;
     }
-    products->action[0] = kActionInstall;
+    products->action[0] = kPackageInstall;
     for (int state : {kStateCancelled, kStateFailed}) {
         app->SetState(state);
         Show(3);
@@ -223,7 +223,7 @@ TEST_F(CustomizePageTest, NextStoresAndGoesOnAndAConfigureRunRebuildsItsPlan) {
     EXPECT_EQ(page->TabCtrl()->count(), 0);
     EXPECT_EQ(page->findChildren<CTabBase*>().size(), 0);
 
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     Show(1);
     PressNext();
     EXPECT_EQ(Current(), 999);

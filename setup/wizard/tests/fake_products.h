@@ -26,7 +26,7 @@ public:
     bool ReadPackageInfo(Product p) override { return source[I(p)]; }
     int DetermineAction(Product p) override {
         ++determined;
-        if (!installed[I(p)] && source[I(p)]) action[I(p)] = kActionInstall;
+        if (!installed[I(p)] && source[I(p)]) action[I(p)] = kPackageInstall;
         return 0;
     }
     bool ReadDefaultFolders() override { return defaultFoldersReadable; }

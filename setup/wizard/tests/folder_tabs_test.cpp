@@ -96,7 +96,7 @@ TEST_F(FolderTabsTest, BrowsingAppendsTheProductFolderAndSelectsIt) {
     Browse(tab, 2025, QString());  // cancelled: unchanged
     EXPECT_EQ(edit->text(), QStringLiteral("/opt/Programs/Taldrin 2026/"));
 
-    app->Options().installMode = kModeNetworkServer;
+    app->Options().SetInstallMode(kModeNetworkServer);
     CProcessDataLocationTab data(*context);
     data.show();
     Browse(data, 2026, QStringLiteral("/srv"));
@@ -122,7 +122,7 @@ TEST_F(FolderTabsTest, ProcessDataLocationByMode) {
         {kModeNetworkServer, QStringLiteral("/mnt/cifs/Data/"), {}},
     };
     for (const auto& c : cases) {
-        app->Options().installMode = c.mode;
+        app->Options().SetInstallMode(c.mode);
         CProcessDataLocationTab tab(*context);
         Edit(tab, 2024)->setText(c.folder);
         EXPECT_EQ(tab.ValidateTab(), c.text.isEmpty()) << c.mode << " " << c.folder.toStdString();
@@ -146,8 +146,8 @@ TEST_F(FolderTabsTest, TheWarningShowsForAFolderThatHoldsFiles) {
 }
 
 TEST_F(FolderTabsTest, AnExistingShareOfAnotherFolderAsksOnce) {
-    app->Options().installMode = kModeNetworkServer;
-    products->action[0] = kActionInstall;
+    app->Options().SetInstallMode(kModeNetworkServer);
+    products->action[0] = kPackageInstall;
     const std::string other = Root() + "srv/Old";
     shares.shares[server::kProcessDataShare] = {server::kProcessDataShare, other, "", sys::kEveryoneFullControl, false};
     const QString expected = QStringLiteral("Another path \"%1\" is already shared as \"TaldrinProcessData2026\".\n\n"
@@ -177,7 +177,7 @@ TEST_F(FolderTabsTest, AnExistingShareOfAnotherFolderAsksOnce) {
         EXPECT_EQ(boxes.shown.size(), 4u);
     }
     // Configuring never asks.
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     CProcessDataLocationTab tab(*context);
     Edit(tab, 2024)->setText(QStringLiteral("/srv/New/"));
     EXPECT_TRUE(tab.ValidateTab());

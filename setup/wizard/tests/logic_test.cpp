@@ -345,18 +345,18 @@ TEST(SetupPictures, AttachAndCreateKeepTheDepthAndPixels) {
 TEST(WizardTables, FinishTextByActionAndState) {
     // uninstall, repair, configure, install, upgrade x cancelled, failed, done
     const int expected[5][3] = {{20, 25, 15}, {19, 24, 14}, {18, 23, 13}, {16, 21, 11}, {17, 22, 12}};
-    const int actions[5] = {kActionUninstall, kActionRepair, kActionConfigure, kActionInstall, kActionUpgrade};
+    const int actions[5] = {kPackageUninstall, kPackageRepair, kPackageConfigure, kPackageInstall, kPackageUpgrade};
     const int states[3] = {kStateCancelled, kStateFailed, kStateNone};
     for (int a = 0; a < 5; ++a)
         for (int s = 0; s < 3; ++s) {
-            EXPECT_EQ(FinishTextId(actions[a], kActionNone, states[s]), expected[a][s]) << a << "," << s;
-            EXPECT_EQ(FinishTextId(kActionNone, actions[a], states[s]), expected[a][s]) << a << "," << s;
+            EXPECT_EQ(FinishTextId(actions[a], kPackageNone, states[s]), expected[a][s]) << a << "," << s;
+            EXPECT_EQ(FinishTextId(kPackageNone, actions[a], states[s]), expected[a][s]) << a << "," << s;
         }
     // Uninstall comes before install, whichever product has it; a reboot
     // still counts as done.
-    EXPECT_EQ(FinishTextId(kActionInstall, kActionUninstall, kStateNone), 15);
-    EXPECT_EQ(FinishTextId(kActionInstall, kActionNone, kStateReboot), 11);
-    EXPECT_EQ(FinishTextId(kActionNone, kActionNone, kStateFailed), 0);
+    EXPECT_EQ(FinishTextId(kPackageInstall, kPackageUninstall, kStateNone), 15);
+    EXPECT_EQ(FinishTextId(kPackageInstall, kPackageNone, kStateReboot), 11);
+    EXPECT_EQ(FinishTextId(kPackageNone, kPackageNone, kStateFailed), 0);
 }
 
 TEST(WizardTables, OverlaysOfTheInitializationAndFinishPages) {
@@ -387,17 +387,17 @@ TEST(WizardTables, PagesOfARun) {
         bool source;
         V pages;
     } cases[] = {
-        {kActionInstall, kActionInstall, true, with({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage})},
-        {kActionUninstall, kActionUninstall, true, with({})},
-        {kActionRepair, kActionNone, true, with({})},
-        {kActionNone, kActionInstall, true, with({kLicensePage})},
-        {kActionNone, kActionUpgrade, true, with({kUpgradePage})},
-        {kActionNone, kActionNone, true, with({})},
-        {kActionUpgrade, kActionNone, true, with({kUpgradePage})},
-        {kActionConfigure, kActionInstall, true, with({kMaintenancePage, kCustomizePage})},
-        {kActionConfigure, kActionInstall, false, with({kLicensePage})},
-        {kActionConfigure, kActionUpgrade, true, with({})},
-        {kActionConfigure, kActionNone, false, with({kMaintenancePage, kCustomizePage})},
+        {kPackageInstall, kPackageInstall, true, with({kReadmePage, kLicensePage, kInstallModePage, kCustomizePage})},
+        {kPackageUninstall, kPackageUninstall, true, with({})},
+        {kPackageRepair, kPackageNone, true, with({})},
+        {kPackageNone, kPackageInstall, true, with({kLicensePage})},
+        {kPackageNone, kPackageUpgrade, true, with({kUpgradePage})},
+        {kPackageNone, kPackageNone, true, with({})},
+        {kPackageUpgrade, kPackageNone, true, with({kUpgradePage})},
+        {kPackageConfigure, kPackageInstall, true, with({kMaintenancePage, kCustomizePage})},
+        {kPackageConfigure, kPackageInstall, false, with({kLicensePage})},
+        {kPackageConfigure, kPackageUpgrade, true, with({})},
+        {kPackageConfigure, kPackageNone, false, with({kMaintenancePage, kCustomizePage})},
     };
     for (const auto& c : cases) EXPECT_EQ(CSetupWizard::PagesFor(c.p, c.o, c.source), c.pages) << c.p << "," << c.o;
 }

@@ -20,7 +20,7 @@ namespace {
 using testing::TabTest;
 
 TEST_F(TabTest, EveryTabIsDrawnWithItsHeadingAndBalloon) {
-    app->Options().installMode = kModeNetworkServer;
+    app->Options().SetInstallMode(kModeNetworkServer);
     app->Options().SetInstallDir("/opt/Kelvaran/Taldrin 2026/");
     app->Options().SetProgramDataDir("/var/opt/Kelvaran/Taldrin ProcessData 2026/");
     app->Options().SetServerAddress("0.0.0.0:5115");

@@ -94,8 +94,8 @@ protected:
 };
 
 TEST_F(WizardTest, FirstInstallationRunsThroughEveryPageToTheFinish) {
-    products->action[0] = kActionInstall;
-    products->action[1] = kActionInstall;
+    products->action[0] = kPackageInstall;
+    products->action[1] = kPackageInstall;
     CSetupWizard& w = MakeWizard();
     // The customize page's tabs have suites of their own; here it keeps the
     // settings.
@@ -122,7 +122,7 @@ TEST_F(WizardTest, FirstInstallationRunsThroughEveryPageToTheFinish) {
     EXPECT_TRUE(static_cast<QCheckBox*>(mode.Control(2063))->isChecked());
     EXPECT_FALSE(mode.Control(2063)->isHidden());
     Click(mode, 2000);
-    EXPECT_EQ(app->Options().installMode, kModeSingleWorkspace);
+    EXPECT_EQ(app->Options().installMode(), kModeSingleWorkspace);
     EXPECT_EQ(products->determined, 1);  // the option chose its action afresh
     ASSERT_TRUE(WaitForPage(kCustomizePage));
     Click(*w.Page(kCustomizePage), 2021);
@@ -140,8 +140,8 @@ TEST_F(WizardTest, FirstInstallationRunsThroughEveryPageToTheFinish) {
 }
 
 TEST_F(WizardTest, UninstallAsksOnceAndNoEndsAsCancelled) {
-    products->action[0] = kActionUninstall;
-    products->action[1] = kActionUninstall;
+    products->action[0] = kPackageUninstall;
+    products->action[1] = kPackageUninstall;
     products->installed[1] = true;
     boxes.answers = {sys::answer::kNo};
     CSetupWizard& w = MakeWizard();
@@ -158,7 +158,7 @@ TEST_F(WizardTest, UninstallAsksOnceAndNoEndsAsCancelled) {
 }
 
 TEST_F(WizardTest, UnreadablePackageFailsWith1603AndTheFinishPageSaysSo) {
-    products->action[0] = kActionInstall;
+    products->action[0] = kPackageInstall;
     products->defaultFoldersReadable = false;
     CSetupWizard& w = MakeWizard();
     w.Start();
@@ -171,7 +171,7 @@ TEST_F(WizardTest, UnreadablePackageFailsWith1603AndTheFinishPageSaysSo) {
 }
 
 TEST_F(WizardTest, CancelConfirmationOnAPage) {
-    products->action[0] = kActionInstall;
+    products->action[0] = kPackageInstall;
     CSetupWizard& w = MakeWizard();
     w.Start();
     ASSERT_TRUE(WaitForPage(kReadmePage));
@@ -189,7 +189,7 @@ TEST_F(WizardTest, CancelConfirmationOnAPage) {
 }
 
 TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     // The resource places in dialog units, converted by the page's font.
     const QFont font = QApplication::font();
     const QRect modify = DialogUnitsToPixels(QRect(114, 70, 160, 44), font),
@@ -237,7 +237,7 @@ TEST_F(WizardTest, MaintenanceButtonSetsAndStacking) {
 }
 
 TEST_F(WizardTest, MaintenanceChoicesSetTheActions) {
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     products->installed[0] = true;
     const struct {
         int button;
@@ -245,15 +245,15 @@ TEST_F(WizardTest, MaintenanceChoicesSetTheActions) {
         int primary, option;
         std::string plan;
     } cases[] = {
-        {2058, true, true, true, kActionConfigure, kActionNone, "configure"},
-        {2012, true, true, true, kActionRepair, kActionRepair, "maintenance"},
-        {2012, true, false, true, kActionRepair, kActionNone, "maintenance"},
-        {2012, false, true, false, kActionNone, kActionNone, "maintenance"},
-        {2012, false, false, true, kActionRepair, kActionRepair, "maintenance"},
-        {2013, true, true, true, kActionUninstall, kActionUninstall, "maintenance"},
-        {2013, true, true, false, kActionUninstall, kActionNone, "maintenance"},
-        {2014, true, true, true, kActionNone, kActionUninstall, "maintenance"},
-        {2015, true, true, false, kActionNone, kActionInstall, "install"},
+        {2058, true, true, true, kPackageConfigure, kPackageNone, "configure"},
+        {2012, true, true, true, kPackageRepair, kPackageRepair, "maintenance"},
+        {2012, true, false, true, kPackageRepair, kPackageNone, "maintenance"},
+        {2012, false, true, false, kPackageNone, kPackageNone, "maintenance"},
+        {2012, false, false, true, kPackageRepair, kPackageRepair, "maintenance"},
+        {2013, true, true, true, kPackageUninstall, kPackageUninstall, "maintenance"},
+        {2013, true, true, false, kPackageUninstall, kPackageNone, "maintenance"},
+        {2014, true, true, true, kPackageNone, kPackageUninstall, "maintenance"},
+        {2015, true, true, false, kPackageNone, kPackageInstall, "install"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -276,8 +276,8 @@ TEST_F(WizardTest, MaintenanceChoicesSetTheActions) {
     }
     // Remove, then No: cancelled; the plan is built and the wizard goes on.
     products->source[0] = products->source[1] = true;
-    products->action[0] = kActionConfigure;
-    products->action[1] = kActionNone;
+    products->action[0] = kPackageConfigure;
+    products->action[1] = kPackageNone;
     boxes.answers = {sys::answer::kNo};
     CSetupWizard w(*context);
     w.AddPages();
@@ -299,14 +299,14 @@ TEST_F(WizardTest, UpgradePageWarnsOnlyForAFilledProcessDataFolder) {
         bool filled;
         bool warn;
     } cases[] = {{1, true, true}, {3, true, true}, {2, true, false}, {1, false, false}};
-    products->action[0] = kActionUpgrade;
+    products->action[0] = kPackageUpgrade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         const std::string folder = "/var/opt/data" + std::to_string(c.mode) + std::to_string(c.filled) + "/";
         std::filesystem::create_directories(Root() + folder.substr(1));
         if (c.filled) WriteFile(folder.substr(1) + "Straight.db", "x");
         app->Options().SetProgramDataDir(folder);
-        app->Options().installMode = c.mode;
+        app->Options().SetInstallMode(c.mode);
         CSetupWizard w(*context);
         auto* page = new CUpgradePage(*context, w);
         w.AddPage(page);
@@ -351,7 +351,7 @@ TEST_F(WizardTest, ProgressBarFollowsRangeAndPositions) {
 }
 
 TEST_F(WizardTest, WorkerQuestionsGetTheScriptedAnswers) {
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     CSetupWizard w(*context);
     auto* page = new CProgressPage(*context, w);
     w.AddPage(page);
@@ -384,7 +384,7 @@ TEST_F(WizardTest, WorkerQuestionsGetTheScriptedAnswers) {
 }
 
 TEST_F(WizardTest, CancelYesStopsAfterTheCurrentAction) {
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     CSetupWizard w(*context);
     auto* page = new CProgressPage(*context, w);
     w.AddPage(page);
@@ -427,7 +427,7 @@ TEST_F(WizardTest, ACancelAnsweredAfterTheRunEndedChangesNothing) {
     private:
         CProgressPage& page_;
     };
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     CSetupWizard w(*context);
     auto* page = new CProgressPage(*context, w);
     w.AddPage(page);
@@ -453,12 +453,12 @@ TEST_F(WizardTest, ACancelAnsweredAfterTheRunEndedChangesNothing) {
 }
 
 TEST_F(WizardTest, RebootBeforeGoingOnEndsTheWizardWithFinish) {
-    products->action[0] = kActionConfigure;
+    products->action[0] = kPackageConfigure;
     for (int answer : {sys::answer::kYes, sys::answer::kNo}) {
         SCOPED_TRACE(answer);
         app = std::make_unique<CSetupApp>();
         products = std::make_unique<FakeProducts>(*app);
-        products->action[0] = kActionConfigure;
+        products->action[0] = kPackageConfigure;
         context = std::make_unique<WizardContext>(WizardContext{*app, *products});
         CSetupWizard w(*context);
         auto* page = new CProgressPage(*context, w);

@@ -170,7 +170,7 @@ TEST_F(ProductPackages, TaldrinCommandLines) {
         {"none", 0, 1, 0, false, false, false, ""},
     };
     for (const CommandCase& c : cases) {
-        o.installMode = c.mode;
+        o.SetInstallMode(c.mode);
         o.serverNameChanged = c.nameChanged;
         o.serverAddressChanged = c.addressChanged;
         o.serverUrlChanged = c.urlChanged;
@@ -234,7 +234,7 @@ TEST_F(TaldrinInstall, ServerSettingsAreReadBackAndATypedValueStaysOneProperty) 
     EXPECT_TRUE(std::filesystem::exists(Machine("/srv/Process Data/DB/Straight")));
     const SetupOptions o = ReadBack();
     EXPECT_EQ(o.language, 1031);
-    EXPECT_EQ(o.installMode, kModeNetworkServer);
+    EXPECT_EQ(o.installMode(), kModeNetworkServer);
     EXPECT_EQ(o.serverName, "HOST\\TALDRIN");
     EXPECT_EQ(o.installDir, "/opt/Kelvaran/Taldrin 2026/");
     EXPECT_EQ(o.programDataDir, "/srv/Process Data/");
@@ -250,7 +250,7 @@ TEST_F(TaldrinInstall, AClientGetsNeitherProcessDataNorServer) {
     EXPECT_FALSE(std::filesystem::exists(Machine("/srv/Process Data")));
     EXPECT_FALSE(std::filesystem::exists(Machine("/var/opt/Kelvaran/Taldrin ProcessData 2026")));
     const SetupOptions o = ReadBack();  // without ProgramDataDir
-    EXPECT_EQ(o.installMode, kModeNetworkClient);
+    EXPECT_EQ(o.installMode(), kModeNetworkClient);
 }
 
 TEST_F(TaldrinInstall, AMissingSettingFailsTheDetectionWith1610) {

@@ -155,7 +155,7 @@ TEST_F(InstallPlanTest, EveryRunHasItsOrder) {
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.run);
         app->Options() = SetupOptions();
-        app->Options().installMode = c.mode;
+        app->Options().SetInstallMode(c.mode);
         StubSteps steps(*app);
         c.setUp(app->Options(), steps);
         auto product = std::make_shared<StubProduct>(*app, c.product);
@@ -181,7 +181,7 @@ TEST_F(InstallPlanTest, EveryRunHasItsOrder) {
 }
 
 TEST_F(InstallPlanTest, TheServerDetectionIsKeptInTheOptions) {
-    app->Options().installMode = kModeNetworkServer;
+    app->Options().SetInstallMode(kModeNetworkServer);
     StubSteps steps(*app);
     steps.sqlPresent = true;
     steps.sqlApplicable = false;
@@ -192,7 +192,7 @@ TEST_F(InstallPlanTest, TheServerDetectionIsKeptInTheOptions) {
 }
 
 TEST_F(InstallPlanTest, AStepTheBuildLacksFailsTheRunInsteadOfPassing) {
-    app->Options().installMode = kModeSingleWorkspace;
+    app->Options().SetInstallMode(kModeSingleWorkspace);
     PlanSteps steps(*app);
     std::shared_ptr<CInstallAction> database = steps.Database();
     EXPECT_EQ(database->Validate(), kActionError);
