@@ -20,7 +20,7 @@ constexpr int kAnyProtocol = 256;
 }  // namespace
 
 CInitServerAction::CInitServerAction(CSetupApp& app, int flags) : app_(app), flags_(flags) {
-    name = ServerText(flags & (kRegisterService | kAddFirewallRule | kStartService) ? 71 : 72);
+    name = ServerText(flags & (kServerRegister | kServerAddFirewallRule | kServerStart) ? 71 : 72);
     weight = 1000;
     wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
@@ -46,26 +46,26 @@ bool CInitServerAction::Failure(int code, std::string text) {
 bool CInitServerAction::Execute() {
     errorCode = 0;
     sys::ServiceManager& services = sys::Current<sys::ServiceManager>();
-    if (flags_ & kStopLocalServer) {
+    if (flags_ & kServerStopLocal) {
         SetStatusText(ServerText(74));
         if (!StopLocalServer()) return false;
     }
-    if (flags_ & kStopService) {
+    if (flags_ & kServerStop) {
         SetStatusText(ServerText(74));
         if (!StopService(services)) return false;
     }
-    if (flags_ & kRemoveFirewallRule) {
+    if (flags_ & kServerRemoveFirewallRule) {
         app_.LogLine("InitServer: Removing firewall rule");
         app_.RemoveFirewallRule(kServerRuleName);
     }
-    if ((flags_ & kDeleteService) && !DeleteService(services)) return false;
+    if ((flags_ & kServerDelete) && !DeleteService(services)) return false;
     SetProgress(500);
-    if (flags_ & kRegisterService) {
+    if (flags_ & kServerRegister) {
         SetStatusText(ServerText(73));
         if (!RegisterService(services)) return false;
     }
-    if (flags_ & kAddFirewallRule) AddFirewallRule();
-    if (flags_ & kStartService) {
+    if (flags_ & kServerAddFirewallRule) AddFirewallRule();
+    if (flags_ & kServerStart) {
         SetStatusText(ServerText(73));
         return StartService(services);
     }

@@ -8,20 +8,11 @@
 #include <functional>
 
 #include "install_sequence.h"
+#include "server_flags.h"
 #include "service_manager.h"
 #include "setup_app.h"
 
 namespace setup::server {
-
-enum ServerFlags : int {
-    kRegisterService = 0x01,
-    kAddFirewallRule = 0x02,
-    kStartService = 0x04,
-    kStopService = 0x08,
-    kRemoveFirewallRule = 0x10,
-    kDeleteService = 0x20,
-    kStopLocalServer = 0x40,
-};
 
 inline constexpr const char* kServiceName = "TaldrinServer2026";
 inline constexpr const char* kServiceDisplayName = "Taldrin Server 2026";

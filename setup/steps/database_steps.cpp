@@ -12,13 +12,6 @@ namespace setup {
 namespace {
 namespace sys = platform::sys;
 
-// The plan's data service flags are the step's.
-constexpr bool SameFlag(ServerFlags plan, server::ServerFlags step) { return int(plan) == int(step); }
-static_assert(SameFlag(kServerRegister, server::kRegisterService) && SameFlag(kServerAddFirewallRule, server::kAddFirewallRule) &&
-              SameFlag(kServerStart, server::kStartService) && SameFlag(kServerStop, server::kStopService) &&
-              SameFlag(kServerRemoveFirewallRule, server::kRemoveFirewallRule) &&
-              SameFlag(kServerDelete, server::kDeleteService) && SameFlag(kServerStopLocal, server::kStopLocalServer));
-
 // A source database over the connection layer.  A query that fails
 // leaves its value out (0, no location), so the measure goes on.
 class SqlSourceDatabase final : public migration::SourceDatabase {

@@ -17,20 +17,10 @@
 
 #include "install_package.h"
 #include "primary_package.h"
+#include "server_flags.h"
 #include "setup_app.h"
 
 namespace setup {
-
-// Flag bits of the data service step.
-enum ServerFlags : int {
-    kServerRegister = 0x01,
-    kServerAddFirewallRule = 0x02,
-    kServerStart = 0x04,
-    kServerStop = 0x08,
-    kServerRemoveFirewallRule = 0x10,
-    kServerDelete = 0x20,
-    kServerStopLocal = 0x40,
-};
 
 // The actions the plan creates.  The defaults are the real packages; the
 // steps of the database side are made by the functions given (an empty
