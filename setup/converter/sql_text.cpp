@@ -19,8 +19,6 @@ std::string Delimit(std::string_view name, char open, char close) {
 
 }  // namespace
 
-std::string QuoteIdentifier(std::string_view name) { return Delimit(name, '"', '"'); }
-
 std::string BracketIdentifier(std::string_view name) { return Delimit(name, '[', ']'); }
 
 std::string OdbcAttributeValue(std::string_view value) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "setup/server/sql_text.h"
+
 namespace setup::converter {
 
-// "name" with every double quote doubled.
-std::string QuoteIdentifier(std::string_view name);
+// "name" with every double quote doubled: the connection layer's form.
+using server::QuoteIdentifier;
 
 // [name] with every closing bracket doubled (the Access form).
 std::string BracketIdentifier(std::string_view name);

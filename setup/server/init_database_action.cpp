@@ -149,7 +149,7 @@ bool CInitDatabaseAction::ServerPhase() {
         if (!databaseExisted_) {
             app_.Options().createBackup = 2;
             app_.LogLine("InitDB: Creating empty database");
-            const std::string database = QuoteName(kProductDatabase);
+            const std::string database = QuoteIdentifier(kProductDatabase);
             server->Execute("CREATE DATABASE " + database + " ENCODING 'UTF8' TEMPLATE template0");
             // Only the owner and the users the login table admits connect.
             server->Execute("REVOKE CONNECT, TEMPORARY ON DATABASE " + database + " FROM PUBLIC");

@@ -5,7 +5,7 @@
 // sql_text.h), runs statements and queries with bound parameters, and
 // reports failures as SqlException with the backend's code and message.
 //
-// Names never go into statement text unquoted (QuoteName), and values are
+// Names never go into statement text unquoted (QuoteIdentifier), and values are
 // passed as parameters ($1, $2, ... in both backends).
 #pragma once
 

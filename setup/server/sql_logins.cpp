@@ -74,7 +74,7 @@ bool CreateLogin(CSetupApp& app, ISqlConnection& server, std::string_view loginN
     app.LogFormat("InitDB: Creating login \"%s\".", std::string(loginName).c_str());
     return Statement(app, [&] {
         if (server.Query("SELECT 1 FROM pg_roles WHERE rolname = $1", {std::string(loginName)}).empty())
-            server.Execute("CREATE ROLE " + QuoteName(loginName) + " LOGIN");
+            server.Execute("CREATE ROLE " + QuoteIdentifier(loginName) + " LOGIN");
     });
 }
 
@@ -83,7 +83,7 @@ bool CreateUser(CSetupApp& app, ISqlConnection& server, std::string_view userNam
                   std::string(loginName).c_str());
     // The user of a login is the login itself, admitted to the database.
     return Statement(app, [&] {
-        server.Execute("GRANT CONNECT ON DATABASE " + QuoteName(kProductDatabase) + " TO " + QuoteName(loginName));
+        server.Execute("GRANT CONNECT ON DATABASE " + QuoteIdentifier(kProductDatabase) + " TO " + QuoteIdentifier(loginName));
     });
 }
 
@@ -93,7 +93,7 @@ bool GrantAccess(CSetupApp& app, ISqlConnection& product, std::string_view userN
         return true;
     }
     app.LogFormat("InitDB: Granting permission to %s", std::string(userName).c_str());
-    const std::string user = QuoteName(userName);
+    const std::string user = QuoteIdentifier(userName);
     return Statement(app, [&] {
         product.Execute("GRANT USAGE, CREATE ON SCHEMA public TO " + user + ";GRANT " + kRights + " ON " + kTables +
                         " TO " + user + ";ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT " + kRights +
@@ -107,17 +107,17 @@ bool DropUser(CSetupApp& app, ISqlConnection& product, std::string_view userName
         return false;
     }
     app.LogFormat("InitDB: Dropping user \"%s\".", std::string(userName).c_str());
-    const std::string user = QuoteName(userName);
+    const std::string user = QuoteIdentifier(userName);
     return Statement(app, [&] {
         product.Execute("ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON TABLES FROM " + user +
                         ";REVOKE ALL ON " + kTables + " FROM " + user + ";REVOKE ALL ON SCHEMA public FROM " + user +
-                        ";REVOKE ALL ON DATABASE " + QuoteName(kProductDatabase) + " FROM " + user);
+                        ";REVOKE ALL ON DATABASE " + QuoteIdentifier(kProductDatabase) + " FROM " + user);
     });
 }
 
 bool DropLogin(CSetupApp& app, ISqlConnection& server, std::string_view loginName) {
     app.LogFormat("InitDB: Dropping login \"%s\".", std::string(loginName).c_str());
-    return Statement(app, [&] { server.Execute("DROP ROLE " + QuoteName(loginName)); });
+    return Statement(app, [&] { server.Execute("DROP ROLE " + QuoteIdentifier(loginName)); });
 }
 
 bool ApplyLoginTable(CSetupApp& app, ISqlConnection& server, const std::string& productConnection, int& resultCode,

@@ -5,7 +5,7 @@
 
 namespace setup::server {
 
-std::string QuoteName(std::string_view name) {
+std::string QuoteIdentifier(std::string_view name) {
     std::string text = "\"";
     for (char c : name) {
         text += c;

@@ -11,8 +11,9 @@
 
 namespace setup::server {
 
-// "name" with every `"` doubled: the identifier form of both backends.
-std::string QuoteName(std::string_view name);
+// "name" with every `"` doubled: the identifier form of both backends and
+// of the converter's SQLite statements.
+std::string QuoteIdentifier(std::string_view name);
 
 // A libpq conninfo value: single-quoted, with `\` and `'` escaped by a
 // backslash.

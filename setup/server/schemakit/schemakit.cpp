@@ -153,7 +153,7 @@ struct SkUpdater {
         c.Execute("CREATE TABLE IF NOT EXISTS \"Config\" (\"Section\" TEXT NOT NULL, \"Name\" TEXT NOT NULL, "
                   "\"Value\" TEXT, PRIMARY KEY (\"Section\", \"Name\"))");
         for (const char* table : kItemTables)
-            c.Execute("CREATE TABLE IF NOT EXISTS " + QuoteName(table) + " (\"Id\" " + key +
+            c.Execute("CREATE TABLE IF NOT EXISTS " + QuoteIdentifier(table) + " (\"Id\" " + key +
                       ", \"Name\" TEXT NOT NULL, \"Description\" TEXT, \"Units\" INTEGER NOT NULL DEFAULT 0, "
                       "\"Modified\" TEXT)");
         c.Execute("CREATE TABLE IF NOT EXISTS \"CustomFields\" (\"Id\" " + key +
@@ -164,10 +164,10 @@ struct SkUpdater {
 
     std::string Copy(ISqlConnection& source, ISqlConnection& target, const char* table, int kind, int& overall,
                      SkProgress4 progress, void* context) {
-        const SqlRows rows = source.Query("SELECT \"Name\", \"Description\", \"Units\", \"Modified\" FROM " + QuoteName(table));
+        const SqlRows rows = source.Query("SELECT \"Name\", \"Description\", \"Units\", \"Modified\" FROM " + QuoteIdentifier(table));
         int current = 0;
         for (const SqlRow& row : rows) {
-            target.Execute("INSERT INTO " + QuoteName(table) +
+            target.Execute("INSERT INTO " + QuoteIdentifier(table) +
                                " (\"Name\", \"Description\", \"Units\", \"Modified\") VALUES ($1, $2, $3, $4)",
                            {row[0], row[1], row[2], row[3]});
             ++current;
@@ -229,8 +229,8 @@ int sk_create_production_database_indices(SkUpdater* u) {
     return u->Call([&] {
         ISqlConnection& c = u->Db();
         for (const char* table : kItemTables)
-            c.Execute("CREATE INDEX IF NOT EXISTS " + QuoteName(std::string("IX_") + table + "_Name") + " ON " +
-                      QuoteName(table) + " (\"Name\")");
+            c.Execute("CREATE INDEX IF NOT EXISTS " + QuoteIdentifier(std::string("IX_") + table + "_Name") + " ON " +
+                      QuoteIdentifier(table) + " (\"Name\")");
         return true;
     });
 }
@@ -327,7 +327,7 @@ int sk_get_migration_items_count(SkUpdater* u, const char* source) {
         const std::unique_ptr<ISqlConnection> c = Connect(source);
         int sum = 0;
         for (const char* table : kItemTables)
-            if (TableExists(*c, table)) sum += int(FieldInteger(c->Query("SELECT COUNT(*) FROM " + QuoteName(table)).at(0).at(0)));
+            if (TableExists(*c, table)) sum += int(FieldInteger(c->Query("SELECT COUNT(*) FROM " + QuoteIdentifier(table)).at(0).at(0)));
         count = sum;
         return true;
     });
@@ -381,8 +381,8 @@ int sk_migrate_database(SkUpdater* u, const char* source, const char* target, co
                 }
                 const std::unique_ptr<ISqlConnection> admin = Connect((text + " dbname='postgres'").c_str());
                 backup = name + "_backup";
-                admin->Execute("DROP DATABASE IF EXISTS " + QuoteName(backup));
-                admin->Execute("CREATE DATABASE " + QuoteName(backup) + " TEMPLATE " + QuoteName(name));
+                admin->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(backup));
+                admin->Execute("CREATE DATABASE " + QuoteIdentifier(backup) + " TEMPLATE " + QuoteIdentifier(name));
             }
         }
         u->db = Connect(target);

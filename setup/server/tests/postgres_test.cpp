@@ -27,9 +27,9 @@ protected:
         setenv("PGHOST", s_["TALDRIN_TEST_PG_SOCKET"].c_str(), 1);
         admin_ = OpenSqlConnection(Admin());
         for (const SqlRow& row : admin_->Query("SELECT datname FROM pg_database WHERE datname LIKE 'Taldrin%' OR datname LIKE 'other%'"))
-            admin_->Execute("DROP DATABASE " + QuoteName(FieldText(row[0])) + " WITH (FORCE)");
+            admin_->Execute("DROP DATABASE " + QuoteIdentifier(FieldText(row[0])) + " WITH (FORCE)");
         for (const SqlRow& row : admin_->Query("SELECT rolname FROM pg_roles WHERE rolname LIKE 'acct%'"))
-            admin_->Execute("DROP ROLE " + QuoteName(FieldText(row[0])));
+            admin_->Execute("DROP ROLE " + QuoteIdentifier(FieldText(row[0])));
         SetupOptions& o = app->Options();
         o.SetInstallMode(kModeNetworkServer);
         o.serverUrl = "http://TESTHOST:5115/";
@@ -161,7 +161,7 @@ TEST_F(PostgresTest, TheLoginTableCreatesExactlyTheNamedRolesAndGrants) {
     EXPECT_EQ(LogLinesStartingWith("InitDB error 0: SQLSTATE 42939").size(), 1u);
 
     // One of them logs in over TCP with a password and reads a table.
-    admin_->Execute("ALTER ROLE " + QuoteName(names[1]) + " PASSWORD 'secret'");
+    admin_->Execute("ALTER ROLE " + QuoteIdentifier(names[1]) + " PASSWORD 'secret'");
     setenv("PGPASSWORD", "secret", 1);
     const std::string read = Psql({"-h", "127.0.0.1", "-U", names[1], "-d", kProductDatabase, "-c",
                                    "SELECT \"Value\" FROM \"Config\" WHERE \"Name\" = 'Region'"});

@@ -20,7 +20,7 @@ TEST(SqlTextTest, NamesAndValuesStayWhole) {
         {"", "\"\"", "''"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(QuoteName(c.in), c.name) << c.in;
+        EXPECT_EQ(QuoteIdentifier(c.in), c.name) << c.in;
         EXPECT_EQ(ConnInfoValue(c.in), c.conninfo) << c.in;
     }
     EXPECT_EQ(ConnInfo({{"host", "h"}, {"user", ""}, {"password", "p w'"}}), "host='h' password='p w\\''");

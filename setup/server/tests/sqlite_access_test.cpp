@@ -36,9 +36,9 @@ TEST_F(SqliteAccessTest, NamesAndValuesCannotChangeAStatement) {
     const auto db = Open();
     const std::string table = "we\"ird]; DROP TABLE x; --";
     db->Execute("CREATE TABLE x (a)");
-    db->Execute("CREATE TABLE " + QuoteName(table) + " (v)");
-    db->Execute("INSERT INTO " + QuoteName(table) + " VALUES ($1)", {std::string("'); DROP TABLE x; --")});
-    EXPECT_EQ(FieldText(db->Query("SELECT v FROM " + QuoteName(table)).at(0).at(0)), "'); DROP TABLE x; --");
+    db->Execute("CREATE TABLE " + QuoteIdentifier(table) + " (v)");
+    db->Execute("INSERT INTO " + QuoteIdentifier(table) + " VALUES ($1)", {std::string("'); DROP TABLE x; --")});
+    EXPECT_EQ(FieldText(db->Query("SELECT v FROM " + QuoteIdentifier(table)).at(0).at(0)), "'); DROP TABLE x; --");
     EXPECT_EQ(db->Query("SELECT name FROM sqlite_schema WHERE name = 'x'").size(), 1u);
 }
 

@@ -62,8 +62,8 @@ protected:
         auto admin = server::OpenSqlConnection(server::ConnInfo({{"port", s_["TALDRIN_TEST_PG_PORT"]}, {"dbname", "postgres"}}));
         for (const server::SqlRow& row :
              admin->Query("SELECT datname FROM pg_database WHERE datname ILIKE 'taldrin%' OR datname LIKE 'other%'"))
-            admin->Execute("DROP DATABASE " + server::QuoteName(server::FieldText(row[0])) + " WITH (FORCE)");
-        for (const std::string& name : databases) admin->Execute("CREATE DATABASE " + server::QuoteName(name));
+            admin->Execute("DROP DATABASE " + server::QuoteIdentifier(server::FieldText(row[0])) + " WITH (FORCE)");
+        for (const std::string& name : databases) admin->Execute("CREATE DATABASE " + server::QuoteIdentifier(name));
         return true;
     }
     QString TestInstance() { return QStringLiteral("127.0.0.1,%1").arg(QString::fromStdString(s_["TALDRIN_TEST_PG_PORT"])); }

@@ -50,10 +50,10 @@ protected:
         admin_ = server::OpenSqlConnection(server::ConnInfo(
             {{"host", s_["TALDRIN_TEST_PG_SOCKET"]}, {"port", s_["TALDRIN_TEST_PG_PORT"]}, {"dbname", "postgres"}}));
         for (const server::SqlRow& row : admin_->Query("SELECT datname FROM pg_database WHERE datname LIKE 'Taldrin%' OR datname LIKE 'other%'"))
-            admin_->Execute("DROP DATABASE " + server::QuoteName(server::FieldText(row[0])) + " WITH (FORCE)");
+            admin_->Execute("DROP DATABASE " + server::QuoteIdentifier(server::FieldText(row[0])) + " WITH (FORCE)");
         for (const server::SqlRow& row :
              admin_->Query("SELECT rolname FROM pg_roles WHERE rolname LIKE 'acct%' OR rolname LIKE 'TESTHOST%'"))
-            admin_->Execute("DROP ROLE " + server::QuoteName(server::FieldText(row[0])));
+            admin_->Execute("DROP ROLE " + server::QuoteIdentifier(server::FieldText(row[0])));
         admin_->Execute("CREATE DATABASE \"Taldrin2026\"");
         admin_->Execute("CREATE ROLE \"acct mapped\" LOGIN");
         admin_->Execute("GRANT CONNECT ON DATABASE \"Taldrin2026\" TO \"acct mapped\"");
