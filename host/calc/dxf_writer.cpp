@@ -9,10 +9,12 @@
 #include <cstring>
 #include <vector>
 #include <numbers>
+#include <type_traits>
 
 #include "fixed_text.h"
 #include "numbers.h"
 #include "parallel.h"
+#include "record_tree.h"
 
 namespace host {
 namespace {
@@ -79,18 +81,12 @@ std::string Fixed(double v, int precision) {
 size_t SheetsDxfEstimate(const fw::TechResult& tech, int begin, int end) {
     constexpr size_t kPerVertex = 110, kPerLine = 330;
     size_t vertices = 0, lines = 0;
-    auto add = [&](const auto& owner) {
-        vertices += size_t(std::max(owner.outline.count, 0));
-        for (int i = 0; owner.contours.items && i < owner.contours.count; ++i)
-            vertices += size_t(std::max(owner.contours.items[i].vertices.count, 0));
-        for (int i = 0; owner.annotationGroups.items && i < owner.annotationGroups.count; ++i)
-            lines += size_t(std::max(owner.annotationGroups.items[i].lines.count, 0));
+    auto add = [&]<class T>(const fw::List<T>& list) {
+        if constexpr (std::is_same_v<T, fw::ContourVertex>) vertices += size_t(std::max(list.count, 0));
+        if constexpr (std::is_same_v<T, fw::LineRecord>) lines += size_t(std::max(list.count, 0));
+        return true;
     };
-    for (int s = begin; tech.sheets.items && s < end; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        add(sheet);
-        for (int p = 0; sheet.parts.items && p < sheet.parts.count; ++p) add(sheet.parts.items[p]);
-    }
+    for (int s = begin; tech.sheets.items && s < end; ++s) fw::AllLeafLists(tech.sheets.items[s], add);
     return kPerVertex * vertices + kPerLine * lines;
 }
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "remove.h"
 #include "database_output.h"
 #include "extents.h"
 #include "string_table.h"
 #include "numbers.h"
+#include "record_tree.h"
 #include "technology.h"
 #include "text.h"
 #include "worksheet_strings.h"
@@ -158,26 +160,17 @@ int CountSpaceItems(const fw::SpaceDrawing& drawing) {
     return n;
 }
 
-namespace {
-int CountGroupsAndContours(const fw::List<fw::Contour>& contours,
-                           const fw::List<fw::AnnotationGroup>& groups) {
-    int n = 0;
-    for (int c = 0; c < Count(contours); ++c) n += 1 + Count(contours.items[c].vertices);
-    for (int g = 0; g < Count(groups); ++g) n += 1 + 3 * Count(groups.items[g].lines);
-    return n;
-}
-}  // namespace
-
+// One item for the result, and, for every list of vertices, one for its
+// owner (a sheet, part or contour has exactly one) and one per vertex; for
+// every list of lines, one for its group and three per line.
 int CountPlaneItems(const fw::TechResult& result) {
     int n = 1;
-    for (int s = 0; s < Count(result.sheets); ++s) {
-        const fw::TechSheet& sheet = result.sheets.items[s];
-        n += 1 + Count(sheet.outline) + CountGroupsAndContours(sheet.contours, sheet.annotationGroups);
-        for (int p = 0; p < Count(sheet.parts); ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            n += 1 + Count(part.outline) + CountGroupsAndContours(part.contours, part.annotationGroups);
-        }
-    }
+    auto add = [&]<class T>(const fw::List<T>& list) {
+        if constexpr (std::is_same_v<T, fw::ContourVertex>) n += 1 + Count(list);
+        if constexpr (std::is_same_v<T, fw::LineRecord>) n += 1 + 3 * Count(list);
+        return true;
+    };
+    fw::AllLeafLists(result, add);
     return n;
 }
 

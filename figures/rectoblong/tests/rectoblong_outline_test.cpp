@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "figure_facts.h"
 #include "rectoblong_fixture.h"
 
 namespace fig::test {
@@ -17,28 +18,13 @@ namespace fig::test {
 using namespace fig::rectoblong;
 namespace {
 
-// The parameter layout of every figure, spelled out: one symbol per
-// position, "-" for the position family 017 never reads.
-const std::map<std::string, std::string> kLayouts = {
-    {"017000", "a b L W H t - Fr Fo"},
-    {"017100", "a b L W H dx dy t - Fr Fo"},
-    {"017200", "a b L W H t al - Fr Fo"},
-    {"017210", "a b L W H dx dy t al - Fr Fo"},
-    {"017211", "a b L W H dx dy t al be - Fr Fo"},
-    {"017212", "a b L W H dx dy t al be - Fr Fo"},
-    {"018000", "a b L W H t r"},
-    {"018100", "a b L W H dx dy t r"},
-    {"018200", "a b L W H t r al"},
-    {"018210", "a b L W H dx dy t r al"},
-    {"018211", "a b L W H dx dy t r al be"},
-    {"018212", "a b L W H dx dy t r1 r2 r3 r4 al be"},
-};
-
 TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(kFigures), kLayouts.size());
+    // The layout of each figure as its data table gives it: one key per
+    // position, "-" for a position the figure does not read.
     for (const RectOblongFigure* f : kFigures) {
         SCOPED_TRACE(f->code);
-        const Layout layout = ParseLayout(kLayouts.at(f->code));
+        const Layout layout = LayoutOf(f->code);
+        ASSERT_GT(layout.count, 0);
         std::map<std::string, int> at = layout.at;
         const int k = layout.count;
         auto pos = [&](const char* a, const char* b = nullptr) {
@@ -57,7 +43,7 @@ TEST(RectOblongTables, PositionsFollowTheParameterLayouts) {
         EXPECT_EQ(f->at.r[2], pos("r3", "r"));
         EXPECT_EQ(f->at.r[3], pos("r4", "r"));
         EXPECT_EQ(f->at.alpha, pos("al"));
-        EXPECT_EQ(f->at.beta, pos("be"));
+        EXPECT_EQ(f->at.beta, pos("turn", "tilt2"));
         EXPECT_EQ(f->at.fibreRect, pos("Fr"));
         EXPECT_EQ(f->at.fibreOblong, pos("Fo"));
         EXPECT_EQ(ParameterCount(*f), k);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "figure_facts.h"
 #include "rectrect_fixture.h"
 
 namespace fig::rectrect::test {
@@ -19,28 +20,20 @@ using recttrans::kDevelopmentSurface;
 using recttrans::kInnerSurface;
 using recttrans::kOuterSurface;
 
-// The parameter layout of every figure, one symbol per position, "-" for a
-// position the figure does not read.
-const std::map<std::string, std::string> kLayouts = {
-    {"022000", "A1 B1 A2 B2 H t - Seam - F1 F2"},
-    {"022100", "A1 B1 A2 B2 H xc yc t - Seam - F1 F2"},
-    {"022200", "A1 B1 A2 B2 H t al - Seam - Fd - F1 F2"},
-    {"022210", "A1 B1 A2 B2 H xc yc t al - Seam - Fd - F1 F2"},
-    {"022211", "A1 B1 A2 B2 H xc yc t al be - Seam - Fd - F1 F2"},
-    {"022212", "A1 B1 A2 B2 H xc yc t al be - Seam - Fd - F1 F2"},
-};
-
 TEST(RectRectTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(FiguresOf<RectRectFigure>(kFigures)), kLayouts.size());
+    // The layout of each figure as its data table gives it: one key per
+    // position, "-" for a position the figure does not read.
     for (const RectRectFigure* f : FiguresOf<RectRectFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
-        const fig::test::Layout layout = fig::test::ParseLayout(kLayouts.at(f->code));
+        const fig::test::Layout layout = fig::test::LayoutOf(f->code);
+        ASSERT_GT(layout.count, 0);
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
         const RectRectPositions& at = f->at;
+        const char* beta = pos("turn") >= 0 ? "turn" : "tilt2";
         const std::pair<int, const char*> fields[] = {
             {at.A1, "A1"},     {at.B1, "B1"},     {at.A2, "A2"},           {at.B2, "B2"},
             {at.H, "H"},       {at.xc, "xc"},     {at.yc, "yc"},           {at.t, "t"},
-            {at.tilt, "al"},   {at.beta, "be"},   {at.seam, "Seam"},       {at.faceDiagonal, "Fd"},
+            {at.tilt, "tilt"}, {at.beta, beta},   {at.seam, "Seam"},       {at.faceDiagonal, "Fd"},
             {at.fibreFirst, "F1"}, {at.fibreSecond, "F2"},
         };
         for (const auto& [position, symbol] : fields) EXPECT_EQ(position, pos(symbol)) << symbol;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "figure_facts.h"
 #include "rectround_fixture.h"
 
 namespace fig::rectround::test {
@@ -28,28 +29,20 @@ testing::AssertionResult At(const fw::Point3& p, double x, double y, double z) {
 }
 #define EXPECT_AT(p, x, y, z) EXPECT_TRUE(At(p, x, y, z))
 
-// The parameter layout of every figure, one symbol per position, "-" for a
-// position the figure does not read.
-const std::map<std::string, std::string> kLayouts = {
-    {"014000", "D H B A t - Seam - Fr Fo"},
-    {"014100", "D H B A yc xc t - Seam - Fr Fo"},
-    {"014200", "D H B A t al - Seam - Fr Fo"},
-    {"014210", "D H B A yc xc t al - Seam - Fr Fo"},
-    {"014211", "D H B A yc xc t al be - Seam - Fr Fo"},
-    {"014212", "D H B A yc xc t al be - Seam - Fr Fo"},
-};
-
 TEST(RectRoundTables, PositionsFollowTheParameterLayouts) {
-    ASSERT_EQ(std::size(FiguresOf<RectRoundFigure>(kFigures)), kLayouts.size());
+    // The layout of each figure as its data table gives it: one key per
+    // position, "-" for a position the figure does not read.
     for (const RectRoundFigure* f : FiguresOf<RectRoundFigure>(kFigures)) {
         SCOPED_TRACE(f->code);
-        const fig::test::Layout layout = fig::test::ParseLayout(kLayouts.at(f->code));
+        const fig::test::Layout layout = fig::test::LayoutOf(f->code);
+        ASSERT_GT(layout.count, 0);
         auto pos = [&](const char* s) { return layout.at.count(s) ? layout.at.at(s) : -1; };
         const RectRoundPositions& at = f->at;
+        const char* beta = pos("turn") >= 0 ? "turn" : "tilt2";
         const std::pair<int, const char*> fields[] = {
             {at.D, "D"},   {at.H, "H"},       {at.B, "B"},     {at.A, "A"},
             {at.t, "t"},   {at.yc, "yc"},     {at.xc, "xc"},   {at.alpha, "al"},
-            {at.beta, "be"}, {at.seam, "Seam"}, {at.fibreRect, "Fr"}, {at.fibreRound, "Fo"},
+            {at.beta, beta}, {at.seam, "Seam"}, {at.fibreRect, "Fr"}, {at.fibreRound, "Fo"},
         };
         for (const auto& [position, symbol] : fields) EXPECT_EQ(position, pos(symbol)) << symbol;
         EXPECT_EQ(ParameterCount(*f), layout.count);

@@ -62,14 +62,22 @@ protected:
         if (display)
             command += " xvfb-run -a -n " + std::to_string(6000 + getpid() % 3000) + " -s '-screen 0 1024x768x24'";
         // A run that waits on a page the script does not leave ends (124).
-        command += " timeout -k 5 120 " + Quote(program);
-        for (const std::string& a : arguments) command += " " + Quote(a);
+        // The program's own exit status is kept in a file: xvfb-run's status
+        // is its own where its clean-up fails on a loaded machine.
+        std::string script = "timeout -k 5 120 " + Quote(program);
+        for (const std::string& a : arguments) script += " " + Quote(a);
+        script += "\necho $? > " + Quote(Root() + "status.txt") + "\n";
+        WriteFile("run.sh", script);
+        fs::remove(Root() + "status.txt");
+        command += " sh " + Quote(Root() + "run.sh");
         command += " 2> " + Quote(Root() + "stderr.txt") + " > /dev/null";
         const auto start = std::chrono::steady_clock::now();
         const int raw = std::system(command.c_str());
         RunResult result;
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (const std::string status = ReadFile(Root() + "status.txt"); !status.empty())
+            result.status = std::stoi(status);
         result.errors = ReadFile(Root() + "stderr.txt");
         return result;
     }
