@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -59,11 +60,20 @@ std::vector<const Row*> FiguresOf(const Figures& figures) {
     return out;
 }
 
-// Whether the row is one of the declaration's.
+// Whether the row is one of the declaration's: a row of the same type with
+// the same figure code.  (Codes, not addresses: a sanitizer build does not
+// take the addresses of two objects as constants to compare.)
 template <typename Figures, typename Row>
 constexpr bool Declares(const Figures& figures, const Row* row) {
     return std::apply(
-        [&](const auto*... rows) { return ((static_cast<const void*>(rows) == static_cast<const void*>(row)) || ...); },
+        [&](const auto*... rows) {
+            return ([&](const auto* r) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*r)>, Row>)
+                    return std::string_view(r->code) == std::string_view(row->code);
+                else
+                    return false;
+            }(rows) || ...);
+        },
         figures);
 }
 
