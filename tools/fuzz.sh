@@ -17,10 +17,8 @@ seconds="${1:-25}"
 shift || true
 targets=("$@")
 writer_seeded=(answer_file settings_store firewall_store product_record property_line package_file)
-# The answer file's round trip still fails for a file that begins with two
-# byte-order marks (a known finding): run it by name until that is mended.
 ((${#targets[@]})) || targets=(description_file parameter_file translation_file bitmap_file
-  settings_store firewall_store product_record property_line package_file language_table)
+  "${writer_seeded[@]}" language_table)
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed, the fuzz targets are not run"
   exit 0

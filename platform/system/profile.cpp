@@ -106,6 +106,10 @@ std::string Profile::Text() const {
         if (s.header) text += "[" + s.name + "]\n";
         for (const Line& line : s.lines) text += line.text + "\n";
     }
+    // Reading takes one leading byte-order mark as no part of the text, so a
+    // text that itself begins with one (a key that starts with U+FEFF) is
+    // written behind a mark of its own and reads back as it was.
+    if (text.starts_with(kByteOrderMark)) text.insert(0, kByteOrderMark);
     return text;
 }
 

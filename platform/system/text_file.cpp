@@ -67,7 +67,7 @@ ReadStatus ReadTextLines(const std::string& path, std::vector<std::string>& line
         return ReadStatus::Damaged;
     }
     std::string_view rest(bytes);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
     std::vector<std::string> read;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');

@@ -25,6 +25,9 @@ struct FileError {
 
 enum class ReadStatus { Ok, Missing, Damaged };
 
+// The UTF-8 byte order mark a text file may begin with.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads a file as UTF-8 lines ended by LF or CRLF; a leading byte order
 // mark is skipped.  Missing when the file does not exist, Damaged (with the
 // error) when it cannot be read or a line is not UTF-8.  On anything but Ok

@@ -107,5 +107,21 @@ TEST_F(ProfileTest, SetKeepsOtherLinesAndWritesValuesThatReadBackWhole) {
     EXPECT_EQ(files, 1);
 }
 
+// The reader skips one leading byte-order mark; a key that itself begins
+// with U+FEFF must survive a save and a load.
+TEST_F(ProfileTest, AKeyThatBeginsWithAByteOrderMarkReadsBackAfterASave) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string path = WriteFile("config.ini", mark + mark + "\t\tKEY =1\n");
+    Profile profile;
+    FileError error;
+    std::string failure;
+    ASSERT_EQ(profile.Load(path, error), ReadStatus::Ok) << error.Message();
+    ASSERT_TRUE(profile.Save(path, failure)) << failure;
+    Profile again;
+    ASSERT_EQ(again.Load(path, error), ReadStatus::Ok) << error.Message();
+    EXPECT_EQ(again.Text(), profile.Text());
+    EXPECT_TRUE(again.Text().starts_with(mark + mark + "\t\tKEY"));
+}
+
 }  // namespace
 }  // namespace platform::sys
