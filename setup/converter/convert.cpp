@@ -96,7 +96,7 @@ TableTransfer CopyTable(ILegacySource& source, sqlite3* db, const TableSchema& t
 
 ConversionSummary ConvertLegacySource(ILegacySource& source, const std::string& targetPath,
                                       const ConverterOutput& out) {
-    SqliteDatabase target(targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const SqliteDatabase target = OpenDatabase(targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* db = target.get();
     sqlite3_exec(db, "PRAGMA foreign_keys = ON;", nullptr, nullptr, nullptr);
 

@@ -138,7 +138,7 @@ std::optional<DatabaseKind> DetectDatabaseKind(const DatabaseCatalog& catalog) {
 }
 
 void PostProcessDatabase(const std::string& path, const ConverterOutput& out) {
-    SqliteDatabase database(path, SQLITE_OPEN_READWRITE);
+    const SqliteDatabase database = OpenDatabase(path, SQLITE_OPEN_READWRITE);
     sqlite3_exec(database.get(), "PRAGMA foreign_keys = ON;", nullptr, nullptr, nullptr);
     // A catalogue of this run only.
     DatabaseCatalog catalog;

@@ -4,31 +4,13 @@
 
 namespace setup::converter {
 
-SqliteDatabase::SqliteDatabase(const std::string& path, int flags) {
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        Close();
+SqliteDatabase OpenDatabase(const std::string& path, int flags) {
+    SqliteDatabase database;
+    std::string message;
+    if (database.Open(path, flags, message) != SQLITE_OK)
         throw std::runtime_error("Failed to open SQLite database: " + message);
-    }
+    return database;
 }
-
-SqliteDatabase::~SqliteDatabase() { Close(); }
-
-void SqliteDatabase::Close() {
-    if (db_ != nullptr) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-}
-
-SqliteStatement::SqliteStatement(sqlite3* db, const std::string& text) {
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-    }
-}
-
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
 void ExecuteStep(sqlite3* db, const std::string& text, const std::string& prefix) {
     char* message = nullptr;

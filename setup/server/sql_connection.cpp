@@ -9,6 +9,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "sqlite_handle.h"
+
 namespace setup::server {
 namespace {
 
@@ -18,20 +20,17 @@ class SqliteConnection final : public ISqlConnection {
 public:
     explicit SqliteConnection(const std::string& uri) {
         const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-        const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            SqlError e{rc, {}, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
-            Close();
-            throw SqlException(std::move(e));
-        }
-        sqlite3_extended_result_codes(db_, 1);
+        std::string message;
+        const int rc = db_.Open(uri, flags, message);
+        if (rc != SQLITE_OK) throw SqlException({rc, {}, std::move(message)});
+        sqlite3_extended_result_codes(db_.get(), 1);
         SetCommandTimeout(30);
     }
     ~SqliteConnection() override { Close(); }
 
     SqlBackend Backend() const override { return SqlBackend::Sqlite; }
     // A statement waits this long for a lock another connection holds.
-    void SetCommandTimeout(int seconds) override { sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : 0); }
+    void SetCommandTimeout(int seconds) override { sqlite3_busy_timeout(db_.get(), seconds > 0 ? seconds * 1000 : 0); }
 
     void Execute(std::string_view sql, const std::vector<SqlParameter>& parameters) override {
         Run(sql, parameters, nullptr);
@@ -47,18 +46,15 @@ public:
         return sets;
     }
     std::string CurrentDatabase() override {
-        const char* file = sqlite3_db_filename(db_, "main");
+        const char* file = sqlite3_db_filename(db_.get(), "main");
         return file ? file : "";
     }
-    void Close() override {
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+    void Close() override { db_.Close(); }
 
 private:
-    [[noreturn]] void Fail(int) { throw SqlException({sqlite3_extended_errcode(db_), {}, sqlite3_errmsg(db_)}); }
+    [[noreturn]] void Fail(int) { throw SqlException({sqlite3_extended_errcode(db_.get()), {}, sqlite3_errmsg(db_.get())}); }
     void CheckOpen() {
-        if (!db_) throw SqlException({SQLITE_MISUSE, {}, "The connection is closed."});
+        if (!db_.IsOpen()) throw SqlException({SQLITE_MISUSE, {}, "The connection is closed."});
     }
 
     // Steps every statement of the text; with `sets`, collects the rows of
@@ -68,16 +64,13 @@ private:
         const char* tail = sql.data();
         const char* end = sql.data() + sql.size();
         while (tail < end) {
-            sqlite3_stmt* stmt = nullptr;
+            SqliteStatement statement;
             const char* next = nullptr;
-            int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &stmt, &next);
+            int rc = statement.Prepare(db_.get(), tail, int(end - tail), &next);
             if (rc != SQLITE_OK) Fail(rc);
             tail = next;
-            if (!stmt) continue;  // blanks or a comment
-            struct Finalizer {
-                sqlite3_stmt* s;
-                ~Finalizer() { sqlite3_finalize(s); }
-            } finalizer{stmt};
+            if (!statement.ok()) continue;  // blanks or a comment
+            sqlite3_stmt* const stmt = statement.get();
             for (std::size_t i = 0; i < parameters.size(); ++i) {
                 rc = parameters[i] ? sqlite3_bind_text(stmt, int(i + 1), parameters[i]->data(),
                                                        int(parameters[i]->size()), SQLITE_TRANSIENT)
@@ -104,7 +97,7 @@ private:
         }
     }
 
-    sqlite3* db_ = nullptr;
+    SqliteDatabase db_;
 };
 
 // ---- PostgreSQL ----

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace setup::installer {
 namespace {
@@ -22,17 +21,6 @@ constexpr const char* kSchema =
     " `Key` TEXT NOT NULL, `Name` TEXT, `Value` TEXT, `Feature_` TEXT NOT NULL);"
     "CREATE TABLE `Transform` (`Language` INTEGER NOT NULL, `Property` TEXT NOT NULL, `Value` TEXT NOT NULL,"
     " PRIMARY KEY (`Language`, `Property`));";
-
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-Statement Prepare(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return nullptr;
-    return Statement(s);
-}
 
 std::string Column(sqlite3_stmt* s, int i) {
     const unsigned char* text = sqlite3_column_text(s, i);
@@ -52,8 +40,8 @@ std::string SqlText(std::string_view text) {
 // Runs a query and calls `row` for each row; false when it cannot run.
 template <class Row>
 bool ForEachRow(sqlite3* db, const char* sql, Row row) {
-    const Statement s = Prepare(db, sql);
-    if (!s) return false;
+    const SqliteStatement s(db, sql);
+    if (!s.ok()) return false;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) row(s.get());
     return rc == SQLITE_DONE;
@@ -67,24 +55,16 @@ void Bind(sqlite3_stmt* s, int i, std::string_view text) {
 
 PackageFile::~PackageFile() { Close(); }
 
-void PackageFile::Close() {
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-}
+void PackageFile::Close() { db_.Close(); }
 
 bool PackageFile::Open(const std::string& path, std::string& error) {
-    Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        Close();
-        return false;
-    }
+    if (db_.Open(path, SQLITE_OPEN_READONLY, error) != SQLITE_OK) return false;
     // A package has its Property and File tables.  Each check's statement
-    // is finalized at once: a statement still alive would keep Close from
-    // closing the database (and its file).
-    const auto hasTable = [&](const char* sql) { return Prepare(db_, sql) != nullptr; };
+    // is finalized at once: a statement still alive would keep the
+    // database's file open after Close.
+    const auto hasTable = [&](const char* sql) { return SqliteStatement(db_.get(), sql).ok(); };
     if (!hasTable("SELECT `Value` FROM `Property` LIMIT 0") || !hasTable("SELECT `File` FROM `File` LIMIT 0")) {
-        error = path + ": not a package (" + sqlite3_errmsg(db_) + ")";
+        error = path + ": not a package (" + sqlite3_errmsg(db_.get()) + ")";
         Close();
         return false;
     }
@@ -92,10 +72,10 @@ bool PackageFile::Open(const std::string& path, std::string& error) {
 }
 
 bool PackageFile::GetProperty(std::string_view name, std::string& value) const {
-    if (!db_) return false;
+    if (!db_.IsOpen()) return false;
     const std::string sql = "SELECT `Value` FROM `Property` WHERE `Property` = '" + SqlText(name) + "'";
-    const Statement s = Prepare(db_, sql);
-    if (!s) return false;
+    const SqliteStatement s(db_.get(), sql);
+    if (!s.ok()) return false;
     while (sqlite3_step(s.get()) == SQLITE_ROW)
         if (sqlite3_column_type(s.get(), 0) == SQLITE_TEXT) {
             value = Column(s.get(), 0);
@@ -105,41 +85,41 @@ bool PackageFile::GetProperty(std::string_view name, std::string& value) const {
 }
 
 bool PackageFile::GetSummary(int pid, std::string& value) const {
-    if (!db_) return false;
-    const Statement s = Prepare(db_, "SELECT `Value` FROM `Summary` WHERE `PID` = " + std::to_string(pid));
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return false;
+    if (!db_.IsOpen()) return false;
+    const SqliteStatement s(db_.get(), "SELECT `Value` FROM `Summary` WHERE `PID` = " + std::to_string(pid));
+    if (!s.ok() || sqlite3_step(s.get()) != SQLITE_ROW) return false;
     value = Column(s.get(), 0);
     return true;
 }
 
 bool PackageFile::ReadTables(PackageTables& t, std::string& error) const {
-    if (!db_) return false;
+    if (!db_.IsOpen()) return false;
     t = PackageTables{};
     const bool ok =
-        ForEachRow(db_, "SELECT `Property`, `Value` FROM `Property`",
+        ForEachRow(db_.get(), "SELECT `Property`, `Value` FROM `Property`",
                    [&](sqlite3_stmt* s) { t.properties[Column(s, 0)] = Column(s, 1); }) &&
-        ForEachRow(db_, "SELECT `Directory`, `Directory_Parent`, `DefaultDir` FROM `Directory`",
+        ForEachRow(db_.get(), "SELECT `Directory`, `Directory_Parent`, `DefaultDir` FROM `Directory`",
                    [&](sqlite3_stmt* s) { t.directories.push_back({Column(s, 0), Column(s, 1), Column(s, 2)}); }) &&
-        ForEachRow(db_, "SELECT `Feature`, `Feature_Parent`, `Title`, `Level` FROM `Feature`",
+        ForEachRow(db_.get(), "SELECT `Feature`, `Feature_Parent`, `Title`, `Level` FROM `Feature`",
                    [&](sqlite3_stmt* s) {
                        t.features.push_back({Column(s, 0), Column(s, 1), Column(s, 2), sqlite3_column_int(s, 3)});
                    }) &&
-        ForEachRow(db_, "SELECT `File`, `Directory_`, `FileName`, `Feature_`, `Mode`, `FileSize` FROM `File` ORDER BY `File`",
+        ForEachRow(db_.get(), "SELECT `File`, `Directory_`, `FileName`, `Feature_`, `Mode`, `FileSize` FROM `File` ORDER BY `File`",
                    [&](sqlite3_stmt* s) {
                        t.files.push_back({Column(s, 0), Column(s, 1), Column(s, 2), Column(s, 3),
                                           sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)});
                    }) &&
-        ForEachRow(db_, "SELECT `Directory_`, `Feature_` FROM `CreateFolder`",
+        ForEachRow(db_.get(), "SELECT `Directory_`, `Feature_` FROM `CreateFolder`",
                    [&](sqlite3_stmt* s) { t.createFolders.push_back({Column(s, 0), Column(s, 1)}); }) &&
-        ForEachRow(db_, "SELECT `Registry`, `Root`, `View`, `Key`, `Name`, `Value`, `Feature_` FROM `Registry` ORDER BY `Registry`",
+        ForEachRow(db_.get(), "SELECT `Registry`, `Root`, `View`, `Key`, `Name`, `Value`, `Feature_` FROM `Registry` ORDER BY `Registry`",
                    [&](sqlite3_stmt* s) {
                        t.registry.push_back({Column(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int(s, 2),
                                              Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)});
                    }) &&
-        ForEachRow(db_, "SELECT `Language`, `Property`, `Value` FROM `Transform`",
+        ForEachRow(db_.get(), "SELECT `Language`, `Property`, `Value` FROM `Transform`",
                    [&](sqlite3_stmt* s) { t.transforms.push_back({sqlite3_column_int(s, 0), Column(s, 1), Column(s, 2)}); });
     if (!ok) {
-        error = sqlite3_errmsg(db_);
+        error = sqlite3_errmsg(db_.get());
         return false;
     }
     GetSummary(9, t.packageCode);
@@ -147,9 +127,9 @@ bool PackageFile::ReadTables(PackageTables& t, std::string& error) const {
 }
 
 bool PackageFile::ReadFileData(std::string_view file, std::string& data, std::string& error) const {
-    const Statement s = Prepare(db_, "SELECT `Data` FROM `File` WHERE `File` = ?");
-    if (!s) {
-        error = sqlite3_errmsg(db_);
+    const SqliteStatement s(db_.get(), "SELECT `Data` FROM `File` WHERE `File` = ?");
+    if (!s.ok()) {
+        error = sqlite3_errmsg(db_.get());
         return false;
     }
     Bind(s.get(), 1, file);
@@ -167,21 +147,17 @@ bool WritePackage(const std::string& path, const PackageContents& contents, std:
     // leaves no half package.
     const std::string temporary = path + ".part";
     std::filesystem::remove(temporary);
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = raw ? sqlite3_errmsg(raw) : "out of memory";
-        sqlite3_close(raw);
-        return false;
-    }
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    SqliteDatabase db;
+    if (db.Open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) != SQLITE_OK) return false;
+    sqlite3* const raw = db.get();
     const PackageTables& t = contents.tables;
     bool ok = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
     // Inserts one row; each value is bound, never written into the text.
     const auto insert = [&](const char* sql, auto bind) {
         if (!ok) return;
-        const Statement s = Prepare(raw, sql);
-        if (!s) {
+        const SqliteStatement s(raw, sql);
+        if (!s.ok()) {
             ok = false;
             return;
         }

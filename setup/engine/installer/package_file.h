@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
+#include "sqlite_handle.h"
 
 namespace setup::installer {
 
@@ -77,7 +77,7 @@ public:
 
     // false with `error` when the file is missing or not a package.
     bool Open(const std::string& path, std::string& error);
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_.IsOpen(); }
     void Close();
 
     // The package's Property query; false when no row has a text value.
@@ -90,7 +90,7 @@ public:
     bool ReadFileData(std::string_view file, std::string& data, std::string& error) const;
 
 private:
-    sqlite3* db_ = nullptr;
+    SqliteDatabase db_;
 };
 
 // Writes a package (used by setup-pack and the tests).
