@@ -33,68 +33,6 @@
 namespace setup::installer {
 namespace sys = platform::sys;
 
-// ---- Records ----
-
-void Record::SetInteger(unsigned field, int value) {
-    if (field < fields_.size()) fields_[field] = value;
-}
-
-void Record::SetString(unsigned field, std::string value) {
-    if (field < fields_.size()) fields_[field] = std::move(value);
-}
-
-bool Record::IsNull(unsigned field) const {
-    const Field* f = At(field);
-    return !f || std::holds_alternative<std::monostate>(*f);
-}
-
-int Record::GetInteger(unsigned field) const {
-    const Field* f = At(field);
-    return f && std::holds_alternative<int>(*f) ? std::get<int>(*f) : kNullInteger;
-}
-
-std::string Record::GetString(unsigned field) const {
-    const Field* f = At(field);
-    if (!f) return {};
-    if (const int* i = std::get_if<int>(f)) return std::to_string(*i);
-    if (const std::string* s = std::get_if<std::string>(f)) return *s;
-    return {};
-}
-
-std::size_t Record::DataSize(unsigned field) const {
-    const Field* f = At(field);
-    if (!f) return 0;
-    if (std::holds_alternative<int>(*f)) return sizeof(int);
-    if (const std::string* s = std::get_if<std::string>(f)) return s->size();
-    return 0;
-}
-
-std::string FormatRecord(const Record& record) {
-    const std::string pattern = record.GetString(0);
-    std::string out;
-    if (pattern.empty()) {
-        for (unsigned i = 1; i <= record.FieldCount(); ++i) {
-            if (record.IsNull(i)) continue;
-            if (!out.empty()) out += ' ';
-            out += std::to_string(i) + ": " + record.GetString(i);
-        }
-        return out;
-    }
-    for (std::size_t i = 0; i < pattern.size();) {
-        if (pattern[i] == '[') {
-            std::size_t end = i + 1;
-            while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
-            if (end > i + 1 && end < pattern.size() && pattern[end] == ']') {
-                out += record.GetString(unsigned(std::atoi(pattern.substr(i + 1, end - i - 1).c_str())));
-                i = end + 1;
-                continue;
-            }
-        }
-        out += pattern[i++];
-    }
-    return out;
-}
-
 // ---- Resolving a package ----
 
 bool ResolveDirectories(const PackageTables& tables, const Properties& properties,
@@ -405,6 +343,23 @@ public:
     int Run(const std::string& packagePath, std::string_view commandLine);
 
 private:
+    // The phases of Run, in order.  Each answers the result to end the
+    // installation with, or nothing to go on.
+    std::optional<int> Parse(const std::string& packagePath, std::string_view commandLine);
+    std::optional<int> FindInstalled();
+    std::optional<int> ResolveProperties();
+    std::optional<int> ChooseFeatures();
+    std::optional<int> BuildScript(const std::string& packagePath);
+    std::optional<int> CheckFilesInUse();
+    std::optional<int> ExecuteScript();
+    int Settle(const std::string& packagePath);
+
+    // The package's properties, then the language's, those kept from the
+    // installed product and (with `withCommand`) the command line's.
+    void ResolveInto(Properties& properties, bool withCommand) const;
+    // The record of the product as this installation leaves it.
+    InstalledProduct ProductRecord() const;
+
     int Message(unsigned type, const Record* record) {
         return options_.handler ? options_.handler(type, record) : 0;
     }
@@ -450,7 +405,7 @@ private:
         Error(text, sys::box::kOk);
         return kFatalError;
     }
-    bool CheckFilesInUse(const std::vector<std::string>& folders, int& result);
+    bool AskToClosePrograms(const std::vector<std::string>& folders, int& result);
     bool Execute(Operation& op, std::string& error);
     HiveChange* Hive(sys::Hive hive, std::string& error);
     bool WriteHives(std::string& error);
@@ -465,6 +420,20 @@ private:
     std::map<sys::Hive, HiveChange> hives_;
     std::string productName_;
     std::set<std::string> wantedFolders_;  // machine paths the installation makes
+
+    // What the phases find, in the order they find it.
+    Properties command_;
+    ResolvedPackage package_;
+    std::string productCode_, upgradeCode_, version_;
+    InstalledProduct installed_;
+    bool maintenance_ = false;
+    std::vector<InstalledProduct> older_;  // earlier versions the installation replaces
+    Properties packageProperties_, kept_;
+    int language_ = 0;
+    std::set<std::string> after_, toInstall_, removed_;  // the features
+    bool removing_ = false;
+    std::vector<Operation> ops_;
+    std::vector<std::unique_ptr<ResolvedPackage>> replaced_;
 };
 
 HiveChange* Installation::Hive(sys::Hive hive, std::string& error) {
@@ -561,7 +530,7 @@ int Installation::RollBack(int result) {
 // Programs that hold files to be replaced or removed: first the question
 // that offers to close them, then, for programs that outlive "close", the
 // one that asks to close them by hand.
-bool Installation::CheckFilesInUse(const std::vector<std::string>& folders, int& result) {
+bool Installation::AskToClosePrograms(const std::vector<std::string>& folders, int& result) {
     std::vector<ProcessUse> processes = FindProcessesUsing(folders);
     if (processes.empty()) return true;
     const auto record = [](const std::vector<ProcessUse>& list) {
@@ -605,142 +574,166 @@ bool Installation::CheckFilesInUse(const std::vector<std::string>& folders, int&
 }
 
 int Installation::Run(const std::string& packagePath, std::string_view commandLine) {
+    if (const auto end = Parse(packagePath, commandLine)) return *end;
+    if (const auto end = FindInstalled()) return *end;
+    if (const auto end = ResolveProperties()) return *end;
+    if (const auto end = ChooseFeatures()) return *end;
+    if (const auto end = BuildScript(packagePath)) return *end;
+    if (const auto end = CheckFilesInUse()) return *end;
+    if (const auto end = ExecuteScript()) return *end;
+    return Settle(packagePath);
+}
+
+// The command line and the package with its codes.
+std::optional<int> Installation::Parse(const std::string& packagePath, std::string_view commandLine) {
     log_.Line("=== Verbose logging started: package \"%s\" ===", packagePath.c_str());
     log_.Line("Command line: %s", std::string(commandLine).c_str());
     if (SettleInterruptedInstallation()) log_.Line("An installation that was stopped halfway has been settled.");
-    Properties command;
     std::string error;
-    if (!ParsePropertyLine(commandLine, command, error)) return Fail("Invalid command line: " + error);
+    if (!ParsePropertyLine(commandLine, command_, error)) return Fail("Invalid command line: " + error);
 
-    ResolvedPackage package;
-    if (!package.Open(packagePath)) {
-        log_.Line("Cannot open the package: %s", package.error.c_str());
+    if (!package_.Open(packagePath)) {
+        log_.Line("Cannot open the package: %s", package_.error.c_str());
         return kPackageOpenFailed;
     }
-    const std::string productCode = NormalizeGuid(package.tables.properties["ProductCode"]);
-    const std::string upgradeCode = NormalizeGuid(package.tables.properties["UpgradeCode"]);
-    const std::string version = package.tables.properties["ProductVersion"];
-    productName_ = package.tables.properties["ProductName"];
-    if (productCode.empty()) {
+    productCode_ = NormalizeGuid(package_.tables.properties["ProductCode"]);
+    upgradeCode_ = NormalizeGuid(package_.tables.properties["UpgradeCode"]);
+    version_ = package_.tables.properties["ProductVersion"];
+    productName_ = package_.tables.properties["ProductName"];
+    if (productCode_.empty()) {
         log_.Line("The package has no valid ProductCode.");
         return kPackageOpenFailed;
     }
+    return std::nullopt;
+}
 
-    InstalledProduct installed;
-    const bool maintenance = ReadInstalledProduct(productCode, installed);
-    // Earlier versions of the product (same upgrade code) are replaced; a
-    // newer one is never overwritten by an older package.
-    std::vector<InstalledProduct> older;
-    if (!maintenance && !upgradeCode.empty())
+// The product as installed (maintenance) or the earlier versions of it
+// (same upgrade code), which are replaced; a newer one is never overwritten
+// by an older package.
+std::optional<int> Installation::FindInstalled() {
+    maintenance_ = ReadInstalledProduct(productCode_, installed_);
+    if (!maintenance_ && !upgradeCode_.empty())
         for (InstalledProduct& p : InstalledProducts()) {
-            if (NormalizeGuid(p.upgradeCode) != upgradeCode) continue;
-            if (CompareVersions(p.versionString, version) >= 0)
+            if (NormalizeGuid(p.upgradeCode) != upgradeCode_) continue;
+            if (CompareVersions(p.versionString, version_) >= 0)
                 return Fail("A newer version of " + productName_ + " is already installed (" + p.versionString + ").");
-            older.push_back(std::move(p));
+            older_.push_back(std::move(p));
         }
+    return std::nullopt;
+}
 
-    // Properties: the package's, those the product was installed with (or
-    // the version it replaces), the language's, then the command line's.
-    const Properties packageProperties = package.tables.properties;
-    Properties kept;
-    if (maintenance) kept = installed.properties;
-    else if (!older.empty()) kept = older.front().properties;
-    int language = maintenance ? installed.language : older.empty() ? 0 : older.front().language;
-    if (const auto t = command.find("TRANSFORMS"); t != command.end() && !t->second.empty()) {
+// Properties: the package's, those the product was installed with (or
+// the version it replaces), the language's, then the command line's.
+std::optional<int> Installation::ResolveProperties() {
+    packageProperties_ = package_.tables.properties;
+    if (maintenance_) kept_ = installed_.properties;
+    else if (!older_.empty()) kept_ = older_.front().properties;
+    language_ = maintenance_ ? installed_.language : older_.empty() ? 0 : older_.front().language;
+    if (const auto t = command_.find("TRANSFORMS"); t != command_.end() && !t->second.empty()) {
         const std::string& text = t->second;
-        language = text.size() > 1 && text[0] == ':' ? std::atoi(text.c_str() + 1) : -1;
-        const auto defaultLanguage = packageProperties.find("ProductLanguage");
-        const bool known = std::any_of(package.tables.transforms.begin(), package.tables.transforms.end(),
-                                       [&](const TransformRow& r) { return r.language == language; }) ||
-                           (defaultLanguage != packageProperties.end() && defaultLanguage->second == std::to_string(language));
-        if (language <= 0 || !known)
+        language_ = text.size() > 1 && text[0] == ':' ? std::atoi(text.c_str() + 1) : -1;
+        const auto defaultLanguage = packageProperties_.find("ProductLanguage");
+        const bool known =
+            std::any_of(package_.tables.transforms.begin(), package_.tables.transforms.end(),
+                        [&](const TransformRow& r) { return r.language == language_; }) ||
+            (defaultLanguage != packageProperties_.end() && defaultLanguage->second == std::to_string(language_));
+        if (language_ <= 0 || !known)
             return Fail("Cannot apply the transform \"" + text + "\".");
     }
-    const auto resolve = [&](Properties& p, const Properties& over, bool withCommand) {
-        p = packageProperties;
-        for (const TransformRow& r : package.tables.transforms)
-            if (r.language == language) p[r.property] = r.value;
-        for (const auto& [name, value] : over) p[name] = value;
-        if (withCommand)
-            for (const auto& [name, value] : command)
-                if (!IsActionProperty(name)) p[name] = value;
-        if (language > 0) p["ProductLanguage"] = std::to_string(language);
-    };
-    resolve(package.properties, kept, true);
-    if (!package.Resolve()) return Fail(package.error);
+    ResolveInto(package_.properties, true);
+    if (!package_.Resolve()) return Fail(package_.error);
+    return std::nullopt;
+}
 
-    // The features.
-    const std::set<std::string> all = package.AllFeatures();
+void Installation::ResolveInto(Properties& properties, bool withCommand) const {
+    properties = packageProperties_;
+    for (const TransformRow& r : package_.tables.transforms)
+        if (r.language == language_) properties[r.property] = r.value;
+    for (const auto& [name, value] : kept_) properties[name] = value;
+    if (withCommand)
+        for (const auto& [name, value] : command_)
+            if (!IsActionProperty(name)) properties[name] = value;
+    if (language_ > 0) properties["ProductLanguage"] = std::to_string(language_);
+}
+
+// The features the product has after the installation, those installed
+// (or reinstalled) by it and those it removes.
+std::optional<int> Installation::ChooseFeatures() {
+    const std::set<std::string> all = package_.AllFeatures();
     std::set<std::string> addLocal, remove, reinstall;
+    std::string error;
     const auto list = [&](const char* name, std::set<std::string>& features) {
-        const auto it = command.find(name);
-        return it == command.end() || ParseFeatures(it->second, all, features, error);
+        const auto it = command_.find(name);
+        return it == command_.end() || ParseFeatures(it->second, all, features, error);
     };
     if (!list("ADDLOCAL", addLocal) || !list("REMOVE", remove) || !list("REINSTALL", reinstall)) return Fail(error);
-    const bool addGiven = command.count("ADDLOCAL") != 0;
+    const bool addGiven = command_.count("ADDLOCAL") != 0;
 
-    std::set<std::string> before, after, toInstall;
-    if (maintenance) {
-        for (const std::string& f : installed.features)
+    std::set<std::string> before;
+    if (maintenance_) {
+        for (const std::string& f : installed_.features)
             if (all.count(f)) before.insert(f);
-        after = before;
-        after.insert(addLocal.begin(), addLocal.end());
-        for (const std::string& f : remove) after.erase(f);
-        for (const std::string& f : after)
-            if (!before.count(f) || addLocal.count(f) || reinstall.count(f)) toInstall.insert(f);
+        after_ = before;
+        after_.insert(addLocal.begin(), addLocal.end());
+        for (const std::string& f : remove) after_.erase(f);
+        for (const std::string& f : after_)
+            if (!before.count(f) || addLocal.count(f) || reinstall.count(f)) toInstall_.insert(f);
     } else {
         if (addGiven) {
-            after = addLocal;
-        } else if (!older.empty()) {
-            after = older.front().features;  // the features of the version replaced, and the new ones
+            after_ = addLocal;
+        } else if (!older_.empty()) {
+            after_ = older_.front().features;  // the features of the version replaced, and the new ones
             std::set<std::string> oldFeatures;
             ResolvedPackage old;
-            if (old.Open(sys::RootedPath(CachedPackagePath(older.front().productCode)))) oldFeatures = old.AllFeatures();
-            for (const FeatureRow& f : package.tables.features)
-                if (f.level > 0 && !oldFeatures.count(f.feature)) after.insert(f.feature);
+            if (old.Open(sys::RootedPath(CachedPackagePath(older_.front().productCode)))) oldFeatures = old.AllFeatures();
+            for (const FeatureRow& f : package_.tables.features)
+                if (f.level > 0 && !oldFeatures.count(f.feature)) after_.insert(f.feature);
         } else {
-            for (const FeatureRow& f : package.tables.features)
-                if (f.level > 0) after.insert(f.feature);
+            for (const FeatureRow& f : package_.tables.features)
+                if (f.level > 0) after_.insert(f.feature);
         }
         std::set<std::string> known;
-        for (const std::string& f : after)
+        for (const std::string& f : after_)
             if (all.count(f) && !remove.count(f)) known.insert(f);
-        after = known;
-        toInstall = after;
+        after_ = known;
+        toInstall_ = after_;
     }
-    const bool removing = maintenance && after.empty();
-    std::set<std::string> removed;
+    removing_ = maintenance_ && after_.empty();
     for (const std::string& f : before)
-        if (!after.count(f)) removed.insert(f);
+        if (!after_.count(f)) removed_.insert(f);
+    return std::nullopt;
+}
 
-    // The script.
-    std::vector<Operation> ops;
-    std::vector<std::unique_ptr<ResolvedPackage>> replaced;
-    for (const InstalledProduct& p : older) {
+// The script: the earlier versions go, removed features go from where they
+// were installed, then the features to install come.
+std::optional<int> Installation::BuildScript(const std::string& packagePath) {
+    for (const InstalledProduct& p : older_) {
         auto old = std::make_unique<ResolvedPackage>();
         if (!old->Open(sys::RootedPath(CachedPackagePath(p.productCode))))
             return Fail("The cached package of " + p.productName + " cannot be read: " + old->error);
         old->properties = old->tables.properties;
         for (const auto& [name, value] : p.properties) old->properties[name] = value;
         if (!old->Resolve()) return Fail(old->error);
-        AddRemoval(*old, p.features, {}, "RemoveExistingProducts", ops);
-        replaced.push_back(std::move(old));
+        AddRemoval(*old, p.features, {}, "RemoveExistingProducts", ops_);
+        replaced_.push_back(std::move(old));
     }
-    if (!removed.empty()) {
-        // Removed features go from where they were installed.
-        ResolvedPackage& was = *replaced.emplace_back(std::make_unique<ResolvedPackage>());
+    if (!removed_.empty()) {
+        ResolvedPackage& was = *replaced_.emplace_back(std::make_unique<ResolvedPackage>());
         if (!was.Open(packagePath)) return Fail(was.error);
-        resolve(was.properties, kept, false);
+        ResolveInto(was.properties, false);
         if (!was.Resolve()) return Fail(was.error);
-        AddRemoval(was, removed, after, "RemoveFiles", ops);
+        AddRemoval(was, removed_, after_, "RemoveFiles", ops_);
     }
-    AddInstall(package, toInstall, ops);
-    for (const Operation& op : ops)
+    AddInstall(package_, toInstall_, ops_);
+    for (const Operation& op : ops_)
         if (op.kind == Operation::Kind::CreateFolder) wantedFolders_.insert(WithSlash(op.path));
+    return std::nullopt;
+}
 
-    // Programs that hold files about to be replaced or removed.
+// Programs that hold files about to be replaced or removed.
+std::optional<int> Installation::CheckFilesInUse() {
     std::vector<std::string> busyFolders;
-    for (const Operation& op : ops) {
+    for (const Operation& op : ops_) {
         if (op.kind != Operation::Kind::RemoveFile && op.kind != Operation::Kind::InstallFile) continue;
         struct stat st;
         const std::string path = sys::RootedPath(op.path);
@@ -750,24 +743,28 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
     }
     int result = kSuccess;
     Announce("InstallValidate");
-    if (!CheckFilesInUse(busyFolders, result)) {
+    if (!AskToClosePrograms(busyFolders, result)) {
         log_.Line("Product: %s -- Installation cancelled by the user.", productName_.c_str());
         return result;
     }
+    return std::nullopt;
+}
 
-    // The script phase, then the execution.
-    if (!Progress(0, int(ops.size()), 0, 1)) return RollBack(kUserCancelled);
-    for (std::size_t i = 0; i < ops.size(); ++i)
+// The script phase, then the execution.
+std::optional<int> Installation::ExecuteScript() {
+    if (!Progress(0, int(ops_.size()), 0, 1)) return RollBack(kUserCancelled);
+    for (std::size_t i = 0; i < ops_.size(); ++i)
         if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
     // The execution's total counts the script's ticks too, as the position
     // goes on from where the script left it.
-    long total = long(ops.size()) + 1;
-    for (const Operation& op : ops) total += op.ticks;
+    long total = long(ops_.size()) + 1;
+    for (const Operation& op : ops_) total += op.ticks;
     if (!Progress(0, int(std::min<long>(total, 0x7FFFFFFF)), 0, 0)) return RollBack(kUserCancelled);
     // Every change from here on is journaled before it is made.
+    std::string error;
     if (!transaction_.BeginJournal(JournalPath(), error)) return Fail(error);
     const char* action = nullptr;
-    for (Operation& op : ops) {
+    for (Operation& op : ops_) {
         if (op.action != action) {
             action = op.action;
             if (!ActionStart(action)) return RollBack(kUserCancelled);
@@ -780,33 +777,27 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
         }
         if (!Progress(2, int(op.ticks), 0, 0)) return RollBack(kUserCancelled);
     }
+    return std::nullopt;
+}
 
-    // Settle: the cached package, the settings, and the product record
-    // last, after everything it describes.
+// Settle: the cached package, the settings, and the product record
+// last, after everything it describes.
+int Installation::Settle(const std::string& packagePath) {
     if (!ActionStart("RegisterProduct")) return RollBack(kUserCancelled);
-    for (const InstalledProduct& p : older) {
+    std::string error;
+    for (const InstalledProduct& p : older_) {
         if (!transaction_.RemoveFile(sys::RootedPath(ProductRecordPath(p.productCode)), error) ||
             !transaction_.RemoveFile(sys::RootedPath(CachedPackagePath(p.productCode)), error))
             return RollBack(Fail(error));
     }
-    const std::string recordPath = sys::RootedPath(ProductRecordPath(productCode));
-    const std::string cachePath = sys::RootedPath(CachedPackagePath(productCode));
+    const std::string recordPath = sys::RootedPath(ProductRecordPath(productCode_));
+    const std::string cachePath = sys::RootedPath(CachedPackagePath(productCode_));
     std::string recordText;
-    if (removing) {
+    if (removing_) {
         if (!transaction_.RemoveFile(recordPath, error) || !transaction_.RemoveFile(cachePath, error))
             return RollBack(Fail(error));
         transaction_.RemoveFolderOnCommit(sys::RootedPath(kInstallerFolder));
     } else {
-        InstalledProduct record;
-        record.productCode = productCode;
-        record.upgradeCode = upgradeCode;
-        record.productName = productName_;
-        record.versionString = version;
-        record.packageCode = NormalizeGuid(package.tables.packageCode);
-        record.language = language;
-        record.features = after;
-        for (const auto& [name, value] : package.properties)
-            if (IsPublicProperty(name) && !IsActionProperty(name)) record.properties[name] = value;
         std::error_code ec;
         const bool sameFile = std::filesystem::equivalent(packagePath, cachePath, ec);
         std::string bytes;
@@ -816,17 +807,31 @@ int Installation::Run(const std::string& packagePath, std::string_view commandLi
             if (!in.good() && !in.eof()) return RollBack(Fail("Cannot read the package " + packagePath));
         }
         if (!sameFile && !transaction_.PlaceFile(cachePath, bytes, 0644, error)) return RollBack(Fail(error));
-        recordText = ProductRecordText(record);
+        recordText = ProductRecordText(ProductRecord());
     }
     if (!Progress(2, 1, 0, 0)) return RollBack(kUserCancelled);
     if (!WriteHives(error)) return RollBack(Fail("Cannot write the settings: " + error));
-    if (!removing && !transaction_.PlaceFile(recordPath, recordText, 0644, error)) return RollBack(Fail(error));
+    if (!removing_ && !transaction_.PlaceFile(recordPath, recordText, 0644, error)) return RollBack(Fail(error));
     transaction_.Commit();
-    for (const auto& p : package.properties) log_.Line("Property(S): %s = %s", p.first.c_str(), p.second.c_str());
+    for (const auto& p : package_.properties) log_.Line("Property(S): %s = %s", p.first.c_str(), p.second.c_str());
     log_.Line("Product: %s -- %s completed successfully.", productName_.c_str(),
-              removing ? "Removal" : maintenance ? "Configuration" : "Installation");
+              removing_ ? "Removal" : maintenance_ ? "Configuration" : "Installation");
     if (rebootNeeded_) log_.Line("Programs still hold replaced files; a restart completes the installation.");
     return rebootNeeded_ ? kRebootRequired : kSuccess;
+}
+
+InstalledProduct Installation::ProductRecord() const {
+    InstalledProduct record;
+    record.productCode = productCode_;
+    record.upgradeCode = upgradeCode_;
+    record.productName = productName_;
+    record.versionString = version_;
+    record.packageCode = NormalizeGuid(package_.tables.packageCode);
+    record.language = language_;
+    record.features = after_;
+    for (const auto& [name, value] : package_.properties)
+        if (IsPublicProperty(name) && !IsActionProperty(name)) record.properties[name] = value;
+    return record;
 }
 
 }  // namespace
@@ -855,36 +860,6 @@ bool SettleInterruptedInstallation() {
 int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options) {
     Installation installation(options);
     return installation.Run(packagePath, commandLine);
-}
-
-// ---- Installed products ----
-
-bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& productCode) {
-    SettleInterruptedInstallation();
-    const std::string code = NormalizeGuid(upgradeCode);
-    if (code.empty() || index < 0) return false;
-    int at = 0;
-    for (const InstalledProduct& p : InstalledProducts())
-        if (NormalizeGuid(p.upgradeCode) == code && at++ == index) {
-            productCode = p.productCode;
-            return true;
-        }
-    return false;
-}
-
-bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value) {
-    SettleInterruptedInstallation();
-    InstalledProduct p;
-    if (!ReadInstalledProduct(productCode, p)) return false;
-    if (property == "ProductName") value = p.productName;
-    else if (property == "VersionString") value = p.versionString;
-    else if (property == "PackageCode") value = p.packageCode;
-    else if (property == "UpgradeCode") value = p.upgradeCode;
-    else if (property == "Language") value = std::to_string(p.language);
-    else if (property == "LocalPackage") value = sys::RootedPath(CachedPackagePath(p.productCode));
-    else if (const auto it = p.properties.find(std::string(property)); it != p.properties.end()) value = it->second;
-    else return false;
-    return true;
 }
 
 // ---- Package handles ----

@@ -22,8 +22,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
+
+#include "installed_products.h"
+#include "message_record.h"
 
 namespace setup::installer {
 
@@ -64,36 +65,6 @@ constexpr unsigned kRMFilesInUse = 0x19000000;
 constexpr unsigned kTypeMask = 0xFF000000;
 }  // namespace message
 
-// The integer a field answers when it holds no integer.
-constexpr int kNullInteger = int(0x80000000u);
-
-// A message record: fields 1 to FieldCount, each empty, an integer or a
-// text; field 0 is the template that FormatRecord fills ("[1]" is field 1).
-class Record {
-public:
-    explicit Record(unsigned fieldCount = 0) : fields_(fieldCount + 1) {}
-    unsigned FieldCount() const { return unsigned(fields_.size() - 1); }
-    void SetInteger(unsigned field, int value);
-    void SetString(unsigned field, std::string value);
-    bool IsNull(unsigned field) const;
-    // kNullInteger when the field holds no integer.
-    int GetInteger(unsigned field) const;
-    // An integer as decimal text; empty for an empty field.
-    std::string GetString(unsigned field) const;
-    // 0 for an empty field; an integer counts 4.
-    std::size_t DataSize(unsigned field) const;
-
-private:
-    using Field = std::variant<std::monostate, int, std::string>;
-    const Field* At(unsigned field) const { return field < fields_.size() ? &fields_[field] : nullptr; }
-    std::vector<Field> fields_;
-};
-
-// The text of a record: its template with "[n]" replaced by field n (an
-// empty field gives nothing); without a template, "1: v1 2: v2 ..." for the
-// fields that hold data.
-std::string FormatRecord(const Record& record);
-
 // The caller's message handler, called on the installing thread.  Answers:
 // 0 not handled, else a message box answer (1 OK, 2 Cancel, 4 Retry, 5
 // Ignore ...); 2 to a progress message cancels the installation.  The
@@ -120,15 +91,6 @@ int InstallProduct(const std::string& packagePath, std::string_view commandLine,
 // removed.  true when there was one.  InstallProduct, EnumRelatedProducts
 // and GetProductInfo settle first, so no caller sees a half installation.
 bool SettleInterruptedInstallation();
-
-// The product code of the related product number `index` of an upgrade
-// code (in the order of the product codes); false past the last one.
-bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& productCode);
-// "ProductName", "VersionString", "LocalPackage" (a file-system path),
-// "PackageCode", "Language", "UpgradeCode", or a property the product was
-// installed with ("INSTALLDIR" ...).  false for an unknown product or
-// property.
-bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value);
 
 // A package opened to read its properties and target folders, as an
 // installation would resolve them with the package's own defaults.
