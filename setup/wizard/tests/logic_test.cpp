@@ -105,7 +105,7 @@ std::set<int> NumbersInTheSources() {
     static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
     static const QRegularExpression dialogId(QStringLiteral("kDialogId = (\\d+)"));
     std::set<int> ids;
-    for (const char* folder : {"app", "engine", "migration", "server", "steps", "wizard"}) {
+    for (const char* folder : {"app", "core", "migration", "server", "steps", "wizard"}) {
         QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {

@@ -18,7 +18,7 @@
 #include <set>
 
 #include "file_transaction.h"
-#include "setup/engine/installer/files_in_use.h"
+#include "setup/core/installer/files_in_use.h"
 #include "install_engine_internal.h"
 #include "installer.h"
 #include "message_box.h"

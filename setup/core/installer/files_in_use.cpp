@@ -1,4 +1,4 @@
-#include "setup/engine/installer/files_in_use.h"
+#include "setup/core/installer/files_in_use.h"
 
 #include <signal.h>
 #include <unistd.h>
