@@ -37,8 +37,8 @@ public:
     // 0 to total; negative when progress cannot be measured.
     virtual void SetPosition(int position) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
-    // A modal message box (type flags and answers of platform/system's
-    // message boxes); the caption is the asking action's name.
+    // A modal message box (type flags and answers of platform's
+    // message boxes, message_box.h); the caption is the asking action's name.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
     // The package engine reports files in use by these applications; the
     // answer goes back to it unchanged.  RMFilesInUse is the form that
