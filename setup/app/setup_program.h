@@ -70,7 +70,7 @@ private:
     bool ended_ = false;
 };
 
-// The resume registration is the engine's, shared with headless runs.
+// The resume registration is the core's, shared with headless runs.
 using setup::AutostartEntryPath;
 using setup::AutostartEntryText;
 using setup::kAutostartName;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "environment.h"
 #include "install_package.h"
 #include "manifest.h"
@@ -63,10 +63,10 @@ inline installer::Record ProgressRecord(int f1, int f2, int f3 = 0, int f4 = 0) 
     return r;
 }
 
-class PackagesTest : public EngineTest {
+class PackagesTest : public CoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        CoreTest::SetUp();
         platform::sys::FixedEnvironment environment;
         environment.facts.modulePath = Root() + "medium/bin/setup";
         app->ReadEnvironment(environment);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "environment.h"
 #include "message_box.h"
 #include "process_output.h"
@@ -22,10 +22,10 @@ namespace setup::server::testing {
 inline constexpr const char* kInstallDir = "/opt/Kelvaran/Taldrin 2026/";
 inline constexpr const char* kProgramDataDir = "/var/opt/Kelvaran/Taldrin ProcessData 2026/";
 
-class ServerTest : public setup::testing::EngineTest {
+class ServerTest : public setup::testing::CoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        CoreTest::SetUp();
         environment_.facts.currencySymbol = "\xE2\x82\xAC";  // the euro sign
         environment_.facts.computerName = "TESTHOST";
         environment_.facts.hostName = "testhost";

@@ -169,7 +169,7 @@ QString LanguageName(int nameId) {
 
 QString ApplicationName() { return ProductText(1); }
 
-// The engine's texts come from the tables from the start.
+// The core's texts come from the tables from the start.
 void InstallTextSource() { SetStringSource([](int id) { return Lookup(id); }); }
 
 }  // namespace setup::wizard

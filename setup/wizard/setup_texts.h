@@ -2,7 +2,7 @@
 // as a Qt resource ":/setup/strings/<language>.txt" with the numbers of the
 // English table; dialog texts are numbered dialog * 10000 + control.  One
 // language table is active at a time (none for English, whose table is the
-// program's own); the engine reads its texts through it.
+// program's own); setup's core reads its texts through it.
 #pragma once
 
 #include <QString>
@@ -41,7 +41,7 @@ std::map<int, std::string> ParseLanguageTable(std::string_view bytes);
 int TableLanguage(int language);
 
 // Makes the table of `language` (0: the user's interface language
-// `uiLanguage`) the active one and installs it as the engine's source of
+// `uiLanguage`) the active one and installs it as the core's source of
 // texts, with Qt's own translation of that language for its standard
 // buttons.  English, and a language without a table, leave the program's own
 // English texts active.  Answers the table language now active (0 for
@@ -64,7 +64,7 @@ inline QString DialogText(int dialog, int control) { return Text(dialog * 10000 
 // A language's name from the program's own table, so each is shown in its
 // own writing whichever table is active.
 QString LanguageName(int nameId);
-// Makes the tables the engine's source of texts (once, at start).
+// Makes the tables the core's source of texts (once, at start).
 void InstallTextSource();
 // The application name: text 1 with the product family's name.
 QString ApplicationName();

@@ -148,8 +148,9 @@ TEST_F(ProgramServerRunTest, InstallThenANewServerUrlThenUninstall) {
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully uninstalled."), std::string::npos)
         << r.errors;
     EXPECT_EQ(Sql("postgres", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"), "Taldrin2026\n");
-    // The share stays defined; the engine removed the process data folder,
-    // which was empty, so Samba no longer lists it until the folder is back.
+    // The share stays defined; the package engine removed the process data
+    // folder, which was empty, so Samba no longer lists it until the folder
+    // is back.
     EXPECT_TRUE(fs::exists(Root() + "samba/usershares/taldrinprocessdata2026"));
     fs::create_directories(Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026");
     EXPECT_EQ(side_->ShareInfo(), share);

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "process.h"
 
 namespace setup {
 namespace {
 
-class LogTest : public testing::EngineTest {};
+class LogTest : public testing::CoreTest {};
 
 // Whether a text has a pattern's shape: "#" stands for any digit.
 bool HasShape(const std::string& text, const std::string& pattern) {

@@ -2,13 +2,13 @@
 // and how a damaged answer file is refused.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "process.h"
 
 namespace setup {
 namespace {
 
-class OptionsTest : public testing::EngineTest {
+class OptionsTest : public testing::CoreTest {
 protected:
     // Applies a command line on a fresh application object.
     int Apply(const std::vector<std::string>& args) {

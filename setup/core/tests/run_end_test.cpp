@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "run_end.h"
 #include "settings_store.h"
 
@@ -14,11 +14,11 @@ namespace setup {
 namespace {
 namespace fs = std::filesystem;
 
-class ResumeRegistrationTest : public testing::EngineTest {
+class ResumeRegistrationTest : public testing::CoreTest {
 protected:
     void TearDown() override {
         ::unsetenv("SUDO_USER");
-        EngineTest::TearDown();
+        CoreTest::TearDown();
     }
     static uid_t Owner(const std::string& path) {
         struct stat st {};

@@ -2,7 +2,7 @@
 // texts, cancel and the check after a package ran.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 
 namespace setup {
 namespace {
@@ -10,7 +10,7 @@ using testing::RecordingHandler;
 using testing::ScriptedAction;
 using testing::ScriptedPackage;
 
-class SequenceTest : public testing::EngineTest {
+class SequenceTest : public testing::CoreTest {
 protected:
     template <class Action = ScriptedAction, class... Args>
     std::shared_ptr<Action> Add(Args&&... args) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dotted_version.h"
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "firewall_rules.h"
 #include "utilities.h"
 #include "volumes.h"
@@ -46,7 +46,7 @@ TEST(ExitStatusTest, EverySetupCodeHasItsStatusAndNoFailureEndsWithZero) {
     EXPECT_TRUE(SystemErrorText(12345).empty());
 }
 
-class UtilitiesTest : public testing::EngineTest {};
+class UtilitiesTest : public testing::CoreTest {};
 
 TEST_F(UtilitiesTest, SettingsReadsByView) {
     WriteFile("etc/opt/Kelvaran/registry.reg",

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "environment.h"
 #include "fake_odbc.h"
 #include "migrate_action.h"
@@ -111,10 +111,10 @@ public:
     int postProcessed = 0;
 };
 
-class MigrationTest : public setup::testing::EngineTest {
+class MigrationTest : public setup::testing::CoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        CoreTest::SetUp();
         platform::sys::FixedEnvironment environment;
         environment.facts.tempFolder = Root() + "tmp/";
         environment.facts.currencySymbol = "€";

@@ -167,8 +167,8 @@ protected:
             if (!fresh_.count(entry.path())) made.push_back(entry.path());
         for (const auto& path : made) std::filesystem::remove_all(path);
     }
-    // Runs setupctl killed at the engine's n-th point; false when it ended
-    // before that point.
+    // Runs setupctl killed at the package engine's n-th point; false when it
+    // ended before that point.
     bool KilledAt(long n, const std::vector<std::string>& args) {
         setenv("TALDRIN_SETUP_KILL_AT", std::to_string(n).c_str(), 1);
         const std::string out = Root() + "setupctl.out";

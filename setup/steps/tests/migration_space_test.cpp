@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kMB = 1 << 20;
 
-class MigrationSpace : public testing::EngineTest {
+class MigrationSpace : public testing::CoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        CoreTest::SetUp();
         // Three local volumes and a network mount below the root.
         AddVolume(1, "", "ext4", 1000, 5000);
         AddVolume(2, "src", "ext4", 3000, 8000);

@@ -46,9 +46,9 @@ TEST(SetupTexts, EveryLanguageHasTheEnglishNumbersAndPlaceholders) {
     }
 }
 
-// The tables become the engine's source of texts: each text the engine
-// has built in must be there, or the engine's steps and messages go blank.
-TEST(SetupTexts, TheEnglishTableHoldsEveryTextTheEngineHasBuiltIn) {
+// The tables become the core's source of texts: each text the core has
+// built in must be there, or the core's steps and messages go blank.
+TEST(SetupTexts, TheEnglishTableHoldsEveryTextTheCoreHasBuiltIn) {
     SetStringSource({});
     const auto english = ReadLanguageTable(1033);
     int builtIn = 0;

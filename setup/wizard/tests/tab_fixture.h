@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "fake_products.h"
 #include "message_box.h"
 #include "setup_app.h"
@@ -28,10 +28,10 @@ namespace setup::wizard::testing {
 
 namespace sys = platform::sys;
 
-class TabTest : public setup::testing::EngineTest {
+class TabTest : public setup::testing::CoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        CoreTest::SetUp();
         products = std::make_unique<FakeProducts>(*app);
         context = std::make_unique<WizardContext>(WizardContext{*app, *products});
         // "/" is a local disk; below the root an NFS, a CIFS and a tmpfs

@@ -2,7 +2,7 @@
 // (no .NET, 32-bit runtime or web view; Samba for a network server).
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 #include "install_plan.h"
 
 namespace setup {
@@ -74,7 +74,7 @@ std::string Join(const std::vector<std::string>& rows) {
     return text;
 }
 
-class InstallPlanTest : public testing::EngineTest {};
+class InstallPlanTest : public testing::CoreTest {};
 
 TEST_F(InstallPlanTest, EveryRunHasItsOrder) {
     const auto none = [](SetupOptions&, StubSteps&) {};

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "core_fixture.h"
 
 namespace setup {
 namespace {
@@ -39,7 +39,7 @@ private:
     std::atomic<bool>& started_;
 };
 
-class CancelThreadsTest : public testing::EngineTest {};
+class CancelThreadsTest : public testing::CoreTest {};
 
 // The progress page's contract without its widgets: every handler call
 // posts a copy of its values to the GUI thread, questions wait for the GUI

@@ -110,7 +110,7 @@ private:
     std::vector<std::string> calls;
 };
 
-class EngineTest : public platform::sys::testing::TestRoot {
+class CoreTest : public platform::sys::testing::TestRoot {
 protected:
     // The log's lines without their time stamps, decoded from UTF-16LE.
     std::vector<std::string> LogLines() {
