@@ -369,7 +369,7 @@ public:
     // not, a keystroke was lost, and the user closes the menu and types
     // again.
     void ViewCommand(const char* menu, const char* item) {
-        const QRect column(frame_.x + frame_.w / 4 + 30, frame_.y, frame_.w * 3 / 4 - 30, frame_.h);
+        const QRect column = ViewColumn();
         const QImage before = Settled().copy(column);
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt) Keys({"Escape", "Escape"});
@@ -387,6 +387,21 @@ public:
         }
         Xdotool({"mouseup", "1"});
         Sleep(250);
+    }
+    // Waits (at most about fifteen seconds) until the view column shows more
+    // than its background: on a loaded machine a view can be painted well
+    // after the screen first stops changing.
+    void AwaitDrawnView() {
+        // Right of the lists and below the toolbar.
+        const QRect area(frame_.x + 320, frame_.y + 120, frame_.w - 340, frame_.h - 140);
+        for (int i = 0; i < 20; ++i) {
+            const QImage view = Settled().copy(area);
+            const QRgb background = view.pixel(0, 0);
+            long drawn = 0;
+            for (int y = 0; y < view.height(); y += 2)
+                for (int x = 0; x < view.width(); x += 2) drawn += view.pixel(x, y) != background;
+            if (drawn * 4 > long(view.width()) * view.height() / 100) return;  // over 1 %
+        }
     }
     bool WindowShown(const std::string& pattern) {
         return !Xdotool({"search", "--onlyvisible", "--name", pattern}).empty();
@@ -415,6 +430,9 @@ public:
     }
 
 private:
+    // The right column of the main window, where the views are drawn.
+    QRect ViewColumn() const { return {frame_.x + frame_.w / 4 + 30, frame_.y, frame_.w * 3 / 4 - 30, frame_.h}; }
+
     Options options_;
     std::string window_;
     Rect frame_;
@@ -437,6 +455,7 @@ int Drive(int argc, char** argv, const Options& o, Plenix& plenix, HandOvers& ha
     for (const auto& [name, value] : o.edits)
         if (!user.Edit(records, name, value)) return 1;
     user.Keys({"alt+a", "s"}, true);  // "Makros als &Schema zeigen"
+    user.AwaitDrawnView();
     user.Photograph("1-scheme.png");
     user.ViewCommand("alt+a", "3");  // "Makros als &3D Figur zeigen"
     user.Photograph("2-3d.png");
