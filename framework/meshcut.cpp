@@ -908,21 +908,43 @@ public:
         }
     }
 
-    bool Inside(const Point3& p) const {
-        if (last_ >= 0 && InFront(p, last_)) return false;
-        for (const Group& g : groups_) {
-            // Value of plane k: (p - c).n + (p - c).(n_k - n) + (c - g_k).n_k.
-            const Point3 d = Sub3(p, g.centre);
-            const double reach = Length(d);
-            const double bound = Dot3(d, g.normal) + reach * g.turn + g.offset;
-            if (bound < -1e-9 * (reach + g.spread) * g.largest) continue;
-            for (int32_t k = g.first; k < g.first + g.count; ++k) {
-                if (InFront(p, k)) {
-                    last_ = k;
-                    return false;
-                }
+    // The groups whose bounds a point of a box may fail, found when first
+    // asked for: the others pass for every point of the box.
+    class Near {
+    public:
+        Near(const ConvexTest& test, const detail::Box3& box) : test_(test), box_(box) {}
+        const std::vector<int32_t>& Groups() {
+            if (!made_) {
+                groups_.clear();
+                for (int32_t g = 0; g < int32_t(test_.groups_.size()); ++g)
+                    if (!test_.PassesGroup(box_, test_.groups_[size_t(g)])) groups_.push_back(g);
+                made_ = true;
             }
+            return groups_;
         }
+        void Reset(const detail::Box3& box) {
+            box_ = box;
+            made_ = false;
+        }
+
+    private:
+        const ConvexTest& test_;
+        detail::Box3 box_;
+        bool made_ = false;
+        std::vector<int32_t> groups_;
+    };
+
+    // The point lies behind every plane.  With `near`, the point lies in its
+    // box and only the groups it gives are looked at.
+    bool Inside(const Point3& p, Near* near = nullptr) const {
+        if (last_ >= 0 && InFront(p, last_)) return false;
+        if (!near) {
+            for (const Group& g : groups_)
+                if (InFrontInGroup(p, g)) return false;
+            return true;
+        }
+        for (const int32_t g : near->Groups())
+            if (InFrontInGroup(p, groups_[size_t(g)])) return false;
         return true;
     }
 
@@ -943,29 +965,44 @@ public:
         return false;
     }
 
-    // True when the bounds of Inside pass every group for every point of
-    // the box, with room for their roundings: Inside gives true for each.
-    bool Within(const detail::Box3& box) const {
-        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
-        for (const Group& g : groups_) {
-            const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
-            double dot = 0, far = 0, size = 0;
-            for (int i = 0; i < 3; ++i) {
-                const double l = lo[i] - c[i], h = hi[i] - c[i];
-                dot += std::max(n[i] * l, n[i] * h);
-                far += std::max(l * l, h * h);
-                size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
-            }
-            const double reach = std::sqrt(far) * (1 + 1e-12);
-            const double bound = dot + reach * g.turn + g.offset;
-            const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
-            if (!(bound < -1e-9 * (reach + g.spread) * g.largest - rounding)) return false;
-        }
-        return true;
-    }
-
 private:
     static constexpr int32_t kGroupSize = 16;
+
+    struct Group;
+
+    // Inside's bound of the group passes for every point of the box, with
+    // room for its roundings.
+    static bool PassesGroup(const detail::Box3& box, const Group& g) {
+        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
+        double dot = 0, far = 0, size = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double l = lo[i] - c[i], h = hi[i] - c[i];
+            dot += std::max(n[i] * l, n[i] * h);
+            far += std::max(l * l, h * h);
+            size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
+        }
+        const double reach = std::sqrt(far) * (1 + 1e-12);
+        const double bound = dot + reach * g.turn + g.offset;
+        const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
+        return bound < -1e-9 * (reach + g.spread) * g.largest - rounding;
+    }
+
+    // A plane of the group has the point in front; it becomes the last one.
+    bool InFrontInGroup(const Point3& p, const Group& g) const {
+        // Value of plane k: (p - c).n + (p - c).(n_k - n) + (c - g_k).n_k.
+        const Point3 d = Sub3(p, g.centre);
+        const double reach = Length(d);
+        const double bound = Dot3(d, g.normal) + reach * g.turn + g.offset;
+        if (bound < -1e-9 * (reach + g.spread) * g.largest) return false;
+        for (int32_t k = g.first; k < g.first + g.count; ++k) {
+            if (InFront(p, k)) {
+                last_ = k;
+                return true;
+            }
+        }
+        return false;
+    }
 
     bool InFrontOfPlane(const detail::Box3& box, int32_t k) const {
         const Plane& plane = planes_[size_t(k)];
@@ -1031,10 +1068,20 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
         Point3 hit = ringA[i];
         Point3 touch{};
         bool touched = false;
-        // True at the first proper hit.
+        // True at the first proper hit.  With the tree, a crossing of the
+        // plane outside the triangle's reach box is one the on-triangle test
+        // turns away, and that test is left out.
         auto test = [&](int32_t k) {
             Point3 p;
-            const int r = IntersectSegmentWithTriangle(&generator, &triangles[k], &p);
+            int r;
+            if (tree) {
+                r = IntersectSegmentWithPlane(&generator, &triangles[k], &p);
+                if (r != -1 && !(detail::Holds(tree->BoxAt(k), p) &&
+                                 IsPointOnTriangle3D(&p, &triangles[k]) == 1))
+                    r = -1;
+            } else {
+                r = IntersectSegmentWithTriangle(&generator, &triangles[k], &p);
+            }
             if (r == 1) hit = p;
             if (r == 0) {
                 touch = p;
@@ -1084,9 +1131,11 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         std::vector<Triangle> kept;
         kept.reserve(size_t(std::max(n, 0)));
         // Runs of neighbouring triangles whose centroids' box lies clearly in
-        // front of a plane of the branch, or clearly within all, are passed
-        // without the test of each centroid.
+        // front of a plane of the branch are passed without the test of each
+        // centroid; the centroids of the others are tested against the groups
+        // of planes the run's box may reach.
         constexpr int32_t kRun = 32;
+        ConvexTest::Near near(branch, detail::Box3{});
         Point3 centroids[kRun];
         for (int32_t first = 0; first < n; first += kRun) {
             const int32_t count = std::min(kRun, n - first);
@@ -1098,15 +1147,18 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 if (i == 0) box = {centroids[0], centroids[0]};
                 detail::Grow(box, centroids[i]);
             }
-            if (detail::Bounded(box) && branch.Outside(box)) {
+            const bool bounded = detail::Bounded(box);
+            if (bounded && branch.Outside(box)) {
                 kept.insert(kept.end(), mesh->triangles.items + first, mesh->triangles.items + first + count);
                 continue;
             }
-            const bool within = detail::Bounded(box) && branch.Within(box);
+            // The groups that matter for the run are found once a centroid
+            // needs them; none left means the run lies within all.
+            near.Reset(box);
             for (int32_t i = 0; i < count; ++i) {
                 // The side test is the cheaper one and goes first.
-                const bool inside =
-                    isOnBranchSide(input, &centroids[i]) == 1 && (within || branch.Inside(centroids[i]));
+                const bool inside = isOnBranchSide(input, &centroids[i]) == 1 &&
+                                    branch.Inside(centroids[i], bounded ? &near : nullptr);
                 if (!inside) kept.push_back(mesh->triangles.items[first + i]);
             }
         }
