@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -871,6 +872,10 @@ int CutTriangleList(List<DrawingTriangle>* list, const List<DrawingTriangle>* cu
 
 namespace {
 
+// Runs of 32 triangles of hole removal, and generators of a hit test, per
+// thread at the least.
+constexpr int64_t kRunsPerRange = 32, kGeneratorsPerRange = 64;
+
 // IsPointInsideConvexSurface for many points against one surface, with the
 // same result.  The planes are taken in groups of neighbours; a bound on
 // their values passes a whole group at once when the point lies clearly
@@ -897,9 +902,15 @@ public:
                 g.centre = Add3(g.centre, Scale3(planes_[size_t(k)].centroid, 1.0 / g.count));
                 g.normal = Add3(g.normal, Scale3(planes_[size_t(k)].normal, 1.0 / g.count));
             }
+            const double mean = Length(g.normal);
+            if (mean > 0) g.axis = Scale3(g.normal, 1 / mean);
             for (int32_t k = first; k < first + g.count; ++k) {
                 const Plane& p = planes_[size_t(k)];
-                g.turn = std::max(g.turn, Length(Sub3(p.normal, g.normal)));
+                const Point3 turn = Sub3(p.normal, g.normal);
+                g.turn = std::max(g.turn, Length(turn));
+                const double along = Dot3(turn, g.axis);
+                g.along = std::max(g.along, std::fabs(along));
+                g.across = std::max(g.across, Length(Sub3(turn, Scale3(g.axis, along))));
                 g.offset = std::max(g.offset, Dot3(Sub3(g.centre, p.centroid), p.normal));
                 g.spread = std::max(g.spread, Length(Sub3(g.centre, p.centroid)));
                 g.largest = std::max(g.largest, Length(p.normal));
@@ -908,64 +919,111 @@ public:
         }
     }
 
-    bool Inside(const Point3& p) const {
-        if (last_ >= 0 && InFront(p, last_)) return false;
-        for (const Group& g : groups_) {
-            // Value of plane k: (p - c).n + (p - c).(n_k - n) + (c - g_k).n_k.
-            const Point3 d = Sub3(p, g.centre);
-            const double reach = Length(d);
-            const double bound = Dot3(d, g.normal) + reach * g.turn + g.offset;
-            if (bound < -1e-9 * (reach + g.spread) * g.largest) continue;
-            for (int32_t k = g.first; k < g.first + g.count; ++k) {
-                if (InFront(p, k)) {
-                    last_ = k;
-                    return false;
-                }
+    // What one run of tests learns on the way, for the speed of the next
+    // tests only: the plane that last turned a point away (tried first,
+    // since the points come in neighbouring order), and the groups whose
+    // bounds a point of the box in hand may fail, found when first asked
+    // for: the others pass for every point of the box.
+    class Near {
+    public:
+        explicit Near(const ConvexTest& test) : test_(test), box_{} {}
+        int32_t last = -1;
+        const std::vector<int32_t>& Groups() {
+            if (!made_) {
+                groups_.clear();
+                for (int32_t g = 0; g < int32_t(test_.groups_.size()); ++g)
+                    if (!test_.PassesGroup(box_, test_.groups_[size_t(g)])) groups_.push_back(g);
+                made_ = true;
             }
+            return groups_;
         }
+        void Reset(const detail::Box3& box) {
+            box_ = box;
+            made_ = false;
+        }
+
+    private:
+        const ConvexTest& test_;
+        detail::Box3 box_;
+        bool made_ = false;
+        std::vector<int32_t> groups_;
+    };
+
+    // The point lies behind every plane.  With `inBox`, the point lies in
+    // near's box and only the groups it gives are looked at.
+    bool Inside(const Point3& p, Near& near, bool inBox) const {
+        if (near.last >= 0 && InFront(p, near.last)) return false;
+        if (!inBox) {
+            for (const Group& g : groups_)
+                if (InFrontInGroup(p, g, near.last)) return false;
+            return true;
+        }
+        for (const int32_t g : near.Groups())
+            if (InFrontInGroup(p, groups_[size_t(g)], near.last)) return false;
         return true;
     }
 
     // True when every point of the box lies in front of the plane that
     // last turned a point away, or of another of its group, by more than
     // the roundings of the single-point test: Inside gives false for each.
-    bool Outside(const detail::Box3& box) const {
-        if (last_ < 0) return false;
-        const int32_t first = last_ / kGroupSize * kGroupSize;
+    bool Outside(const detail::Box3& box, Near& near) const {
+        const int32_t last = near.last;
+        if (last < 0) return false;
+        const int32_t first = last / kGroupSize * kGroupSize;
         const int32_t end = std::min<int32_t>(first + kGroupSize, int32_t(planes_.size()));
-        if (InFrontOfPlane(box, last_)) return true;
+        if (InFrontOfPlane(box, last)) return true;
         for (int32_t k = first; k < end; ++k) {
-            if (k != last_ && InFrontOfPlane(box, k)) {
-                last_ = k;
+            if (k != last && InFrontOfPlane(box, k)) {
+                near.last = k;
                 return true;
             }
         }
         return false;
     }
 
-    // True when the bounds of Inside pass every group for every point of
-    // the box, with room for their roundings: Inside gives true for each.
-    bool Within(const detail::Box3& box) const {
-        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
-        for (const Group& g : groups_) {
-            const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
-            double dot = 0, far = 0, size = 0;
-            for (int i = 0; i < 3; ++i) {
-                const double l = lo[i] - c[i], h = hi[i] - c[i];
-                dot += std::max(n[i] * l, n[i] * h);
-                far += std::max(l * l, h * h);
-                size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
-            }
-            const double reach = std::sqrt(far) * (1 + 1e-12);
-            const double bound = dot + reach * g.turn + g.offset;
-            const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
-            if (!(bound < -1e-9 * (reach + g.spread) * g.largest - rounding)) return false;
-        }
-        return true;
-    }
-
 private:
     static constexpr int32_t kGroupSize = 16;
+
+    struct Group;
+
+    // Inside's bound of the group passes for every point of the box, with
+    // room for its roundings.
+    static bool PassesGroup(const detail::Box3& box, const Group& g) {
+        const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
+        double dot = 0, far = 0, size = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double l = lo[i] - c[i], h = hi[i] - c[i];
+            dot += std::max(n[i] * l, n[i] * h);
+            far += std::max(l * l, h * h);
+            size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
+        }
+        const double reach = std::sqrt(far) * (1 + 1e-12);
+        const double bound = dot + reach * g.turn + g.offset;
+        const double rounding = 1e-12 * (1 + reach + g.spread + size) * (1 + g.largest);
+        return bound < -1e-9 * (reach + g.spread) * g.largest - rounding;
+    }
+
+    // A plane of the group has the point in front; it becomes the last one.
+    bool InFrontInGroup(const Point3& p, const Group& g, int32_t& last) const {
+        // Value of plane k: (p - c).n + (p - c).(n_k - n) + (c - g_k).n_k,
+        // with p - c taken apart along the axis and across it: the
+        // differences of the normals lie mostly across the axis, a point
+        // behind the group mostly along it.
+        const Point3 d = Sub3(p, g.centre);
+        const double along = Dot3(d, g.axis);
+        const double across = Length(Sub3(d, Scale3(g.axis, along)));
+        const double reach = std::fabs(along) + across;  // at least |p - c|
+        const double bound = Dot3(d, g.normal) + std::fabs(along) * g.along + across * g.across + g.offset;
+        if (bound < -1e-9 * (reach + g.spread) * g.largest) return false;
+        for (int32_t k = g.first; k < g.first + g.count; ++k) {
+            if (InFront(p, k)) {
+                last = k;
+                return true;
+            }
+        }
+        return false;
+    }
 
     bool InFrontOfPlane(const detail::Box3& box, int32_t k) const {
         const Plane& plane = planes_[size_t(k)];
@@ -987,7 +1045,10 @@ private:
     struct Group {
         Point3 centre;
         Point3 normal;   // mean normal
+        Point3 axis;     // its direction (zero for a zero mean)
         double turn;     // largest difference of a normal from the mean
+        double along;    // largest part of such a difference along the axis
+        double across;   // largest part across it
         double offset;   // largest (centre - centroid) . normal
         double spread;   // largest distance of a centroid from the centre
         double largest;  // largest normal
@@ -1003,7 +1064,6 @@ private:
 
     std::vector<Plane> planes_;
     std::vector<Group> groups_;
-    mutable int32_t last_ = -1;
 };
 
 }  // namespace
@@ -1016,7 +1076,6 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
     const int32_t n = triangles ? mesh->triangles.count : 0;
     // Without memory for the search tree every triangle is tested.
     std::optional<detail::BoxTree> tree;
-    std::vector<int32_t> stack;
     try {
         std::vector<detail::Box3> boxes;
         boxes.reserve(size_t(std::max(n, 0)));
@@ -1025,43 +1084,66 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
     } catch (const std::bad_alloc&) {
         tree.reset();
     }
+    // The generators of a range of the rings, each on its own; the number
+    // that met the mesh.
+    auto range = [&](int64_t begin, int64_t end) {
+        int32_t met = 0;
+        std::vector<int32_t> stack;
+        for (auto i = int32_t(begin); i < int32_t(end); ++i) {
+            const Segment3 generator{ringA[i], ringB[i]};
+            Point3 hit = ringA[i];
+            Point3 touch{};
+            bool touched = false;
+            // True at the first proper hit.  With the tree, a crossing of the
+            // plane outside the triangle's reach box is one the on-triangle test
+            // turns away, and that test is left out.
+            auto test = [&](int32_t k) {
+                Point3 p;
+                int r;
+                if (tree) {
+                    r = IntersectSegmentWithPlane(&generator, &triangles[k], &p);
+                    if (r != -1 && !(detail::Holds(tree->BoxAt(k), p) &&
+                                     IsPointOnTriangle3D(&p, &triangles[k]) == 1))
+                        r = -1;
+                } else {
+                    r = IntersectSegmentWithTriangle(&generator, &triangles[k], &p);
+                }
+                if (r == 1) hit = p;
+                if (r == 0) {
+                    touch = p;
+                    touched = true;
+                }
+                return r == 1;
+            };
+            bool proper = false;
+            bool searched = false;
+            if (tree) {
+                // The triangles whose boxes meet the generator's, in list order,
+                // up to the first proper hit.
+                try {
+                    const detail::Box3 reach = detail::SegmentReach(generator.start, generator.end);
+                    proper = tree->Walk([&](const detail::Box3& box) { return detail::Meet(box, reach); },
+                                        test, stack);
+                    searched = true;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            if (!searched) {
+                touched = false;
+                for (int32_t k = 0; k < n; ++k)
+                    if ((proper = test(k))) break;
+            }
+            curve[i] = proper ? hit : (touched ? touch : ringA[i]);
+            if (proper || touched) ++met;
+        }
+        return met;
+    };
+    // Long rings are taken in ranges side by side.
     int32_t met = 0;
-    for (int32_t i = 0; i <= count; ++i) {
-        const Segment3 generator{ringA[i], ringB[i]};
-        Point3 hit = ringA[i];
-        Point3 touch{};
-        bool touched = false;
-        // True at the first proper hit.
-        auto test = [&](int32_t k) {
-            Point3 p;
-            const int r = IntersectSegmentWithTriangle(&generator, &triangles[k], &p);
-            if (r == 1) hit = p;
-            if (r == 0) {
-                touch = p;
-                touched = true;
-            }
-            return r == 1;
-        };
-        bool proper = false;
-        bool searched = false;
-        if (tree) {
-            // The triangles whose boxes meet the generator's, in list order,
-            // up to the first proper hit.
-            try {
-                const detail::Box3 reach = detail::SegmentReach(generator.start, generator.end);
-                proper = tree->Walk([&](const detail::Box3& box) { return detail::Meet(box, reach); },
-                                    test, stack);
-                searched = true;
-            } catch (const std::bad_alloc&) {
-            }
-        }
-        if (!searched) {
-            touched = false;
-            for (int32_t k = 0; k < n; ++k)
-                if ((proper = test(k))) break;
-        }
-        curve[i] = proper ? hit : (touched ? touch : ringA[i]);
-        if (proper || touched) ++met;
+    try {
+        for (const int32_t part : PartsInOrder(int64_t(count) + 1, kGeneratorsPerRange, 0, range)) met += part;
+    } catch (const std::bad_alloc&) {
+        met = range(0, int64_t(count) + 1);
     }
     return met;
 }
@@ -1081,43 +1163,59 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
     const int32_t n = mesh->triangles.items ? mesh->triangles.count : 0;
     try {
         const ConvexTest branch(*otherMesh);
-        std::vector<Triangle> kept;
-        kept.reserve(size_t(std::max(n, 0)));
+        const Triangle* items = mesh->triangles.items;
         // Runs of neighbouring triangles whose centroids' box lies clearly in
-        // front of a plane of the branch, or clearly within all, are passed
-        // without the test of each centroid.
+        // front of a plane of the branch are passed without the test of each
+        // centroid; the centroids of the others are tested against the groups
+        // of planes the run's box may reach.  Long meshes are taken in ranges
+        // of runs side by side, the kept triangles joined in order.
         constexpr int32_t kRun = 32;
-        Point3 centroids[kRun];
-        for (int32_t first = 0; first < n; first += kRun) {
-            const int32_t count = std::min(kRun, n - first);
-            detail::Box3 box{};
-            for (int32_t i = 0; i < count; ++i) {
-                const Triangle& t = mesh->triangles.items[first + i];
-                centroids[i] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                                (t.a.z + t.b.z + t.c.z) / 3};
-                if (i == 0) box = {centroids[0], centroids[0]};
-                detail::Grow(box, centroids[i]);
+        const int64_t runs = (int64_t(std::max(n, 0)) + kRun - 1) / kRun;
+        const auto parts = PartsInOrder(runs, kRunsPerRange, 0, [&](int64_t begin, int64_t end) {
+            std::vector<Triangle> kept;
+            kept.reserve(size_t(std::min<int64_t>(n, end * kRun) - begin * kRun));
+            ConvexTest::Near near(branch);
+            Point3 centroids[kRun];
+            for (auto first = int32_t(begin * kRun); first < std::min<int64_t>(n, end * kRun); first += kRun) {
+                const int32_t count = std::min(kRun, n - first);
+                detail::Box3 box{};
+                for (int32_t i = 0; i < count; ++i) {
+                    const Triangle& t = items[first + i];
+                    centroids[i] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                                    (t.a.z + t.b.z + t.c.z) / 3};
+                    if (i == 0) box = {centroids[0], centroids[0]};
+                    detail::Grow(box, centroids[i]);
+                }
+                const bool bounded = detail::Bounded(box);
+                if (bounded && branch.Outside(box, near)) {
+                    kept.insert(kept.end(), items + first, items + first + count);
+                    continue;
+                }
+                near.Reset(box);
+                for (int32_t i = 0; i < count; ++i) {
+                    // The side test is the cheaper one and goes first.
+                    const bool inside = isOnBranchSide(input, &centroids[i]) == 1 &&
+                                        branch.Inside(centroids[i], near, bounded);
+                    if (!inside) kept.push_back(items[first + i]);
+                }
             }
-            if (detail::Bounded(box) && branch.Outside(box)) {
-                kept.insert(kept.end(), mesh->triangles.items + first, mesh->triangles.items + first + count);
-                continue;
-            }
-            const bool within = detail::Bounded(box) && branch.Within(box);
-            for (int32_t i = 0; i < count; ++i) {
-                // The side test is the cheaper one and goes first.
-                const bool inside =
-                    isOnBranchSide(input, &centroids[i]) == 1 && (within || branch.Inside(centroids[i]));
-                if (!inside) kept.push_back(mesh->triangles.items[first + i]);
-            }
-        }
+            return kept;
+        });
+        size_t total = 0;
+        for (const std::vector<Triangle>& part : parts) total += part.size();
         Triangle* block = nullptr;
-        if (!kept.empty()) {
-            block = tech::CopyBlock(kept.data(), int32_t(kept.size()));
+        if (total > 0) {
+            block = static_cast<Triangle*>(AllocArrayUnset(int64_t(total), sizeof(Triangle)));
             if (!block) return -1;
+            size_t at = 0;
+            for (const std::vector<Triangle>& part : parts) {
+                if (!part.empty()) std::memcpy(static_cast<void*>(block + at), part.data(), sizeof(Triangle) * part.size());
+                at += part.size();
+            }
         }
         ReleaseArray(mesh->triangles.items);
         mesh->triangles.items = block;
-        mesh->triangles.count = int32_t(kept.size());
+        mesh->triangles.count = int32_t(total);
         return 1;
     } catch (const std::bad_alloc&) {
         return -1;

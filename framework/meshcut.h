@@ -44,7 +44,8 @@ int32_t IntersectGeneratorsWithMesh(const SpaceSurface* mesh, const Point3* ring
 int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh);
 
 // The side test of a figure: 1 when the point lies on the side of the body
-// from which the branch leaves, -1 otherwise.
+// from which the branch leaves, -1 otherwise.  It reads only its arguments:
+// the triangles of a long mesh are tested on several threads at once.
 using BranchSideTest = int (*)(const CalcInput* input, const Point3* point);
 
 // Removes each triangle of mesh whose centroid lies strictly inside the

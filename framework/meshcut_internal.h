@@ -31,6 +31,12 @@ inline Box3 TriangleReach(const DrawingTriangle& t) { return TriangleReach(t.a, 
 // Encloses every crossing that a test of the segment from s to e reports.
 Box3 SegmentReach(const Point3& s, const Point3& e);
 
+// True when the box holds the point (an unbounded box holds every finite one).
+inline bool Holds(const Box3& b, const Point3& p) {
+    return b.lo.x <= p.x && p.x <= b.hi.x && b.lo.y <= p.y && p.y <= b.hi.y && b.lo.z <= p.z &&
+           p.z <= b.hi.z;
+}
+
 // A triangle with its unit normal and how far the crossing tests reach
 // beyond it: every point they accept lies within `reach` of the triangle
 // (the lengthened edges of TriangleReach, its padding and rounding).
@@ -67,6 +73,9 @@ public:
     // box), in ascending order, until visit returns true; true then.  meets
     // must accept a box that encloses a box it accepts.  May throw
     // std::bad_alloc.
+    // Box i as given.
+    const Box3& BoxAt(int32_t i) const { return boxes_[size_t(i)]; }
+
     template <typename Meets, typename Visit>
     bool Walk(Meets meets, Visit visit, std::vector<int32_t>& stack) const {
         if (nodes_.empty()) return false;

@@ -73,11 +73,12 @@ private:
 };
 
 // A block of exactly n records copied from source (null for n <= 0 or when
-// memory runs out).
+// memory runs out).  The copy writes every byte, so the block is not zeroed
+// first.
 template <typename T>
 T* CopyBlock(const T* source, int32_t n) {
     if (n <= 0) return nullptr;
-    T* block = static_cast<T*>(AllocArray(n, sizeof(T)));
+    T* block = static_cast<T*>(AllocArrayUnset(n, sizeof(T)));
     if (block) std::memcpy(static_cast<void*>(block), source, sizeof(T) * size_t(n));
     return block;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numbers>
 #include <new>
 #include <vector>
@@ -49,6 +51,85 @@ struct Wall {
     Ring bodyA, bodyB, branchA, branchB, curve;
 };
 
+// The curves the generators of a wall's branch rings give on the strip mesh
+// of its body rings.  The check, the plane geometry and the space geometry
+// of one calculation find the same curves; the last few are kept with the
+// rings they come from, and rings equal to the bit give the kept curve.
+class CurveMemo {
+public:
+    // The curve of the wall's rings into wall.curve and the generators that
+    // met the mesh; bodyMesh is the rings' strip mesh when the caller has
+    // built it, else null.
+    static int Find(Wall& wall, int nB, int nR, const fw::SpaceSurface* bodyMesh) {
+        Memo& memo = Shared();
+        std::vector<fw::Point3> key;
+        try {
+            key = KeyOf(wall, nB, nR);
+            const std::lock_guard<std::mutex> lock(memo.mutex);
+            for (const Entry& e : memo.entries)
+                if (e.nB == nB && e.nR == nR && Same(e.key, key)) {
+                    std::copy(e.curve.begin(), e.curve.end(), wall.curve.begin());
+                    return e.met;
+                }
+        } catch (const std::bad_alloc&) {
+            key.clear();
+        }
+        WorkMesh own;
+        int built = 1;
+        if (!bodyMesh) {
+            built = fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &own.surface);
+            bodyMesh = &own.surface;
+        }
+        Ring& curve = wall.curve;
+        const int met = fw::IntersectGeneratorsWithMesh(bodyMesh, wall.branchA.data(),
+                                                        wall.branchB.data(), nR, curve.data());
+        // A mesh that could not be built is not one the rings stand for.
+        if (built != 1 || key.empty()) return met;
+        try {
+            Entry entry{nB, nR, met, std::move(key), Ring(curve.begin(), curve.begin() + nR + 1)};
+            const std::lock_guard<std::mutex> lock(memo.mutex);
+            if (memo.entries.size() >= kKept) memo.entries.erase(memo.entries.begin());
+            memo.entries.push_back(std::move(entry));
+        } catch (const std::bad_alloc&) {
+        }
+        return met;
+    }
+
+private:
+    // Outer, inner and development walls of one calculation, and one more.
+    static constexpr size_t kKept = 4;
+
+    struct Entry {
+        int nB;
+        int nR;
+        int met;
+        std::vector<fw::Point3> key;
+        Ring curve;
+    };
+    struct Memo {
+        std::mutex mutex;
+        std::vector<Entry> entries;
+    };
+    static Memo& Shared() {
+        static Memo memo;
+        return memo;
+    }
+
+    static std::vector<fw::Point3> KeyOf(const Wall& wall, int nB, int nR) {
+        std::vector<fw::Point3> key;
+        key.reserve(2 * size_t(nB + 1) + 2 * size_t(nR + 1));
+        for (const Ring* ring : {&wall.bodyA, &wall.bodyB})
+            key.insert(key.end(), ring->begin(), ring->begin() + nB + 1);
+        for (const Ring* ring : {&wall.branchA, &wall.branchB})
+            key.insert(key.end(), ring->begin(), ring->begin() + nR + 1);
+        return key;
+    }
+    static bool Same(const std::vector<fw::Point3>& a, const std::vector<fw::Point3>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(fw::Point3)) == 0;
+    }
+};
+
 // Builds the rings of one wall, finds its curve on the uncut body mesh and
 // cuts the body mesh along the branch's cutting tube, which is left in
 // branchMesh.
@@ -56,9 +137,12 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
                     Wall& wall, fw::SpaceSurface* bodyMesh, fw::SpaceSurface* branchMesh) {
     figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
-    fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, bodyMesh);
-    fw::IntersectGeneratorsWithMesh(bodyMesh, wall.branchA.data(), wall.branchB.data(), nR,
-                                    wall.curve.data());
+    const int built = fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, bodyMesh);
+    if (built == 1)
+        CurveMemo::Find(wall, nB, nR, bodyMesh);
+    else
+        fw::IntersectGeneratorsWithMesh(bodyMesh, wall.branchA.data(), wall.branchB.data(), nR,
+                                        wall.curve.data());
     // The cutting tube reaches from ring A a quarter of the rest past the
     // curve: in the planes of the whole branch's faces, it crosses the body
     // where the branch does, with triangles that reach fewer body triangles.
@@ -147,11 +231,7 @@ bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, Hit
             if (side == kDevelopmentSurface && !strict) break;
             figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
             figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
-            WorkMesh mesh;
-            fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &mesh.surface);
-            if (fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(), wall.branchB.data(), nR,
-                                                wall.curve.data()) != nR + 1)
-                return false;
+            if (CurveMemo::Find(wall, nB, nR, nullptr) != nR + 1) return false;
             if (strict)
                 for (int i = 0; i <= nR; ++i) {
                     const fw::Point3 &c = wall.curve[size_t(i)], &a = wall.branchA[size_t(i)];
@@ -175,12 +255,7 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
                               nB);
         figure.buildBranchRings(input, kDevelopmentSurface, wall.branchA.data(),
                                 wall.branchB.data(), nR);
-        {
-            WorkMesh mesh;
-            fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, &mesh.surface);
-            fw::IntersectGeneratorsWithMesh(&mesh.surface, wall.branchA.data(),
-                                            wall.branchB.data(), nR, wall.curve.data());
-        }
+        CurveMemo::Find(wall, nB, nR, nullptr);
         // The body carries the curve as its hole; the branch runs from the
         // curve to its far end.  Each sheet is finished before the next is
         // appended, which may move the list.
