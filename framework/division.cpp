@@ -1,5 +1,9 @@
 // Division of a sheet into pieces: spacing of the pieces, joint points on
 // the sides shared by two pieces, and the copy of what lies inside a piece.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "chain.h"
 #include "develop.h"
 #include "lists.h"
@@ -180,21 +184,52 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
     }
 }
 
+bool SameVertex(const ContourVertex& a, const ContourVertex& b) {
+    return a.flags == b.flags && std::memcmp(&a.aux1, &b.aux1, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux2, &b.aux2, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux3, &b.aux3, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux4, &b.aux4, sizeof(double)) == 0 &&
+           std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0;
+}
+
+// Simplifies a source's outline with t/2 unless an earlier piece found that
+// doing so leaves it as it is (`settled`, when given, records that).
+void SimplifySourceOutline(List<ContourVertex>& outline, double t, char* settled) {
+    if (outline.count <= 0 || (settled && *settled)) return;
+    if (!settled) {
+        SimplifyContour(&outline.items, &outline.count, 0, t / 2);
+        return;
+    }
+    const std::vector<ContourVertex> before(outline.items, outline.items + outline.count);
+    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == 1 &&
+               outline.count == int32_t(before.size()) &&
+               std::equal(before.begin(), before.end(), outline.items, SameVertex);
+}
+
 // Builds the piece polygon, simplifies it and the source's outline with t/2
 // and hands them to `clip`; -1 for null edges or a failed allocation.
 template <typename Owner, typename Clip>
 int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
-                     Owner* source, Owner* piece, double t, Clip clip) {
+                     Owner* source, Owner* piece, double t, char* settled, Clip clip) {
     if (!e1 || !e2 || !source || !piece) return -1;
     if (n1 <= 0 || n2 <= 0) return 1;
     List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
     if (!poly.items) return -1;
-    if (source->outline.count > 0)
-        SimplifyContour(&source->outline.items, &source->outline.count, 0, t / 2);
+    SimplifySourceOutline(source->outline, t, settled);
     SimplifyContour(&poly.items, &poly.count, 0, t / 2);
     const int result = clip(poly);
     ReleaseArray(poly.items);
     return result;
+}
+
+int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
+             const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2, TechPart* source,
+             TechPart* piece, double t, char* settled) {
+    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, settled,
+                            [&](List<ContourVertex>& poly) {
+                                ClipElements<PartOps>(poly, flags1 | flags2, source, piece, t);
+                                return PartOps::Chain(piece, t);
+                            });
 }
 
 }  // namespace
@@ -202,28 +237,38 @@ int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e
 int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                     TechPart* source, TechPart* piece, double t) {
-    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t,
-                            [&](List<ContourVertex>& poly) {
-                                ClipElements<PartOps>(poly, flags1 | flags2, source, piece, t);
-                                return PartOps::Chain(piece, t);
-                            });
+    return ClipPart(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, source, piece, t, nullptr);
+}
+
+int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
+                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
+                     TechSheet* source, TechSheet* piece, double t, DivisionSource* known) {
+    // The settled marks: the sheet's outline, then each part's.
+    char* settled = nullptr;
+    if (known) {
+        known->settled.resize(size_t(std::max(source ? source->parts.count : 0, 0)) + 1, 0);
+        settled = known->settled.data();
+    }
+    return WithPiecePolygon(
+        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, settled,
+        [&](List<ContourVertex>& poly) {
+            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
+                TechPart* part = AppendPart(piece);
+                if (!part) continue;
+                CopyKindFields(*part, source->parts.items[i]);
+                ClipPart(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, &source->parts.items[i],
+                         part, t, settled ? settled + 1 + i : nullptr);
+            }
+            ClipElements<SheetOps>(poly, flags1 | flags2, source, piece, t);
+            return SheetOps::Chain(piece, t);
+        });
 }
 
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                      TechSheet* source, TechSheet* piece, double t) {
-    return WithPiecePolygon(
-        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, [&](List<ContourVertex>& poly) {
-            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
-                TechPart* part = AppendPart(piece);
-                if (!part) continue;
-                CopyKindFields(*part, source->parts.items[i]);
-                ClipPartToPiece(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2,
-                                &source->parts.items[i], part, t);
-            }
-            ClipElements<SheetOps>(poly, flags1 | flags2, source, piece, t);
-            return SheetOps::Chain(piece, t);
-        });
+    return ClipSheetToPiece(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, source, piece, t,
+                            nullptr);
 }
 
 }  // namespace fw
