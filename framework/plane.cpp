@@ -502,10 +502,35 @@ private:
     int stamp_ = 0;
 };
 
+// The inside tests of the last few points, by their coordinates: the
+// pieces of a chain meet at its vertices, so clipping one piece after the
+// other tests each inner vertex twice, with the same answer.
+class PointTests {
+public:
+    template <typename P, typename Test>
+    int Of(const P& p, const Test& test) {
+        for (int k = 0; k < kSize; ++k)
+            if (used_[k] && std::memcmp(&x_[k], &p.x, sizeof(double)) == 0 &&
+                std::memcmp(&y_[k], &p.y, sizeof(double)) == 0)
+                return result_[k];
+        const int r = test(p);
+        x_[next_] = p.x, y_[next_] = p.y, result_[next_] = r, used_[next_] = true;
+        next_ = (next_ + 1) % kSize;
+        return r;
+    }
+
+private:
+    static constexpr int kSize = 4;
+    double x_[kSize] = {}, y_[kSize] = {};
+    int result_[kSize] = {};
+    bool used_[kSize] = {};
+    int next_ = 0;
+};
+
 template <typename S>
 int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S::Piece* piece,
               typename S::Piece** list, int* listCount, bool inside,
-              EdgeSlabs<typename S::Pt>* slabs = nullptr) {
+              EdgeSlabs<typename S::Pt>* slabs = nullptr, PointTests* known = nullptr) {
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
     if (!polygon || !piece || !list || !listCount) return -1;
@@ -521,9 +546,10 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
                               Bound::kSegment, &crossings, &c) != 1) {
         c = 0;
     }
-    auto test = [&](const Pt& q) {
+    auto measure = [&](const Pt& q) {
         return slabs ? slabs->Test(q, S::kTolerance) : S::Test(q, polygon, polygonCount);
     };
+    auto test = [&](const Pt& q) { return known ? known->Of(q, measure) : measure(q); };
     // The pieces kept, appended to the list at the end (the list grows into
     // its room, so clipping many pieces into one list stays linear).
     std::vector<Piece> kept;
@@ -584,11 +610,13 @@ int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S:
     if (polygonCount <= 0 || chainCount <= 0) return 1;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
+    PointTests known;
     for (int i = 0; i + 1 < chainCount; ++i) {
         if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
         if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
         const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
-        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr);
+        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr,
+                     &known);
     }
     return 1;
 }
