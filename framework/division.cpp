@@ -142,16 +142,15 @@ struct PartOps {
 // Copies the source's outline, contours and annotation groups, cut at the
 // polygon, into the piece.
 template <typename Ops, typename Owner>
-void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner* piece,
-                  double t) {
+void ClipElements(List<ContourVertex>& poly, int32_t, Owner* source, Owner* piece, double t) {
     List<LineRecord> lines{0, nullptr};
+    const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
-        ClipChainToPolygon(poly.items, poly.count, flags, source->outline.items,
-                           source->outline.count, &lines.items, &lines.count);
-        ClipChainToPolygon(source->outline.items, source->outline.count, flags, poly.items,
-                           poly.count, &lines.items, &lines.count);
+        at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
+        ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
+                           &lines.items, &lines.count);
         CleanLineRecords(&lines.items, &lines.count, t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
@@ -160,8 +159,7 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
         const Contour& contour = source->contours.items[i];
         if (contour.vertices.count <= 0) continue;
         lines = {0, nullptr};
-        ClipChainInsidePolygon(poly.items, poly.count, flags, contour.vertices.items,
-                               contour.vertices.count, &lines.items, &lines.count);
+        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
         if (lines.count <= 0) continue;
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         // Joining may reallocate the piece's contours, not the source's.
@@ -171,8 +169,7 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
         const AnnotationGroup& group = source->annotationGroups.items[i];
         lines = {0, nullptr};
         if (group.lines.count > 0)
-            ClipLineRecordsInsidePolygon(poly.items, poly.count, flags, group.lines.items, group.lines.count,
-                                         &lines.items, &lines.count);
+            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
         if (lines.count <= 0) continue;
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {

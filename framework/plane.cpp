@@ -604,12 +604,11 @@ private:
 };
 
 template <typename S>
-int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
-              int chainCount, typename S::Piece** list, int* listCount, bool inside) {
+int ClipChainWith(const typename S::Pt* polygon, int polygonCount, const PolygonBox& box,
+                  EdgeSlabs<typename S::Pt>& slabs, const typename S::Pt* chain, int chainCount,
+                  typename S::Piece** list, int* listCount, bool inside) {
     if (!polygon || !chain || !list || !listCount) return -1;
     if (polygonCount <= 0 || chainCount <= 0) return 1;
-    const PolygonBox box(polygon, polygonCount);
-    EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
     PointTests known;
     for (int i = 0; i + 1 < chainCount; ++i) {
         if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
@@ -617,6 +616,28 @@ int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S:
         const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
         ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr,
                      &known);
+    }
+    return 1;
+}
+
+template <typename S>
+int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
+              int chainCount, typename S::Piece** list, int* listCount, bool inside) {
+    if (!polygon || !chain || !list || !listCount) return -1;
+    if (polygonCount <= 0 || chainCount <= 0) return 1;
+    const PolygonBox box(polygon, polygonCount);
+    EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
+    return ClipChainWith<S>(polygon, polygonCount, box, slabs, chain, chainCount, list, listCount, inside);
+}
+
+int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const PolygonBox& box,
+                        EdgeSlabs<ContourVertex>& slabs, const LineRecord* lines, int lineCount,
+                        LineRecord** list, int* listCount) {
+    if (!polygon || !lines || !list || !listCount) return -1;
+    for (int i = 0; i < lineCount; ++i) {
+        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
+        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
+                              slabs.Usable() ? &slabs : nullptr);
     }
     return 1;
 }
@@ -1024,12 +1045,37 @@ int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount,
     if (!polygon || !lines || !list || !listCount) return -1;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<ContourVertex> slabs(polygon, polygonCount);
-    for (int i = 0; i < lineCount; ++i) {
-        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
-        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
-                              slabs.Usable() ? &slabs : nullptr);
-    }
-    return 1;
+    return ClipLinesInsideWith(polygon, polygonCount, box, slabs, lines, lineCount, list, listCount);
+}
+
+// The slabs are the one part that changes as it is used (its scratch lists),
+// so a prepared polygon keeps them mutable.
+struct ClipPolygon::Prepared {
+    Prepared(const ContourVertex* p, int n) : polygon(p), count(n), box(p, n), slabs(p, n) {}
+    const ContourVertex* polygon;
+    int count;
+    PolygonBox box;
+    EdgeSlabs<ContourVertex> slabs;
+};
+
+ClipPolygon::ClipPolygon(const ContourVertex* polygon, int polygonCount)
+    : prepared_(polygon ? new Prepared(polygon, polygonCount) : nullptr) {}
+ClipPolygon::~ClipPolygon() { delete prepared_; }
+
+int ClipPolygon::ChainTo(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, false);
+}
+int ClipPolygon::ChainInside(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, true);
+}
+int ClipPolygon::LinesInside(const LineRecord* lines, int lineCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipLinesInsideWith(p.polygon, p.count, p.box, p.slabs, lines, lineCount, list, listCount);
 }
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
                          int chainCount, Segment** list, int* listCount) {
