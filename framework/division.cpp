@@ -142,15 +142,19 @@ struct PartOps {
 // Copies the source's outline, contours and annotation groups, cut at the
 // polygon, into the piece.
 template <typename Ops, typename Owner>
-void ClipElements(List<ContourVertex>& poly, int32_t, Owner* source, Owner* piece, double t) {
+void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
+                  const ClipPolygon* sourceOutline) {
     List<LineRecord> lines{0, nullptr};
     const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
         at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
-        ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
-                           &lines.items, &lines.count);
+        if (sourceOutline)
+            sourceOutline->ChainTo(poly.items, poly.count, &lines.items, &lines.count);
+        else
+            ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
+                               &lines.items, &lines.count);
         CleanLineRecords(&lines.items, &lines.count, t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
@@ -203,60 +207,78 @@ void SimplifySourceOutline(List<ContourVertex>& outline, double t, char* settled
                std::equal(before.begin(), before.end(), outline.items, SameVertex);
 }
 
+// What a piece's clip knows of one outline of the source: whether it has
+// settled, and its prepared form once it has.
+struct KnownOutline {
+    char* settled = nullptr;
+    ClipPolygon** prepared = nullptr;
+};
+
 // Builds the piece polygon, simplifies it and the source's outline with t/2
-// and hands them to `clip`; -1 for null edges or a failed allocation.
+// and hands them to `clip` with the outline's prepared form (null while it
+// is not settled); -1 for null edges or a failed allocation.
 template <typename Owner, typename Clip>
 int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
-                     Owner* source, Owner* piece, double t, char* settled, Clip clip) {
+                     Owner* source, Owner* piece, double t, KnownOutline known, Clip clip) {
     if (!e1 || !e2 || !source || !piece) return -1;
     if (n1 <= 0 || n2 <= 0) return 1;
     List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
     if (!poly.items) return -1;
-    SimplifySourceOutline(source->outline, t, settled);
+    SimplifySourceOutline(source->outline, t, known.settled);
+    const ClipPolygon* outline = nullptr;
+    if (known.settled && *known.settled && known.prepared && source->outline.count > 0) {
+        if (!*known.prepared) *known.prepared = new ClipPolygon(source->outline.items, source->outline.count);
+        outline = *known.prepared;
+    }
     SimplifyContour(&poly.items, &poly.count, 0, t / 2);
-    const int result = clip(poly);
+    const int result = clip(poly, outline);
     ReleaseArray(poly.items);
     return result;
 }
 
-int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
-             const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2, TechPart* source,
-             TechPart* piece, double t, char* settled) {
-    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, settled,
-                            [&](List<ContourVertex>& poly) {
-                                ClipElements<PartOps>(poly, flags1 | flags2, source, piece, t);
+int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVertex* pieceEdge2,
+             int32_t count2, TechPart* source, TechPart* piece, double t, KnownOutline known) {
+    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, known,
+                            [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+                                ClipElements<PartOps>(poly, source, piece, t, outline);
                                 return PartOps::Chain(piece, t);
                             });
 }
 
 }  // namespace
 
-int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
-                    const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
-                    TechPart* source, TechPart* piece, double t) {
-    return ClipPart(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, source, piece, t, nullptr);
+DivisionSource::~DivisionSource() {
+    for (ClipPolygon* p : prepared) delete p;
 }
 
-int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
-                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
-                     TechSheet* source, TechSheet* piece, double t, DivisionSource* known) {
-    // The settled marks: the sheet's outline, then each part's.
-    char* settled = nullptr;
-    if (known) {
-        known->settled.resize(size_t(std::max(source ? source->parts.count : 0, 0)) + 1, 0);
-        settled = known->settled.data();
+int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
+                    const ContourVertex* pieceEdge2, int32_t count2, int32_t, TechPart* source,
+                    TechPart* piece, double t) {
+    return ClipPart(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, {});
+}
+
+int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
+                     const ContourVertex* pieceEdge2, int32_t count2, int32_t, TechSheet* source,
+                     TechSheet* piece, double t, DivisionSource* known) {
+    // What is known of the sheet's outline (entry 0) and each part's.
+    auto of = [&](int32_t k) {
+        return known ? KnownOutline{known->settled.data() + k, known->prepared.data() + k} : KnownOutline{};
+    };
+    if (known && source) {
+        const size_t n = size_t(std::max(source->parts.count, 0)) + 1;
+        known->settled.resize(n, 0);
+        known->prepared.resize(n, nullptr);
     }
     return WithPiecePolygon(
-        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, settled,
-        [&](List<ContourVertex>& poly) {
+        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, of(0),
+        [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
             for (int32_t i = source->parts.count - 1; i >= 0; --i) {
                 TechPart* part = AppendPart(piece);
                 if (!part) continue;
                 CopyKindFields(*part, source->parts.items[i]);
-                ClipPart(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, &source->parts.items[i],
-                         part, t, settled ? settled + 1 + i : nullptr);
+                ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, of(1 + i));
             }
-            ClipElements<SheetOps>(poly, flags1 | flags2, source, piece, t);
+            ClipElements<SheetOps>(poly, source, piece, t, outline);
             return SheetOps::Chain(piece, t);
         });
 }

@@ -251,10 +251,17 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t fl
 // What the clips of one source's pieces, one after another, learn of it:
 // which of its outlines (the sheet's, then each part's) a simplification
 // with t/2 left as it was.  Those are not simplified again, since doing so
-// would change nothing; the pieces come out as without it.  Valid while
-// nothing else changes the source.
+// would change nothing, and are prepared once for the clips of the pieces'
+// polygons at them; the pieces come out as without it.  Valid while nothing
+// else changes the source.
+class ClipPolygon;
 struct DivisionSource {
+    DivisionSource() = default;
+    ~DivisionSource();
+    DivisionSource(const DivisionSource&) = delete;
+    DivisionSource& operator=(const DivisionSource&) = delete;
     std::vector<char> settled;
+    std::vector<ClipPolygon*> prepared;  // owned; beside settled, made once settled
 };
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,

@@ -242,13 +242,17 @@ std::vector<double> Contents(const TechSheet& s) {
 
 TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
     // An outline whose bottom side zigzags so that each simplification with
-    // t/2 thins it further, a part with the same outline, and a bend line;
+    // t/2 thins it further (and whose top zigzags too, so that it has edges
+    // enough for slabs), a part with the same outline, and a bend line;
     // the pieces clipped one after another with what they learn of the
     // source must come out as those clipped without it.
     const double t = 0.1;
     const XY zigzag[] = {{0.0019, 0.0095}, {0.1405, 0.0666}, {0.2034, 0.0103}, {0.3229, 0.0474},
                          {0.4108, 0.0424}, {0.5166, 0.0011}, {0.6038, 0.0606}, {0.7415, 0.1094},
-                         {10, 0},          {10, 5},          {0.0019, 5},      {0.0019, 0.0095}};
+                         {10, 0},          {10, 5},          {9, 5.3},         {8, 5},
+                         {7, 5.3},         {6, 5},           {5, 5.3},         {4, 5},
+                         {3, 5.3},         {2, 5},           {1, 5.3},         {0.0019, 5},
+                         {0.0019, 0.0095}};
     auto source = [&](TechSheet& s) {
         for (const XY& p : zigzag) AppendVertexXY(s.outline, p.x, p.y);
         s.kind = kKindCut;
