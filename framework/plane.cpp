@@ -192,11 +192,19 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     if (!chain || !out || !outCount) return -1;
     const bool segment = bound == Bound::kSegment;
     const int64_t room = segment ? 2 * int64_t(count) : int64_t(count);
-    P* work = static_cast<P*>(AllocArray(room, sizeof(P)));
+    // The crossings of a short chain are gathered on the stack: clipping at
+    // a small polygon asks for them once per piece.  Every entry is written
+    // before it is read.
+    constexpr int64_t kOnStack = 64;
+    P local[kOnStack];
+    P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
     if (!work) {
         if (count <= 0) *outCount = 0;
         return -1;
     }
+    auto release = [&] {
+        if (work != local) ReleaseArray(work);
+    };
     int64_t n = 0;
     if (segment) {
         for (int i = 0; i < count; ++i)
@@ -218,17 +226,17 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     }
     const int64_t kept = SortCrossings(work, n, q0);
     if (kept == 0) {
-        ReleaseArray(work);
+        release();
         *outCount = 0;
         return -1;
     }
     P* result = static_cast<P*>(AllocArray(kept, sizeof(P)));
     if (!result) {
-        ReleaseArray(work);
+        release();
         return -1;
     }
     std::memcpy(static_cast<void*>(result), work, sizeof(P) * size_t(kept));
-    ReleaseArray(work);
+    release();
     if (*out) ReleaseArray(*out);
     *out = result;
     *outCount = int(kept);
