@@ -413,23 +413,48 @@ int BuildSectorPieceEdges(ContourVertex* edge1, int32_t count1, int32_t, Contour
                    row, rowCount, column, columnCount);
 }
 
-int BuildBlankPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1,
-                         ContourVertex* edge2, int32_t count2, int32_t reverse2,
-                         ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
-                         int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
-                         int32_t columnCount) {
+int BlankPieceForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
+                   int32_t count2, int32_t reverse2) {
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    tech::ReverseGuard guard1(edge1, count1, reverse1);
+    tech::ReverseGuard guard2(edge2, count2, reverse2);
+    const Edges e{edge1, count1, edge2, count2};
+    const Segment s1 = Seam1(e);
+    const Segment s2 = Seam2(e);
+    if (std::fabs(AngleBetweenSegments(&s1, &s2)) < 0.01) return kPieceFormAligned;
+    if (IsRadialAboutApex(edge1, count1, 0, edge2, count2, 0, &s1, &s2) == 1) return kPieceFormSector;
+    return kPieceFormBox;
+}
+
+int BuildBlankPieceEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                               ContourVertex* edge2, int32_t count2, int32_t reverse2,
+                               ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
+                               int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
+                               int32_t columnCount) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
     if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return -1;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
-    const Segment s1 = Seam1(e);
-    const Segment s2 = Seam2(e);
-    if (std::fabs(AngleBetweenSegments(&s1, &s2)) < 0.01)
-        return AlignedPiece(e, o, row, rowCount, column, columnCount);
-    if (IsRadialAboutApex(edge1, count1, 0, edge2, count2, 0, &s1, &s2) == 1)
-        return SectorPiece(e, o, row, rowCount, column, columnCount);
-    return BoxPiece(e, o, row, rowCount, column, columnCount);
+    switch (form) {
+        case kPieceFormAligned: return AlignedPiece(e, o, row, rowCount, column, columnCount);
+        case kPieceFormSector: return SectorPiece(e, o, row, rowCount, column, columnCount);
+        case kPieceFormBox: return BoxPiece(e, o, row, rowCount, column, columnCount);
+        default: return -1;
+    }
+}
+
+int BuildBlankPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                         ContourVertex* edge2, int32_t count2, int32_t reverse2,
+                         ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
+                         int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
+                         int32_t columnCount) {
+    if (!Valid(Edges{edge1, count1, edge2, count2}, Outputs{out1, outCount1, out2, outCount2}) ||
+        !ValidPiece(row, rowCount, column, columnCount))
+        return -1;
+    return BuildBlankPieceEdgesInForm(BlankPieceForm(edge1, count1, reverse1, edge2, count2, reverse2),
+                                      edge1, count1, reverse1, edge2, count2, reverse2, out1,
+                                      outCount1, out2, outCount2, row, rowCount, column, columnCount);
 }
 
 }  // namespace fw

@@ -1,5 +1,9 @@
 // Division of a sheet into pieces: spacing of the pieces, joint points on
 // the sides shared by two pieces, and the copy of what lies inside a piece.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "chain.h"
 #include "develop.h"
 #include "lists.h"
@@ -138,16 +142,19 @@ struct PartOps {
 // Copies the source's outline, contours and annotation groups, cut at the
 // polygon, into the piece.
 template <typename Ops, typename Owner>
-void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner* piece,
-                  double t) {
+void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
+                  const ClipPolygon* sourceOutline) {
     List<LineRecord> lines{0, nullptr};
+    const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
-        ClipChainToPolygon(poly.items, poly.count, flags, source->outline.items,
-                           source->outline.count, &lines.items, &lines.count);
-        ClipChainToPolygon(source->outline.items, source->outline.count, flags, poly.items,
-                           poly.count, &lines.items, &lines.count);
+        at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
+        if (sourceOutline)
+            sourceOutline->ChainTo(poly.items, poly.count, &lines.items, &lines.count);
+        else
+            ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
+                               &lines.items, &lines.count);
         CleanLineRecords(&lines.items, &lines.count, t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
@@ -156,8 +163,7 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
         const Contour& contour = source->contours.items[i];
         if (contour.vertices.count <= 0) continue;
         lines = {0, nullptr};
-        ClipChainInsidePolygon(poly.items, poly.count, flags, contour.vertices.items,
-                               contour.vertices.count, &lines.items, &lines.count);
+        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
         if (lines.count <= 0) continue;
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         // Joining may reallocate the piece's contours, not the source's.
@@ -167,8 +173,7 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
         const AnnotationGroup& group = source->annotationGroups.items[i];
         lines = {0, nullptr};
         if (group.lines.count > 0)
-            ClipLineRecordsInsidePolygon(poly.items, poly.count, flags, group.lines.items, group.lines.count,
-                                         &lines.items, &lines.count);
+            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
         if (lines.count <= 0) continue;
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {
@@ -180,50 +185,109 @@ void ClipElements(List<ContourVertex>& poly, int32_t flags, Owner* source, Owner
     }
 }
 
+bool SameVertex(const ContourVertex& a, const ContourVertex& b) {
+    return a.flags == b.flags && std::memcmp(&a.aux1, &b.aux1, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux2, &b.aux2, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux3, &b.aux3, sizeof(double)) == 0 &&
+           std::memcmp(&a.aux4, &b.aux4, sizeof(double)) == 0 &&
+           std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0;
+}
+
+// Simplifies a source's outline with t/2 unless an earlier piece found that
+// doing so leaves it as it is (`settled`, when given, records that).
+void SimplifySourceOutline(List<ContourVertex>& outline, double t, char* settled) {
+    if (outline.count <= 0 || (settled && *settled)) return;
+    if (!settled) {
+        SimplifyContour(&outline.items, &outline.count, 0, t / 2);
+        return;
+    }
+    const std::vector<ContourVertex> before(outline.items, outline.items + outline.count);
+    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == 1 &&
+               outline.count == int32_t(before.size()) &&
+               std::equal(before.begin(), before.end(), outline.items, SameVertex);
+}
+
+// What a piece's clip knows of one outline of the source: whether it has
+// settled, and its prepared form once it has.
+struct KnownOutline {
+    char* settled = nullptr;
+    ClipPolygon** prepared = nullptr;
+};
+
 // Builds the piece polygon, simplifies it and the source's outline with t/2
-// and hands them to `clip`; -1 for null edges or a failed allocation.
+// and hands them to `clip` with the outline's prepared form (null while it
+// is not settled); -1 for null edges or a failed allocation.
 template <typename Owner, typename Clip>
 int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
-                     Owner* source, Owner* piece, double t, Clip clip) {
+                     Owner* source, Owner* piece, double t, KnownOutline known, Clip clip) {
     if (!e1 || !e2 || !source || !piece) return -1;
     if (n1 <= 0 || n2 <= 0) return 1;
     List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
     if (!poly.items) return -1;
-    if (source->outline.count > 0)
-        SimplifyContour(&source->outline.items, &source->outline.count, 0, t / 2);
+    SimplifySourceOutline(source->outline, t, known.settled);
+    const ClipPolygon* outline = nullptr;
+    if (known.settled && *known.settled && known.prepared && source->outline.count > 0) {
+        if (!*known.prepared) *known.prepared = new ClipPolygon(source->outline.items, source->outline.count);
+        outline = *known.prepared;
+    }
     SimplifyContour(&poly.items, &poly.count, 0, t / 2);
-    const int result = clip(poly);
+    const int result = clip(poly, outline);
     ReleaseArray(poly.items);
     return result;
 }
 
-}  // namespace
-
-int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
-                    const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
-                    TechPart* source, TechPart* piece, double t) {
-    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t,
-                            [&](List<ContourVertex>& poly) {
-                                ClipElements<PartOps>(poly, flags1 | flags2, source, piece, t);
+int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVertex* pieceEdge2,
+             int32_t count2, TechPart* source, TechPart* piece, double t, KnownOutline known) {
+    return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, known,
+                            [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+                                ClipElements<PartOps>(poly, source, piece, t, outline);
                                 return PartOps::Chain(piece, t);
                             });
+}
+
+}  // namespace
+
+DivisionSource::~DivisionSource() {
+    for (ClipPolygon* p : prepared) delete p;
+}
+
+int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
+                    const ContourVertex* pieceEdge2, int32_t count2, int32_t, TechPart* source,
+                    TechPart* piece, double t) {
+    return ClipPart(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, {});
+}
+
+int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
+                     const ContourVertex* pieceEdge2, int32_t count2, int32_t, TechSheet* source,
+                     TechSheet* piece, double t, DivisionSource* known) {
+    // What is known of the sheet's outline (entry 0) and each part's.
+    auto of = [&](int32_t k) {
+        return known ? KnownOutline{known->settled.data() + k, known->prepared.data() + k} : KnownOutline{};
+    };
+    if (known && source) {
+        const size_t n = size_t(std::max(source->parts.count, 0)) + 1;
+        known->settled.resize(n, 0);
+        known->prepared.resize(n, nullptr);
+    }
+    return WithPiecePolygon(
+        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, of(0),
+        [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
+                TechPart* part = AppendPart(piece);
+                if (!part) continue;
+                CopyKindFields(*part, source->parts.items[i]);
+                ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, of(1 + i));
+            }
+            ClipElements<SheetOps>(poly, source, piece, t, outline);
+            return SheetOps::Chain(piece, t);
+        });
 }
 
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                      TechSheet* source, TechSheet* piece, double t) {
-    return WithPiecePolygon(
-        pieceEdge1, count1, pieceEdge2, count2, source, piece, t, [&](List<ContourVertex>& poly) {
-            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
-                TechPart* part = AppendPart(piece);
-                if (!part) continue;
-                CopyKindFields(*part, source->parts.items[i]);
-                ClipPartToPiece(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2,
-                                &source->parts.items[i], part, t);
-            }
-            ClipElements<SheetOps>(poly, flags1 | flags2, source, piece, t);
-            return SheetOps::Chain(piece, t);
-        });
+    return ClipSheetToPiece(pieceEdge1, count1, flags1, pieceEdge2, count2, flags2, source, piece, t,
+                            nullptr);
 }
 
 }  // namespace fw

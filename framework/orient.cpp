@@ -1,11 +1,14 @@
 #include "orient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "extents.h"
 #include "plane.h"
@@ -546,6 +549,9 @@ int Simplify(typename C::Pt** items, int* count, double t) {
 struct LineRecords {
     using Rec = LineRecord;
     static double Length(const Rec& r) { return LineRecordLength(&r); }
+    static void Ends(const Rec& r, double e[4]) {
+        e[0] = r.start.x, e[1] = r.start.y, e[2] = r.end.x, e[3] = r.end.y;
+    }
     // Whether both ends of a lie within t of b.
     static bool Covered(const Rec& a, const Rec& b, double t) {
         return DistanceToLineRecord(&a.start, &b) < t && DistanceToLineRecord(&a.end, &b) < t;
@@ -555,11 +561,92 @@ struct LineRecords {
 struct Segments {
     using Rec = Segment;
     static double Length(const Rec& r) { return SegmentLength(&r); }
+    static void Ends(const Rec& r, double e[4]) { e[0] = r.x1, e[1] = r.y1, e[2] = r.x2, e[3] = r.y2; }
     static bool Covered(const Rec& a, const Rec& b, double t) {
         const Point2 s{a.x1, a.y1}, e{a.x2, a.y2};
         return DistanceToSegment2D(&s, &b) < t && DistanceToSegment2D(&e, &b) < t;
     }
 };
+
+// Lists of up to this many pieces are cleaned pair by pair without the
+// boxes.
+constexpr int kCleanAll = 24;
+
+// The pairs of pieces whose boxes, widened by a reach far above t and the
+// rounding, meet: piece a can lie within t of piece b only if both ends of a
+// lie in b's widened box.  Pair (i, j), i < j, is listed in later[first[i]
+// .. first[i + 1]), ascending in j.  False when a coordinate is not finite
+// (every pair may then be met).
+template <typename C>
+bool NearPairs(const typename C::Rec* work, int m, double t, std::vector<int>& first,
+               std::vector<int>& later) {
+    std::vector<std::array<double, 4>> box(static_cast<size_t>(m));  // lo x, lo y, hi x, hi y
+    double scale = 0;
+    for (int i = 0; i < m; ++i) {
+        double e[4];
+        C::Ends(work[i], e);
+        for (const double v : e) {
+            if (!std::isfinite(v)) return false;
+            scale = std::max(scale, std::fabs(v));
+        }
+        box[size_t(i)] = {std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]),
+                          std::max(e[1], e[3])};
+    }
+    const double reach = t * 1.001 + 1e-12 + 1e-13 * scale;
+    if (!std::isfinite(reach)) return false;
+    std::vector<int> byX(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) byX[size_t(i)] = i;
+    std::sort(byX.begin(), byX.end(), [&](int a, int b) { return box[size_t(a)][0] < box[size_t(b)][0]; });
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t a = 0; a < byX.size(); ++a) {
+        const auto& p = box[size_t(byX[a])];
+        for (size_t b = a + 1; b < byX.size(); ++b) {
+            const auto& q = box[size_t(byX[b])];
+            if (q[0] > p[2] + 2 * reach) break;
+            if (q[1] > p[3] + 2 * reach || p[1] > q[3] + 2 * reach) continue;
+            pairs.push_back({std::min(byX[a], byX[b]), std::max(byX[a], byX[b])});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    first.assign(size_t(m) + 1, 0);
+    for (const auto& pr : pairs) ++first[size_t(pr.first) + 1];
+    for (int i = 0; i < m; ++i) first[size_t(i) + 1] += first[size_t(i)];
+    later.resize(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) later[k] = pairs[k].second;
+    return true;
+}
+
+// Clean's rule on the pairs NearPairs lists: every other pair has neither
+// piece within t of the other, and the plain rule passes it over.  Pieces
+// are marked gone instead of moved, so that the indices stay.
+template <typename C>
+int CleanNear(typename C::Rec* work, int m, double t, const std::vector<int>& first,
+              const std::vector<int>& later) {
+    std::vector<char> gone(static_cast<size_t>(m), 0);
+    auto next = [&](int i) {
+        do ++i;
+        while (i < m && gone[size_t(i)]);
+        return i;
+    };
+    // As in the plain rule, a piece that goes hands its place to the next
+    // one left, which is then met with the pieces after it.
+    for (int i = 0; i < m; i = next(i)) {
+        for (int k = first[size_t(i)]; k < first[size_t(i) + 1]; ++k) {
+            const int j = later[size_t(k)];
+            if (gone[size_t(j)]) continue;
+            if (C::Covered(work[j], work[i], t)) {
+                gone[size_t(j)] = 1;
+            } else if (C::Covered(work[i], work[j], t)) {
+                gone[size_t(i)] = 1;
+                break;
+            }
+        }
+    }
+    int kept = 0;
+    for (int k = 0; k < m; ++k)
+        if (!gone[size_t(k)]) work[kept++] = work[k];
+    return kept;
+}
 
 template <typename C>
 int Clean(typename C::Rec** items, int* count, double t) {
@@ -571,6 +658,11 @@ int Clean(typename C::Rec** items, int* count, double t) {
     int m = 0;
     for (int i = 0; i < *count; ++i)
         if (!(C::Length((*items)[i]) < 1e-6)) work[m++] = (*items)[i];
+    std::vector<int> first, later;
+    if (m > kCleanAll && NearPairs<C>(work, m, t, first, later)) {
+        ShortenTo(items, count, work, CleanNear<C>(work, m, t, first, later));
+        return 1;
+    }
     auto erase = [&](int at) {
         std::memmove(static_cast<void*>(work + at), work + at + 1, sizeof(Rec) * size_t(m - at - 1));
         --m;

@@ -192,11 +192,19 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     if (!chain || !out || !outCount) return -1;
     const bool segment = bound == Bound::kSegment;
     const int64_t room = segment ? 2 * int64_t(count) : int64_t(count);
-    P* work = static_cast<P*>(AllocArray(room, sizeof(P)));
+    // The crossings of a short chain are gathered on the stack: clipping at
+    // a small polygon asks for them once per piece.  Every entry is written
+    // before it is read.
+    constexpr int64_t kOnStack = 64;
+    P local[kOnStack];
+    P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
     if (!work) {
         if (count <= 0) *outCount = 0;
         return -1;
     }
+    auto release = [&] {
+        if (work != local) ReleaseArray(work);
+    };
     int64_t n = 0;
     if (segment) {
         for (int i = 0; i < count; ++i)
@@ -218,17 +226,17 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     }
     const int64_t kept = SortCrossings(work, n, q0);
     if (kept == 0) {
-        ReleaseArray(work);
+        release();
         *outCount = 0;
         return -1;
     }
     P* result = static_cast<P*>(AllocArray(kept, sizeof(P)));
     if (!result) {
-        ReleaseArray(work);
+        release();
         return -1;
     }
     std::memcpy(static_cast<void*>(result), work, sizeof(P) * size_t(kept));
-    ReleaseArray(work);
+    release();
     if (*out) ReleaseArray(*out);
     *out = result;
     *outCount = int(kept);
@@ -502,10 +510,35 @@ private:
     int stamp_ = 0;
 };
 
+// The inside tests of the last few points, by their coordinates: the
+// pieces of a chain meet at its vertices, so clipping one piece after the
+// other tests each inner vertex twice, with the same answer.
+class PointTests {
+public:
+    template <typename P, typename Test>
+    int Of(const P& p, const Test& test) {
+        for (int k = 0; k < kSize; ++k)
+            if (used_[k] && std::memcmp(&x_[k], &p.x, sizeof(double)) == 0 &&
+                std::memcmp(&y_[k], &p.y, sizeof(double)) == 0)
+                return result_[k];
+        const int r = test(p);
+        x_[next_] = p.x, y_[next_] = p.y, result_[next_] = r, used_[next_] = true;
+        next_ = (next_ + 1) % kSize;
+        return r;
+    }
+
+private:
+    static constexpr int kSize = 4;
+    double x_[kSize] = {}, y_[kSize] = {};
+    int result_[kSize] = {};
+    bool used_[kSize] = {};
+    int next_ = 0;
+};
+
 template <typename S>
 int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S::Piece* piece,
               typename S::Piece** list, int* listCount, bool inside,
-              EdgeSlabs<typename S::Pt>* slabs = nullptr) {
+              EdgeSlabs<typename S::Pt>* slabs = nullptr, PointTests* known = nullptr) {
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
     if (!polygon || !piece || !list || !listCount) return -1;
@@ -521,9 +554,10 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
                               Bound::kSegment, &crossings, &c) != 1) {
         c = 0;
     }
-    auto test = [&](const Pt& q) {
+    auto measure = [&](const Pt& q) {
         return slabs ? slabs->Test(q, S::kTolerance) : S::Test(q, polygon, polygonCount);
     };
+    auto test = [&](const Pt& q) { return known ? known->Of(q, measure) : measure(q); };
     // The pieces kept, appended to the list at the end (the list grows into
     // its room, so clipping many pieces into one list stays linear).
     std::vector<Piece> kept;
@@ -578,17 +612,40 @@ private:
 };
 
 template <typename S>
+int ClipChainWith(const typename S::Pt* polygon, int polygonCount, const PolygonBox& box,
+                  EdgeSlabs<typename S::Pt>& slabs, const typename S::Pt* chain, int chainCount,
+                  typename S::Piece** list, int* listCount, bool inside) {
+    if (!polygon || !chain || !list || !listCount) return -1;
+    if (polygonCount <= 0 || chainCount <= 0) return 1;
+    PointTests known;
+    for (int i = 0; i + 1 < chainCount; ++i) {
+        if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
+        if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
+        const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
+        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr,
+                     &known);
+    }
+    return 1;
+}
+
+template <typename S>
 int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
               int chainCount, typename S::Piece** list, int* listCount, bool inside) {
     if (!polygon || !chain || !list || !listCount) return -1;
     if (polygonCount <= 0 || chainCount <= 0) return 1;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
-    for (int i = 0; i + 1 < chainCount; ++i) {
-        if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
-        if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
-        const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
-        ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr);
+    return ClipChainWith<S>(polygon, polygonCount, box, slabs, chain, chainCount, list, listCount, inside);
+}
+
+int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const PolygonBox& box,
+                        EdgeSlabs<ContourVertex>& slabs, const LineRecord* lines, int lineCount,
+                        LineRecord** list, int* listCount) {
+    if (!polygon || !lines || !list || !listCount) return -1;
+    for (int i = 0; i < lineCount; ++i) {
+        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
+        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
+                              slabs.Usable() ? &slabs : nullptr);
     }
     return 1;
 }
@@ -996,12 +1053,37 @@ int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount,
     if (!polygon || !lines || !list || !listCount) return -1;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<ContourVertex> slabs(polygon, polygonCount);
-    for (int i = 0; i < lineCount; ++i) {
-        if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
-        ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
-                              slabs.Usable() ? &slabs : nullptr);
-    }
-    return 1;
+    return ClipLinesInsideWith(polygon, polygonCount, box, slabs, lines, lineCount, list, listCount);
+}
+
+// The slabs are the one part that changes as it is used (its scratch lists),
+// so a prepared polygon keeps them mutable.
+struct ClipPolygon::Prepared {
+    Prepared(const ContourVertex* p, int n) : polygon(p), count(n), box(p, n), slabs(p, n) {}
+    const ContourVertex* polygon;
+    int count;
+    PolygonBox box;
+    EdgeSlabs<ContourVertex> slabs;
+};
+
+ClipPolygon::ClipPolygon(const ContourVertex* polygon, int polygonCount)
+    : prepared_(polygon ? new Prepared(polygon, polygonCount) : nullptr) {}
+ClipPolygon::~ClipPolygon() { delete prepared_; }
+
+int ClipPolygon::ChainTo(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, false);
+}
+int ClipPolygon::ChainInside(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, true);
+}
+int ClipPolygon::LinesInside(const LineRecord* lines, int lineCount, LineRecord** list, int* listCount) const {
+    if (!prepared_) return -1;
+    Prepared& p = *prepared_;
+    return ClipLinesInsideWith(p.polygon, p.count, p.box, p.slabs, lines, lineCount, list, listCount);
 }
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int, const Point2* chain,
                          int chainCount, Segment** list, int* listCount) {

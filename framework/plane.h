@@ -140,6 +140,24 @@ int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, 
 // polygon prepared once for all of them.
 int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount, int reserved,
                                  const LineRecord* lines, int lineCount, LineRecord** list, int* listCount);
+// A polygon prepared once for many clips at it, with what each of the
+// operations above would otherwise build for every call: the same pieces as
+// ClipChainToPolygon, ClipChainInsidePolygon and ClipLineRecordsInsidePolygon
+// give.  The polygon's vertices must stay as they are while it is used.
+class ClipPolygon {
+public:
+    ClipPolygon(const ContourVertex* polygon, int polygonCount);
+    ~ClipPolygon();
+    ClipPolygon(const ClipPolygon&) = delete;
+    ClipPolygon& operator=(const ClipPolygon&) = delete;
+    int ChainTo(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const;
+    int ChainInside(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const;
+    int LinesInside(const LineRecord* lines, int lineCount, LineRecord** list, int* listCount) const;
+
+private:
+    struct Prepared;
+    Prepared* prepared_;
+};
 int ClipChainToPolygon2D(const Point2* polygon, int polygonCount, int reserved,
                          const Point2* chain, int chainCount, Segment** list, int* listCount);
 int ClipChainInsidePolygon2D(const Point2* polygon, int polygonCount, int reserved,

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "records.h"
 
@@ -72,6 +73,19 @@ int BuildBlankPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                          ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
                          int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
                          int32_t columnCount);
+// The form BuildBlankPieceEdges cuts the blank of these edges in: aligned
+// when the seams are parallel, sector when the edges are radial about the
+// seams' apex, else box (-1 for empty edges).  It is the same for every
+// piece, so a division finds it once and builds each piece in it.
+enum PieceForm : int32_t { kPieceFormAligned = 0, kPieceFormSector = 1, kPieceFormBox = 2 };
+int BlankPieceForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
+                   int32_t count2, int32_t reverse2);
+// BuildBlankPieceEdges in a form BlankPieceForm gave (-1 for another value).
+int BuildBlankPieceEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                               ContourVertex* edge2, int32_t count2, int32_t reverse2,
+                               ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
+                               int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
+                               int32_t columnCount);
 int BuildBoxPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
                        int32_t count2, int32_t reverse2, ContourVertex** out1, int32_t* outCount1,
                        ContourVertex** out2, int32_t* outCount2, int32_t row, int32_t rowCount,
@@ -234,6 +248,24 @@ int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t unu
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                      TechSheet* source, TechSheet* piece, double t);
+// What the clips of one source's pieces, one after another, learn of it:
+// which of its outlines (the sheet's, then each part's) a simplification
+// with t/2 left as it was.  Those are not simplified again, since doing so
+// would change nothing, and are prepared once for the clips of the pieces'
+// polygons at them; the pieces come out as without it.  Valid while nothing
+// else changes the source.
+class ClipPolygon;
+struct DivisionSource {
+    DivisionSource() = default;
+    ~DivisionSource();
+    DivisionSource(const DivisionSource&) = delete;
+    DivisionSource& operator=(const DivisionSource&) = delete;
+    std::vector<char> settled;
+    std::vector<ClipPolygon*> prepared;  // owned; beside settled, made once settled
+};
+int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
+                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
+                     TechSheet* source, TechSheet* piece, double t, DivisionSource* known);
 int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                     TechPart* source, TechPart* piece, double t);

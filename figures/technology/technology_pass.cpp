@@ -441,6 +441,8 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     const double gap = p.opt.Value(kDivisionGap);
     bool sideBySide = false;
     double nextRowX = 0;
+    const int32_t form = fw::BlankPieceForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1);
+    fw::DivisionSource known;
     for (int r = 0; r < rows; ++r) {
         const int rowPieces = pieces + (r % 2);
         double rowMin = 1e30, rowMax = -1e30;
@@ -453,9 +455,9 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
             piece->number = source->number++;
 
             VertexList e1, e2;
-            fw::BuildBlankPieceEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
-                                     w.edgeB.count, 1, &e1.items, &e1.count, &e2.items, &e2.count,
-                                     r, rows, k, rowPieces);
+            fw::BuildBlankPieceEdgesInForm(form, w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
+                                           w.edgeB.count, 1, &e1.items, &e1.count, &e2.items,
+                                           &e2.count, r, rows, k, rowPieces);
             fw::Point2 rowV{}, colV{};
             if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV,
                                         gap) == 1)
@@ -464,7 +466,8 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
                 fw::FlagPieceJointPoints(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
                                          w.edgeB.count, 0, &e1.items, &e1.count, &e2.items,
                                          &e2.count, p.t / 2);
-            fw::ClipSheetToPiece(e1.items, e1.count, 0, e2.items, e2.count, 0, source, piece, p.t);
+            fw::ClipSheetToPiece(e1.items, e1.count, 0, e2.items, e2.count, 0, source, piece, p.t,
+                                 &known);
             fw::TranslateTechSheet(piece, (r + 1) * rowV.x, (r + 1) * rowV.y);
             const double column = k - rowPieces / 2.0;
             fw::TranslateTechSheet(piece, column * colV.x, column * colV.y);

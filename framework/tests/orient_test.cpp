@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "develop.h"
+#include "plane.h"
 #include "plane_fixtures.h"
 
 namespace fw {
@@ -429,6 +430,84 @@ TEST(Clean, LineRecordCases) {
     LineRecord* none = nullptr;
     int zero = 0;
     EXPECT_EQ(CleanLineRecords(&none, &zero, 0.01), -1);
+}
+
+// Long lists are cleaned on the pairs whose boxes meet; the survivors must
+// be those of the plain rule, which meets every pair in list order.
+std::vector<double> PlainCleanValues(std::vector<LineRecord> work, double t) {
+    std::erase_if(work, [](const LineRecord& r) { return LineRecordLength(&r) < 1e-6; });
+    auto covered = [&](const LineRecord& a, const LineRecord& b) {
+        return DistanceToLineRecord(&a.start, &b) < t && DistanceToLineRecord(&a.end, &b) < t;
+    };
+    for (size_t i = 0; i < work.size(); ++i) {
+        for (size_t j = i + 1; j < work.size();) {
+            if (covered(work[j], work[i])) {
+                work.erase(work.begin() + long(j));
+            } else if (covered(work[i], work[j])) {
+                work.erase(work.begin() + long(i));
+                j = i + 1;
+            } else {
+                ++j;
+            }
+        }
+    }
+    std::vector<double> values;
+    for (const LineRecord& r : work) values.push_back(r.value);
+    return values;
+}
+
+TEST(Clean, LongListsKeepWhatThePlainRuleKeeps) {
+    // Pieces of a few lines, some pieces shifted across their line by less
+    // than t (their boxes then miss the line's box of no height), some by
+    // more, some reversed, duplicated or shorter than 1e-6, in a scrambled
+    // order; each record's value is its place in the list.
+    const double t = 0.01;
+    auto pieces = [](double ax, double ay, double ux, double uy, int n, unsigned seed) {
+        std::vector<LineRecord> out;
+        unsigned r = seed;
+        auto next = [&] { return (r = r * 1103515245u + 12345u) >> 8; };
+        const double shifts[] = {0, 0.004, -0.009, 0.011, 0.02, 1e-9};
+        for (int k = 0; k < n; ++k) {
+            const double a = double(next() % 1000) / 10, len = double(next() % 300) / 10 + (k % 7 == 0 ? 0 : 0.5);
+            const double s = shifts[next() % 6];
+            const double x0 = ax + a * ux - s * uy, y0 = ay + a * uy + s * ux;
+            const double x1 = x0 + len * ux, y1 = y0 + len * uy;
+            out.push_back(next() % 3 == 0 ? L(x1, y1, x0, y0, 0) : L(x0, y0, x1, y1, 0));
+            if (next() % 5 == 0) out.push_back(out.back());
+            if (k % 11 == 0) out.push_back(L(x0, y0, x0 + 1e-7, y0, 0));
+        }
+        return out;
+    };
+    struct Case {
+        const char* why;
+        std::vector<LineRecord> in;
+    } cases[] = {
+        {"pieces along one horizontal line", pieces(0, 0, 1, 0, 120, 1)},
+        {"pieces along one vertical line", pieces(5, -3, 0, 1, 120, 2)},
+        {"pieces along a slanted line", pieces(0, 0, 0.6, 0.8, 150, 3)},
+        {"pieces of three crossing lines", [&] {
+             std::vector<LineRecord> all = pieces(0, 0, 1, 0, 60, 4);
+             for (const LineRecord& r : pieces(50, -50, 0, 1, 60, 5)) all.push_back(r);
+             for (const LineRecord& r : pieces(0, 0, 0.8, 0.6, 60, 6)) all.push_back(r);
+             return all;
+         }()},
+        {"pieces in the box of a far record", [&] {
+             std::vector<LineRecord> all = pieces(0, 0, 1, 0, 40, 7);
+             all.insert(all.begin() + 3, L(-1e6, -1e6, 1e6, 1e6, 0));
+             return all;
+         }()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (size_t k = 0; k < c.in.size(); ++k) c.in[k].value = double(k);
+        const std::vector<double> plain = PlainCleanValues(c.in, t);
+        ASSERT_LT(plain.size(), c.in.size() * 3 / 4) << "the case has pieces to clean away";
+        Owned<LineRecord> list(c.in);
+        ASSERT_EQ(CleanLineRecords(&list.items, &list.count, t), 1);
+        std::vector<double> kept;
+        for (int i = 0; i < list.count; ++i) kept.push_back(list.items[i].value);
+        EXPECT_EQ(kept, plain);
+    }
 }
 
 TEST(Clean, Segments) {

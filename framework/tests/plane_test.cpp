@@ -561,6 +561,64 @@ TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
     }
 }
 
+// A polygon prepared once must cut every chain and line list as the plain
+// clips do, however many clips it serves and in whatever order.
+TEST(PlaneClip, APreparedPolygonCutsAsThePlainClipsDo) {
+    std::vector<ContourVertex> band;
+    constexpr int kArc = 60;
+    for (int i = 0; i <= kArc; ++i)
+        band.push_back(V(100 * std::cos(std::numbers::pi * i / kArc), 100 * std::sin(std::numbers::pi * i / kArc)));
+    for (int i = kArc; i >= 0; --i)
+        band.push_back(V(80 * std::cos(std::numbers::pi * i / kArc), 80 * std::sin(std::numbers::pi * i / kArc)));
+    band.push_back(band[0]);
+    const int pc = int(band.size());
+    auto zigzag = [](double y0, double y1, int n) {
+        std::vector<ContourVertex> c;
+        for (int i = 0; i < n; ++i) c.push_back(V(-110 + 220.0 * i / (n - 1), i % 2 ? y1 : y0 + (i % 5)));
+        return c;
+    };
+    const std::vector<ContourVertex> chains[] = {zigzag(-3, 105, 41), zigzag(50, 95, 30), {band[10], band[11], band[100]},
+                                                 zigzag(120, 130, 5)};
+    const ClipPolygon prepared(band.data(), pc);
+    auto same = [](LineRecord* a, int na, LineRecord* b, int nb) {
+        ASSERT_EQ(na, nb);
+        for (int k = 0; k < na; ++k) {
+            EXPECT_EQ(a[k].start.x, b[k].start.x) << k;
+            EXPECT_EQ(a[k].start.y, b[k].start.y) << k;
+            EXPECT_EQ(a[k].end.x, b[k].end.x) << k;
+            EXPECT_EQ(a[k].end.y, b[k].end.y) << k;
+        }
+        ReleaseArray(a);
+        ReleaseArray(b);
+    };
+    int cut = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::vector<ContourVertex>& chain : chains) {
+            const int cc = int(chain.size());
+            LineRecord *a = nullptr, *b = nullptr;
+            int na = 0, nb = 0;
+            EXPECT_EQ(prepared.ChainTo(chain.data(), cc, &a, &na), 1);
+            EXPECT_EQ(ClipChainToPolygon(band.data(), pc, 0, chain.data(), cc, &b, &nb), 1);
+            cut += na;
+            same(a, na, b, nb);
+            a = b = nullptr, na = nb = 0;
+            EXPECT_EQ(prepared.ChainInside(chain.data(), cc, &a, &na), 1);
+            EXPECT_EQ(ClipChainInsidePolygon(band.data(), pc, 0, chain.data(), cc, &b, &nb), 1);
+            same(a, na, b, nb);
+            std::vector<LineRecord> lines;
+            for (int i = 0; i + 1 < cc; ++i) lines.push_back(L(chain[size_t(i)].x, chain[size_t(i)].y, chain[size_t(i) + 1].x, chain[size_t(i) + 1].y));
+            a = b = nullptr, na = nb = 0;
+            EXPECT_EQ(prepared.LinesInside(lines.data(), int(lines.size()), &a, &na), 1);
+            EXPECT_EQ(ClipLineRecordsInsidePolygon(band.data(), pc, 0, lines.data(), int(lines.size()), &b, &nb), 1);
+            same(a, na, b, nb);
+        }
+    }
+    EXPECT_GT(cut, 40);
+    LineRecord* none = nullptr;
+    int zero = 0;
+    EXPECT_EQ(ClipPolygon(nullptr, 5).ChainTo(band.data(), pc, &none, &zero), -1);
+}
+
 // ---- radial test --------------------------------------------------------------------------------
 
 TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {

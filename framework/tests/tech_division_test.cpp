@@ -221,6 +221,85 @@ TEST(ClipSheetToPiece, PartsAreCutAtThePieceToo) {
     }
 }
 
+// Every coordinate and flag of a sheet's outlines, contours and lines.
+std::vector<double> Contents(const TechSheet& s) {
+    std::vector<double> out;
+    auto chain = [&](const List<ContourVertex>& c) {
+        out.push_back(c.count);
+        for (int32_t i = 0; i < c.count; ++i)
+            out.insert(out.end(), {double(c.items[i].flags), c.items[i].aux1, c.items[i].aux2, c.items[i].x, c.items[i].y});
+    };
+    chain(s.outline);
+    for (int32_t i = 0; i < s.contours.count; ++i) chain(s.contours.items[i].vertices);
+    for (int32_t i = 0; i < s.annotationGroups.count; ++i)
+        for (int32_t k = 0; k < s.annotationGroups.items[i].lines.count; ++k) {
+            const LineRecord& l = s.annotationGroups.items[i].lines.items[k];
+            out.insert(out.end(), {l.start.x, l.start.y, l.end.x, l.end.y});
+        }
+    for (int32_t i = 0; i < s.parts.count; ++i) chain(s.parts.items[i].outline);
+    return out;
+}
+
+TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
+    // An outline whose bottom side zigzags so that each simplification with
+    // t/2 thins it further (and whose top zigzags too, so that it has edges
+    // enough for slabs), a part with the same outline, and a bend line;
+    // the pieces clipped one after another with what they learn of the
+    // source must come out as those clipped without it.
+    const double t = 0.1;
+    const XY zigzag[] = {{0.0019, 0.0095}, {0.1405, 0.0666}, {0.2034, 0.0103}, {0.3229, 0.0474},
+                         {0.4108, 0.0424}, {0.5166, 0.0011}, {0.6038, 0.0606}, {0.7415, 0.1094},
+                         {10, 0},          {10, 5},          {9, 5.3},         {8, 5},
+                         {7, 5.3},         {6, 5},           {5, 5.3},         {4, 5},
+                         {3, 5.3},         {2, 5},           {1, 5.3},         {0.0019, 5},
+                         {0.0019, 0.0095}};
+    auto source = [&](TechSheet& s) {
+        for (const XY& p : zigzag) AppendVertexXY(s.outline, p.x, p.y);
+        s.kind = kKindCut;
+        TechPart* part = AppendPart(&s);
+        for (const XY& p : zigzag) AppendVertexXY(part->outline, p.x, p.y);
+        part->kind = kKindCut;
+        AnnotationGroup* bends = AppendAnnotationGroup(&s);
+        LineRecord line{};
+        line.start.x = 0.3, line.start.y = 0.5, line.end.x = 9.5, line.end.y = 4;
+        AppendLineRecord(bends, &line);
+    };
+    {
+        TechSheet once{};
+        source(once);
+        List<ContourVertex>& o = once.outline;
+        SimplifyContour(&o.items, &o.count, 0, t / 2);
+        const int32_t first = o.count;
+        SimplifyContour(&o.items, &o.count, 0, t / 2);
+        EXPECT_LT(o.count, first) << "the outline takes more than one simplification to settle";
+        FreeTechSheet(&once);
+    }
+    TechSheet plain{}, learnt{};
+    source(plain);
+    source(learnt);
+    DivisionSource known;
+    Chain edge1{{0.0019, 0}, {5, 0}, {10, 0}};
+    Chain edge2{{10, 5}, {5, 5}, {0.0019, 5}};
+    const int columns = 6;
+    for (int k = 0; k < columns; ++k) {
+        SCOPED_TRACE(k);
+        Piece a, b;
+        ASSERT_EQ(BuildBlankPieceEdges(edge1.items, 3, 0, edge2.items, 3, 1, &a.edge1, &a.count1, &a.edge2,
+                                       &a.count2, 0, 1, k, columns),
+                  1);
+        ASSERT_EQ(BuildBlankPieceEdges(edge1.items, 3, 0, edge2.items, 3, 1, &b.edge1, &b.count1, &b.edge2,
+                                       &b.count2, 0, 1, k, columns),
+                  1);
+        EXPECT_EQ(ClipSheetToPiece(a.edge1, a.count1, 0, a.edge2, a.count2, 0, &plain, &a.sheet, t), 1);
+        EXPECT_EQ(ClipSheetToPiece(b.edge1, b.count1, 0, b.edge2, b.count2, 0, &learnt, &b.sheet, t, &known), 1);
+        EXPECT_GT(b.sheet.outline.count, 3);
+        EXPECT_EQ(Contents(b.sheet), Contents(a.sheet));
+        EXPECT_EQ(Contents(learnt), Contents(plain));
+    }
+    FreeTechSheet(&plain);
+    FreeTechSheet(&learnt);
+}
+
 TEST(ClipSheetToPiece, EmptyOrNullPieceEdges) {
     Development d;
     TechSheet piece{};
