@@ -40,7 +40,14 @@ public:
         order_.resize(size_t(m_));
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
-        if (nearLists) MakeNearLists();
+        if (nearLists) {
+            // Every start is tried: the runs' states are kept.
+            MakeNearLists();
+            words_ = (m_ + 63) / 64;
+            runTaken_.resize(size_t(words_));
+            table_.assign(1024, -1);
+            maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
+        }
     }
 
     // The run with element s first (backwards when reversed): its sum, or,
@@ -49,6 +56,15 @@ public:
     // partial sum and the least entry gaps of the elements still to place
     // reach it by a margin far above the rounding of both sums.  Order() is
     // the run's order when the sum is below stop.
+    //
+    // With the near lists, runs from different starts mostly come to the
+    // same state (the same elements taken, left by the same end) and go on
+    // alike from there.  The states met are kept with the step each run took
+    // from them where that step's choice was the only nearest element (so
+    // that no working position could change it): a run in a known state
+    // takes the known steps without searching, adding the same gaps in the
+    // same order, and first asks whether the known steps and the least entry
+    // gaps of the elements left after them can still beat stop.
     double Run(int s, bool reversed, double stop) {
         Reset(s);
         order_[0] = reversed ? -(s + 1) : s + 1;
@@ -57,10 +73,43 @@ public:
         double sum = 0;
         const bool bounded = !near_.empty();
         double rest = bounded ? leastAll_ - least_[size_t(s)] : 0;
+        const bool remembered = !table_.empty();
+        uint64_t takenKey = 0;  // of runTaken_
+        int state = -1;
+        bool looked = false;    // whether the known steps ahead were added up
+        bool stale = false;     // runTaken_ lags behind the known state reached
+        if (remembered) {
+            std::fill(runTaken_.begin(), runTaken_.end(), 0);
+            runTaken_[size_t(s >> 6)] |= uint64_t(1) << (s & 63);
+            takenKey = Key(s);
+            state = StateOf(takenKey, current);
+        }
         for (int k = 0; k + 1 < m_; ++k) {
-            Choice best{1e30, INT32_MAX, -1};
-            if (!FromNearList(current, best)) NearestTo(current, best);
-            const int choice = best.q, c = choice >> 1, y = position_[size_t(k + 1)],
+            int choice;
+            double gap;
+            const bool known = state >= 0 && states_[size_t(state)].only;
+            if (known) {
+                if (!looked) {
+                    looked = true;
+                    if (bounded && KnownCannotBeat(state, k, sum, rest, stop)) return stop;
+                }
+                choice = states_[size_t(state)].next;
+                gap = states_[size_t(state)].gap;
+            } else {
+                looked = false;
+                Choice best{1e30, INT32_MAX, -1};
+                bool only = false;
+                if (!FromNearList(current, best, only)) NearestTo(current, best);
+                choice = best.q;
+                gap = best.d;
+                if (state >= 0 && only) {
+                    State& from = states_[size_t(state)];
+                    from.next = choice;
+                    from.gap = gap;
+                    from.only = true;
+                }
+            }
+            const int c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
             position_[size_t(pc)] = y;
             slot_[size_t(y)] = pc;
@@ -70,12 +119,29 @@ public:
             order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             taken_[size_t(c)] = 1;
             current = byEnd ? 2 * c : 2 * c + 1;
-            sum += best.d;
+            sum += gap;
             if (!(sum < stop)) return sum;
             if (bounded) {
                 rest -= least_[size_t(c)];
-                if (sum + rest - 1e-9 * (sum + leastAll_) >= stop) return stop;
+                if (!known && sum + rest - 1e-9 * (sum + leastAll_) >= stop) return stop;
             }
+            if (!remembered) continue;
+            if (known && states_[size_t(state)].after >= 0) {
+                state = states_[size_t(state)].after;
+                stale = true;  // runTaken_ is brought up to date when next needed
+                continue;
+            }
+            if (stale) {
+                std::copy_n(stateTaken_.begin() + std::ptrdiff_t(size_t(state) * size_t(words_)), words_,
+                            runTaken_.begin());
+                takenKey = stateKeys_[size_t(state)] ^ EndKey(states_[size_t(state)].end);
+                stale = false;
+            }
+            runTaken_[size_t(c >> 6)] |= uint64_t(1) << (c & 63);
+            takenKey ^= Key(c);
+            const int from = state;
+            state = StateOf(takenKey, current);
+            if (from >= 0 && states_[size_t(from)].only) states_[size_t(from)].after = state;
         }
         return sum;
     }
@@ -246,20 +312,92 @@ private:
 
     // The step's choice from the near list of end p, when the list holds
     // every end as near as the nearest one not taken.
-    bool FromNearList(int p, Choice& best) {
+    // `only` tells whether the choice is the only element with an end that
+    // near, so that no working position could change it.
+    bool FromNearList(int p, Choice& best, bool& only) {
         if (near_.empty()) return false;
         const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
         int i = 0;
         while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
         const double d = list[i].first;
+        const int first = list[i].second >> 1;
+        only = true;
         for (; i < width_ && (SortedPast(p, i), list[i].first == d); ++i) {
             const int q = list[i].second;
             if (taken_[size_t(q >> 1)]) continue;
+            if ((q >> 1) != first) only = false;
             const int slot = slot_[size_t(q >> 1)];
             if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q};
         }
-        return i < width_ || wholeLists_;
+        if (i < width_ || wholeLists_) return true;
+        only = false;
+        return false;
+    }
+
+    // A run's state: the elements taken and the end it leaves by.
+    struct State {
+        int end;
+        int next = -1;    // with only: the end the run goes to,
+        double gap = 0;   // over this gap,
+        int after = -1;   // into this state (-1 not yet known)
+        bool only = false;
+    };
+    // Up to about this many bytes of states are kept.
+    static constexpr size_t kStateBytes = size_t(16) << 20;
+
+    // Whether a run at known state t after step k, with partial sum `sum`
+    // and least entry gaps `rest` of the elements left, can no longer beat
+    // stop: the known steps ahead are added up (in another order than the
+    // run adds them, which the margin covers) with the least entry gaps of
+    // the elements left after them.
+    bool KnownCannotBeat(int t, int k, double sum, double rest, double stop) const {
+        double ahead = 0;
+        for (int j = k; t >= 0 && states_[size_t(t)].only && j + 1 < m_; ++j) {
+            ahead += states_[size_t(t)].gap;
+            rest -= least_[size_t(states_[size_t(t)].next >> 1)];
+            t = states_[size_t(t)].after;
+        }
+        return sum + ahead + rest - 1e-9 * (sum + ahead + leastAll_) >= stop;
+    }
+
+    static uint64_t EndKey(int end) { return Key(end) * 0xD6E8FEB86659FD93ull; }
+    static uint64_t Key(int i) {
+        uint64_t z = uint64_t(i) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // The state of the run (runTaken_, whose key is takenKey, left by end
+    // `end`), found among those kept by its elements taken, or kept anew;
+    // -1 once the room for states is used up.
+    int StateOf(uint64_t takenKey, int end) {
+        const uint64_t key = takenKey ^ EndKey(end);
+        const size_t mask = table_.size() - 1;
+        size_t at = size_t(key) & mask;
+        for (; table_[at] >= 0; at = (at + 1) & mask) {
+            const int t = table_[at];
+            if (stateKeys_[size_t(t)] == key && states_[size_t(t)].end == end &&
+                std::equal(runTaken_.begin(), runTaken_.end(), stateTaken_.begin() + std::ptrdiff_t(size_t(t) * size_t(words_))))
+                return t;
+        }
+        if (int(states_.size()) >= maxStates_) return -1;
+        const int t = int(states_.size());
+        states_.push_back({end});
+        stateKeys_.push_back(key);
+        stateTaken_.insert(stateTaken_.end(), runTaken_.begin(), runTaken_.end());
+        table_[at] = t;
+        if (2 * states_.size() > table_.size()) {
+            table_.assign(2 * table_.size(), -1);
+            const size_t wider = table_.size() - 1;
+            for (size_t u = 0; u < states_.size(); ++u) {
+                size_t a = size_t(stateKeys_[u]) & wider;
+                while (table_[a] >= 0) a = (a + 1) & wider;
+                table_[a] = int(u);
+            }
+        }
+        return t;
     }
 
     // Makes entry i of end p's list its place in the sorted order.  A whole
@@ -391,6 +529,13 @@ private:
     std::vector<Point> points_;
     std::vector<Node> nodes_;
     std::vector<int> order_, position_, slot_;
+    int words_ = 0;                      // of a set of elements, 64 to a word
+    std::vector<uint64_t> runTaken_;     // the elements the run has taken
+    std::vector<State> states_;          // of runs, with near lists
+    std::vector<uint64_t> stateKeys_;    // per state
+    std::vector<uint64_t> stateTaken_;   // per state, words_ words
+    std::vector<int> table_;             // states by key, -1 free
+    int maxStates_ = 0;
     std::vector<Cell> cells_;         // per node
     std::vector<int> parent_;         // per node, -1 for the root
     std::vector<int> leafOf_;         // per end, the leaf holding it
