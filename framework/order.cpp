@@ -200,16 +200,38 @@ private:
             return index;
         }
         const bool alongX = n.x1 - n.x0 >= n.y1 - n.y0;
-        const int mid = lo + (hi - lo) / 2;
+        auto along = [alongX](const Point& a) { return alongX ? a.x : a.y; };
+        int mid = lo + (hi - lo) / 2;
         std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
-                         [alongX](const Point& a, const Point& b) {
-                             return alongX ? a.x < b.x : a.y < b.y;
-                         });
-        // Ends before mid lie at or below the split, those after at or above.
-        const double split = alongX ? points_[size_t(mid)].x : points_[size_t(mid)].y;
+                         [&](const Point& a, const Point& b) { return along(a) < along(b); });
+        // The ends after mid lie at or above the least of them (the median),
+        // those before at or below the greatest of them: the ends outside
+        // each child but inside the node lie beyond that side of the child's
+        // cell.  Ends equal to the median on both sides would lie on both
+        // cells' sides: they go to one side where that keeps both sides a
+        // quarter of the ends at least.
+        const double median = along(points_[size_t(mid)]);
+        double leftTop = -kInf, rightBottom = median;
+        for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+        if (leftTop == median) {
+            const int quarter = (hi - lo) / 4;
+            const auto first = points_.begin() + lo, last = points_.begin() + hi;
+            const int below = int(std::partition(first, last, [&](const Point& a) { return along(a) < median; }) - first);
+            if (below >= quarter) {
+                mid = lo + below;
+            } else {
+                const int upTo =
+                    int(std::partition(first + below, last, [&](const Point& a) { return along(a) == median; }) - first);
+                if (hi - lo - upTo >= quarter) mid = lo + upTo;
+            }
+            leftTop = -kInf;
+            rightBottom = kInf;
+            for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+            for (int j = mid; j < hi; ++j) rightBottom = std::min(rightBottom, along(points_[size_t(j)]));
+        }
         Cell below = cell, above = cell;
-        (alongX ? below.x1 : below.y1) = split;
-        (alongX ? above.x0 : above.y0) = split;
+        (alongX ? below.x1 : below.y1) = rightBottom;
+        (alongX ? above.x0 : above.y0) = leftTop;
         const int left = Build(lo, mid, index, below);
         const int right = Build(mid, hi, index, above);
         nodes_[size_t(index)].left = left;
