@@ -29,13 +29,26 @@ class GreedyRuns {
 public:
     GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists) : e_(e), m_(int(e.size())) {
         const int ends = 2 * m_;
-        points_.resize(size_t(ends));
-        for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
-        nodes_.reserve(size_t(4 * ends / kLeaf + 4));
-        leafOf_.resize(size_t(ends));
-        Build(0, ends, -1, {-kInf, kInf, -kInf, kInf});
-        empty_.resize(nodes_.size());
-        minSlot_.resize(nodes_.size());
+        if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
+            points_.resize(size_t(ends));
+            for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
+            nodes_.reserve(size_t(4 * ends / kLeaf + 4));
+            leafOf_.resize(size_t(ends));
+            Build(0, ends, -1, {-kInf, kInf, -kInf, kInf});
+            empty_.resize(nodes_.size());
+            minSlot_.resize(nodes_.size());
+            lowestNumber_.resize(nodes_.size());
+            // Children follow their parent in nodes_.
+            for (size_t i = nodes_.size(); i-- > 0;) {
+                const Node& n = nodes_[i];
+                int lowest = INT32_MAX;
+                if (n.left >= 0)
+                    lowest = std::min(lowestNumber_[size_t(n.left)], lowestNumber_[size_t(n.right)]);
+                else
+                    for (int j = n.lo; j < n.hi; ++j) lowest = std::min(lowest, points_[size_t(j)].q >> 1);
+                lowestNumber_[i] = lowest;
+            }
+        }
         taken_.assign(size_t(m_), 0);
         order_.resize(size_t(m_));
         position_.resize(size_t(m_));
@@ -202,8 +215,12 @@ private:
         const bool alongX = n.x1 - n.x0 >= n.y1 - n.y0;
         auto along = [alongX](const Point& a) { return alongX ? a.x : a.y; };
         int mid = lo + (hi - lo) / 2;
-        std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
-                         [&](const Point& a, const Point& b) { return along(a) < along(b); });
+        if (alongX)
+            std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
+                             [](const Point& a, const Point& b) { return a.x < b.x; });
+        else
+            std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
+                             [](const Point& a, const Point& b) { return a.y < b.y; });
         // The ends after mid lie at or above the least of them (the median),
         // those before at or below the greatest of them: the ends outside
         // each child but inside the node lie beyond that side of the child's
@@ -249,8 +266,9 @@ private:
         position_[size_t(s)] = 0;
         if (wholeLists_) return;  // the tree is never asked
         std::fill(empty_.begin(), empty_.end(), 0);
-        // Children follow their parent in nodes_.
-        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
+        // No element left stands before its number (element 0 stands at s's
+        // place, s is taken): the lowest numbers below the nodes are bounds.
+        std::copy(lowestNumber_.begin(), lowestNumber_.end(), minSlot_.begin());
     }
 
     // The nearest ends of other elements for every end, nearest first (of
@@ -562,6 +580,7 @@ private:
     std::vector<int> parent_;         // per node, -1 for the root
     std::vector<int> leafOf_;         // per end, the leaf holding it
     std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
+    std::vector<int> lowestNumber_;  // per node, the lowest element number below it
     std::vector<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
