@@ -58,8 +58,15 @@ public:
             MakeNearLists();
             words_ = (m_ + 63) / 64;
             runTaken_.resize(size_t(words_));
-            table_.assign(1024, -1);
             maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
+            // Room for the states of a few dozen steps of every run.
+            const size_t expected = size_t(std::min(maxStates_, 64 * m_));
+            states_.reserve(expected);
+            stateKeys_.reserve(expected);
+            stateTaken_.reserve(expected * size_t(words_));
+            size_t slots = 1024;
+            while (slots < 2 * expected) slots *= 2;
+            table_.assign(slots, -1);
         }
     }
 
