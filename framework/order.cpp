@@ -17,27 +17,57 @@ namespace {
 // the next position) and its choice among equal gaps (the lowest position, a
 // start before an end of one element), so a run gives exactly the order and
 // sum of the plain run from the same start.  A step costs about log n for
-// ends spread in the plane.  For many runs over the same ends (every start
-// tried), each end also gets the list of its nearest ends of other elements;
-// a step that finds its choice in the list asks the tree nothing.
+// ends spread in the plane: it starts at the leaf of the end it leaves by and
+// widens only as far as a nearer end could lie.  What the tree keeps of the
+// taken ends and the working positions are bounds that the searches passing
+// them bring up to date, so taking an element costs nothing in the tree.
+// For many runs over the same ends (every start tried), each end also gets
+// the list of its nearest ends of other elements; a step that finds its
+// choice in the list asks the tree nothing.
 template <typename Pt>
 class GreedyRuns {
 public:
     GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists) : e_(e), m_(int(e.size())) {
         const int ends = 2 * m_;
-        points_.resize(size_t(ends));
-        for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
-        nodes_.reserve(size_t(4 * ends / kLeaf + 4));
-        Build(0, ends, 1);
-        where_.resize(size_t(ends));
-        for (int j = 0; j < ends; ++j) where_[size_t(points_[size_t(j)].q)] = j;
-        alive_.resize(nodes_.size());
-        minSlot_.resize(nodes_.size());
+        if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
+            points_.resize(size_t(ends));
+            for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
+            nodes_.reserve(size_t(4 * ends / kLeaf + 4));
+            leafOf_.resize(size_t(ends));
+            Build(0, ends, -1, {-kInf, kInf, -kInf, kInf});
+            empty_.resize(nodes_.size());
+            minSlot_.resize(nodes_.size());
+            lowestNumber_.resize(nodes_.size());
+            // Children follow their parent in nodes_.
+            for (size_t i = nodes_.size(); i-- > 0;) {
+                const Node& n = nodes_[i];
+                int lowest = INT32_MAX;
+                if (n.left >= 0)
+                    lowest = std::min(lowestNumber_[size_t(n.left)], lowestNumber_[size_t(n.right)]);
+                else
+                    for (int j = n.lo; j < n.hi; ++j) lowest = std::min(lowest, points_[size_t(j)].q >> 1);
+                lowestNumber_[i] = lowest;
+            }
+        }
         taken_.assign(size_t(m_), 0);
         order_.resize(size_t(m_));
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
-        if (nearLists) MakeNearLists();
+        if (nearLists) {
+            // Every start is tried: the runs' states are kept.
+            MakeNearLists();
+            words_ = (m_ + 63) / 64;
+            runTaken_.resize(size_t(words_));
+            maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
+            // Room for the states of a few dozen steps of every run.
+            const size_t expected = size_t(std::min(maxStates_, 64 * m_));
+            states_.reserve(expected);
+            stateKeys_.reserve(expected);
+            stateTaken_.reserve(expected * size_t(words_));
+            size_t slots = 1024;
+            while (slots < 2 * expected) slots *= 2;
+            table_.assign(slots, -1);
+        }
     }
 
     // The run with element s first (backwards when reversed): its sum, or,
@@ -46,21 +76,60 @@ public:
     // partial sum and the least entry gaps of the elements still to place
     // reach it by a margin far above the rounding of both sums.  Order() is
     // the run's order when the sum is below stop.
+    //
+    // With the near lists, runs from different starts mostly come to the
+    // same state (the same elements taken, left by the same end) and go on
+    // alike from there.  The states met are kept with the step each run took
+    // from them where that step's choice was the only nearest element (so
+    // that no working position could change it): a run in a known state
+    // takes the known steps without searching, adding the same gaps in the
+    // same order, and first asks whether the known steps and the least entry
+    // gaps of the elements left after them can still beat stop.
     double Run(int s, bool reversed, double stop) {
         Reset(s);
         order_[0] = reversed ? -(s + 1) : s + 1;
-        Take(s);
+        taken_[size_t(s)] = 1;
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
         const bool bounded = !near_.empty();
         double rest = bounded ? leastAll_ - least_[size_t(s)] : 0;
+        const bool remembered = !table_.empty();
+        uint64_t takenKey = 0;  // of runTaken_
+        int state = -1;
+        bool looked = false;    // whether the known steps ahead were added up
+        bool stale = false;     // runTaken_ lags behind the known state reached
+        if (remembered) {
+            std::fill(runTaken_.begin(), runTaken_.end(), 0);
+            runTaken_[size_t(s >> 6)] |= uint64_t(1) << (s & 63);
+            takenKey = Key(s);
+            state = StateOf(takenKey, current);
+        }
         for (int k = 0; k + 1 < m_; ++k) {
-            Choice best{1e30, INT32_MAX, -1};
-            if (!FromNearList(current, best)) {
-                Sync();
-                Nearest(0, At(current), best);
+            int choice;
+            double gap;
+            const bool known = state >= 0 && states_[size_t(state)].only;
+            if (known) {
+                if (!looked) {
+                    looked = true;
+                    if (bounded && KnownCannotBeat(state, k, sum, rest, stop)) return stop;
+                }
+                choice = states_[size_t(state)].next;
+                gap = states_[size_t(state)].gap;
+            } else {
+                looked = false;
+                Choice best{1e30, INT32_MAX, -1};
+                bool only = false;
+                if (!FromNearList(current, best, only)) NearestTo(current, best);
+                choice = best.q;
+                gap = best.d;
+                if (state >= 0 && only) {
+                    State& from = states_[size_t(state)];
+                    from.next = choice;
+                    from.gap = gap;
+                    from.only = true;
+                }
             }
-            const int choice = best.q, c = choice >> 1, y = position_[size_t(k + 1)],
+            const int c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
             position_[size_t(pc)] = y;
             slot_[size_t(y)] = pc;
@@ -68,15 +137,31 @@ public:
             slot_[size_t(c)] = k + 1;
             const bool byEnd = (choice & 1) != 0;
             order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
-            Take(c);
-            Refresh(y);
+            taken_[size_t(c)] = 1;
             current = byEnd ? 2 * c : 2 * c + 1;
-            sum += best.d;
+            sum += gap;
             if (!(sum < stop)) return sum;
             if (bounded) {
                 rest -= least_[size_t(c)];
-                if (sum + rest - 1e-9 * (sum + leastAll_) >= stop) return stop;
+                if (!known && sum + rest - 1e-9 * (sum + leastAll_) >= stop) return stop;
             }
+            if (!remembered) continue;
+            if (known && states_[size_t(state)].after >= 0) {
+                state = states_[size_t(state)].after;
+                stale = true;  // runTaken_ is brought up to date when next needed
+                continue;
+            }
+            if (stale) {
+                std::copy_n(stateTaken_.begin() + std::ptrdiff_t(size_t(state) * size_t(words_)), words_,
+                            runTaken_.begin());
+                takenKey = stateKeys_[size_t(state)] ^ EndKey(states_[size_t(state)].end);
+                stale = false;
+            }
+            runTaken_[size_t(c >> 6)] |= uint64_t(1) << (c & 63);
+            takenKey ^= Key(c);
+            const int from = state;
+            state = StateOf(takenKey, current);
+            if (from >= 0 && states_[size_t(from)].only) states_[size_t(from)].after = state;
         }
         return sum;
     }
@@ -103,6 +188,12 @@ private:
         int lo, hi;             // its ends in points_
         int left, right;        // children, -1 for a leaf
     };
+    // The region of the plane a node stands for: its ends and no others lie
+    // in it (on its sides, ends of other nodes too).
+    struct Cell {
+        double x0, x1, y0, y1;
+    };
+    static constexpr double kInf = HUGE_VAL;
     struct Choice {
         double d;
         int slot;
@@ -112,8 +203,7 @@ private:
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
 
     // Splits points_[lo, hi) at the median of its longer side.
-    int Build(int lo, int hi, int depth) {
-        depth_ = std::max(depth_, depth);
+    int Build(int lo, int hi, int parent, Cell cell) {
         const int index = int(nodes_.size());
         Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
         for (int j = lo; j < hi; ++j) {
@@ -123,15 +213,51 @@ private:
             n.y1 = std::max(n.y1, points_[size_t(j)].y);
         }
         nodes_.push_back(n);
-        if (hi - lo <= kLeaf) return index;
+        cells_.push_back(cell);
+        parent_.push_back(parent);
+        if (hi - lo <= kLeaf) {
+            for (int j = lo; j < hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] = index;
+            return index;
+        }
         const bool alongX = n.x1 - n.x0 >= n.y1 - n.y0;
-        const int mid = lo + (hi - lo) / 2;
-        std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
-                         [alongX](const Point& a, const Point& b) {
-                             return alongX ? a.x < b.x : a.y < b.y;
-                         });
-        const int left = Build(lo, mid, depth + 1);
-        const int right = Build(mid, hi, depth + 1);
+        auto along = [alongX](const Point& a) { return alongX ? a.x : a.y; };
+        int mid = lo + (hi - lo) / 2;
+        if (alongX)
+            std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
+                             [](const Point& a, const Point& b) { return a.x < b.x; });
+        else
+            std::nth_element(points_.begin() + lo, points_.begin() + mid, points_.begin() + hi,
+                             [](const Point& a, const Point& b) { return a.y < b.y; });
+        // The ends after mid lie at or above the least of them (the median),
+        // those before at or below the greatest of them: the ends outside
+        // each child but inside the node lie beyond that side of the child's
+        // cell.  Ends equal to the median on both sides would lie on both
+        // cells' sides: they go to one side where that keeps both sides a
+        // quarter of the ends at least.
+        const double median = along(points_[size_t(mid)]);
+        double leftTop = -kInf, rightBottom = median;
+        for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+        if (leftTop == median) {
+            const int quarter = (hi - lo) / 4;
+            const auto first = points_.begin() + lo, last = points_.begin() + hi;
+            const int below = int(std::partition(first, last, [&](const Point& a) { return along(a) < median; }) - first);
+            if (below >= quarter) {
+                mid = lo + below;
+            } else {
+                const int upTo =
+                    int(std::partition(first + below, last, [&](const Point& a) { return along(a) == median; }) - first);
+                if (hi - lo - upTo >= quarter) mid = lo + upTo;
+            }
+            leftTop = -kInf;
+            rightBottom = kInf;
+            for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+            for (int j = mid; j < hi; ++j) rightBottom = std::min(rightBottom, along(points_[size_t(j)]));
+        }
+        Cell below = cell, above = cell;
+        (alongX ? below.x1 : below.y1) = rightBottom;
+        (alongX ? above.x0 : above.y0) = leftTop;
+        const int left = Build(lo, mid, index, below);
+        const int right = Build(mid, hi, index, above);
         nodes_[size_t(index)].left = left;
         nodes_[size_t(index)].right = right;
         return index;
@@ -140,17 +266,16 @@ private:
     // The working state of a run starting with element s: no element
     // taken, each at its own position but s and 0 exchanged.
     void Reset(int s) {
-        takenSince_.clear();
-        movedSince_.clear();
         std::fill(taken_.begin(), taken_.end(), 0);
         for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
         std::swap(slot_[0], slot_[size_t(s)]);
         position_[0] = s;
         position_[size_t(s)] = 0;
         if (wholeLists_) return;  // the tree is never asked
-        for (size_t i = 0; i < nodes_.size(); ++i) alive_[i] = nodes_[i].hi - nodes_[i].lo;
-        // Children follow their parent in nodes_.
-        for (size_t i = nodes_.size(); i-- > 0;) minSlot_[i] = LowestSlot(int(i));
+        std::fill(empty_.begin(), empty_.end(), 0);
+        // No element left stands before its number (element 0 stands at s's
+        // place, s is taken): the lowest numbers below the nodes are bounds.
+        std::copy(lowestNumber_.begin(), lowestNumber_.end(), minSlot_.begin());
     }
 
     // The nearest ends of other elements for every end, nearest first (of
@@ -234,20 +359,92 @@ private:
 
     // The step's choice from the near list of end p, when the list holds
     // every end as near as the nearest one not taken.
-    bool FromNearList(int p, Choice& best) {
+    // `only` tells whether the choice is the only element with an end that
+    // near, so that no working position could change it.
+    bool FromNearList(int p, Choice& best, bool& only) {
         if (near_.empty()) return false;
         const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
         int i = 0;
         while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
         const double d = list[i].first;
+        const int first = list[i].second >> 1;
+        only = true;
         for (; i < width_ && (SortedPast(p, i), list[i].first == d); ++i) {
             const int q = list[i].second;
             if (taken_[size_t(q >> 1)]) continue;
+            if ((q >> 1) != first) only = false;
             const int slot = slot_[size_t(q >> 1)];
             if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q};
         }
-        return i < width_ || wholeLists_;
+        if (i < width_ || wholeLists_) return true;
+        only = false;
+        return false;
+    }
+
+    // A run's state: the elements taken and the end it leaves by.
+    struct State {
+        int end;
+        int next = -1;    // with only: the end the run goes to,
+        double gap = 0;   // over this gap,
+        int after = -1;   // into this state (-1 not yet known)
+        bool only = false;
+    };
+    // Up to about this many bytes of states are kept.
+    static constexpr size_t kStateBytes = size_t(16) << 20;
+
+    // Whether a run at known state t after step k, with partial sum `sum`
+    // and least entry gaps `rest` of the elements left, can no longer beat
+    // stop: the known steps ahead are added up (in another order than the
+    // run adds them, which the margin covers) with the least entry gaps of
+    // the elements left after them.
+    bool KnownCannotBeat(int t, int k, double sum, double rest, double stop) const {
+        double ahead = 0;
+        for (int j = k; t >= 0 && states_[size_t(t)].only && j + 1 < m_; ++j) {
+            ahead += states_[size_t(t)].gap;
+            rest -= least_[size_t(states_[size_t(t)].next >> 1)];
+            t = states_[size_t(t)].after;
+        }
+        return sum + ahead + rest - 1e-9 * (sum + ahead + leastAll_) >= stop;
+    }
+
+    static uint64_t EndKey(int end) { return Key(end) * 0xD6E8FEB86659FD93ull; }
+    static uint64_t Key(int i) {
+        uint64_t z = uint64_t(i) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // The state of the run (runTaken_, whose key is takenKey, left by end
+    // `end`), found among those kept by its elements taken, or kept anew;
+    // -1 once the room for states is used up.
+    int StateOf(uint64_t takenKey, int end) {
+        const uint64_t key = takenKey ^ EndKey(end);
+        const size_t mask = table_.size() - 1;
+        size_t at = size_t(key) & mask;
+        for (; table_[at] >= 0; at = (at + 1) & mask) {
+            const int t = table_[at];
+            if (stateKeys_[size_t(t)] == key && states_[size_t(t)].end == end &&
+                std::equal(runTaken_.begin(), runTaken_.end(), stateTaken_.begin() + std::ptrdiff_t(size_t(t) * size_t(words_))))
+                return t;
+        }
+        if (int(states_.size()) >= maxStates_) return -1;
+        const int t = int(states_.size());
+        states_.push_back({end});
+        stateKeys_.push_back(key);
+        stateTaken_.insert(stateTaken_.end(), runTaken_.begin(), runTaken_.end());
+        table_[at] = t;
+        if (2 * states_.size() > table_.size()) {
+            table_.assign(2 * table_.size(), -1);
+            const size_t wider = table_.size() - 1;
+            for (size_t u = 0; u < states_.size(); ++u) {
+                size_t a = size_t(stateKeys_[u]) & wider;
+                while (table_[a] >= 0) a = (a + 1) & wider;
+                table_[a] = int(u);
+            }
+        }
+        return t;
     }
 
     // Makes entry i of end p's list its place in the sorted order.  A whole
@@ -264,64 +461,8 @@ private:
         sorted = end;
     }
 
-    // Takes both ends of element c out of the tree.  The counts and lowest
-    // positions of the nodes, which only the tree search reads, are brought
-    // up to date when it is next asked (Sync): most steps find their choice
-    // in a near list and never ask it.
-    void Take(int c) {
-        taken_[size_t(c)] = 1;
-        if (wholeLists_) return;
-        takenSince_.push_back(c);
-        movedSince_.push_back(c);
-    }
-
-    // Element c was moved to another working position.
-    void Refresh(int c) {
-        if (!wholeLists_) movedSince_.push_back(c);
-    }
-
-    // The node counts and lowest positions for the elements taken and moved
-    // since the last search: along their paths when they are few, else for
-    // the whole tree (which costs about as much as a few dozen paths).
-    void Sync() {
-        if (takenSince_.empty() && movedSince_.empty()) return;
-        if (movedSince_.size() * size_t(depth_) * 8 < nodes_.size()) {
-            for (int c : takenSince_)
-                for (int q : {2 * c, 2 * c + 1})
-                    for (int n : Path(q)) --alive_[size_t(n)];
-            for (int c : movedSince_) RefreshPaths(c);
-        } else {
-            // Children follow their parent in nodes_.
-            for (size_t i = nodes_.size(); i-- > 0;) {
-                const Node& n = nodes_[i];
-                if (n.left >= 0) {
-                    alive_[i] = alive_[size_t(n.left)] + alive_[size_t(n.right)];
-                } else {
-                    int alive = 0;
-                    for (int j = n.lo; j < n.hi; ++j) alive += taken_[size_t(points_[size_t(j)].q >> 1)] ? 0 : 1;
-                    alive_[i] = alive;
-                }
-                minSlot_[i] = LowestSlot(int(i));
-            }
-        }
-        takenSince_.clear();
-        movedSince_.clear();
-    }
-
-    // The nodes from the root down to the leaf holding end q.
-    const std::vector<int>& Path(int q) {
-        const int j = where_[size_t(q)];
-        path_.clear();
-        for (int n = 0;;) {
-            path_.push_back(n);
-            const Node& node = nodes_[size_t(n)];
-            if (node.left < 0) break;
-            n = j < nodes_[size_t(node.left)].hi ? node.left : node.right;
-        }
-        return path_;
-    }
-
-    // The lowest working position of an element not taken below node i.
+    // The lowest working position of an element not taken below node i,
+    // from its children's bounds.
     int LowestSlot(int i) const {
         const Node& n = nodes_[size_t(i)];
         if (n.left >= 0) return std::min(minSlot_[size_t(n.left)], minSlot_[size_t(n.right)]);
@@ -333,14 +474,6 @@ private:
         return lowest;
     }
 
-    // Element c was taken or moved: the lowest positions above its ends.
-    void RefreshPaths(int c) {
-        for (int q : {2 * c, 2 * c + 1}) {
-            const std::vector<int>& path = Path(q);
-            for (size_t k = path.size(); k-- > 0;) minSlot_[size_t(path[k])] = LowestSlot(path[k]);
-        }
-    }
-
     // The least distance from p to the box, computed as Dist computes it for
     // a point of the box, so that no end inside measures less.
     static double BoxGap(const Node& n, const Pt& p) {
@@ -349,45 +482,113 @@ private:
         return std::sqrt(dx * dx + dy * dy);
     }
 
+    // BoxGap squared, without the root.
+    static double BoxGap2(const Node& n, double x, double y) {
+        const double dx = x < n.x0 ? n.x0 - x : (x > n.x1 ? x - n.x1 : 0);
+        const double dy = y < n.y0 ? n.y0 - y : (y > n.y1 ? y - n.y1 : 0);
+        return dx * dx + dy * dy;
+    }
+
+    // Whether a gap whose square is a2 is surely longer than one of length
+    // d: the root is monotonic, and a margin far above its rounding leaves
+    // no doubt (below it the roots are compared).
+    static bool SurelyLonger(double a2, double d) { return a2 > d * d * (1 + 0x1p-40) + 1e-300; }
+
     // The nearest end not taken; of equal distances the lowest position
-    // first.  A node is skipped when all it holds lies farther than the best
-    // so far, or as far and at later positions; of two children the nearer
-    // (of equally near ones, the one with the lower position) is asked first,
-    // so that many equal distances (ends on top of each other) cost no more
-    // than a few.
-    void Nearest(int index, const Pt& p, Choice& best) const {
+    // first.  A node (whose BoxGap squared is g2) is skipped when all it
+    // holds lies farther than the best so far, or as far and at later
+    // positions; of two children the nearer (of equally near ones, the one
+    // with the lower position) is asked first, so that many equal distances
+    // (ends on top of each other) cost no more than a few.  A node's
+    // emptiness and lowest position are those of its last visit: a run only
+    // takes elements and moves them to later positions, so a node marked
+    // empty stays empty and its lowest position stays a lower bound.  Each
+    // visit makes both exact again from the children's.
+    void Nearest(int index, double x, double y, double g2, Choice& best) {
+        if (empty_[size_t(index)] || SurelyLonger(g2, best.d)) return;
+        const int lowestHere = minSlot_[size_t(index)];
+        if (g2 > best.d * best.d || lowestHere > best.slot) {
+            const double gap = std::sqrt(g2);
+            if (gap > best.d || (gap == best.d && lowestHere > best.slot)) return;
+        }
         const Node& n = nodes_[size_t(index)];
-        const double gap = BoxGap(n, p);
-        if (alive_[size_t(index)] == 0 || gap > best.d || (gap == best.d && minSlot_[size_t(index)] > best.slot))
-            return;
         if (n.left < 0) {
+            int lowest = INT32_MAX;
             for (int j = n.lo; j < n.hi; ++j) {
                 const int q = points_[size_t(j)].q;
                 if (taken_[size_t(q >> 1)]) continue;
-                const double d = Dist(p, At(q));
                 const int slot = slot_[size_t(q >> 1)];
+                lowest = std::min(lowest, slot);
+                const Point& b = points_[size_t(j)];
+                const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+                if (SurelyLonger(d2, best.d)) continue;
+                const double d = std::sqrt(d2);  // Dist(At(q), b)
                 if (d < best.d ||
                     (d == best.d && (slot < best.slot || (slot == best.slot && q < best.q))))
                     best = {d, slot, q};
             }
+            minSlot_[size_t(index)] = lowest;
+            empty_[size_t(index)] = lowest == INT32_MAX;
             return;
         }
-        const double gl = BoxGap(nodes_[size_t(n.left)], p), gr = BoxGap(nodes_[size_t(n.right)], p);
+        const double gl = BoxGap2(nodes_[size_t(n.left)], x, y), gr = BoxGap2(nodes_[size_t(n.right)], x, y);
         const bool leftFirst =
             gl < gr || (gl == gr && minSlot_[size_t(n.left)] <= minSlot_[size_t(n.right)]);
-        Nearest(leftFirst ? n.left : n.right, p, best);
-        Nearest(leftFirst ? n.right : n.left, p, best);
+        if (leftFirst) {
+            Nearest(n.left, x, y, gl, best);
+            Nearest(n.right, x, y, gr, best);
+        } else {
+            Nearest(n.right, x, y, gr, best);
+            Nearest(n.left, x, y, gl, best);
+        }
+        minSlot_[size_t(index)] = LowestSlot(index);
+        empty_[size_t(index)] = empty_[size_t(n.left)] && empty_[size_t(n.right)];
+    }
+
+    // Nearest for end q, searched from its own leaf outwards: the leaf,
+    // then at each node above the other child, until the node's cell holds
+    // every point as near as the best so far (an end outside lies beyond a
+    // side of the cell, measured as Dist measures it).
+    void NearestTo(int q, Choice& best) {
+        const Pt& p = At(q);
+        const double x = p.x, y = p.y;
+        int child = leafOf_[size_t(q)];
+        Nearest(child, x, y, 0, best);
+        for (int a = parent_[size_t(child)]; a >= 0 && !Holds(cells_[size_t(child)], x, y, best.d);
+             child = a, a = parent_[size_t(a)]) {
+            const Node& n = nodes_[size_t(a)];
+            const int other = n.left == child ? n.right : n.left;
+            Nearest(other, x, y, BoxGap2(nodes_[size_t(other)], x, y), best);
+            minSlot_[size_t(a)] = LowestSlot(a);
+            empty_[size_t(a)] = empty_[size_t(n.left)] && empty_[size_t(n.right)];
+        }
+    }
+
+    // Whether every end outside the cell (which holds the point x, y) lies
+    // surely farther from the point than d.
+    static bool Holds(const Cell& c, double x, double y, double d) {
+        const double side = std::min(std::min(x - c.x0, c.x1 - x), std::min(y - c.y0, c.y1 - y));
+        return SurelyLonger(side * side, d);
     }
 
     std::span<const Ends<Pt>> e_;
     const int m_;
     std::vector<Point> points_;
     std::vector<Node> nodes_;
-    std::vector<int> where_, alive_, order_, position_, slot_;
-    std::vector<int> minSlot_;  // per node, LowestSlot
-    std::vector<int> path_;
-    std::vector<int> takenSince_, movedSince_;  // since the last Sync
-    int depth_ = 1;                            // of the deepest leaf
+    std::vector<int> order_, position_, slot_;
+    int words_ = 0;                      // of a set of elements, 64 to a word
+    std::vector<uint64_t> runTaken_;     // the elements the run has taken
+    std::vector<State> states_;          // of runs, with near lists
+    std::vector<uint64_t> stateKeys_;    // per state
+    std::vector<uint64_t> stateTaken_;   // per state, words_ words
+    std::vector<int> table_;             // states by key, -1 free
+    int maxStates_ = 0;
+    std::vector<Cell> cells_;         // per node
+    std::vector<int> parent_;         // per node, -1 for the root
+    std::vector<int> leafOf_;         // per end, the leaf holding it
+    std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
+    std::vector<int> lowestNumber_;  // per node, the lowest element number below it
+    std::vector<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
     int width_ = 0;
