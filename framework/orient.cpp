@@ -504,6 +504,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     out[m++] = work[0];
     int d = 0;
     int boxed = 0;  // the vertices d + 1 .. boxed are in the run's box and blocks
+    bool measured = false;  // the run's vertices were measured against a chord once
     RunBound run;
     run.Reset(work[0].x, work[0].y);
     Cone cone;
@@ -524,7 +525,16 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             // vertices only when the cone is in doubt, as they would have
             // taken them one by one.
             cone.Add(work[j].x, work[j].y);
-            if (!cone.Holds(work[j + 1].x, work[j + 1].y)) {
+            const bool doubt = !cone.Holds(work[j + 1].x, work[j + 1].y);
+            if (doubt && !measured) {
+                // The first doubt of a run is settled by measuring its
+                // vertices, which on a curved run usually finds the one that
+                // ends it: boxing them would cost more.  Later doubts of the
+                // same run go to the bounds, so that a long run stays linear.
+                measured = true;
+                const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
+                for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
+            } else if (doubt) {
                 for (; boxed < j; ++boxed) {
                     run.Add(work[boxed + 1].x, work[boxed + 1].y);
                     levels.Add(boxed + 1, work[boxed + 1].x, work[boxed + 1].y);
@@ -540,6 +550,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
         if (keep) {
             out[m++] = work[j];
             d = boxed = j;
+            measured = false;
             run.Reset(work[d].x, work[d].y);
             cone.Reset(work[d].x, work[d].y, t);
             levels.Reset();
