@@ -196,6 +196,12 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
         D* block = kAllDoubles<D> ? NewUnsetBlock<D>(source.count) : NewBlock<D>(source.count);
         if (!block) return false;
         dest = {source.count, block};
+        if constexpr (!OwnsBlocks<D>) {
+            // A flat record is built in place and cannot fail: one plain
+            // loop (the long triangle lists of a drawing).
+            for (int32_t i = 0; i < source.count; ++i) Build(block[i], source.items[i]);
+            return true;
+        }
         std::atomic<bool> failed{false};
         const bool ok = EachRecord<D>(source.count, [&](int32_t i) {
             if (failed) return true;  // left zeroed
