@@ -21,9 +21,7 @@ constexpr double kHalfPi = 1.5707963267948966;
 // Below this a generator (or diagonal) counts as shrunk to a point.
 constexpr double kZeroGenerator = 1e-12;
 
-double Dist(const Point3& a, const Point3& b) {
-    return Distance3DXYZ(a.x, a.y, a.z, b.x, b.y, b.z);
-}
+double Dist(const Point3& a, const Point3& b) { return PointDistance3D(a, b); }
 
 // The angle between the sides a and b of a triangle whose third side is
 // `opposite`; 0 when a has shrunk to a point (or is not a number) and when
@@ -66,7 +64,9 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
     if (n < 0) return -1;
     const int64_t total = 2 * int64_t(n) + 3;
     if (total > INT32_MAX) return -1;
-    auto* out = static_cast<Point2*>(AllocArray(total, sizeof(Point2)));
+    // Every point of the outline is written below: 0 and 2n + 1 here, 1 .. n
+    // and n + 1 .. 2n in the steps, 2n + 2 at the end.
+    auto* out = static_cast<Point2*>(AllocArrayUnset(total, sizeof(Point2)));
     if (!out) return -1;
 
     double r = Dist(p[0], q[0]);
@@ -122,8 +122,8 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Poi
     int32_t k = 0;
     for (int32_t j = 0; j < n; ++j) {
         // A length that is not a number fails the comparison: no triangle.
-        if (Distance3D(&p[j], &p[j + 1]) >= 1e-6) buffer[k++] = {p[j], p[j + 1], q[j]};
-        if (Distance3D(&q[j], &q[j + 1]) >= 1e-6) buffer[k++] = {q[j + 1], q[j], p[j + 1]};
+        if (PointDistance3D(p[j], p[j + 1]) >= 1e-6) buffer[k++] = {p[j], p[j + 1], q[j]};
+        if (PointDistance3D(q[j], q[j + 1]) >= 1e-6) buffer[k++] = {q[j + 1], q[j], p[j + 1]};
     }
     if (k == 0) {
         ReleaseArray(buffer);

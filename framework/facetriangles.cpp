@@ -24,8 +24,8 @@ int BuildFaceTriangles(const Point3* p, int32_t countP, int32_t, const Point3* q
     if (!work) return -1;
     int32_t made = 0;
     for (int32_t j = 0; j + 1 < n; ++j) {
-        if (Distance3D(&p[j], &p[j + 1]) >= tech::kZero) work[made++] = {0.0, p[j], p[j + 1], q[j]};
-        if (Distance3D(&q[j], &q[j + 1]) >= tech::kZero)
+        if (PointDistance3D(p[j], p[j + 1]) >= tech::kZero) work[made++] = {0.0, p[j], p[j + 1], q[j]};
+        if (PointDistance3D(q[j], q[j + 1]) >= tech::kZero)
             work[made++] = {0.0, q[j + 1], q[j], p[j + 1]};
     }
     if (made == 0) return -1;

@@ -60,8 +60,12 @@ T* OpenSlots(T*& array, int32_t& count, int64_t pos, const T* source, int32_t n)
         source && array && at(source) < at(array + count) && at(source + n) > at(array);
     T* block = array;
     if (!array || fromItself || ArrayCapacity(array, sizeof(T)) < newCount) {
-        block = static_cast<T*>(AllocArray(GrownLength(count, newCount, sizeof(T)), sizeof(T)));
+        // The first newCount records of a new block are all written below;
+        // only the room after them is zeroed, as AllocArray leaves it.
+        block = static_cast<T*>(AllocArrayUnset(GrownLength(count, newCount, sizeof(T)), sizeof(T)));
         if (!block) return nullptr;
+        const int64_t room = ArrayCapacity(block, sizeof(T));
+        std::memset(static_cast<void*>(block + newCount), 0, sizeof(T) * size_t(room - newCount));
         if (array) std::memcpy(static_cast<void*>(block), array, sizeof(T) * size_t(pos));
     }
     if (array)

@@ -106,10 +106,17 @@ void PartDirections(TechPart& p) {
 // ---- thinning ------------------------------------------------------------------------------
 
 // What differs between vertex chains and point lists.
+// The distance of two points as VertexDistance and Distance2D measure it,
+// written out here so that the merging pass makes no call per vertex.
+template <typename P>
+double PointDistance(const P& a, const P& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
 struct VertexChain {
     using Pt = ContourVertex;
     static constexpr bool kFlags = true;
-    static double Dist(const Pt& a, const Pt& b) { return VertexDistance(&a, &b); }
+    static double Dist(const Pt& a, const Pt& b) { return PointDistance(a, b); }
     static void Merge(Pt& kept, const Pt& v) {
         kept.flags |= v.flags;
         kept.aux1 = kept.aux2 = kept.aux3 = kept.aux4 = 0;
@@ -120,7 +127,7 @@ struct VertexChain {
 struct PointChain {
     using Pt = Point2;
     static constexpr bool kFlags = false;
-    static double Dist(const Pt& a, const Pt& b) { return Distance2D(&a, &b); }
+    static double Dist(const Pt& a, const Pt& b) { return PointDistance(a, b); }
     static void Merge(Pt&, const Pt&) {}
     static bool Flagged(const Pt&) { return false; }
 };
@@ -261,10 +268,12 @@ public:
             return;
         }
         far2_ = Larger(far2_, r2);
-        const double r = std::sqrt(r2), ux = wx / r, uy = wy / r, sn = limit_ / r;
-        const double cs = std::sqrt(Larger(0.0, 1 - sn * sn));
-        const double rx = ux * cs + uy * sn, ry = uy * cs - ux * sn;
-        const double lx = ux * cs - uy * sn, ly = uy * cs + ux * sn;
+        // The edges at asin(limit / r) either side of w, each r times its
+        // unit direction: only the signs of cross products are read, so no
+        // division is needed.
+        const double cs = std::sqrt(Larger(0.0, r2 - limit_ * limit_)), sn = limit_;
+        const double rx = wx * cs + wy * sn, ry = wy * cs - wx * sn;
+        const double lx = wx * cs - wy * sn, ly = wy * cs + wx * sn;
         if (state_ == kOpen) {
             rx_ = rx, ry_ = ry, lx_ = lx, ly_ = ly;
             state_ = kSet;
@@ -497,6 +506,8 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     int m = 0;
     out[m++] = work[0];
     int d = 0;
+    int boxed = 0;  // the vertices d + 1 .. boxed are in the run's box and blocks
+    bool measured = false;  // the run's vertices were measured against a chord once
     RunBound run;
     run.Reset(work[0].x, work[0].y);
     Cone cone;
@@ -513,20 +524,36 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
         } else if (!keep) {
             // A flagged vertex is kept whatever the bounds say, and they
-            // start again after it.
-            run.Add(work[j].x, work[j].y);
-            levels.Add(j, work[j].x, work[j].y);
+            // start again after it.  The run's box and blocks take the
+            // vertices only when the cone is in doubt, as they would have
+            // taken them one by one.
             cone.Add(work[j].x, work[j].y);
-            if (!cone.Holds(work[j + 1].x, work[j + 1].y) && !run.Within(work[j + 1].x, work[j + 1].y, t)) {
+            const bool doubt = !cone.Holds(work[j + 1].x, work[j + 1].y);
+            if (doubt && !measured) {
+                // The first doubt of a run is settled by measuring its
+                // vertices, which on a curved run usually finds the one that
+                // ends it: boxing them would cost more.  Later doubts of the
+                // same run go to the bounds, so that a long run stays linear.
+                measured = true;
                 const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
-                keep = !levels.Clear(chord, work[d].x, work[d].y, t, [&](int q) {
-                    return !(chord.From(work[q].x, work[q].y) > t);
-                });
+                for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
+            } else if (doubt) {
+                for (; boxed < j; ++boxed) {
+                    run.Add(work[boxed + 1].x, work[boxed + 1].y);
+                    levels.Add(boxed + 1, work[boxed + 1].x, work[boxed + 1].y);
+                }
+                if (!run.Within(work[j + 1].x, work[j + 1].y, t)) {
+                    const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
+                    keep = !levels.Clear(chord, work[d].x, work[d].y, t, [&](int q) {
+                        return !(chord.From(work[q].x, work[q].y) > t);
+                    });
+                }
             }
         }
         if (keep) {
             out[m++] = work[j];
-            d = j;
+            d = boxed = j;
+            measured = false;
             run.Reset(work[d].x, work[d].y);
             cone.Reset(work[d].x, work[d].y, t);
             levels.Reset();

@@ -47,13 +47,13 @@ template <class T> void FreeRecord(T& r);
 
 template <class T> void FreeList(List<T>& list) {
     if (list.items) {
+        // A block of flat records goes back as it is: clearing it first would
+        // cost as much as writing it did, for bytes nobody may read again.
         if constexpr (OwnsBlocks<T>) {
             EachRecord<T>(list.count, [&](int32_t i) {
                 FreeRecord(list.items[i]);
                 return true;
             });
-        } else if (list.count > 0) {
-            std::memset(static_cast<void*>(list.items), 0, sizeof(T) * size_t(list.count));
         }
         ReleaseArray(list.items);
     }
@@ -196,6 +196,12 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
         D* block = kAllDoubles<D> ? NewUnsetBlock<D>(source.count) : NewBlock<D>(source.count);
         if (!block) return false;
         dest = {source.count, block};
+        if constexpr (!OwnsBlocks<D>) {
+            // A flat record is built in place and cannot fail: one plain
+            // loop (the long triangle lists of a drawing).
+            for (int32_t i = 0; i < source.count; ++i) Build(block[i], source.items[i]);
+            return true;
+        }
         std::atomic<bool> failed{false};
         const bool ok = EachRecord<D>(source.count, [&](int32_t i) {
             if (failed) return true;  // left zeroed

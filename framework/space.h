@@ -21,6 +21,7 @@
 // a point X lies in front of it when (X - A) . n > 0.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "records.h"
@@ -125,6 +126,12 @@ inline Point3 Scale3(const Point3& a, double f) { return {a.x * f, a.y * f, a.z 
 inline double Dot3(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Point3 Cross3(const Point3& u, const Point3& v) {
     return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+}
+// The distance from a to b as Distance3D measures it (the same operations,
+// so the same value), for loops that measure every point of a long curve.
+inline double PointDistance3D(const Point3& a, const Point3& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 // The unnormalised normal (B - A) x (C - A) of a triangle's plane.
 inline Point3 TriangleNormal(const Triangle& t) { return Cross3(Sub3(t.b, t.a), Sub3(t.c, t.a)); }

@@ -1,5 +1,6 @@
 #include "bend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,11 +9,6 @@
 
 namespace fig::bends {
 namespace {
-
-fw::Point3 RotateZ(const fw::Point3& p, double a) {
-    const double c = std::cos(a), s = std::sin(a);
-    return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
-}
 
 // The radii and angles of one surface side.
 struct Side {
@@ -46,27 +42,30 @@ double GeneratorAngle(const BendGeometry& g, int a, int i, int k) {
     return i * 2 * kPi / k + s + g.seam;
 }
 
-// Joint 0 of radius rho at generator angle w, before its turn to joint j.
-fw::Point3 FirstJoint(const BendGeometry& g, const Side& s, double rho, double w) {
-    const double y = g.radius + rho * std::sin(w);
-    return {-std::tan(s.halfStep) * y, y, rho * std::cos(w)};
+// A turn about z by a fixed angle, its cosine and sine taken once.
+struct TurnZ {
+    double c, s;
+    explicit TurnZ(double a) : c(std::cos(a)), s(std::sin(a)) {}
+    fw::Point3 operator()(const fw::Point3& p) const { return {p.x * c - p.y * s, p.x * s + p.y * c, p.z}; }
+};
+
+// Joint 0 of radius rho at a generator angle of sine sw and cosine cw,
+// before its turn to joint j; tanHalf the tangent of the half segment.
+fw::Point3 FirstJoint(const BendGeometry& g, double tanHalf, double rho, double sw, double cw) {
+    const double y = g.radius + rho * sw;
+    return {-tanHalf * y, y, rho * cw};
 }
 
-// The free ends in the start piece's and in the end piece's own frame.
-fw::Point3 StartEnd(const BendGeometry& g, const Side& s, double w) {
+// The free ends in the start piece's and in the end piece's own frame, at
+// generator angle w of sine sw and cosine cw; tanTilt the tangent of the
+// end's tilt.
+fw::Point3 StartEnd(const BendGeometry& g, const Side& s, double tanTilt, double w, double sw, double cw) {
     const double rho = s.startRadius;
-    return {s.startLength + std::tan(g.startTilt) * rho * std::sin(w + g.startTurn),
-            g.radius + rho * std::sin(w), rho * std::cos(w)};
+    return {s.startLength + tanTilt * rho * std::sin(w + g.startTurn), g.radius + rho * sw, rho * cw};
 }
-fw::Point3 EndEnd(const BendGeometry& g, const Side& s, double w) {
+fw::Point3 EndEnd(const BendGeometry& g, const Side& s, double tanTilt, double w, double sw, double cw) {
     const double rho = s.endRadius;
-    return {-s.endLength - std::tan(g.endTilt) * rho * std::sin(w + g.endTurn),
-            g.radius + rho * std::sin(w), rho * std::cos(w)};
-}
-
-fw::Point3 ToFrame(const BendGeometry& g, const fw::Point3& p) {
-    const fw::Point3 q = g.frameTurn != 0 ? RotateZ(p, g.frameTurn) : p;
-    return g.aboutY ? fw::Point3{-q.x, q.z, q.y} : q;
+    return {-s.endLength - tanTilt * rho * std::sin(w + g.endTurn), g.radius + rho * sw, rho * cw};
 }
 
 }  // namespace
@@ -75,26 +74,54 @@ double WallRadius(double d, double thickness, int side) {
     return side > 0 ? d / 2 : side == 0 ? d / 2 - thickness / 2 : d / 2 - thickness;
 }
 
-void BendPieceCurves(const BendGeometry& g, int a, int side, fw::Point3* first, fw::Point3* last, int k) {
-    const int c = g.segments + 1;
-    if (!first || !last || k < 1 || a < 0 || a > c) return;
-    const Side s = SideOf(g, side);
-    for (int i = 0; i <= k; ++i) {
-        const double w = GeneratorAngle(g, a, i, k);
-        // Joint j is joint 0 turned by j segments.
-        auto joint = [&](int j) { return RotateZ(FirstJoint(g, s, s.JointRadius(j), w), j * s.step); };
-        if (a == 0) {
-            first[i] = StartEnd(g, s, w);
-            last[i] = joint(0);
-        } else if (a == c) {
-            first[i] = joint(c - 1);
-            last[i] = RotateZ(EndEnd(g, s, w), g.angle);
-        } else {
-            first[i] = joint(a - 1);
-            last[i] = joint(a);
+GeneratorAngles::GeneratorAngles(const BendGeometry& g, int k) : k_(std::max(k, 0)) {
+    for (int parity = 0; parity < 2; ++parity) {
+        sin_[parity].resize(size_t(k_) + 1);
+        cos_[parity].resize(size_t(k_) + 1);
+        for (int i = 0; i <= k_; ++i) {
+            const double w = GeneratorAngle(g, parity, i, std::max(k, 1));
+            sin_[parity][size_t(i)] = std::sin(w);
+            cos_[parity][size_t(i)] = std::cos(w);
         }
-        first[i] = ToFrame(g, first[i]);
-        last[i] = ToFrame(g, last[i]);
+    }
+}
+
+void BendPieceCurves(const BendGeometry& g, int a, int side, fw::Point3* first, fw::Point3* last, int k) {
+    BendPieceCurves(g, GeneratorAngles(g, k), a, side, first, last, k);
+}
+
+void BendPieceCurves(const BendGeometry& g, const GeneratorAngles& angles, int a, int side, fw::Point3* first,
+                     fw::Point3* last, int k) {
+    const int c = g.segments + 1;
+    if (!first || !last || k < 1 || a < 0 || a > c || angles.Count() != k) return;
+    const Side s = SideOf(g, side);
+    const double tanHalf = std::tan(s.halfStep);
+    // Joint j is joint 0 turned by j segments: the joints at the piece's
+    // two cuts (the first unused on the start piece, the second on the end
+    // piece).
+    const int j0 = std::max(a - 1, 0), j1 = std::min(a, c - 1);
+    const double rho0 = s.JointRadius(j0), rho1 = s.JointRadius(j1);
+    const TurnZ turn0(j0 * s.step), turn1(j1 * s.step), endTurn(g.angle), frameTurn(g.frameTurn);
+    const double tanStart = a == 0 ? std::tan(g.startTilt) : 0, tanEnd = a == c ? std::tan(g.endTilt) : 0;
+    auto toFrame = [&](const fw::Point3& p) {
+        const fw::Point3 q = g.frameTurn != 0 ? frameTurn(p) : p;
+        return g.aboutY ? fw::Point3{-q.x, q.z, q.y} : q;
+    };
+    for (int i = 0; i <= k; ++i) {
+        const double sw = angles.Sin(a, i), cw = angles.Cos(a, i);
+        fw::Point3 f, l;
+        if (a == 0) {
+            f = StartEnd(g, s, tanStart, GeneratorAngle(g, a, i, k), sw, cw);
+            l = turn1(FirstJoint(g, tanHalf, rho1, sw, cw));
+        } else if (a == c) {
+            f = turn0(FirstJoint(g, tanHalf, rho0, sw, cw));
+            l = endTurn(EndEnd(g, s, tanEnd, GeneratorAngle(g, a, i, k), sw, cw));
+        } else {
+            f = turn0(FirstJoint(g, tanHalf, rho0, sw, cw));
+            l = turn1(FirstJoint(g, tanHalf, rho1, sw, cw));
+        }
+        first[i] = toFrame(f);
+        last[i] = toFrame(l);
     }
     if (side == kDevelopmentSurface && g.reverse) {
         fw::ReversePoints(first, k + 1);
@@ -106,17 +133,21 @@ void EndPieceOwnCurves(const BendGeometry& g, bool atEnd, fw::Point3* first, fw:
     if (!first || !last || k < 1) return;
     const Side s = SideOf(g, kOuterSurface);
     const int a = atEnd ? g.segments + 1 : 0;
+    const GeneratorAngles angles(g, k);
+    const double tanHalf = std::tan(s.halfStep);
+    const double tanTilt = std::tan(atEnd ? g.endTilt : g.startTilt);
+    const double rho = s.JointRadius(atEnd ? g.segments : 0);
     for (int i = 0; i <= k; ++i) {
-        const double w = GeneratorAngle(g, a, i, k);
+        const double w = GeneratorAngle(g, a, i, k), sw = angles.Sin(a, i), cw = angles.Cos(a, i);
         if (!atEnd) {
-            first[i] = StartEnd(g, s, w);
-            last[i] = FirstJoint(g, s, s.JointRadius(0), w);
+            first[i] = StartEnd(g, s, tanTilt, w, sw, cw);
+            last[i] = FirstJoint(g, tanHalf, rho, sw, cw);
         } else {
             // The last joint seen from the end piece: the mirror of joint 0.
-            fw::Point3 j = FirstJoint(g, s, s.JointRadius(g.segments), w);
+            fw::Point3 j = FirstJoint(g, tanHalf, rho, sw, cw);
             j.x = -j.x;
             first[i] = j;
-            last[i] = EndEnd(g, s, w);
+            last[i] = EndEnd(g, s, tanTilt, w, sw, cw);
         }
     }
 }

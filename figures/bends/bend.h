@@ -22,6 +22,8 @@
 // Point i of the first and of the last curve lie on one generator.
 #pragma once
 
+#include <vector>
+
 #include "records.h"
 
 namespace fig::bends {
@@ -53,11 +55,29 @@ inline int PieceCount(const BendGeometry& g) { return g.segments + 2; }
 // outside, any negative as inside.
 double WallRadius(double d, double thickness, int side);
 
+// The sines and cosines of the k + 1 generator angles of the even and of the
+// odd pieces, taken once for every piece and side of a bend.
+class GeneratorAngles {
+public:
+    GeneratorAngles(const BendGeometry& g, int k);
+    int Count() const { return k_; }
+    double Sin(int a, int i) const { return sin_[a % 2][size_t(i)]; }
+    double Cos(int a, int i) const { return cos_[a % 2][size_t(i)]; }
+
+private:
+    int k_;
+    std::vector<double> sin_[2], cos_[2];
+};
+
 // Fills the start-side (first) and end-side (last) cut curves of piece a
 // with k + 1 points each; for a < 0 or a > n + 1, or k < 1, the arrays are
 // not touched.  Development curves (side 0) come back reversed when the
 // geometry asks for it.
 void BendPieceCurves(const BendGeometry& g, int a, int side, fw::Point3* first, fw::Point3* last, int k);
+// The same with the generator angles of g and k given (the arrays are not
+// touched when they were taken for another k).
+void BendPieceCurves(const BendGeometry& g, const GeneratorAngles& angles, int a, int side, fw::Point3* first,
+                     fw::Point3* last, int k);
 
 // The outer curves of the start piece (atEnd false) or the end piece (true)
 // in the piece's own frame, its axis along x, before any rotation: the free

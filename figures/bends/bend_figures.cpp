@@ -113,10 +113,11 @@ std::vector<int> BodyOrder(const BendView& v) {
 
 std::vector<PieceCurves> BendPieces(const BendGeometry& g, std::span<const int> order, int side, int k) {
     std::vector<PieceCurves> pieces(order.size());
+    const GeneratorAngles angles(g, k);
     for (size_t j = 0; j < order.size(); ++j) {
         pieces[j].first.resize(size_t(k) + 1);
         pieces[j].last.resize(size_t(k) + 1);
-        BendPieceCurves(g, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
+        BendPieceCurves(g, angles, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
     }
     return pieces;
 }

@@ -51,12 +51,14 @@ fw::Point3 OutletEnd(const V& v, const Branch& b, double c, double s) {
     return {b.length * b.cb + u * b.sb + v.s / 2, b.r * s, v.h + b.length * b.sb - u * b.cb};
 }
 
-// The untrimmed generator of a branch body at angle phi: from the trunk's
-// mitre plane on its side to the knee.
-Generator BodyAt(const V& v, const Frame& f, const Branch& b, double phi) {
-    const double c = std::cos(phi), s = std::sin(phi);
+// The untrimmed generator of a branch body at the angle of cosine c and
+// sine s: from the trunk's mitre plane on its side to the knee.
+Generator BodyAt(const V& v, const Frame& f, const Branch& b, double c, double s) {
     const double x = f.r * c;
     return {{x, f.r * s, -b.sign * x * f.mitre}, Knee(v, b, c, s)};
+}
+Generator BodyAt(const V& v, const Frame& f, const Branch& b, double phi) {
+    return BodyAt(v, f, b, std::cos(phi), std::sin(phi));
 }
 
 double StartAngle(const V& v, int piece) {
@@ -165,7 +167,7 @@ void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::P
             case kOutlet2: g = {Knee(v, f.b2, c, s), OutletEnd(v, f.b2, c, s)}; break;
             default: {
                 const Branch& own = piece == kBody1 ? f.b1 : f.b2;
-                g = BodyAt(v, f, own, phi);
+                g = BodyAt(v, f, own, c, s);
                 if (v.symmetric)
                     TrimExact(g, own.sign, false);
                 else if (AveragedRange(i, n))
