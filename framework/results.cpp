@@ -47,13 +47,13 @@ template <class T> void FreeRecord(T& r);
 
 template <class T> void FreeList(List<T>& list) {
     if (list.items) {
-        // A block of flat records goes back as it is: clearing it first would
-        // cost as much as writing it did, for bytes nobody may read again.
         if constexpr (OwnsBlocks<T>) {
             EachRecord<T>(list.count, [&](int32_t i) {
                 FreeRecord(list.items[i]);
                 return true;
             });
+        } else if (list.count > 0) {
+            std::memset(static_cast<void*>(list.items), 0, sizeof(T) * size_t(list.count));
         }
         ReleaseArray(list.items);
     }

@@ -1,7 +1,7 @@
 // Freeing, deep-copying and converting whole result records.
 //
-// Free operations release every block a record owns, leave the record
-// itself zeroed and return 1, or -1 for a null
+// Free operations release every block a record owns (flat arrays are zeroed
+// first), leave the record itself zeroed and return 1, or -1 for a null
 // record.  The record itself is never released: roots belong to their caller
 // and records inside arrays go with their array.  Freeing twice is harmless.
 //
