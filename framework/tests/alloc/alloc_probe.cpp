@@ -5,6 +5,10 @@ AllocProbe& Probe() {
     static AllocProbe probe;
     return probe;
 }
+ReleaseWatch& Releases() {
+    static ReleaseWatch watch;
+    return watch;
+}
 }  // namespace fw::testing
 
 namespace {
@@ -16,7 +20,13 @@ void* Watched(int64_t count, size_t size, Real real) {
     p.lastCount = count;
     p.lastSize = size;
     if (p.failAt != 0 && call == p.failAt) return nullptr;
-    return real(count, size);
+    void* block = real(count, size);
+    fw::testing::ReleaseWatch& w = fw::testing::Releases();
+    if (block && w.watching && size != sizeof(char16_t)) {
+        const std::lock_guard<std::mutex> lock(w.mutex);
+        w.blocks[block] = size_t(count) * size;
+    }
+    return block;
 }
 }  // namespace
 
@@ -29,4 +39,22 @@ extern "C" void* __wrap__ZN2fw10AllocArrayElm(int64_t count, size_t size) {
 extern "C" void* __real__ZN2fw15AllocArrayUnsetElm(int64_t count, size_t size);
 extern "C" void* __wrap__ZN2fw15AllocArrayUnsetElm(int64_t count, size_t size) {
     return Watched(count, size, __real__ZN2fw15AllocArrayUnsetElm);
+}
+
+// fw::ReleaseArray(void*): a named block is looked at before it goes.
+extern "C" void __real__ZN2fw12ReleaseArrayEPv(void* block);
+extern "C" void __wrap__ZN2fw12ReleaseArrayEPv(void* block) {
+    fw::testing::ReleaseWatch& w = fw::testing::Releases();
+    if (w.watching) {
+        const std::lock_guard<std::mutex> lock(w.mutex);
+        if (const auto named = w.blocks.find(block); named != w.blocks.end()) {
+            const auto* bytes = static_cast<const unsigned char*>(block);
+            bool zero = true;
+            for (size_t i = 0; i < named->second && zero; ++i) zero = bytes[i] == 0;
+            ++w.released;
+            w.uncleared += !zero;
+            w.blocks.erase(named);
+        }
+    }
+    __real__ZN2fw12ReleaseArrayEPv(block);
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <unordered_map>
 
 namespace fw::testing {
 
@@ -16,6 +18,24 @@ struct AllocProbe {
 };
 
 AllocProbe& Probe();
+
+// While `watching`, every block of records the allocator gives (texts of
+// char16_t are no records) is kept with its size, and its bytes are looked
+// at when it is released through fw::ReleaseArray.
+struct ReleaseWatch {
+    std::atomic<bool> watching = false;
+    std::mutex mutex;
+    std::unordered_map<const void*, size_t> blocks;
+    int64_t released = 0;   // named blocks released
+    int64_t uncleared = 0;  // of those, released with a byte not zero
+};
+ReleaseWatch& Releases();
+inline void WatchReleases(bool on) {
+    ReleaseWatch& w = Releases();
+    const std::lock_guard<std::mutex> lock(w.mutex);
+    if (on) w.blocks.clear(), w.released = 0, w.uncleared = 0;
+    w.watching = on;
+}
 inline void ResetProbe(int64_t failAt = 0) {
     AllocProbe& p = Probe();
     p.calls = 0;

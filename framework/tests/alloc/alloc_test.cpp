@@ -101,6 +101,26 @@ TEST(ResultsExactSize, CopiesAllocateEachArrayAtItsFinalSize) {
     FreePlaneResult(&plane);
 }
 
+// Every block of records is cleared to zero before it is released, flat
+// records (points, vertices, outlines) as well as records that own blocks.
+TEST(ResultsFree, ClearsEveryBlockOfRecordsBeforeReleasingIt) {
+    PlaneResult plane{};
+    testing::BuildSamplePlane(plane);
+    TechResult tech{};
+    ASSERT_EQ(PlaneToTechnology(&tech, &plane), 1);
+    testing::WatchReleases(true);
+    TechResult copy{};
+    ASSERT_EQ(CopyTechResult(&copy, &tech), 1);
+    FreeTechResult(&copy);
+    testing::ReleaseWatch& w = testing::Releases();
+    EXPECT_GE(w.released, 10);
+    EXPECT_EQ(w.uncleared, 0) << "of " << w.released << " blocks released";
+    EXPECT_TRUE(w.blocks.empty()) << "every block of the copy is released";
+    testing::WatchReleases(false);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+}
+
 // ---- failures while growing or shrinking -------------------------------------------
 
 // A full block: growing it must allocate.
