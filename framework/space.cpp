@@ -105,8 +105,7 @@ double Distance3D(const Point3* p, const Point3* q) {
 }
 
 double Distance3DXYZ(double x1, double y1, double z1, double x2, double y2, double z2) {
-    const double dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return PointDistance3D({x1, y1, z1}, {x2, y2, z2});
 }
 
 double Segment3Length(const Segment3* s) { return s ? Distance3D(&s->start, &s->end) : 0; }

@@ -127,8 +127,8 @@ inline double Dot3(const Point3& a, const Point3& b) { return a.x * b.x + a.y * 
 inline Point3 Cross3(const Point3& u, const Point3& v) {
     return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
 }
-// The distance from a to b as Distance3D measures it (the same operations,
-// so the same value), for loops that measure every point of a long curve.
+// The distance from a to b, inline for loops that measure every point of a
+// long curve; Distance3D and Distance3DXYZ measure through it.
 inline double PointDistance3D(const Point3& a, const Point3& b) {
     const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
