@@ -431,7 +431,8 @@ void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
 bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     if (!p.opt.On(kDivisionSwitch)) return false;
     const int pieces = std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount);
-    const int rows = std::min(p.opt.Int(kDivisionRows), fw::MaxDivisionRows(pieces));
+    int rows = std::min(p.opt.Int(kDivisionRows), fw::MaxDivisionRows(pieces));
+    if (p.v.rowsCap > 0) rows = std::min(rows, p.v.rowsCap);
     // Fewer than one row or piece leaves the sheet undivided rather than
     // dropping it from the result.
     if (rows < 1 || pieces < 1 || (rows <= 1 && pieces < 2)) return false;

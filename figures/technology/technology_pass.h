@@ -314,6 +314,12 @@ struct TechnologyVariant {
     bool edgeLinesEveryKind;
     SideSheets sideSheets;
     PieceJoints joints;
+    // The most rows of pieces of the division (when positive), below the
+    // shared bound fw::MaxDivisionRows where that many rows of the figure
+    // with every switch on would not calculate in seconds within 1 GB: each
+    // row piece is a strip across the whole sheet carrying its part of every
+    // bend line.
+    int32_t rowsCap = 0;
 };
 
 // The same variant with the plug-in's own bend-line callback.
@@ -323,6 +329,11 @@ constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallback c
 }
 constexpr TechnologyVariant WithCallback(TechnologyVariant v, BendLineCallbackTwo callback) {
     v.callbackTwo = callback;
+    return v;
+}
+// The same with at most `rows` rows of pieces in the division.
+constexpr TechnologyVariant WithRowsCap(TechnologyVariant v, int32_t rows) {
+    v.rowsCap = rows;
     return v;
 }
 // The same with the callback of a figure of several sheets.

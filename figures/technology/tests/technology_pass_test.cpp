@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -415,6 +416,46 @@ TEST_F(RectanglePass, DivisionReplacesTheSheetByItsPieces) {
             EXPECT_EQ(res.tech.sheets.items[i].kind, 1);
         }
     }
+}
+
+// A variant's rows cap: every count of rows above it divides the sheet as
+// the cap does, to the last vertex; counts up to it, and the same counts
+// without a cap, keep their own rows.
+TEST(DivisionRowsCap, RowsAboveTheCapDivideAsTheCap) {
+    constexpr int kCap = 3;
+    static constexpr TechnologyVariant kCapped = WithRowsCap(kRef, kCap);
+    // Every sheet's place in the result, its outline and its contours.
+    auto divide = [](const TechnologyVariant& v, int rows) {
+        Options o;
+        Blank(o);
+        o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, rows).Int(kDivisionPieces, 2);
+        o.Value(kDivisionGap, 10);
+        Results res;
+        AddRectangleSheet(res.plane, 13, 10, 100);
+        RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+        std::vector<double> out;
+        auto vertices = [&out](const fw::List<fw::ContourVertex>& l) {
+            out.push_back(l.count);
+            for (int i = 0; i < l.count; ++i) out.insert(out.end(), {double(l.items[i].flags), l.items[i].x, l.items[i].y});
+        };
+        for (int s = 0; s < res.tech.sheets.count; ++s) {
+            const fw::TechSheet& sheet = res.tech.sheets.items[s];
+            out.insert(out.end(), {double(sheet.number), double(sheet.contours.count)});
+            vertices(sheet.outline);
+            for (int c = 0; c < sheet.contours.count; ++c) vertices(sheet.contours.items[c].vertices);
+        }
+        return std::make_pair(res.tech.sheets.count, out);
+    };
+    const auto atCap = divide(kCapped, kCap);
+    ASSERT_EQ(atCap.first, 2 + 3 + 2);  // rows alternate 2 and 3 pieces
+    EXPECT_EQ(atCap, divide(kRef, kCap));
+    for (const int rows : {kCap + 1, 50, INT32_MAX}) {
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(divide(kCapped, rows), atCap);
+        if (rows <= 50) EXPECT_GT(divide(kRef, rows).first, atCap.first);
+    }
+    EXPECT_EQ(divide(kCapped, kCap - 1), divide(kRef, kCap - 1));
+    EXPECT_EQ(divide(kCapped, kCap - 1).first, 2 + 3);
 }
 
 TEST_F(RectanglePass, PiecesOfOneRowGetJointMarksOnTheirSharedSide) {
