@@ -132,13 +132,14 @@ constexpr const tech::TechnologyVariant& LayoutPassOf(SeamLayout layout) { retur
 
 // The technology export of a binding B over variants V (by SeamLayout): the
 // pass of the input's layout with the binding's bend-line callback of that
-// layout; nothing for a value outside the table.  Returns 0.
-template <const auto& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
+// layout and at most RowsCap rows of pieces (0: the shared bound); nothing
+// for a value outside the table.  Returns 0.
+template <const auto& B, const tech::TechnologyVariant (&V)[kLayoutCount], int32_t RowsCap>
 struct LayoutTechnology {
     template <SeamLayout L>
     static int Run(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {
-        static constexpr tech::TechnologyVariant kVariant =
-            tech::WithSheetCallback(V[int(L)], &RectTransitionExports<B>::template BendLineContours<L>);
+        static constexpr tech::TechnologyVariant kVariant = tech::WithRowsCap(
+            tech::WithSheetCallback(V[int(L)], &RectTransitionExports<B>::template BendLineContours<L>), RowsCap);
         return tech::RunPlaneTechnology(kVariant, input, plane, tech);
     }
     static constexpr TechnologyPass kPasses[kLayoutCount] = {
@@ -151,13 +152,14 @@ struct LayoutTechnology {
 };
 
 // The geometry and technology exports of a plug-in over the binding B and
-// the layout passes V, with its bend-line callback in the one-sheet form;
-// the figure adds its code and its check.
-template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount]>
+// the layout passes V, dividing into at most RowsCap rows of pieces, with
+// its bend-line callback in the one-sheet form; the figure adds its code and
+// its check.
+template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount], int32_t RowsCap>
 struct TransitionPlugin {
     static constexpr const RectTransitionBinding& kBinding = B;
     using Exports = RectTransitionExports<B>;
-    using Passes = LayoutTechnology<B, V>;
+    using Passes = LayoutTechnology<B, V, RowsCap>;
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Exports::Space(input, space); }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech) {

@@ -142,9 +142,12 @@ inline constexpr auto kFourRadiiTwoTilts = Join(kFourRadiiChecks, checks::kTwoTi
 // ---- technology variants ---------------------------------------------------------
 // Four corner fans whose lines end on the developed edges.  Family 018
 // marks the bend points of each fan on both edges: the reference pass with
-// the bend lines ending on the developed edges.
-inline constexpr tech::TechnologyVariant kRectOblong018 =
-    tech::build::WithFanOuterEdges(tech::kRectangleCornerPass, tech::FanOuterEdges::kNever);
+// the bend lines ending on the developed edges.  Both families divide into
+// at most 4000 rows of pieces, which calculate in about 2.5 s with every
+// switch on (count bench, 8000 rows: 017 4.0-5.1 s, 250-315 MB; 018
+// 3.6-4.7 s, 250-310 MB).
+inline constexpr tech::TechnologyVariant kRectOblong018 = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kRectangleCornerPass, tech::FanOuterEdges::kNever), 4000);
 
 namespace detail {
 // Family 017: the rectangle's corners are sharp inside, so each corner's bend

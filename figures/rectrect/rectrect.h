@@ -232,20 +232,24 @@ std::vector<NamedPosition> ParameterNames(const RectRectFigure& figure);
 // What sets the two kinds of figure apart: the sharp corners (022) bend
 // across their arcs' middles and offer the side quarters; the rounded ones
 // (019) bend over whole fans and cut at side middles only.  Each kind has
-// its passes for the straight figures and for the tilted frame.
+// its passes for the straight figures and for the tilted frame, and the
+// most rows of pieces that calculate in about 3 s with every switch on
+// (count bench, 8000 rows: sharp 4.6-5.0 s, 235-290 MB; rounded 5.6-6.9 s,
+// 355-380 MB).
 struct FigureKind {
     recttrans::SeamTable table;
     recttrans::CornerBends corners;
     const tech::TechnologyVariant (&straightPasses)[recttrans::kLayoutCount];
     const tech::TechnologyVariant (&tiltedPasses)[recttrans::kLayoutCount];
+    int32_t rowsCap;
 };
 constexpr FigureKind KindOf(const RectRectFigure&) {
     return {recttrans::SeamTable::kRectRectSeams, recttrans::CornerBends::kArcMiddle, kStraightPasses,
-            kTiltedPasses};
+            kTiltedPasses, 4000};
 }
 constexpr FigureKind KindOf(const RoundedRectFigure&) {
     return {recttrans::SeamTable::kSideMiddleSeams, recttrans::CornerBends::kWholeFan,
-            recttrans::kRoundEndFanPasses, kRoundedTiltedPasses};
+            recttrans::kRoundEndFanPasses, kRoundedTiltedPasses, 3000};
 }
 // The figure's pass at the default seam layout (the Whole one), straight or
 // in the tilted frame.
@@ -265,7 +269,7 @@ template <const auto& F>
 struct StraightPlugin
     : recttrans::TransitionPlugin<recttrans::RowBinding<F, KindOf(F).table, recttrans::DriverSet::kS2,
                                                         KindOf(F).corners>::kBinding,
-                                  KindOf(F).straightPasses> {
+                                  KindOf(F).straightPasses, KindOf(F).rowsCap> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };
@@ -312,6 +316,7 @@ struct TiltedRectRectPlugin {
         tech::TechnologyVariant v = kKind.tiltedPasses[int(L)];
         v.sideLineParameter = F.at.faceDiagonal;
         v.sideLineSwitch = &SideLines;
+        v.rowsCap = kKind.rowsCap;
         if constexpr (L == SeamLayout::kSideQuarters)
             return tech::WithSheetCallback(v, &SideQuarterSideLines);
         else

@@ -138,13 +138,18 @@ constexpr const tech::TechnologyVariant& Variant(const RoundedFigure&) {
 
 // ---- binding -----------------------------------------------------------------------
 
+// The most rows of pieces of a rounded-corner transition: 3000 calculate in
+// about 2.7 s with every switch on (count bench, 8000 rows: 6.1-7.3 s,
+// 390-455 MB).
+inline constexpr int32_t kRoundedRowsCap = 3000;
+
 // The plug-in of the figure F: the layouts cut at side middles, the drivers
 // of set S2, the rounded-corner fan passes.
 template <const RoundedFigure& F>
 struct Plugin<F>
     : recttrans::TransitionPlugin<
           recttrans::RowBinding<F, recttrans::SeamTable::kSideMiddleSeams, recttrans::DriverSet::kS2>::kBinding,
-          recttrans::kRoundEndFanPasses> {
+          recttrans::kRoundEndFanPasses, kRoundedRowsCap> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };

@@ -149,11 +149,16 @@ constexpr const tech::TechnologyVariant& Variant(const RectRoundFigure&) {
 
 // ---- binding -----------------------------------------------------------------------
 
+// The most rows of pieces of a sharp-cornered transition: 2000 calculate
+// in about 3 s with every switch on (count bench, 8000 rows: 8.4-12.1 s,
+// 560-780 MB).
+inline constexpr int32_t kSharpCornerRowsCap = 2000;
+
 // The plug-in's exports.
 template <const RectRoundFigure& F>
 struct Plugin<F>
     : recttrans::TransitionPlugin<recttrans::RowBinding<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1>::kBinding,
-                                  recttrans::kLayoutPasses> {
+                                  recttrans::kLayoutPasses, kSharpCornerRowsCap> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };

@@ -163,9 +163,14 @@ struct TiltedBaseBinding {
          &Build<recttrans::SeamLayout::kCornerQuarters>, nullptr}};
 };
 
+// The most rows of pieces of a tilted-base transition: 3000 calculate in
+// about 2.3 s with every switch on (count bench, 8000 rows: 5.8-6.1 s,
+// 420-450 MB).
+inline constexpr int32_t kTiltedBaseRowsCap = 3000;
+
 // The plug-in's exports.
 template <const TiltedBaseFigure& F>
-struct Plugin<F> : recttrans::TransitionPlugin<TiltedBaseBinding<F>::kBinding, kTiltedBasePasses> {
+struct Plugin<F> : recttrans::TransitionPlugin<TiltedBaseBinding<F>::kBinding, kTiltedBasePasses, kTiltedBaseRowsCap> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };
