@@ -199,15 +199,18 @@ inline constexpr RoundEndCheck kTwoAxesOblongChecks[] = {
 // ---- technology variants ------------------------------------------------------------
 // The round or oblong pass whose bend lines end on the developed edges,
 // except the concentric cones, whose lines reach an edge allowance (010000,
-// 011000: any allowance; 120000: one shaped like a blank).
-inline constexpr tech::TechnologyVariant kRoundPlainFans =
-    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kNever);
-inline constexpr tech::TechnologyVariant kRoundAllowanceFans =
-    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithAllowance);
-inline constexpr tech::TechnologyVariant kRoundShapedAllowanceFans =
-    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithShapedAllowance);
-inline constexpr tech::TechnologyVariant kOblongPlainFans =
-    tech::build::WithFanOuterEdges(tech::kOblongPass, tech::FanOuterEdges::kNever);
+// 011000: any allowance; 120000: one shaped like a blank).  Each divides into
+// at most the rows of pieces that calculate in about 3 s with every switch on
+// (count bench, 8000 rows: round 4.2-4.7 s, 230-280 MB; cut cone 3.8 s,
+// 306 MB; oblong 4.2-4.9 s, 276-314 MB).
+inline constexpr tech::TechnologyVariant kRoundPlainFans = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kNever), 5000);
+inline constexpr tech::TechnologyVariant kRoundAllowanceFans = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithAllowance), 5000);
+inline constexpr tech::TechnologyVariant kRoundShapedAllowanceFans = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithShapedAllowance), 6000);
+inline constexpr tech::TechnologyVariant kOblongPlainFans = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kOblongPass, tech::FanOuterEdges::kNever), 4000);
 
 // ---- the twenty-one figures ---------------------------------------------------------
 using RS = EndShape;
