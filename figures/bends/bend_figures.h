@@ -61,7 +61,11 @@ struct BendFigure {
     BendForm form;
     BendPositions at;
     std::span<const Check<BendView>> conditions;
-    tech::TechnologyVariant variant;  // the single-pieces pass
+    // The single-pieces pass, and in it the most rows of pieces, those that
+    // calculate in about 2.5 s with every switch on (count bench: the elbows
+    // 2.9-3.4 s at 32000 rows, 155 MB; the segmented bends 5.0 s at 32000,
+    // 285 MB; the reducing bend 12.4 s at 8000, 930 MB).
+    tech::TechnologyVariant variant;
     // The most middle segments the figure calculates, below the shared bound
     // where that many pieces with every switch on would not fit 1 GB; 0
     // for the shared bound.
@@ -210,15 +214,15 @@ inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
 
 // ---- the figures -------------------------------------------------------------------
 //                                                                     R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
-inline constexpr BendFigure k070000{"070000", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, kSinglePiecesPass};
-inline constexpr BendFigure k070100{"070100", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, kSinglePiecesPass};
-inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, kSinglePiecesPass};
-inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, kSinglePiecesPass};
-inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, kSinglePiecesPass, 16000};
-inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, kSinglePiecesPass, 16000};
-inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, kSinglePiecesPass, 24000};
-inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, kSinglePiecesPass, 24000};
-inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, kAllowancePiecesPass, 24000};
-inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, kReducingPass, 16000};
+inline constexpr BendFigure k070000{"070000", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, tech::WithRowsCap(kSinglePiecesPass, 24000)};
+inline constexpr BendFigure k070100{"070100", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, tech::WithRowsCap(kSinglePiecesPass, 24000)};
+inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, tech::WithRowsCap(kSinglePiecesPass, 24000)};
+inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, tech::WithRowsCap(kSinglePiecesPass, 24000)};
+inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000};
+inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000};
+inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000};
+inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000};
+inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, tech::WithRowsCap(kAllowancePiecesPass, 16000), 24000};
+inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, tech::WithRowsCap(kReducingPass, 1500), 16000};
 
 }  // namespace fig::bends

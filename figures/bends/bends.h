@@ -31,7 +31,8 @@ struct Plugin<F> : PipePiecePlugin<F> {
                                int m) {
         ReducingBendLineContours(F, sheet, input, first, second, m);
     }
-    static constexpr tech::TechnologyVariant kOneSheet = WithCutCurves(kOneSheetPass, &CutCurves);
+    static constexpr tech::TechnologyVariant kOneSheet =
+        tech::WithRowsCap(WithCutCurves(kOneSheetPass, &CutCurves), F.variant.rowsCap);
     static constexpr tech::TechnologyVariant kPieces =
         F.form == BendForm::kReducing ? tech::WithSheetCallback(F.variant, &SheetBendLines) : F.variant;
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
@@ -42,7 +43,8 @@ struct Plugin<F> : PipePiecePlugin<F> {
 template <const OffsetFigure& F>
 struct Plugin<F> : PipePiecePlugin<F> {
     static int32_t CutCurves(const fw::CalcInput*) { return kOffsetPieces - 1; }
-    static constexpr tech::TechnologyVariant kOneSheet = WithCutCurves(kOneSheetPass, &CutCurves);
+    static constexpr tech::TechnologyVariant kOneSheet =
+        tech::WithRowsCap(WithCutCurves(kOneSheetPass, &CutCurves), F.variant.rowsCap);
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
         return RunBendTechnology(kOneSheet, F.variant, OneSheetLayout(F, input), input, plane, result);
     }
