@@ -56,10 +56,16 @@ constexpr TechnologyVariant Part(TechnologyVariant v, const OptionMap& map, int3
     return v;
 }
 
+// A branch sheet divides into at most 8000 rows of pieces, a body sheet
+// into 5000: those calculate in about 2.7 s with every switch on (count
+// bench, 8000 rows: the branch of 031000 2.7 s, 170 MB; the body of 041000
+// 4.2 s, 220 MB).  The saddles' branch sheets, whose pieces carry more bend
+// lines, divide into fewer (below).
 constexpr TechnologyVariant Branch(TechnologyVariant v) {
     v = Part(v, kBranchOptionMap, 2);
     v.fanOuterEdges = FanOuterEdges::kNever;
     v.edgeQuarterMarks = true;
+    v.rowsCap = 8000;
     return v;
 }
 
@@ -67,6 +73,7 @@ constexpr TechnologyVariant Body(Linear quarterCount) {
     TechnologyVariant v = Part(kRoundPass, kBodyOptionMap, 1);
     v.setsSurfaceFlag = true;
     v.hole = {true, false, 1, true, quarterCount};
+    v.rowsCap = 5000;
     return v;
 }
 
@@ -152,9 +159,11 @@ constexpr TechnologyVariant BodySpecial() {
 inline constexpr TechnologyVariant kBranchRound = detail::Branch(kRoundPass);
 inline constexpr TechnologyVariant kBranchCone =
     build::WithFanOuterEdges(kBranchRound, FanOuterEdges::kWithShapedAllowance);
-inline constexpr TechnologyVariant kBranchSaddle = detail::Branch(kOblongPass);
-inline constexpr TechnologyVariant kBranchBox = detail::BranchBox();
-inline constexpr TechnologyVariant kBranchVerticalSaddle = detail::BranchVerticalSaddle();
+// At 8000 rows the horizontal saddles take 5.1-6.3 s (300-340 MB), the box
+// 7.2-8.1 s (405 MB), the vertical saddle 4.8-5.6 s (315-340 MB).
+inline constexpr TechnologyVariant kBranchSaddle = WithRowsCap(detail::Branch(kOblongPass), 3000);
+inline constexpr TechnologyVariant kBranchBox = WithRowsCap(detail::BranchBox(), 2000);
+inline constexpr TechnologyVariant kBranchVerticalSaddle = WithRowsCap(detail::BranchVerticalSaddle(), 4000);
 inline constexpr TechnologyVariant kBranchSpecialFirst = detail::BranchSpecialFirst();
 inline constexpr TechnologyVariant kBranchSpecialSecond = detail::BranchSpecialSecond();
 
