@@ -110,7 +110,10 @@ constexpr TechnologyVariant ThreePart() {
 
 inline constexpr tech::TechnologyVariant kDishedHeadPass = detail::DishedHead();
 inline constexpr tech::TechnologyVariant kThreePartPass = detail::ThreePart();
-inline constexpr tech::TechnologyVariant kFlightPass =
-    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithAllowance);
+// The flight divides into at most 4000 rows of pieces, which calculate in
+// about 2.5 s with every switch on (count bench, 8000 rows: 5.0-5.1 s,
+// 325-340 MB).
+inline constexpr tech::TechnologyVariant kFlightPass = tech::WithRowsCap(
+    tech::build::WithFanOuterEdges(tech::kRoundPass, tech::FanOuterEdges::kWithAllowance), 4000);
 
 }  // namespace fig::special

@@ -28,13 +28,18 @@ constexpr tech::TechnologyVariant PiecesPass(tech::OptionMap options, tech::FanO
 }  // namespace detail
 
 // The two-cone, round-branch and five-piece figures: map A, the bend lines
-// ending on the developed edges, the groups centred on y = 0.
-inline constexpr tech::TechnologyVariant kPiecesPass =
-    detail::PiecesPass(tech::kOptionMapA, tech::FanOuterEdges::kNever, tech::FinalLayout::kCenterOnY);
+// ending on the developed edges, the groups centred on y = 0; at most 2500
+// rows of pieces, which calculate in about 2.7 s with every switch on
+// (count bench, 8000 rows: 6.2-8.7 s, 360-545 MB).
+inline constexpr tech::TechnologyVariant kPiecesPass = tech::WithRowsCap(
+    detail::PiecesPass(tech::kOptionMapA, tech::FanOuterEdges::kNever, tech::FinalLayout::kCenterOnY), 2500);
 // The three cylinders: their seam options sit at 19 to 21, so every slot
 // from 21 on lies two options higher; the bend lines reach the outer edges
-// and the groups stand on y = 0.
-inline constexpr tech::TechnologyVariant kRegisteredPass = detail::PiecesPass(
-    tech::ShiftOptionMap(tech::kOptionMapA, 21, 2), tech::FanOuterEdges::kAlways, tech::FinalLayout::kMinYOnAxis);
+// and the groups stand on y = 0; at most 24000 rows of pieces (count
+// bench: 3.1 s and 300 MB at 32000 rows).
+inline constexpr tech::TechnologyVariant kRegisteredPass = tech::WithRowsCap(
+    detail::PiecesPass(tech::ShiftOptionMap(tech::kOptionMapA, 21, 2), tech::FanOuterEdges::kAlways,
+                       tech::FinalLayout::kMinYOnAxis),
+    24000);
 
 }  // namespace fig::ypieces
