@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
-# suite in a release build, then the framework and plug-in tests again under
+# suite in a release build, every count of every plug-in at its bound
+# included, then the framework and plug-in tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each reader's fuzz
 # target for a short fixed time (where clang is installed).
 set -euo pipefail
@@ -10,7 +11,7 @@ jobs="$(nproc)"
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure -LE bounds
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
 
 # Line tables only (-g1): reports keep file and line, and the build stays a
 # fraction of the size that full debug information gives 138 plug-ins.
