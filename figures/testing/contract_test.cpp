@@ -194,6 +194,50 @@ TEST_P(Contract, OtherFaceLeavesThe3DModelUnchanged) {
 std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
 INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
 
+// A figure divides into at most its bound of rows of pieces, said where its
+// pass or row is declared: any count above it divides the sheets as the
+// bound does, one below it into fewer pieces.  One figure of each road the
+// bound takes to the pass: the transitions' plug-in template, a bend's row
+// (pieces and one-sheet layout alike), a Y-piece's variant, a saddle's
+// branch and body sheets.
+TEST(RowsBound, RowsAboveTheBoundDivideAsTheBound) {
+    const struct {
+        const char* code;
+        int bound;
+    } cases[] = {{"014000", 2000}, {"074000", 1500}, {"061000", 2500}, {"052000", 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const ContractRow* row = nullptr;
+        for (const ContractRow& r : AllRows())
+            if (std::strcmp(r.code, c.code) == 0) row = &r;
+        ASSERT_NE(row, nullptr);
+        const tech::OptionMap& map = row->variant->options;
+        // The technology sheets' count and every outline's vertices.
+        auto divide = [&](int rows) {
+            fw::CalcInput input{};
+            platform::RecordingPrompts prompts;
+            platform::ScopedBackend<platform::Prompts> usePrompts{prompts};
+            ReadDescription(input, prompts, DescriptionPath(c.code));
+            input.options[map.index[tech::kDivisionSwitch]].choiceIndex = 1;
+            input.options[map.index[tech::kDivisionRows]].intValue = rows;
+            input.options[map.index[tech::kDivisionPieces]].intValue = 1;  // rows of 1 and 2
+            DefaultsRun run;
+            CalculateDefaults(input, c.code, run);
+            std::vector<double> out{double(run.tech.sheets.count)};
+            for (int s = 0; s < run.tech.sheets.count; ++s) {
+                const fw::List<fw::ContourVertex>& l = run.tech.sheets.items[s].outline;
+                for (int i = 0; i < l.count; ++i) out.insert(out.end(), {l.items[i].x, l.items[i].y});
+            }
+            run.Release();
+            host::FreeCalcInput(input);
+            return out;
+        };
+        const std::vector<double> atBound = divide(c.bound);
+        EXPECT_EQ(divide(std::numeric_limits<int32_t>::max()), atBound);
+        EXPECT_LT(divide(c.bound - 1).front(), atBound.front());
+    }
+}
+
 // Every generated figure has a row, and every row a generated figure.
 TEST(ContractRows, OneRowPerFigure) {
     std::set<std::string> rows, files;
