@@ -7,9 +7,11 @@
 // counter "ratio" is the time over the time of the count before it: a step
 // that grows linearly shows about 2 per doubling, a quadratic one 4;
 // "peak_MB" is how far the process's resident memory rose above what it held
-// before the run.  Each run starts from memory fresh from the system.  Beside
-// the figures, the cut-edge thinning alone on one run that stays within its
-// tolerance, of the same counts of vertices.
+// before the run.  Above a figure's own bound of a count (its rows of
+// pieces, middle segments or arc divisions) the calculation stays at that
+// bound, and the ratio is about 1.  Each run starts from memory fresh from
+// the system.  Beside the figures, the cut-edge thinning alone on one run
+// that stays within its tolerance, of the same counts of vertices.
 //
 // Usage: plenix_count_bench [--output DIR] [benchmark flags]
 //   e.g. --benchmark_filter='^001000/'  or  --benchmark_filter='/100000$'
