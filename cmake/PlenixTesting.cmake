@@ -40,3 +40,34 @@ function(plenix_add_test_run name)
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# plenix_add_tsan_tests(<name> TARGETS ... SOURCES ... [INCLUDES ...])
+# Work done in ranges on several threads once more under ThreadSanitizer:
+# the sources of the TARGETS (libraries) are compiled into the test with the
+# thread checks beside its own SOURCES, with the TARGETS' include folders and
+# INCLUDES; a race stops the run.  Not in the AddressSanitizer build, which
+# cannot be combined with them.
+function(plenix_add_tsan_tests name)
+  if(PLENIX_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "TARGETS;SOURCES;INCLUDES" ${ARGN})
+  set(sources "")
+  foreach(t IN LISTS T_TARGETS)
+    get_target_property(target_sources ${t} SOURCES)
+    get_target_property(dir ${t} SOURCE_DIR)
+    foreach(s IN LISTS target_sources)
+      cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY "${dir}")
+      list(APPEND sources "${s}")
+    endforeach()
+  endforeach()
+  plenix_add_tests(${name}
+    SOURCES ${sources} ${T_SOURCES}
+    ENV TSAN_OPTIONS=halt_on_error=1:abort_on_error=1)
+  foreach(t IN LISTS T_TARGETS)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_include_directories(${name} PRIVATE ${T_INCLUDES})
+  target_compile_options(${name} PRIVATE -fsanitize=thread -g)
+  target_link_options(${name} PRIVATE -fsanitize=thread)
+endfunction()

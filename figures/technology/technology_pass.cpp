@@ -426,8 +426,92 @@ void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
 
 // ---- step 15 -------------------------------------------------------------------------
 
+// What one piece tells its row: whether its offsets stand side by side (an
+// apex) and its least x (1e30 when the piece is empty).
+struct PieceLayout {
+    bool sideBySide = false;
+    double minX = 1e30;
+};
+
+// What every piece of a sheet's division reads: the sheet's edges, edge B
+// reversed once (the piece edges read it reversed), the piece form and the
+// options.
+struct DivisionEdges {
+    const SheetLists& w;
+    VertexList reversedB;
+    int32_t form;
+    int rows;
+    bool joints;
+    int jointType;
+    double gap;
+};
+
+// Makes piece (r, k) of a row of rowPieces in `piece`, a zeroed sheet given
+// its number, from the sheet `source`; touches only the piece (and `known`,
+// the clip's knowledge of the source).
+PieceLayout MakePiece(const Pass& p, const DivisionEdges& d, fw::TechSheet* source, fw::TechSheet* piece,
+                      int32_t number, fw::DivisionSource* known, int r, int k, int rowPieces) {
+    const SheetLists& w = d.w;
+    PieceLayout out;
+    SetElement(piece, source->elementClass, source->kind, source->goodSide);
+    piece->group = source->group;
+    piece->number = number;
+
+    VertexList e1, e2;
+    fw::BuildBlankPieceEdgesInForm(d.form, w.edgeA.items, w.edgeA.count, 0, d.reversedB.items, d.reversedB.count,
+                                   0, &e1.items, &e1.count, &e2.items, &e2.count, r, d.rows, k, rowPieces);
+    fw::Point2 rowV{}, colV{};
+    if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV, d.gap) == 1)
+        out.sideBySide = true;
+    if (d.joints)
+        fw::FlagPieceJointPoints(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 0, &e1.items,
+                                 &e1.count, &e2.items, &e2.count, p.t / 2);
+    fw::ClipSheetToPiece(e1.items, e1.count, 0, e2.items, e2.count, 0, source, piece, p.t, known);
+    fw::TranslateTechSheet(piece, (r + 1) * rowV.x, (r + 1) * rowV.y);
+    const double column = k - rowPieces / 2.0;
+    fw::TranslateTechSheet(piece, column * colV.x, column * colV.y);
+    e1.Release();
+    e2.Release();
+    if (!SheetIsEmpty(piece)) out.minX = fw::GetTechSheetMinX(piece);
+
+    if (!d.joints) return out;
+    if (d.jointType == 0 || d.jointType == 1) {
+        fw::AnnotationGroup* group = fw::AppendAnnotationGroup(piece);
+        if (!group) return out;
+        fw::BuildMarksAtFlaggedVertices(piece->outline.items, piece->outline.count, fw::kVertexAssemblyStop,
+                                        &group->lines.items, &group->lines.count, 0.0,
+                                        p.opt.Value(kJointMarkLength));
+        SetElement(group, fw::kClassMarks, d.jointType == 0 ? 3 : 2, fw::kGoodSideFree);
+        if (group->lines.count <= 0) fw::RemoveAnnotationGroup(piece, piece->annotationGroups.count - 1);
+    } else if (d.jointType == 3) {
+        fw::CutVertexNotches(&piece->outline.items, &piece->outline.count, fw::kVertexAssemblyStop,
+                             -p.opt.Value(kNotchDepth), p.opt.Value(kNotchWidth));
+    }
+    return out;
+}
+
+// Whether the clip of a piece leaves the source as it is: every outline of
+// the sheet and its parts has settled (or is empty, which the clip leaves
+// alone).  Only then may pieces be cut from it at the same time.
+bool SourceSettled(const fw::TechSheet* source, const fw::DivisionSource& known) {
+    const size_t n = size_t(std::max(source->parts.count, 0)) + 1;
+    if (known.settled.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const fw::List<ContourVertex>& outline = i == 0 ? source->outline : source->parts.items[i - 1].outline;
+        if (!known.settled[i] && outline.count > 0) return false;
+    }
+    return true;
+}
+
+// Pieces a thread takes at the least.
+constexpr int64_t kPiecesPerThread = 64;
+
 // Divides sheet `index` into pieces appended at the end of the result and
-// removes it.  False when the division is off (the sheet stays).
+// removes it.  False when the division is off (the sheet stays).  Once the
+// first pieces have settled the source (its outlines thinned for good), the
+// rest of a row is cut on several threads into slots made beforehand, each
+// range with its own prepared outlines; the pieces and their layout are the
+// same as one after the other.
 bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     if (!p.opt.On(kDivisionSwitch)) return false;
     const int pieces = std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount);
@@ -437,61 +521,53 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     // dropping it from the result.
     if (rows < 1 || pieces < 1 || (rows <= 1 && pieces < 2)) return false;
     fw::TechResult* result = p.result;
-    const bool joints = p.opt.On(kJointMarkSwitch);
-    const int jointType = p.opt.Choice(kJointMarkType);
-    const double gap = p.opt.Value(kDivisionGap);
+    DivisionEdges d{w, {}, 0, rows, p.opt.On(kJointMarkSwitch), p.opt.Choice(kJointMarkType),
+                    p.opt.Value(kDivisionGap)};
+    d.form = fw::BlankPieceForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1);
+    if (!w.edgeB.Empty()) {
+        d.reversedB.items = static_cast<ContourVertex*>(fw::AllocArray(w.edgeB.count, sizeof(ContourVertex)));
+        if (!d.reversedB.items) return false;
+        d.reversedB.count = w.edgeB.count;
+        std::copy(w.edgeB.items, w.edgeB.items + w.edgeB.count, d.reversedB.items);
+        fw::ReverseVertices(d.reversedB.items, d.reversedB.count);
+    }
     bool sideBySide = false;
     double nextRowX = 0;
-    const int32_t form = fw::BlankPieceForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1);
     fw::DivisionSource known;
     for (int r = 0; r < rows; ++r) {
         const int rowPieces = pieces + (r % 2);
         double rowMin = 1e30, rowMax = -1e30;
-        for (int k = 0; k < rowPieces; ++k) {
+        auto take = [&](const PieceLayout& l) {
+            sideBySide = sideBySide || l.sideBySide;
+            rowMin = std::min(rowMin, l.minX);
+        };
+        int k = 0;
+        for (; k < rowPieces; ++k) {
+            fw::TechSheet* source = &result->sheets.items[index];
+            if (rowPieces - k >= 2 * kPiecesPerThread && fw::MostThreads() > 1 && SourceSettled(source, known))
+                break;
             fw::TechSheet* piece = fw::AppendTechSheet(result);
             if (!piece) continue;
+            source = &result->sheets.items[index];
+            take(MakePiece(p, d, source, piece, source->number++, &known, r, k, rowPieces));
+        }
+        const int rest = rowPieces - k;
+        const int32_t first = result->sheets.count;
+        if (rest > 0 && fw::detail::OpenSlots<fw::TechSheet>(result->sheets.items, result->sheets.count, first,
+                                                             nullptr, rest)) {
             fw::TechSheet* source = &result->sheets.items[index];
-            SetElement(piece, source->elementClass, source->kind, source->goodSide);
-            piece->group = source->group;
-            piece->number = source->number++;
-
-            VertexList e1, e2;
-            fw::BuildBlankPieceEdgesInForm(form, w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
-                                           w.edgeB.count, 1, &e1.items, &e1.count, &e2.items,
-                                           &e2.count, r, rows, k, rowPieces);
-            fw::Point2 rowV{}, colV{};
-            if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV,
-                                        gap) == 1)
-                sideBySide = true;
-            if (joints)
-                fw::FlagPieceJointPoints(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
-                                         w.edgeB.count, 0, &e1.items, &e1.count, &e2.items,
-                                         &e2.count, p.t / 2);
-            fw::ClipSheetToPiece(e1.items, e1.count, 0, e2.items, e2.count, 0, source, piece, p.t,
-                                 &known);
-            fw::TranslateTechSheet(piece, (r + 1) * rowV.x, (r + 1) * rowV.y);
-            const double column = k - rowPieces / 2.0;
-            fw::TranslateTechSheet(piece, column * colV.x, column * colV.y);
-            e1.Release();
-            e2.Release();
-            if (!SheetIsEmpty(piece)) rowMin = std::min(rowMin, fw::GetTechSheetMinX(piece));
-
-            if (!joints) continue;
-            if (jointType == 0 || jointType == 1) {
-                fw::AnnotationGroup* group = fw::AppendAnnotationGroup(piece);
-                if (!group) continue;
-                fw::BuildMarksAtFlaggedVertices(piece->outline.items, piece->outline.count,
-                                                fw::kVertexAssemblyStop, &group->lines.items,
-                                                &group->lines.count, 0.0,
-                                                p.opt.Value(kJointMarkLength));
-                SetElement(group, fw::kClassMarks, jointType == 0 ? 3 : 2, fw::kGoodSideFree);
-                if (group->lines.count <= 0)
-                    fw::RemoveAnnotationGroup(piece, piece->annotationGroups.count - 1);
-            } else if (jointType == 3) {
-                fw::CutVertexNotches(&piece->outline.items, &piece->outline.count,
-                                     fw::kVertexAssemblyStop, -p.opt.Value(kNotchDepth),
-                                     p.opt.Value(kNotchWidth));
-            }
+            const int32_t number = source->number;
+            source->number += rest;
+            std::vector<PieceLayout> layouts(static_cast<size_t>(rest));
+            fw::ForRanges(rest, kPiecesPerThread, [&](int64_t begin, int64_t end) {
+                fw::DivisionSource local;
+                local.settled = known.settled;
+                local.prepared.assign(known.settled.size(), nullptr);
+                for (int64_t j = begin; j < end; ++j)
+                    layouts[size_t(j)] = MakePiece(p, d, source, &result->sheets.items[first + j],
+                                                   number + int32_t(j), &local, r, k + int(j), rowPieces);
+            });
+            for (const PieceLayout& l : layouts) take(l);
         }
         // Rows of pieces with an apex follow one another along x.
         bool rowUsed = false;
@@ -505,6 +581,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         }
         if (rowUsed) nextRowX = rowMax;
     }
+    d.reversedB.Release();
     if (p.dividedSheets) {
         fw::FreeTechSheet(&result->sheets.items[index]);
         p.dividedSheets->push_back(index);
@@ -935,7 +1012,10 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         }
         p.dividedSheets = nullptr;
         RemoveSheets(tech, divided);
-        for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
+        // Step 16 touches only its own sheet: the pieces are many.
+        fw::ForRanges(tech->sheets.count, kSheetsPerThread, [&](int64_t begin, int64_t end) {
+            for (auto s = int32_t(begin); s < int32_t(end); ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
+        });
     }
 
     // Step 17.

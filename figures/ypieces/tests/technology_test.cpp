@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "angles.h"
 #include "extents.h"
+#include "model_fixtures.h"
+#include "parallel.h"
 #include "result_owners.h"
 #include "ypieces_fixture.h"
 
@@ -220,6 +223,41 @@ TEST(YPiecePass, DividedPiecesKeepTheirGroup) {
                 EXPECT_GT(fw::GetSheetGroupMinX(&run.r.tech, g), fw::GetSheetGroupMaxX(&run.r.tech, g - 1)) << g;
             }
         }
+    }
+}
+
+// Rows of many pieces are cut on several threads once the first piece has
+// settled the source: with bend lines, dashed allowances and each kind of
+// joint mark, the pieces, their numbers and their layout are those of one
+// run, to the last bit.
+TEST(YPiecePass, ManyDividedPiecesOnSeveralThreadsAsInOneRun) {
+    for (const auto& [code, joints] : {std::pair{"060000", 0}, std::pair{"064000", 3}}) {
+        SCOPED_TRACE(code);
+        const FigureCase& f = Figure(code);
+        PassInput in(f, 4);
+        in.BendLines(2)
+            .Choice(tech::kEdgeAllowanceSwitch, 1)
+            .Choice(tech::kEdgeAllowanceLineKind, 2)  // dashed: bridged cuts after the division
+            .Value(tech::kEdgeAllowanceA, 10)
+            .Value(tech::kBridgeDashLength, 3)
+            .Value(tech::kBridgeLength, 1)
+            .Choice(tech::kDivisionSwitch, 1)
+            .Int(tech::kDivisionRows, 3)
+            .Int(tech::kDivisionPieces, 300)  // rows of 300 and 301, ranges of at least 64
+            .Value(tech::kDivisionGap, 5)
+            .Choice(tech::kJointMarkSwitch, 1)
+            .Choice(tech::kJointMarkType, joints)
+            .Value(tech::kJointMarkLength, 2);
+        auto run = [&](int threads) {
+            fw::SetMostThreads(threads);
+            PassRun r(f, in);
+            fw::SetMostThreads(0);
+            EXPECT_EQ(r.sheets(), f.pieces * (300 + 301 + 300));
+            return fw::testing::ExactText(r.r.tech);
+        };
+        const std::string one = run(1), several = run(8);
+        EXPECT_TRUE(several == one);
+        EXPECT_NE(one.find("line"), std::string::npos);
     }
 }
 
