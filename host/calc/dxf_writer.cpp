@@ -115,6 +115,17 @@ int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
 
 }  // namespace
 
+namespace {
+
+// Copies a short part of a pair: a loop, as the parts are a few characters
+// and a call to copy each would cost more than the copying.
+char* Put(char* p, std::string_view part) {
+    for (const char c : part) *p++ = c;
+    return p;
+}
+
+}  // namespace
+
 void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
     // One append for the usual short pair, four for a long text.
     char pair[128];
@@ -123,22 +134,38 @@ void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_
         out_.append(code).append(end).append(value).append(end);
         return;
     }
-    char* p = pair;
-    for (std::string_view part : {code, end, value, end}) {
-        std::memcpy(p, part.data(), part.size());
-        p += part.size();
-    }
-    out_.append(pair, n);
+    out_.append(pair, size_t(Put(Put(Put(Put(pair, code), end), value), end) - pair));
 }
 
-std::string DxfWriter::Coord(double v) const { return Fixed(settings_.inch ? v / kMmPerInch : v, 6); }
+void DxfWriter::FixedPair(std::string_view code, double v, int precision, std::string_view end) {
+    // The code and the line ends of a pair are a few characters.
+    char pair[kFixedTextRoom + 32];
+    if (code.size() + 2 * end.size() > 32) {
+        Pair(code, Fixed(v, precision), end);
+        return;
+    }
+    char* p = WriteFixed(v, precision, Put(Put(pair, code), end));
+    out_.append(pair, size_t(Put(p, end) - pair));
+}
+
+void DxfWriter::CoordPair(std::string_view code, double v) {
+    FixedPair(code, settings_.inch ? v / kMmPerInch : v, 6);
+}
 
 void DxfWriter::LayerLine(int layer) {
-    std::string name;
+    // The marking layers are named by their method's digit.
+    char digit[1];
+    std::string_view name = "0";
     switch (layer) {
     case kLayerCut: name = "0"; break;
-    case kLayerPowder: name = std::to_string(MarkingLayer(settings_.powderMethod)); break;
-    case kLayerPunch: name = std::to_string(MarkingLayer(settings_.punchMethod)); break;
+    case kLayerPowder:
+        digit[0] = char('0' + MarkingLayer(settings_.powderMethod));
+        name = {digit, 1};
+        break;
+    case kLayerPunch:
+        digit[0] = char('0' + MarkingLayer(settings_.punchMethod));
+        name = {digit, 1};
+        break;
     case kLayerKind4: name = "7"; break;
     case kLayerKind5: name = "3"; break;
     case kLayerThickness: name = "9"; break;
@@ -157,25 +184,25 @@ void DxfWriter::WriteDxfLine(const fw::ContourVertex& start, const fw::ContourVe
                              int layer) {
     Pair("  0", "LINE");
     LayerLine(layer);
-    Pair(" 10", Coord(start.x));
-    Pair(" 20", Coord(start.y));
-    Pair(" 11", Coord(end.x));
-    Pair(" 21", Coord(end.y));
+    CoordPair(" 10", start.x);
+    CoordPair(" 20", start.y);
+    CoordPair(" 11", end.x);
+    CoordPair(" 21", end.y);
 }
 
 void DxfWriter::WriteDxfMarker(const fw::ContourVertex& point, int layer) {
     Pair("  0", "POINT", "\n");
     LayerLine(layer);
-    Pair(" 10", Coord(point.x));
-    Pair(" 20", Coord(point.y));
+    CoordPair(" 10", point.x);
+    CoordPair(" 20", point.y);
 }
 
 void DxfWriter::WriteDxfStopPoint(const fw::ContourVertex& vertex) {
     Pair("  0", "POINT");
     Pair("  8", "0");
     Pair(" 62", "1");
-    Pair(" 10", Coord(vertex.x));
-    Pair(" 20", Coord(vertex.y));
+    CoordPair(" 10", vertex.x);
+    CoordPair(" 20", vertex.y);
     Pair(" 39", "0");
 }
 
@@ -183,12 +210,12 @@ void DxfWriter::WriteDxfText(fw::Point2 at, std::string_view text, double height
                              double rotation, int layer) {
     Pair("  0", "TEXT", "\n");
     LayerLine(layer);
-    Pair(" 10", Coord(at.x));
-    Pair(" 20", Coord(at.y));
+    CoordPair(" 10", at.x);
+    CoordPair(" 20", at.y);
     Pair(" 1", text, "\n");
-    Pair(" 40", Fixed(height, 6), "\n");
+    FixedPair(" 40", height, 6, "\n");
     Pair(" 41", "1.000000", "\n");
-    Pair(" 50", Fixed(rotation, 6), "\n");
+    FixedPair(" 50", rotation, 6, "\n");
 }
 
 void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
