@@ -199,6 +199,14 @@ std::vector<Case> Cases() {
         }
         cases.push_back({"ManyShortBendLines", p});
     }
+    {
+        // A row of upright stubs: the runs from its two ends, forwards and
+        // backwards, mirror each other to the same total, and the first run
+        // of them must win however the runs are shared out.
+        std::vector<Piece> p;
+        for (int i = 0; i < 1100; ++i) p.push_back({{double(i), 0}, {double(i), 1}});
+        cases.push_back({"MirroredRow", p});
+    }
     // Short records between the points of a 3 x 3 grid: ties of every kind,
     // and the best first record anywhere.
     for (uint64_t seed = 1; seed <= 40; ++seed) {
