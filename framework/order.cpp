@@ -37,9 +37,8 @@ public:
         if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
             points_.resize(size_t(ends));
             for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
-            nodes_.reserve(size_t(4 * ends / kLeaf + 4));
             leafOf_.resize(size_t(ends));
-            Build(0, ends, -1, {-kInf, kInf, -kInf, kInf});
+            BuildTree(ends);
             lowestNumber_.resize(nodes_.size());
             // Children follow their parent in nodes_.
             for (size_t i = nodes_.size(); i-- > 0;) {
@@ -208,9 +207,79 @@ private:
 
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
 
-    // Splits points_[lo, hi) at the median of its longer side.
-    int Build(int lo, int hi, int parent, Cell cell) {
-        const int index = int(nodes_.size());
+    // Nodes of the tree or of a part of it: a node's children follow it.
+    struct Parts {
+        std::vector<Node> nodes;
+        std::vector<Cell> cells;
+        std::vector<int> parent;
+    };
+    // A subtree left to be built on its own (from `parent`, whose child it is).
+    struct Task {
+        int lo, hi, parent;
+        Cell cell;
+    };
+    // Below this many ends the tree is built on one thread.
+    static constexpr int kParallelEnds = 1 << 16;
+    // The levels built first, whose subtrees below are then built at once.
+    static constexpr int kParallelLevels = 3;
+
+    // The tree over all ends: for many ends the top levels first, then
+    // their subtrees on several threads, each into nodes of its own that
+    // are then added behind the top ones (children still following their
+    // parents).  The nodes are those of the tree built in one go, in
+    // another order.
+    void BuildTree(int ends) {
+        Parts top;
+        std::vector<Task> tasks;
+        const bool parallel = ends >= kParallelEnds;
+        top.nodes.reserve(parallel ? size_t(2) << kParallelLevels : size_t(4 * ends / kLeaf + 4));
+        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, parallel ? &tasks : nullptr, kParallelLevels);
+        std::vector<Parts> below(tasks.size());
+        ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t t = begin; t < end; ++t) {
+                const Task& task = tasks[size_t(t)];
+                below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
+                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, nullptr, 0);
+            }
+        });
+        size_t total = top.nodes.size();
+        for (const Parts& part : below) total += part.nodes.size();
+        nodes_ = std::move(top.nodes);
+        cells_ = std::move(top.cells);
+        parent_ = std::move(top.parent);
+        nodes_.reserve(total);
+        cells_.reserve(total);
+        parent_.reserve(total);
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            const Task& task = tasks[t];
+            const Parts& part = below[t];
+            const int offset = int(nodes_.size());
+            Node& up = nodes_[size_t(task.parent)];
+            (task.lo == up.lo ? up.left : up.right) = offset;
+            for (size_t k = 0; k < part.nodes.size(); ++k) {
+                Node n = part.nodes[k];
+                if (n.left >= 0) {
+                    n.left += offset;
+                    n.right += offset;
+                }
+                nodes_.push_back(n);
+                cells_.push_back(part.cells[k]);
+                parent_.push_back(k == 0 ? task.parent : part.parent[k] + offset);
+            }
+            for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+        }
+    }
+
+    // Splits points_[lo, hi) at the median of its longer side, into `out`
+    // (the leaves of the ends numbered as there).  With `tasks`, the
+    // subtrees `levels` below are left to the tasks instead (their node
+    // numbers -1 until they are built).
+    int Build(Parts& out, int lo, int hi, int parent, Cell cell, std::vector<Task>* tasks, int levels) {
+        if (tasks && levels < 0) {
+            tasks->push_back({lo, hi, parent, cell});
+            return -1;
+        }
+        const int index = int(out.nodes.size());
         Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
         for (int j = lo; j < hi; ++j) {
             n.x0 = std::min(n.x0, points_[size_t(j)].x);
@@ -218,9 +287,9 @@ private:
             n.y0 = std::min(n.y0, points_[size_t(j)].y);
             n.y1 = std::max(n.y1, points_[size_t(j)].y);
         }
-        nodes_.push_back(n);
-        cells_.push_back(cell);
-        parent_.push_back(parent);
+        out.nodes.push_back(n);
+        out.cells.push_back(cell);
+        out.parent.push_back(parent);
         if (hi - lo <= kLeaf) {
             for (int j = lo; j < hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] = index;
             return index;
@@ -262,10 +331,10 @@ private:
         Cell below = cell, above = cell;
         (alongX ? below.x1 : below.y1) = rightBottom;
         (alongX ? above.x0 : above.y0) = leftTop;
-        const int left = Build(lo, mid, index, below);
-        const int right = Build(mid, hi, index, above);
-        nodes_[size_t(index)].left = left;
-        nodes_[size_t(index)].right = right;
+        const int left = Build(out, lo, mid, index, below, tasks, levels - 1);
+        const int right = Build(out, mid, hi, index, above, tasks, levels - 1);
+        out.nodes[size_t(index)].left = left;
+        out.nodes[size_t(index)].right = right;
         return index;
     }
 
