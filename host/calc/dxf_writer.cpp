@@ -78,8 +78,9 @@ std::string Fixed(double v, int precision) {
 // About the length of the text of sheets [begin, end): a LINE per vertex and
 // a LINE with its bend-angle TEXT per straight line, at the usual length of
 // their numbers.  Only a hint for the room reserved.
+constexpr size_t kPerVertex = 110, kPerLine = 330;
+
 size_t SheetsDxfEstimate(const fw::TechResult& tech, int begin, int end) {
-    constexpr size_t kPerVertex = 110, kPerLine = 330;
     size_t vertices = 0, lines = 0;
     auto add = [&]<class T>(const fw::List<T>& list) {
         if constexpr (std::is_same_v<T, fw::ContourVertex>) vertices += size_t(std::max(list.count, 0));
@@ -109,6 +110,8 @@ KindTexts SheetsDxf(const fw::TechResult& tech, const DxfSettings& settings, int
 
 // Sheets a thread writes at the least.
 constexpr int64_t kSheetsPerWriter = 64;
+// Lines of an annotation group a thread writes at the least.
+constexpr int64_t kLinesPerWriter = 16384;
 
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
@@ -269,19 +272,35 @@ void DxfWriter::WriteDxfPart(const fw::TechPart& part, int kind) {
 
 void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int kind) {
     if (group.lines.count <= 0 || !group.lines.items || group.kind != kind) return;
-    for (int i = 0; i < group.lines.count; ++i) {
-        const fw::LineRecord& line = group.lines.items[i];
-        WriteDxfLine(line.start, line.end, kind);
-        if (std::fabs(line.value) >= 0.1 && settings_.lineDetailMode != 1) {
-            const fw::Point2 middle{(line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2};
-            double degrees =
-                std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 /
-                std::numbers::pi;
-            if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
-            const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
-            // Whole degrees, truncated toward zero.
-            WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
-        }
+    const int64_t count = group.lines.count;
+    if (count < 2 * kLinesPerWriter) {
+        for (int64_t i = 0; i < count; ++i) WriteAnnotationLine(group.lines.items[i], kind);
+        return;
+    }
+    // The lines of a large group (many bend lines) are written in ranges
+    // side by side, their texts then taken in turn.
+    std::vector<std::string> parts = fw::PartsInOrder(count, kLinesPerWriter, 0, [&](int64_t begin, int64_t end) {
+        DxfWriter w(settings_);
+        w.Reserve(kPerLine * size_t(end - begin));
+        for (int64_t i = begin; i < end; ++i) w.WriteAnnotationLine(group.lines.items[i], kind);
+        return w.TakeText();
+    });
+    for (std::string& text : parts) {
+        out_ += text;
+        std::string().swap(text);
+    }
+}
+
+void DxfWriter::WriteAnnotationLine(const fw::LineRecord& line, int kind) {
+    WriteDxfLine(line.start, line.end, kind);
+    if (std::fabs(line.value) >= 0.1 && settings_.lineDetailMode != 1) {
+        const fw::Point2 middle{(line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2};
+        double degrees =
+            std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 / std::numbers::pi;
+        if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
+        const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
+        // Whole degrees, truncated toward zero.
+        WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
     }
 }
 
