@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "parallel.h"
 
 namespace fw::ordering {
 namespace {
@@ -27,16 +31,14 @@ namespace {
 template <typename Pt>
 class GreedyRuns {
 public:
-    GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists) : e_(e), m_(int(e.size())) {
+    GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists)
+        : e_(e), m_(int(e.size())), tree_(std::make_shared<Tree>()) {
         const int ends = 2 * m_;
         if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
             points_.resize(size_t(ends));
             for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
-            nodes_.reserve(size_t(4 * ends / kLeaf + 4));
             leafOf_.resize(size_t(ends));
-            Build(0, ends, -1, {-kInf, kInf, -kInf, kInf});
-            empty_.resize(nodes_.size());
-            minSlot_.resize(nodes_.size());
+            BuildTree(ends);
             lowestNumber_.resize(nodes_.size());
             // Children follow their parent in nodes_.
             for (size_t i = nodes_.size(); i-- > 0;) {
@@ -49,10 +51,7 @@ public:
                 lowestNumber_[i] = lowest;
             }
         }
-        taken_.assign(size_t(m_), 0);
-        order_.resize(size_t(m_));
-        position_.resize(size_t(m_));
-        slot_.resize(size_t(m_));
+        RunState();
         if (nearLists) {
             // Every start is tried: the runs' states are kept.
             MakeNearLists();
@@ -69,6 +68,12 @@ public:
             table_.assign(slots, -1);
         }
     }
+
+    // Runs over the same ends and tree as `other` (without near lists), with
+    // a working state of their own: runs from several starts at once share
+    // the tree, which they only read.
+    explicit GreedyRuns(const GreedyRuns& other) : e_(other.e_), m_(other.m_), tree_(other.tree_) { RunState(); }
+    GreedyRuns& operator=(const GreedyRuns&) = delete;
 
     // The run with element s first (backwards when reversed): its sum, or,
     // as soon as the run can no longer beat a total of stop, a value >= stop:
@@ -202,9 +207,79 @@ private:
 
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
 
-    // Splits points_[lo, hi) at the median of its longer side.
-    int Build(int lo, int hi, int parent, Cell cell) {
-        const int index = int(nodes_.size());
+    // Nodes of the tree or of a part of it: a node's children follow it.
+    struct Parts {
+        std::vector<Node> nodes;
+        std::vector<Cell> cells;
+        std::vector<int> parent;
+    };
+    // A subtree left to be built on its own (from `parent`, whose child it is).
+    struct Task {
+        int lo, hi, parent;
+        Cell cell;
+    };
+    // Below this many ends the tree is built on one thread.
+    static constexpr int kParallelEnds = 1 << 16;
+    // The levels built first, whose subtrees below are then built at once.
+    static constexpr int kParallelLevels = 3;
+
+    // The tree over all ends: for many ends the top levels first, then
+    // their subtrees on several threads, each into nodes of its own that
+    // are then added behind the top ones (children still following their
+    // parents).  The nodes are those of the tree built in one go, in
+    // another order.
+    void BuildTree(int ends) {
+        Parts top;
+        std::vector<Task> tasks;
+        const bool parallel = ends >= kParallelEnds;
+        top.nodes.reserve(parallel ? size_t(2) << kParallelLevels : size_t(4 * ends / kLeaf + 4));
+        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, parallel ? &tasks : nullptr, kParallelLevels);
+        std::vector<Parts> below(tasks.size());
+        ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t t = begin; t < end; ++t) {
+                const Task& task = tasks[size_t(t)];
+                below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
+                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, nullptr, 0);
+            }
+        });
+        size_t total = top.nodes.size();
+        for (const Parts& part : below) total += part.nodes.size();
+        nodes_ = std::move(top.nodes);
+        cells_ = std::move(top.cells);
+        parent_ = std::move(top.parent);
+        nodes_.reserve(total);
+        cells_.reserve(total);
+        parent_.reserve(total);
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            const Task& task = tasks[t];
+            const Parts& part = below[t];
+            const int offset = int(nodes_.size());
+            Node& up = nodes_[size_t(task.parent)];
+            (task.lo == up.lo ? up.left : up.right) = offset;
+            for (size_t k = 0; k < part.nodes.size(); ++k) {
+                Node n = part.nodes[k];
+                if (n.left >= 0) {
+                    n.left += offset;
+                    n.right += offset;
+                }
+                nodes_.push_back(n);
+                cells_.push_back(part.cells[k]);
+                parent_.push_back(k == 0 ? task.parent : part.parent[k] + offset);
+            }
+            for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+        }
+    }
+
+    // Splits points_[lo, hi) at the median of its longer side, into `out`
+    // (the leaves of the ends numbered as there).  With `tasks`, the
+    // subtrees `levels` below are left to the tasks instead (their node
+    // numbers -1 until they are built).
+    int Build(Parts& out, int lo, int hi, int parent, Cell cell, std::vector<Task>* tasks, int levels) {
+        if (tasks && levels < 0) {
+            tasks->push_back({lo, hi, parent, cell});
+            return -1;
+        }
+        const int index = int(out.nodes.size());
         Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
         for (int j = lo; j < hi; ++j) {
             n.x0 = std::min(n.x0, points_[size_t(j)].x);
@@ -212,9 +287,9 @@ private:
             n.y0 = std::min(n.y0, points_[size_t(j)].y);
             n.y1 = std::max(n.y1, points_[size_t(j)].y);
         }
-        nodes_.push_back(n);
-        cells_.push_back(cell);
-        parent_.push_back(parent);
+        out.nodes.push_back(n);
+        out.cells.push_back(cell);
+        out.parent.push_back(parent);
         if (hi - lo <= kLeaf) {
             for (int j = lo; j < hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] = index;
             return index;
@@ -256,11 +331,21 @@ private:
         Cell below = cell, above = cell;
         (alongX ? below.x1 : below.y1) = rightBottom;
         (alongX ? above.x0 : above.y0) = leftTop;
-        const int left = Build(lo, mid, index, below);
-        const int right = Build(mid, hi, index, above);
-        nodes_[size_t(index)].left = left;
-        nodes_[size_t(index)].right = right;
+        const int left = Build(out, lo, mid, index, below, tasks, levels - 1);
+        const int right = Build(out, mid, hi, index, above, tasks, levels - 1);
+        out.nodes[size_t(index)].left = left;
+        out.nodes[size_t(index)].right = right;
         return index;
+    }
+
+    // Room for a run's working state.
+    void RunState() {
+        empty_.resize(nodes_.size());
+        minSlot_.resize(nodes_.size());
+        taken_.assign(size_t(m_), 0);
+        order_.resize(size_t(m_));
+        position_.resize(size_t(m_));
+        slot_.resize(size_t(m_));
     }
 
     // The working state of a run starting with element s: no element
@@ -571,10 +656,25 @@ private:
         return SurelyLonger(side * side, d);
     }
 
+    // The ends in the tree and the nodes: made once, then only read.
+    struct Tree {
+        std::vector<Point> points;
+        std::vector<Node> nodes;
+        std::vector<Cell> cells;           // per node
+        std::vector<int> parent;           // per node, -1 for the root
+        std::vector<int> leafOf;           // per end, the leaf holding it
+        std::vector<int> lowestNumber;     // per node, the lowest element number below it
+    };
+
     std::span<const Ends<Pt>> e_;
     const int m_;
-    std::vector<Point> points_;
-    std::vector<Node> nodes_;
+    std::shared_ptr<Tree> tree_;
+    std::vector<Point>& points_ = tree_->points;
+    std::vector<Node>& nodes_ = tree_->nodes;
+    std::vector<Cell>& cells_ = tree_->cells;
+    std::vector<int>& parent_ = tree_->parent;
+    std::vector<int>& leafOf_ = tree_->leafOf;
+    std::vector<int>& lowestNumber_ = tree_->lowestNumber;
     std::vector<int> order_, position_, slot_;
     int words_ = 0;                      // of a set of elements, 64 to a word
     std::vector<uint64_t> runTaken_;     // the elements the run has taken
@@ -583,11 +683,7 @@ private:
     std::vector<uint64_t> stateTaken_;   // per state, words_ words
     std::vector<int> table_;             // states by key, -1 free
     int maxStates_ = 0;
-    std::vector<Cell> cells_;         // per node
-    std::vector<int> parent_;         // per node, -1 for the root
-    std::vector<int> leafOf_;         // per end, the leaf holding it
     std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
-    std::vector<int> lowestNumber_;  // per node, the lowest element number below it
     std::vector<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
     std::vector<std::pair<double, int>> near_;  // width_ entries per end
@@ -624,6 +720,56 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
+}
+
+// The best of the runs from the extreme starts (each first forwards, then
+// backwards), several at once: each on a working state of its own over the
+// tree of `runs`.  The order chosen is the one the runs one after the other
+// choose, the first of the least total: a run gives up only where it can no
+// longer reach the least total of the runs before it that have ended, or
+// exceed that of a later one, so the first run of the least total always
+// ends and counts.
+template <typename Pt>
+std::vector<int> ManyRuns(std::span<const Ends<Pt>> e, GreedyRuns<Pt>& runs) {
+    std::vector<std::pair<int, bool>> tried;
+    for (int s : ExtremeStarts(e))
+        for (int reversed = 0; reversed < 2; ++reversed)
+            if (!reversed || e[size_t(s)].mayReverse) tried.push_back({s, reversed != 0});
+    const int n = int(tried.size());
+    std::vector<double> total(size_t(n), HUGE_VAL);  // HUGE_VAL while running or not begun
+    std::mutex lock;
+    double bestTotal = 1e30;
+    int bestRun = n;
+    std::vector<int> best;
+    auto run = [&](GreedyRuns<Pt>& on, int i) {
+        double stop = 1e30;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            for (int j = 0; j < n; ++j)
+                if (total[size_t(j)] < HUGE_VAL)
+                    stop = std::min(stop, j < i ? total[size_t(j)] : std::nextafter(total[size_t(j)], HUGE_VAL));
+        }
+        const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!(sum < stop)) return;  // given up, or no better than an order already found
+        total[size_t(i)] = sum;
+        if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
+            bestTotal = sum;
+            bestRun = i;
+            best = on.Order();
+        }
+    };
+    ForChunks(n, 1, 1, [&](int64_t begin, int64_t end) {
+        if (begin == 0) {
+            for (int64_t i = begin; i < end; ++i) run(runs, int(i));
+            return;
+        }
+        GreedyRuns<Pt> own(runs);
+        for (int64_t i = begin; i < end; ++i) run(own, int(i));
+    });
+    if (best.empty())
+        for (int i = 0; i < int(e.size()); ++i) best.push_back(i + 1);  // no order has a finite gap
+    return best;
 }
 
 }  // namespace
@@ -677,11 +823,9 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     double bestTotal = 1e30;
     if (!plain) {
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
+        if (m > kAllStarts) return ManyRuns(e, runs);
         std::vector<int> starts;
-        if (m > kAllStarts)
-            starts = ExtremeStarts(e);
-        else
-            for (int s = 0; s < m; ++s) starts.push_back(s);
+        for (int s = 0; s < m; ++s) starts.push_back(s);
         for (int s : starts) {
             for (int reversed = 0; reversed < 2; ++reversed) {
                 if (reversed && !e[size_t(s)].mayReverse) continue;

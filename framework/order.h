@@ -66,22 +66,35 @@ template <typename Pt>
 std::vector<int> BestOrder(std::span<const Ends<Pt>> e);
 
 // Rewrites straight pieces in the best order; the slot keeps its reserved part.
+// The order is taken from the ends' coordinates alone (all that BestOrder
+// measures), and the pieces are moved into it along the cycles of the
+// order, so that many large records need no second copy of them.
 template <typename Rec, typename Pt, typename Split, typename Flip, typename Slot>
 void OrderPieces(Rec* items, int n, Split split, Flip flip, Slot keepSlot) {
     if (!items || n <= 1) return;
-    SmallTable<Ends<Pt>, kFewest> ends{size_t(n)};
+    SmallTable<Ends<Point2>, kFewest> ends{size_t(n)};
     for (int i = 0; i < n; ++i) {
-        split(items[i], ends[size_t(i)].first, ends[size_t(i)].last);
-        ends[size_t(i)].mayReverse = true;
+        Pt a, b;
+        split(items[i], a, b);
+        ends[size_t(i)] = {{a.x, a.y}, {b.x, b.y}, true};
     }
-    const std::vector<int> order = BestOrder(std::span<const Ends<Pt>>(ends.data(), size_t(n)));
-    SmallTable<Rec, kFewest> old{size_t(n)};
-    std::copy(items, items + n, old.data());
-    for (int p = 0; p < n; ++p) {
-        Rec r = old[std::abs(order[p]) - 1];
-        if (order[p] < 0) flip(r);
-        keepSlot(r, old[p]);
-        items[p] = r;
+    const std::vector<int> order = BestOrder(std::span<const Ends<Point2>>(ends.data(), size_t(n)));
+    // Position p takes piece |order[p]| - 1: each cycle of the order is
+    // followed from its first position, whose piece is held aside.
+    std::vector<bool> placed(size_t(n), false);
+    for (int first = 0; first < n; ++first) {
+        if (placed[size_t(first)]) continue;
+        const Rec held = items[first];
+        for (int p = first;;) {
+            placed[size_t(p)] = true;
+            const int from = std::abs(order[size_t(p)]) - 1;
+            Rec r = from == first ? held : items[from];
+            if (order[size_t(p)] < 0) flip(r);
+            keepSlot(r, p == first ? held : items[p]);
+            items[p] = r;
+            if (from == first) break;
+            p = from;
+        }
     }
 }
 

@@ -425,6 +425,7 @@ public:
             }
         }
         seen_.assign(size_t(edges), -1);
+        BuildTree(edges);
         usable_ = true;
     }
 
@@ -434,7 +435,7 @@ public:
     // ChainCrossings lists them; false when there are none.
     bool Crossings(V2 q0, V2 q1, std::vector<P>& out) {
         const double reach = 1e-6 * 1.001 + 1e-12;
-        Candidates(std::min(q0.y, q1.y) - reach, std::max(q0.y, q1.y) + reach);
+        NearCandidates(q0, q1, std::min(q0.y, q1.y) - reach, std::max(q0.y, q1.y) + reach);
         out.clear();
         // The polygon's vertices on the segment, in their order: each is an
         // end of a candidate edge.
@@ -501,6 +502,103 @@ private:
         std::sort(candidates_.begin(), candidates_.end());
     }
 
+    // The edges in blocks of kBlock in chain order under a complete binary
+    // tree: each node holds the box of its edges' ends and the range of
+    // their slabs.  A long piece (a bend line across a whole sheet) reaches
+    // the slabs of nearly every edge; the tree leaves out the nodes that lie
+    // wholly on one side of the piece's line.
+    static constexpr int kBlock = 8;
+    struct Node {
+        double x0, x1, y0, y1;
+        int lo, hi;  // the least first and greatest last slab of its edges
+    };
+
+    void BuildTree(int edges) {
+        firstSlab_.resize(size_t(edges));
+        lastSlab_.resize(size_t(edges));
+        for (int i = 0; i < edges; ++i) {
+            const auto [a, b] = SlabsOf(std::min(poly_[i].y, poly_[i + 1].y), std::max(poly_[i].y, poly_[i + 1].y));
+            firstSlab_[size_t(i)] = a;
+            lastSlab_[size_t(i)] = b;
+        }
+        const int blocks = (edges + kBlock - 1) / kBlock;
+        leaves_ = 1;
+        while (leaves_ < blocks) leaves_ *= 2;
+        tree_.assign(size_t(2 * leaves_), Node{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, INT32_MAX, -1});
+        for (int k = 0; k < blocks; ++k) {
+            Node& n = tree_[size_t(leaves_ + k)];
+            for (int i = k * kBlock; i < std::min(edges, (k + 1) * kBlock); ++i) {
+                for (const P* v : {&poly_[i], &poly_[i + 1]}) {
+                    n.x0 = std::min(n.x0, v->x);
+                    n.x1 = std::max(n.x1, v->x);
+                    n.y0 = std::min(n.y0, v->y);
+                    n.y1 = std::max(n.y1, v->y);
+                }
+                n.lo = std::min(n.lo, firstSlab_[size_t(i)]);
+                n.hi = std::max(n.hi, lastSlab_[size_t(i)]);
+            }
+        }
+        for (int k = leaves_ - 1; k >= 1; --k) {
+            const Node& l = tree_[size_t(2 * k)];
+            const Node& r = tree_[size_t(2 * k + 1)];
+            tree_[size_t(k)] = {std::min(l.x0, r.x0), std::max(l.x1, r.x1), std::min(l.y0, r.y0),
+                                std::max(l.y1, r.y1), std::min(l.lo, r.lo), std::max(l.hi, r.hi)};
+        }
+    }
+
+    // Whether every point of node n lies so far to one side of the line
+    // through q0 along v (of length len) that no edge below it can give a
+    // crossing or a vertex within 1e-6 of the piece: the ends of each such
+    // edge have orientations of one sign far beyond the rounding of
+    // EdgeCrossing's cross products (so its parameter along the edge falls
+    // outside 0 .. 1) and lie more than 2e-6 from the line.  The margin of
+    // 1e-13 in the sizes met is hundreds of times the rounding of these
+    // products and of this test's own.
+    static bool OffSide(const Node& n, V2 q0, V2 v, double len) {
+        const double cx = (n.x0 + n.x1) / 2, cy = (n.y0 + n.y1) / 2;
+        const double hx = (n.x1 - n.x0) / 2, hy = (n.y1 - n.y0) / 2;
+        const double dx = cx - q0.x, dy = cy - q0.y;
+        const double centre = dx * v.y - dy * v.x;
+        const double spread = hx * std::fabs(v.y) + hy * std::fabs(v.x);
+        const double sizes = std::fabs(q0.x) + std::fabs(q0.y) + std::fabs(cx) + std::fabs(cy) +
+                             std::fabs(dx) + std::fabs(dy) + 3 * (hx + hy);
+        const double margin = len * (2e-6 + 1e-13 * sizes);
+        return centre - spread > margin || centre + spread < -margin;
+    }
+
+    // Candidates for the piece q0 -> q1 with the nodes wholly to one side of
+    // its line left out: every edge left out gives Crossings nothing, and
+    // every vertex it shares with a kept edge is tested all the same, so the
+    // crossings are those of all edges in the slabs.  Pieces too short or not
+    // finite take every edge in the slabs.
+    void NearCandidates(V2 q0, V2 q1, double lo, double hi) {
+        const V2 v = Minus(q1, q0);
+        const double len = std::sqrt(v.x * v.x + v.y * v.y);
+        if (!(len >= 1e-3) || !Finite(q0) || !Finite(q1) || !(len < HUGE_VAL)) {
+            Candidates(lo, hi);
+            return;
+        }
+        candidates_.clear();
+        const auto [a, b] = SlabsOf(lo, hi);
+        const int edges = count_ - 1;
+        int stack[64];
+        int depth = 0;
+        stack[depth++] = 1;
+        while (depth > 0) {
+            const int k = stack[--depth];
+            const Node& n = tree_[size_t(k)];
+            if (n.hi < a || n.lo > b || OffSide(n, q0, v, len)) continue;
+            if (k < leaves_) {
+                stack[depth++] = 2 * k + 1;  // the left child first: chain order
+                stack[depth++] = 2 * k;
+                continue;
+            }
+            const int first = (k - leaves_) * kBlock;
+            for (int i = first; i < std::min(edges, first + kBlock); ++i)
+                if (firstSlab_[size_t(i)] <= b && lastSlab_[size_t(i)] >= a) candidates_.push_back(i);
+        }
+    }
+
     const P* poly_;
     int count_;
     bool usable_ = false;
@@ -508,6 +606,9 @@ private:
     int slabs_ = 1;
     std::vector<int> first_, edges_, seen_, candidates_, vertices_;
     int stamp_ = 0;
+    std::vector<int> firstSlab_, lastSlab_;  // per edge
+    std::vector<Node> tree_;                 // node k has children 2k and 2k + 1
+    int leaves_ = 1;
 };
 
 // The inside tests of the last few points, by their coordinates: the

@@ -19,6 +19,7 @@
 
 #include "chain.h"
 #include "lists.h"
+#include "parallel.h"
 
 namespace fw {
 namespace {
@@ -199,6 +200,14 @@ std::vector<Case> Cases() {
         }
         cases.push_back({"ManyShortBendLines", p});
     }
+    {
+        // A row of upright stubs: the runs from its two ends, forwards and
+        // backwards, mirror each other to the same total, and the first run
+        // of them must win however the runs are shared out.
+        std::vector<Piece> p;
+        for (int i = 0; i < 1100; ++i) p.push_back({{double(i), 0}, {double(i), 1}});
+        cases.push_back({"MirroredRow", p});
+    }
     // Short records between the points of a 3 x 3 grid: ties of every kind,
     // and the best first record anywhere.
     for (uint64_t seed = 1; seed <= 40; ++seed) {
@@ -249,6 +258,63 @@ TEST(OrderManyRecords, GivesThePlainRulesOrder) {
         ReleaseArray(group.lines.items);
         ReleaseArray(list.segments.items);
     }
+}
+
+
+// Records ordered by OrderLineRecords, as their values (their numbers in
+// `pieces`, negative where traversed backwards) in the order made.
+std::vector<double> OrderedValues(const std::vector<Piece>& pieces) {
+    const size_t m = pieces.size();
+    AnnotationGroup group{};
+    group.lines.items = static_cast<LineRecord*>(AllocArray(int64_t(m), sizeof(LineRecord)));
+    group.lines.count = int32_t(m);
+    for (size_t i = 0; i < m; ++i) {
+        LineRecord& r = group.lines.items[i];
+        r.start.x = pieces[i].a.x, r.start.y = pieces[i].a.y;
+        r.end.x = pieces[i].b.x, r.end.y = pieces[i].b.y;
+        r.value = double(i + 1);
+    }
+    std::vector<double> values;
+    if (OrderLineRecords(&group) == 1)
+        for (size_t p = 0; p < m; ++p) {
+            const LineRecord& r = group.lines.items[p];
+            const Piece& was = pieces[size_t(r.value) - 1];
+            values.push_back(r.start.x == was.a.x && r.start.y == was.a.y ? r.value : -r.value);
+        }
+    ReleaseArray(group.lines.items);
+    return values;
+}
+
+// So many records that the tree of their ends is built a few levels first
+// and then subtree by subtree on several threads, and the runs from the rim
+// go on several threads: a long row of upright stubs is ordered as the plain
+// rule orders it (from the first stub, each next one entered by its nearer
+// end: forwards, backwards, forwards ...), and random stubs with stacks of
+// equal records give on one thread what they give on many.
+TEST(OrderManyRecords, TheTreeAndRunsOnManyThreadsGiveTheOrderOfOne) {
+    constexpr int kRow = 40000;
+    std::vector<Piece> row;
+    for (int i = 0; i < kRow; ++i) row.push_back({{double(i), 0}, {double(i), 1}});
+    const std::vector<double> zigzag = OrderedValues(row);
+    ASSERT_EQ(zigzag.size(), size_t(kRow));
+    for (int p = 0; p < kRow; ++p) ASSERT_EQ(zigzag[size_t(p)], p % 2 ? -(p + 1.0) : p + 1.0) << p;
+
+    Lcg r{11};
+    std::vector<Piece> stubs;
+    for (int i = 0; i < 45000; ++i) {
+        if (i % 5 == 0) {
+            stubs.push_back({{300, 200}, {300 + 40 * r.Next(), 200 + 40 * r.Next()}});  // a fan's apex
+            continue;
+        }
+        const End a{3000 * r.Next(), 1500 * r.Next()};
+        stubs.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
+    }
+    const std::vector<double> many = OrderedValues(stubs);
+    SetMostThreads(1);
+    const std::vector<double> one = OrderedValues(stubs);
+    SetMostThreads(0);
+    ASSERT_EQ(many.size(), stubs.size());
+    EXPECT_EQ(many, one);
 }
 
 }  // namespace

@@ -619,6 +619,66 @@ TEST(PlaneClip, APreparedPolygonCutsAsThePlainClipsDo) {
     EXPECT_EQ(ClipPolygon(nullptr, 5).ChainTo(band.data(), pc, &none, &zero), -1);
 }
 
+// Long lines across a comb of many teeth far from the origin, as bend lines
+// cross a whole sheet: the lines clipped as one list (where the polygon's
+// edges are searched by the side of each line they lie on) must give what
+// clipping each line alone at every edge gives, also for lines through the
+// teeth's tips, along their flanks, a little beside the tips and the feet
+// (within and beyond 1e-6, so that a vertex on the line or not decides) and
+// ending on an edge.
+TEST(PlaneClip, LongLinesAcrossAManyEdgedPolygonAreCutAsLineByLine) {
+    constexpr double kX = 1000, kY = -2000;  // far from the origin, as sheets lie
+    constexpr int kTeeth = 40;
+    std::vector<ContourVertex> comb;
+    for (int i = 0; i <= kTeeth; ++i) {
+        comb.push_back(V(kX + 10.0 * i, kY));
+        if (i < kTeeth) comb.push_back(V(kX + 10.0 * i + 5, kY + 50 + (i % 3)));
+    }
+    comb.push_back(V(kX + 10.0 * kTeeth, kY - 20));
+    comb.push_back(V(kX, kY - 20));
+    comb.push_back(comb[0]);
+    const int pc = int(comb.size());
+    const ContourVertex tip = comb[21], next = comb[22];  // a tip and the foot after it
+    const double fx = next.x - tip.x, fy = next.y - tip.y, flank = std::hypot(fx, fy);
+    std::vector<LineRecord> lines;
+    for (const double off : {0.0, 4e-7, 9e-7, 1.1e-6, 1.9e-6, 2.1e-6, 3e-6, -5e-7, -1.5e-6}) {
+        // Level with the tips of the teeth of height 50 and beside it.
+        lines.push_back(L(kX - 30, comb[1].y + off, kX + 10.0 * kTeeth + 30, comb[1].y + off));
+        // Just under the feet between the teeth, inside the comb's back.
+        lines.push_back(L(kX - 30, kY - off, kX + 10.0 * kTeeth + 30, kY - off));
+        // Along a flank, and beside it: its line runs past the other teeth.
+        const double nx = -fy / flank * off, ny = fx / flank * off;
+        lines.push_back(L(tip.x - 8 * fx + nx, tip.y - 8 * fy + ny, next.x + 3 * fx + nx, next.y + 3 * fy + ny));
+        // Through a tip, from one side of the comb to the other.
+        lines.push_back(L(tip.x - 300, tip.y - 40 + off, tip.x + 300, tip.y + 40 + off));
+    }
+    for (int i = 0; i < 30; ++i) {
+        // Diagonals across the whole comb, and lines ending on an edge.
+        lines.push_back(L(kX - 20 + 3.7 * i, kY - 30, kX + 420 - 5.3 * i, kY + 60));
+        const ContourVertex& a = comb[size_t(2 * i)];
+        const ContourVertex& b = comb[size_t(2 * i + 1)];
+        lines.push_back(L(kX + 200, kY - 10, (a.x + b.x) / 2, (a.y + b.y) / 2));
+    }
+    lines.push_back(L(kX + 5, kY + 20, kX + 5 + 4e-4, kY + 20 + 3e-4));  // shorter than the search takes
+    LineRecord *all = nullptr, *single = nullptr;
+    int allCount = 0, singleCount = 0;
+    ASSERT_EQ(ClipLineRecordsInsidePolygon(comb.data(), pc, 0, lines.data(), int(lines.size()), &all, &allCount), 1);
+    for (const LineRecord& line : lines)
+        ASSERT_EQ(ClipLineRecordInsidePolygon(comb.data(), pc, 0, &line, &single, &singleCount), 1);
+    EXPECT_GT(allCount, 400);
+    ASSERT_EQ(allCount, singleCount);
+    for (int k = 0; k < allCount; ++k) {
+        EXPECT_EQ(all[k].start.x, single[k].start.x) << k;
+        EXPECT_EQ(all[k].start.y, single[k].start.y) << k;
+        EXPECT_EQ(all[k].end.x, single[k].end.x) << k;
+        EXPECT_EQ(all[k].end.y, single[k].end.y) << k;
+        EXPECT_EQ(all[k].start.flags, single[k].start.flags) << k;
+        EXPECT_EQ(all[k].end.flags, single[k].end.flags) << k;
+    }
+    ReleaseArray(all);
+    ReleaseArray(single);
+}
+
 // ---- radial test --------------------------------------------------------------------------------
 
 TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {

@@ -78,8 +78,9 @@ std::string Fixed(double v, int precision) {
 // About the length of the text of sheets [begin, end): a LINE per vertex and
 // a LINE with its bend-angle TEXT per straight line, at the usual length of
 // their numbers.  Only a hint for the room reserved.
+constexpr size_t kPerVertex = 110, kPerLine = 330;
+
 size_t SheetsDxfEstimate(const fw::TechResult& tech, int begin, int end) {
-    constexpr size_t kPerVertex = 110, kPerLine = 330;
     size_t vertices = 0, lines = 0;
     auto add = [&]<class T>(const fw::List<T>& list) {
         if constexpr (std::is_same_v<T, fw::ContourVertex>) vertices += size_t(std::max(list.count, 0));
@@ -109,9 +110,22 @@ KindTexts SheetsDxf(const fw::TechResult& tech, const DxfSettings& settings, int
 
 // Sheets a thread writes at the least.
 constexpr int64_t kSheetsPerWriter = 64;
+// Lines of an annotation group a thread writes at the least.
+constexpr int64_t kLinesPerWriter = 16384;
 
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
+
+}  // namespace
+
+namespace {
+
+// Copies a short part of a pair: a loop, as the parts are a few characters
+// and a call to copy each would cost more than the copying.
+char* Put(char* p, std::string_view part) {
+    for (const char c : part) *p++ = c;
+    return p;
+}
 
 }  // namespace
 
@@ -123,22 +137,38 @@ void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_
         out_.append(code).append(end).append(value).append(end);
         return;
     }
-    char* p = pair;
-    for (std::string_view part : {code, end, value, end}) {
-        std::memcpy(p, part.data(), part.size());
-        p += part.size();
-    }
-    out_.append(pair, n);
+    out_.append(pair, size_t(Put(Put(Put(Put(pair, code), end), value), end) - pair));
 }
 
-std::string DxfWriter::Coord(double v) const { return Fixed(settings_.inch ? v / kMmPerInch : v, 6); }
+void DxfWriter::FixedPair(std::string_view code, double v, int precision, std::string_view end) {
+    // The code and the line ends of a pair are a few characters.
+    char pair[kFixedTextRoom + 32];
+    if (code.size() + 2 * end.size() > 32) {
+        Pair(code, Fixed(v, precision), end);
+        return;
+    }
+    char* p = WriteFixed(v, precision, Put(Put(pair, code), end));
+    out_.append(pair, size_t(Put(p, end) - pair));
+}
+
+void DxfWriter::CoordPair(std::string_view code, double v) {
+    FixedPair(code, settings_.inch ? v / kMmPerInch : v, 6);
+}
 
 void DxfWriter::LayerLine(int layer) {
-    std::string name;
+    // The marking layers are named by their method's digit.
+    char digit[1];
+    std::string_view name = "0";
     switch (layer) {
     case kLayerCut: name = "0"; break;
-    case kLayerPowder: name = std::to_string(MarkingLayer(settings_.powderMethod)); break;
-    case kLayerPunch: name = std::to_string(MarkingLayer(settings_.punchMethod)); break;
+    case kLayerPowder:
+        digit[0] = char('0' + MarkingLayer(settings_.powderMethod));
+        name = {digit, 1};
+        break;
+    case kLayerPunch:
+        digit[0] = char('0' + MarkingLayer(settings_.punchMethod));
+        name = {digit, 1};
+        break;
     case kLayerKind4: name = "7"; break;
     case kLayerKind5: name = "3"; break;
     case kLayerThickness: name = "9"; break;
@@ -157,25 +187,25 @@ void DxfWriter::WriteDxfLine(const fw::ContourVertex& start, const fw::ContourVe
                              int layer) {
     Pair("  0", "LINE");
     LayerLine(layer);
-    Pair(" 10", Coord(start.x));
-    Pair(" 20", Coord(start.y));
-    Pair(" 11", Coord(end.x));
-    Pair(" 21", Coord(end.y));
+    CoordPair(" 10", start.x);
+    CoordPair(" 20", start.y);
+    CoordPair(" 11", end.x);
+    CoordPair(" 21", end.y);
 }
 
 void DxfWriter::WriteDxfMarker(const fw::ContourVertex& point, int layer) {
     Pair("  0", "POINT", "\n");
     LayerLine(layer);
-    Pair(" 10", Coord(point.x));
-    Pair(" 20", Coord(point.y));
+    CoordPair(" 10", point.x);
+    CoordPair(" 20", point.y);
 }
 
 void DxfWriter::WriteDxfStopPoint(const fw::ContourVertex& vertex) {
     Pair("  0", "POINT");
     Pair("  8", "0");
     Pair(" 62", "1");
-    Pair(" 10", Coord(vertex.x));
-    Pair(" 20", Coord(vertex.y));
+    CoordPair(" 10", vertex.x);
+    CoordPair(" 20", vertex.y);
     Pair(" 39", "0");
 }
 
@@ -183,12 +213,12 @@ void DxfWriter::WriteDxfText(fw::Point2 at, std::string_view text, double height
                              double rotation, int layer) {
     Pair("  0", "TEXT", "\n");
     LayerLine(layer);
-    Pair(" 10", Coord(at.x));
-    Pair(" 20", Coord(at.y));
+    CoordPair(" 10", at.x);
+    CoordPair(" 20", at.y);
     Pair(" 1", text, "\n");
-    Pair(" 40", Fixed(height, 6), "\n");
+    FixedPair(" 40", height, 6, "\n");
     Pair(" 41", "1.000000", "\n");
-    Pair(" 50", Fixed(rotation, 6), "\n");
+    FixedPair(" 50", rotation, 6, "\n");
 }
 
 void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
@@ -242,19 +272,35 @@ void DxfWriter::WriteDxfPart(const fw::TechPart& part, int kind) {
 
 void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int kind) {
     if (group.lines.count <= 0 || !group.lines.items || group.kind != kind) return;
-    for (int i = 0; i < group.lines.count; ++i) {
-        const fw::LineRecord& line = group.lines.items[i];
-        WriteDxfLine(line.start, line.end, kind);
-        if (std::fabs(line.value) >= 0.1 && settings_.lineDetailMode != 1) {
-            const fw::Point2 middle{(line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2};
-            double degrees =
-                std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 /
-                std::numbers::pi;
-            if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
-            const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
-            // Whole degrees, truncated toward zero.
-            WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
-        }
+    const int64_t count = group.lines.count;
+    if (count < 2 * kLinesPerWriter) {
+        for (int64_t i = 0; i < count; ++i) WriteAnnotationLine(group.lines.items[i], kind);
+        return;
+    }
+    // The lines of a large group (many bend lines) are written in ranges
+    // side by side, their texts then taken in turn.
+    std::vector<std::string> parts = fw::PartsInOrder(count, kLinesPerWriter, 0, [&](int64_t begin, int64_t end) {
+        DxfWriter w(settings_);
+        w.Reserve(kPerLine * size_t(end - begin));
+        for (int64_t i = begin; i < end; ++i) w.WriteAnnotationLine(group.lines.items[i], kind);
+        return w.TakeText();
+    });
+    for (std::string& text : parts) {
+        out_ += text;
+        std::string().swap(text);
+    }
+}
+
+void DxfWriter::WriteAnnotationLine(const fw::LineRecord& line, int kind) {
+    WriteDxfLine(line.start, line.end, kind);
+    if (std::fabs(line.value) >= 0.1 && settings_.lineDetailMode != 1) {
+        const fw::Point2 middle{(line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2};
+        double degrees =
+            std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 / std::numbers::pi;
+        if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
+        const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
+        // Whole degrees, truncated toward zero.
+        WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
     }
 }
 

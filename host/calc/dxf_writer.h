@@ -74,7 +74,12 @@ private:
     // end vertex.
     void WriteOutline(const fw::List<fw::ContourVertex>& outline, int kind);
     void WriteStopPoints(const fw::ContourVertex& vertex);
-    std::string Coord(double v) const;
+    // A line of an annotation group, with its bend-angle text where it has one.
+    void WriteAnnotationLine(const fw::LineRecord& line, int kind);
+    // A pair whose value is v with `precision` decimals, written in place.
+    void FixedPair(std::string_view code, double v, int precision, std::string_view end = "\r\n");
+    // A pair of a coordinate: six decimals, in inches when the settings ask.
+    void CoordPair(std::string_view code, double v);
 
     DxfSettings settings_;
     std::string out_;

@@ -214,6 +214,44 @@ TEST(DxfAnnotationGroup, BendAnglesAreWrittenAtTheMiddleOfTheirLines) {
     EXPECT_TRUE(Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 2); }).empty());
 }
 
+// A group of many bend lines is written in ranges of lines on several
+// threads: the text is the one of every line and its angle text in turn.
+TEST(DxfAnnotationGroup, ManyLinesWrittenSideBySideGiveTheTextOfOneWriter) {
+    ResultBuilder b;
+    fw::TechSheet sheet{};
+    std::vector<fw::AnnotationGroup> groups;
+    for (int g = 0; g < 2; ++g) {
+        fw::AnnotationGroup group{};
+        group.kind = fw::kKindPowder;
+        const int n = g == 0 ? 40001 : 100;  // beyond two ranges, and a few
+        group.lines.items = static_cast<fw::LineRecord*>(fw::AllocArray(n, sizeof(fw::LineRecord)));
+        group.lines.count = n;
+        for (int i = 0; i < n; ++i) {
+            fw::LineRecord& l = group.lines.items[i];
+            l.start.x = 0.001 * i, l.start.y = g;
+            l.end.x = 0.001 * i + (i % 7) - 3, l.end.y = 50 + 0.1 * (i % 11);
+            l.value = i % 3 ? 90.0 - 0.001 * i : 0;  // every third line without a text
+        }
+        groups.push_back(group);
+    }
+    sheet.annotationGroups = {int32_t(groups.size()), groups.data()};
+    DxfSettings settings;
+    settings.lineDetailMode = 3;
+    fw::SetMostThreads(1);
+    DxfWriter one(settings);
+    one.WriteDxfSheet(sheet, fw::kKindPowder);
+    for (int threads : {3, 8}) {
+        fw::SetMostThreads(threads);
+        DxfWriter many(settings);
+        many.WriteDxfSheet(sheet, fw::kKindPowder);
+        EXPECT_TRUE(many.Text() == one.Text()) << threads << " threads";
+    }
+    EXPECT_EQ(Entities([&](DxfWriter& w) { w.WriteDxfSheet(sheet, fw::kKindPowder); }, settings).size(),
+              size_t(40001 + 26667 + 100 + 66));
+    fw::SetMostThreads(0);
+    for (fw::AnnotationGroup& group : groups) fw::ReleaseArray(group.lines.items);
+}
+
 TEST(DxfLayers, MarkingMethodsNameTheLayersOfMarkedLines) {
     struct Case {
         int kind;
