@@ -15,8 +15,10 @@ namespace fw {
 
 namespace {
 
-// Runs of 32 triangles per thread at the least.
+// Runs of 32 triangles per thread at the least; the meshes whose
+// centroids are taken in space order.
 constexpr int64_t kRunsPerRange = 32;
+constexpr int32_t kSpaceOrderFrom = 2048;
 
 // IsPointInsideConvexSurface for many points against one surface, with the
 // same result.  The planes are taken in groups of neighbours; a bound on
@@ -130,6 +132,9 @@ public:
         }
         return true;
     }
+
+    // The planes are many enough to be taken in tiers of groups.
+    bool Many() const { return !tiers_.empty(); }
 
     // True when every point of the box lies in front of the plane that
     // last turned a point away, or of another of its group, by more than
@@ -388,7 +393,11 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                           std::isfinite(centroids[size_t(k)].z);
             for (int32_t k = first; k < end; ++k) (bounded ? finite : plain).push_back(k);
         }
-        const std::vector<int32_t> near = SpaceOrder(centroids, finite);
+        // A short list is taken in its own order: sorting would cost more
+        // than the closer runs save.
+        const std::vector<int32_t> near = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite) : finite;
+        // Parts narrow the groups only where there are many.
+        const int32_t step = branch.Many() ? kPart : kRun;
         const auto test = [&](const std::vector<int32_t>& order, bool bounded, int64_t begin, int64_t end) {
             ConvexTest::Near near(branch);
             const auto size = int64_t(order.size());
@@ -398,10 +407,11 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 const detail::Box3 box = BoxOf(centroids, run, count);
                 if (bounded && branch.Outside(box, near)) continue;
                 near.Reset(box);
-                for (int32_t part = 0; part < count; part += kPart) {
-                    const int32_t stop = std::min(count, part + kPart);
-                    const detail::Box3 partBox = BoxOf(centroids, run + part, stop - part);
-                    if (bounded && branch.Outside(partBox, near)) continue;
+                for (int32_t part = 0; part < count; part += step) {
+                    const int32_t stop = std::min(count, part + step);
+                    const bool whole = part == 0 && stop == count;
+                    const detail::Box3 partBox = whole ? box : BoxOf(centroids, run + part, stop - part);
+                    if (!whole && bounded && branch.Outside(partBox, near)) continue;
                     near.Narrow(partBox);
                     for (int32_t i = part; i < stop; ++i) {
                         const Point3& c = centroids[size_t(run[i])];
