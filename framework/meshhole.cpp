@@ -1,6 +1,7 @@
 // Removal of the triangles of a mesh that lie in the hole a convex branch
 // surface leaves in it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -320,39 +321,50 @@ detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int3
     return {lo, hi};
 }
 
-// Spreads the low ten bits of v to every third bit.
-uint32_t Spread3(uint32_t v) {
-    v &= 0x3ff;
-    v = (v | (v << 16)) & 0x030000ff;
-    v = (v | (v << 8)) & 0x0300f00f;
-    v = (v | (v << 4)) & 0x030c30c3;
-    v = (v | (v << 2)) & 0x09249249;
-    return v;
-}
+// The bits of a seven-bit number spread to every third bit.
+constexpr std::array<uint32_t, 128> kSpread = [] {
+    std::array<uint32_t, 128> spread{};
+    for (uint32_t v = 0; v < 128; ++v)
+        for (uint32_t bit = 0; bit < 7; ++bit) spread[v] |= (v >> bit & 1) << (3 * bit);
+    return spread;
+}();
 
-// The indices of the points in the order of a Z curve over their box, so
-// that neighbours in the order lie near each other in space.
+// The indices of the points in the order of a Z curve over a grid of 128
+// cells a side on their box (in the given order within a cell), so that
+// neighbours in the order lie near each other in space.
 std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which) {
     if (which.empty()) return {};
     const detail::Box3 whole = BoxOf(points, which.data(), int32_t(which.size()));
     const double lo[3] = {whole.lo.x, whole.lo.y, whole.lo.z};
-    double scale[3];
     const double hi[3] = {whole.hi.x, whole.hi.y, whole.hi.z};
-    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? 1023.0 / (hi[i] - lo[i]) : 0.0;
-    std::vector<uint64_t> keys;
-    keys.reserve(which.size());
-    for (const int32_t k : which) {
-        const Point3& p = points[size_t(k)];
+    double scale[3];
+    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? 127.0 / (hi[i] - lo[i]) : 0.0;
+    const size_t n = which.size();
+    std::vector<uint32_t> keys(n), nextKeys(n);
+    std::vector<int32_t> order(which), next(n);
+    for (size_t j = 0; j < n; ++j) {
+        const Point3& p = points[size_t(which[j])];
         const double c[3] = {p.x, p.y, p.z};
         uint32_t code = 0;
-        for (int i = 0; i < 3; ++i)
-            code |= Spread3(uint32_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 1023.0))) << i;
-        keys.push_back(uint64_t(code) << 32 | uint32_t(k));
+        for (int i = 0; i < 3; ++i) code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 127.0))] << i;
+        keys[j] = code;
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<int32_t> order;
-    order.reserve(keys.size());
-    for (const uint64_t key : keys) order.push_back(int32_t(uint32_t(key)));
+    // The low eleven bits first, then the high ten, each pass keeping the
+    // order of equal digits.
+    std::vector<uint32_t> start(2049);
+    for (const int shift : {0, 11}) {
+        const uint32_t mask = shift ? 1023 : 2047;
+        std::fill(start.begin(), start.end(), 0);
+        for (const uint32_t key : keys) ++start[(key >> shift & mask) + 1];
+        for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+        for (size_t j = 0; j < n; ++j) {
+            const uint32_t at = start[keys[j] >> shift & mask]++;
+            if (!shift) nextKeys[at] = keys[j];
+            next[at] = order[j];
+        }
+        keys.swap(nextKeys);
+        order.swap(next);
+    }
     return order;
 }
 
@@ -377,40 +389,56 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         // of near ones: a run whose box lies clearly in front of a plane of
         // the branch is passed without the test of each centroid, and the
         // centroids of the others are tested against the groups of planes
-        // the box of their part of the run may reach.  Each centroid's answer
-        // is that of its own test, whatever run it is in; a run of the list
-        // with a centroid off the finite numbers keeps its neighbours in the
-        // list, as its boxes do not bound it.
+        // the box of their part of the run may reach.  Each finite centroid's
+        // answer is that of its own test, whatever run it is in; a run of the
+        // list with a centroid off the finite numbers is taken as it stands,
+        // whole, as the single runs of the list were before.
         constexpr int32_t kRun = 32, kPart = 8;
         std::vector<char> inside(centroids.size(), 0);
-        std::vector<int32_t> finite, plain;
-        finite.reserve(centroids.size());
+        std::vector<int32_t> finite(centroids.size()), listed;
+        size_t held = 0;
         for (int32_t first = 0; first < n; first += kRun) {
             const int32_t end = std::min(n, first + kRun);
-            bool bounded = true;
-            for (int32_t k = first; k < end && bounded; ++k)
-                bounded = std::isfinite(centroids[size_t(k)].x) && std::isfinite(centroids[size_t(k)].y) &&
-                          std::isfinite(centroids[size_t(k)].z);
-            for (int32_t k = first; k < end; ++k) (bounded ? finite : plain).push_back(k);
+            // x * 0 is 0 for a finite x and NaN else.
+            double zero = 0;
+            for (int32_t k = first; k < end; ++k) {
+                const Point3& c = centroids[size_t(k)];
+                zero += c.x * 0 + c.y * 0 + c.z * 0;
+            }
+            for (int32_t k = first; k < end; ++k) (zero == 0 ? finite[held++] : listed.emplace_back()) = k;
         }
+        finite.resize(held);
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
-        const std::vector<int32_t> near = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite) : finite;
+        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite) : finite;
         // Parts narrow the groups only where there are many.
-        const int32_t step = branch.Many() ? kPart : kRun;
-        const auto test = [&](const std::vector<int32_t>& order, bool bounded, int64_t begin, int64_t end) {
+        const int32_t parted = branch.Many() ? kPart : kRun;
+        const auto test = [&](const std::vector<int32_t>& order, bool asListed, int64_t begin, int64_t end) {
             ConvexTest::Near near(branch);
+            const int32_t step = asListed ? kRun : parted;
             const auto size = int64_t(order.size());
             for (int64_t first = begin * kRun; first < std::min(size, end * kRun); first += kRun) {
                 const auto count = int32_t(std::min<int64_t>(kRun, size - first));
                 const int32_t* run = order.data() + first;
-                const detail::Box3 box = BoxOf(centroids, run, count);
+                // The boxes of the parts, and the run's around them.
+                detail::Box3 parts[kRun / kPart];
+                for (int32_t part = 0; part < count; part += step)
+                    parts[part / step] = BoxOf(centroids, run + part, std::min(count, part + step) - part);
+                detail::Box3 box = parts[0];
+                for (int32_t part = step; part < count; part += step) {
+                    const detail::Box3& b = parts[part / step];
+                    box.lo = {std::min(box.lo.x, b.lo.x), std::min(box.lo.y, b.lo.y), std::min(box.lo.z, b.lo.z)};
+                    box.hi = {std::max(box.hi.x, b.hi.x), std::max(box.hi.y, b.hi.y), std::max(box.hi.z, b.hi.z)};
+                }
+                const bool bounded = !asListed || (std::isfinite(box.lo.x) && std::isfinite(box.lo.y) &&
+                                                   std::isfinite(box.lo.z) && std::isfinite(box.hi.x) &&
+                                                   std::isfinite(box.hi.y) && std::isfinite(box.hi.z));
                 if (bounded && branch.Outside(box, near)) continue;
                 near.Reset(box);
                 for (int32_t part = 0; part < count; part += step) {
                     const int32_t stop = std::min(count, part + step);
                     const bool whole = part == 0 && stop == count;
-                    const detail::Box3 partBox = whole ? box : BoxOf(centroids, run + part, stop - part);
+                    const detail::Box3& partBox = parts[part / step];
                     if (!whole && bounded && branch.Outside(partBox, near)) continue;
                     near.Narrow(partBox);
                     for (int32_t i = part; i < stop; ++i) {
@@ -423,9 +451,9 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
             }
         };
         // Long meshes are taken in ranges of runs side by side.
-        ForRanges((int64_t(near.size()) + kRun - 1) / kRun, kRunsPerRange,
-                  [&](int64_t begin, int64_t end) { test(near, true, begin, end); });
-        test(plain, false, 0, (int64_t(plain.size()) + kRun - 1) / kRun);
+        ForRanges((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange,
+                  [&](int64_t begin, int64_t end) { test(spaced, false, begin, end); });
+        test(listed, true, 0, (int64_t(listed.size()) + kRun - 1) / kRun);
         size_t total = 0;
         for (const char in : inside) total += in ? 0 : 1;
         Triangle* block = nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -434,6 +435,13 @@ TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
         }
         const double d = i % 4 < 2 ? 1e-3 : 2;  // small and larger triangles
         triangles.push_back({{c.x - d, c.y, c.z}, {c.x + d, c.y - d, c.z}, {c.x, c.y + d, c.z + d}});
+    }
+    // A few off the numbers, inside the branch but for one coordinate: the
+    // runs around them are taken as they stand in the list.
+    for (const size_t at : {size_t(100), size_t(2500), size_t(2501), size_t(5999)}) {
+        const Point3 c = OnBranch(b, 100, 0, 0.5);
+        const double off = at % 2 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+        triangles[at] = {{c.x, c.y, c.z}, {c.x + 1, off, c.z}, {c.x, c.y + 1, c.z + 1}};
     }
     std::vector<Triangle> expected;
     for (const Triangle& t : triangles) {
