@@ -138,13 +138,14 @@ public:
     bool Many() const { return !tiers_.empty(); }
 
     // True when every point of the box lies in front of the plane that
-    // last turned a point away, or of another of its group, by more than
+    // last turned a point away, or of a neighbour of it, by more than
     // the roundings of the single-point test: Inside gives false for each.
     bool Outside(const detail::Box3& box, Near& near) const {
         const int32_t last = near.last;
         if (last < 0) return false;
-        const int32_t first = last / kGroupSize * kGroupSize;
-        const int32_t end = std::min<int32_t>(first + kGroupSize, int32_t(planes_.size()));
+        // Its near neighbours in the list face much the same way.
+        const int32_t first = std::max(last - kNeighbours, 0);
+        const int32_t end = std::min<int32_t>(last + kNeighbours + 1, int32_t(planes_.size()));
         if (InFrontOfPlane(box, last)) return true;
         for (int32_t k = first; k < end; ++k) {
             if (k != last && InFrontOfPlane(box, k)) {
@@ -156,7 +157,7 @@ public:
     }
 
 private:
-    static constexpr int32_t kGroupSize = 16, kWidestTier = 8;
+    static constexpr int32_t kGroupSize = 16, kWidestTier = 8, kNeighbours = 3;
 
     struct Group;
 
