@@ -114,7 +114,16 @@ public:
     // The point lies behind every plane.  With `inBox`, the point lies in
     // near's box and only the groups it gives are looked at.
     bool Inside(const Point3& p, Near& near, bool inBox) const {
-        if (near.last >= 0 && InFront(p, near.last)) return false;
+        if (near.last >= 0) {
+            if (InFront(p, near.last)) return false;
+            // Then its near neighbours, before any bound is worked out.
+            const int32_t last = near.last;
+            for (int32_t k = std::max(last - kNeighbours, 0); k <= std::min<int32_t>(last + kNeighbours, int32_t(planes_.size()) - 1); ++k)
+                if (k != last && InFront(p, k)) {
+                    near.last = k;
+                    return false;
+                }
+        }
         if (!inBox) {
             for (const Group& g : groups_)
                 if (InFrontInGroup(p, g, near.last)) return false;
