@@ -102,7 +102,8 @@ public:
             }
             const std::vector<Group>& nodes = tier > 0 ? test_.tiers_[size_t(tier - 1)] : test_.groups_;
             if (test_.PassesGroup(box_, test_.tiers_[size_t(tier)][size_t(i)])) return;
-            for (int32_t j = 2 * i; j < std::min<int32_t>(2 * i + 2, int32_t(nodes.size())); ++j) Collect(tier - 1, j);
+            for (int32_t j = 2 * i; j < std::min<int32_t>(2 * i + 2, int32_t(nodes.size())); ++j)
+                Collect(tier - 1, j);
         }
 
         const ConvexTest& test_;
@@ -118,7 +119,8 @@ public:
             if (InFront(p, near.last)) return false;
             // Then its near neighbours, before any bound is worked out.
             const int32_t last = near.last;
-            for (int32_t k = std::max(last - kNeighbours, 0); k <= std::min<int32_t>(last + kNeighbours, int32_t(planes_.size()) - 1); ++k)
+            const int32_t end = std::min<int32_t>(last + kNeighbours + 1, int32_t(planes_.size()));
+            for (int32_t k = std::max(last - kNeighbours, 0); k < end; ++k)
                 if (k != last && InFront(p, k)) {
                     near.last = k;
                     return false;
@@ -233,7 +235,8 @@ private:
         if (g.framed) {
             // The largest parts of a point of the box minus the centre along
             // the group's three directions.
-            const double mid[3] = {(lo[0] + hi[0]) / 2 - c[0], (lo[1] + hi[1]) / 2 - c[1], (lo[2] + hi[2]) / 2 - c[2]};
+            const double mid[3] = {(lo[0] + hi[0]) / 2 - c[0], (lo[1] + hi[1]) / 2 - c[1],
+                                   (lo[2] + hi[2]) / 2 - c[2]};
             const double half[3] = {(hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2};
             auto most = [&](const Point3& e) {
                 return std::fabs(mid[0] * e.x + mid[1] * e.y + mid[2] * e.z) + half[0] * std::fabs(e.x) +
@@ -356,7 +359,8 @@ std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::ve
         const Point3& p = points[size_t(which[j])];
         const double c[3] = {p.x, p.y, p.z};
         uint32_t code = 0;
-        for (int i = 0; i < 3; ++i) code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 127.0))] << i;
+        for (int i = 0; i < 3; ++i)
+            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 127.0))] << i;
         keys[j] = code;
     }
     // The low eleven bits first, then the high ten, each pass keeping the

@@ -426,12 +426,14 @@ TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
         } else {
             // A hair's breadth from the plane of a triangle of the branch,
             // on it far along its long edge and up to its width across.
-            const Triangle& f = branch.surface.triangles.items[random() % uint32_t(branch.surface.triangles.count)];
+            const SpaceSurface& s = branch.surface;
+            const Triangle& f = s.triangles.items[random() % uint32_t(s.triangles.count)];
             const Point3 n = TriangleNormal(f), g = Centroid(f);
             const Point3 u = Sub3(f.b, f.a), v = Sub3(f.c, f.a);
             const Point3 longer = Dot3(u, u) > Dot3(v, v) ? u : v, shorter = Dot3(u, u) > Dot3(v, v) ? v : u;
             const double gap = gaps[random() % std::size(gaps)] * 100 / std::sqrt(Dot3(n, n));
-            c = Add3(Add3(g, Scale3(longer, along(random) / 250)), Add3(Scale3(shorter, across(random)), Scale3(n, gap)));
+            c = Add3(Add3(g, Scale3(longer, along(random) / 250)),
+                     Add3(Scale3(shorter, across(random)), Scale3(n, gap)));
         }
         const double d = i % 4 < 2 ? 1e-3 : 2;  // small and larger triangles
         triangles.push_back({{c.x - d, c.y, c.z}, {c.x + d, c.y - d, c.z}, {c.x, c.y + d, c.z + d}});
@@ -440,7 +442,8 @@ TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
     // runs around them are taken as they stand in the list.
     for (const size_t at : {size_t(100), size_t(2500), size_t(2501), size_t(5999)}) {
         const Point3 c = OnBranch(b, 100, 0, 0.5);
-        const double off = at % 2 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+        const double off =
+            at % 2 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
         triangles[at] = {{c.x, c.y, c.z}, {c.x + 1, off, c.z}, {c.x, c.y + 1, c.z + 1}};
     }
     std::vector<Triangle> expected;
