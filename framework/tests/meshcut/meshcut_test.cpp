@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -376,6 +377,103 @@ TEST(RemoveTrianglesInsideMesh, RemovesOnlyInsideOnTheBranchSide) {
     EXPECT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &body.surface, &tube.surface, nullptr), -1);
     EXPECT_EQ(body.surface.triangles.count, 3);
 }
+
+// A branch about the x axis from x = 0 to 250: an ellipse of half axes r0
+// (y) and r0 * squash (z) at x = 0, r1 and r1 * squash at the far end,
+// whose centre moves by `lean` in y along the branch; the far ring turned
+// by `twist` divisions, so that the two triangles of a quad face apart
+// along the axis.
+struct Branch {
+    const char* name;
+    double r0, r1, squash, lean;
+    int n;
+    double twist;
+};
+
+Point3 OnBranch(const Branch& b, double x, double t, double scale) {
+    const double r = b.r0 + (b.r1 - b.r0) * x / 250;
+    return {x, b.lean * x / 250 + scale * r * std::cos(t), kBranchZ + scale * r * b.squash * std::sin(t)};
+}
+
+class HoleRemoval : public testing::TestWithParam<Branch> {};
+
+// Centroids close by the walls of branches of many planes, all round them
+// and far along their axis (past both ends), in no spatial order: only the
+// test of each plane can tell them apart, and the removal, on one thread or
+// several, keeps what the single-point test keeps, in the list's order.
+TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
+    const Branch b = GetParam();
+    Rings rings;
+    for (int i = 0; i <= b.n; ++i) {
+        const double t = -std::numbers::pi / 2 + 2 * std::numbers::pi * (i % b.n) / b.n;
+        rings.a.push_back(OnBranch(b, 0, t, 1));
+        rings.b.push_back(OnBranch(b, 250, t + 2 * std::numbers::pi * b.twist / b.n, 1));
+    }
+    const Mesh branch(rings);
+    const double scales[] = {0, 0.5, 0.99, 1 - 1e-6, 1 - 1e-10, 1 - 1e-14, 1, 1 + 1e-14, 1 + 1e-10, 1.01, 3};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> angle(-std::numbers::pi, std::numbers::pi), along(-400, 650);
+    std::uniform_real_distribution<double> across(-1, 1);
+    const double gaps[] = {-1e-6, -1e-10, -1e-13, 0, 1e-13, 1e-10, 1e-6};
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 6000; ++i) {
+        Point3 c;
+        if (i % 2) {
+            // Some at the facets' corners, where neighbouring planes meet.
+            const double t = i % 3 ? angle(random)
+                                   : -std::numbers::pi / 2 + 2 * std::numbers::pi * double(random() % b.n) / b.n;
+            c = OnBranch(b, along(random), t, scales[random() % std::size(scales)]);
+        } else {
+            // A hair's breadth from the plane of a triangle of the branch,
+            // on it far along its long edge and up to its width across.
+            const SpaceSurface& s = branch.surface;
+            const Triangle& f = s.triangles.items[random() % uint32_t(s.triangles.count)];
+            const Point3 n = TriangleNormal(f), g = Centroid(f);
+            const Point3 u = Sub3(f.b, f.a), v = Sub3(f.c, f.a);
+            const Point3 longer = Dot3(u, u) > Dot3(v, v) ? u : v, shorter = Dot3(u, u) > Dot3(v, v) ? v : u;
+            const double gap = gaps[random() % std::size(gaps)] * 100 / std::sqrt(Dot3(n, n));
+            c = Add3(Add3(g, Scale3(longer, along(random) / 250)),
+                     Add3(Scale3(shorter, across(random)), Scale3(n, gap)));
+        }
+        const double d = i % 4 < 2 ? 1e-3 : 2;  // small and larger triangles
+        triangles.push_back({{c.x - d, c.y, c.z}, {c.x + d, c.y - d, c.z}, {c.x, c.y + d, c.z + d}});
+    }
+    // A few off the numbers, inside the branch but for one coordinate: the
+    // runs around them are taken as they stand in the list.
+    for (const size_t at : {size_t(100), size_t(2500), size_t(2501), size_t(5999)}) {
+        const Point3 c = OnBranch(b, 100, 0, 0.5);
+        const double off =
+            at % 2 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+        triangles[at] = {{c.x, c.y, c.z}, {c.x + 1, off, c.z}, {c.x, c.y + 1, c.z + 1}};
+    }
+    std::vector<Triangle> expected;
+    for (const Triangle& t : triangles) {
+        const Point3 g = Centroid(t);
+        if (!(g.x > 0 && IsPointInsideConvexSurface(&g, &branch.surface) == 1)) expected.push_back(t);
+    }
+    ASSERT_GT(triangles.size() - expected.size(), 500u);
+    ASSERT_GT(expected.size(), 3000u);
+    for (const int threads : {1, 8}) {
+        Mesh body;
+        SetTriangles(body.surface, triangles);
+        SetMostThreads(threads);
+        ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &body.surface, &branch.surface, OnBranchSide), 1);
+        SetMostThreads(0);
+        ASSERT_EQ(body.surface.triangles.count, int32_t(expected.size())) << threads;
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_TRUE(Same(body.surface.triangles.items[k], expected[k])) << "triangle " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, HoleRemoval,
+                         testing::Values(Branch{"Round", 60, 60, 1, 0, 720, 0},
+                                         Branch{"Cone", 80, 20, 1, 0, 512, 0},
+                                         Branch{"Oval", 60, 60, 0.3, 0, 600, 0},
+                                         Branch{"Leaning", 50, 50, 1, 120, 400, 0},
+                                         Branch{"Twisted", 60, 60, 1, 0, 720, 0.5},
+                                         Branch{"TwistedCone", 70, 40, 0.8, 30, 300, 3},
+                                         Branch{"FewPlanes", 60, 30, 0.7, 40, 12, 0}),
+                         [](const testing::TestParamInfo<Branch>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace fw
