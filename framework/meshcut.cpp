@@ -214,7 +214,7 @@ int32_t Readable(const List<T>& list) {
 }
 
 // The two triangle records the cut serves.
-Triangle Corners(const Triangle& t) { return t; }
+const Triangle& Corners(const Triangle& t) { return t; }
 Triangle Corners(const DrawingTriangle& t) { return {t.a, t.b, t.c}; }
 int Cross(const Triangle* t, const Triangle* u, Segment3* s) { return IntersectTriangles(t, u, s); }
 int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
@@ -222,9 +222,15 @@ int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
 }
 double AreaOf(const Triangle& t) { return TriangleArea(&t); }
 double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t); }
-void SetCorners(Triangle& t, const Point3& a, const Point3& b, const Point3& c) { t = {a, b, c}; }
-void SetCorners(DrawingTriangle& t, const Point3& a, const Point3& b, const Point3& c) {
-    t = {0.0, a, b, c};
+template <typename Tri>
+Tri WithCorners(const Point3& a, const Point3& b, const Point3& c);
+template <>
+Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+    return {a, b, c};
+}
+template <>
+DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+    return {0.0, a, b, c};
 }
 
 // How a piece (A, B, C) is split by a chord from P to Q; corners are
@@ -302,16 +308,18 @@ struct CutLine {
     Point3 along;  // crossing.end - crossing.start
     double alongSquared;
     Point3 side;
+    double sideOffset;  // Dot3(side, crossing.start)
     bool sided;  // false when the line has no direction across the plane's normal
 };
 
 CutLine LineOf(const Segment3& crossing, const Point3& normal) {
-    CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, false};
+    CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, 0, false};
     line.alongSquared = Dot3(line.along, line.along);
     line.side = Cross3(Sub3(crossing.end, crossing.start), normal);
     const double length = std::sqrt(Dot3(line.side, line.side));
     line.sided = length > 0;
     if (line.sided) line.side = Scale3(line.side, 1 / length);
+    line.sideOffset = Dot3(line.side, crossing.start);
     return line;
 }
 
@@ -401,14 +409,14 @@ public:
         // A line farther from the piece's centre than its corners by more
         // than the clearance and the roundings of Split's side test misses
         // it there too.
-        const Triangle t = Corners(branch.piece);
+        const Triangle& t = Corners(branch.piece);
         const Point3 centre{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
         const double radius = std::sqrt(std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
                                                   SquaredDistance(centre, t.c)}));
         const double reach = radius * (1 + 1e-9) + kClear + rounding_;
         for (uint32_t l = branch.from; l < count_; ++l) {
             const CutLine& line = lines_[l];
-            if (line.sided && std::fabs(Dot3(line.side, Sub3(centre, line.crossing.start))) > reach) continue;
+            if (line.sided && std::fabs(Dot3(line.side, centre) - line.sideOffset) > reach) continue;
             madeCount = Split(branch.piece, line, made, l + 1);
             if (madeCount >= 0) return l;
         }
@@ -422,7 +430,7 @@ private:
     // -1 when the line leaves the piece as it is, else the number of pieces
     // kept (0: the piece is dropped).
     int Split(const Tri& piece, const CutLine& line, Branch made[3], uint32_t next) const {
-        const Triangle t = Corners(piece);
+        const Triangle& t = Corners(piece);
         if (line.sided) {
             const double da = Dot3(line.side, Sub3(t.a, line.crossing.start)),
                          db = Dot3(line.side, Sub3(t.b, line.crossing.start)),
@@ -435,7 +443,11 @@ private:
         Point3 hit[3];
         double edgeSquared[3];
         int r[3];
-        for (int e = 0; e < 3; ++e) r[e] = LineMeetsEdge(line, pts[e], pts[(e + 1) % 3], &hit[e], &edgeSquared[e]);
+        // A chord crossing the first two edges inside them is taken whatever
+        // the line does at the third.
+        r[0] = LineMeetsEdge(line, pts[0], pts[1], &hit[0], &edgeSquared[0]);
+        r[1] = LineMeetsEdge(line, pts[1], pts[2], &hit[1], &edgeSquared[1]);
+        r[2] = r[0] >= 1 && r[1] >= 1 ? -1 : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2]);
         static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
         const int* pair = nullptr;
         for (int least = 1; least >= 0 && !pair; --least) {
@@ -482,8 +494,7 @@ private:
             const double nn = Dot3(n, n);
             const int side = twiceArea_.Side(nn);
             if (!(side != 0 ? side > 0 : std::sqrt(nn) / 2 > minArea_)) continue;
-            made[count] = {piece, next, true};
-            SetCorners(made[count].piece, p, q, s);
+            made[count] = {WithCorners<Tri>(p, q, s), next, true};
             ++count;
         }
         return count;
@@ -657,14 +668,15 @@ private:
             if (stack.size() > bottom + 1 && wanted_.load(std::memory_order_relaxed) > 0 &&
                 cut.Count() - stack[bottom].from >= kHeavyLines && Hand(node, stack[bottom]))
                 ++bottom;
-            const Branch b = stack.back();
-            stack.pop_back();
+            // The pieces of a split branch take its place, the first on top.
             Branch made[3];
             int madeCount = 0;
-            if (cut.NextSplit(b, made, madeCount) == cut.Count()) {
-                if (cut.Keeps(b)) node.leaves.push_back(b.piece);
+            if (cut.NextSplit(stack.back(), made, madeCount) == cut.Count()) {
+                if (cut.Keeps(stack.back())) node.leaves.push_back(stack.back().piece);
+                stack.pop_back();
                 continue;
             }
+            stack.pop_back();
             for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
         }
     }
