@@ -308,19 +308,30 @@ struct CutLine {
     Point3 along;  // crossing.end - crossing.start
     double alongSquared;
     Point3 side;
-    double sideOffset;  // Dot3(side, crossing.start)
     bool sided;  // false when the line has no direction across the plane's normal
 };
 
+// Where a line lies across the triangle's plane, for the quick test of the
+// lines that miss a piece: a point's side is Dot3(across, point) - offset;
+// every point lies at 0 from a line without a side.
+struct LineSide {
+    Point3 across;
+    double offset;
+};
+
 CutLine LineOf(const Segment3& crossing, const Point3& normal) {
-    CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, 0, false};
+    CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, false};
     line.alongSquared = Dot3(line.along, line.along);
     line.side = Cross3(Sub3(crossing.end, crossing.start), normal);
     const double length = std::sqrt(Dot3(line.side, line.side));
     line.sided = length > 0;
     if (line.sided) line.side = Scale3(line.side, 1 / length);
-    line.sideOffset = Dot3(line.side, crossing.start);
     return line;
+}
+
+LineSide SideOf(const CutLine& line) {
+    if (!line.sided) return {};
+    return {line.side, Dot3(line.side, line.crossing.start)};
 }
 
 // IntersectLineWithSegment3D of the line with the edge from s to e.
@@ -387,8 +398,8 @@ public:
         bool kept;      // made by a split, so known to have area
     };
 
-    TriangleCut(const Tri& triangle, const CutLine* lines, uint32_t count, double minArea)
-        : lines_(lines), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
+    TriangleCut(const Tri& triangle, const CutLine* lines, const LineSide* sides, uint32_t count, double minArea)
+        : lines_(lines), sides_(sides), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
         const Triangle t = Corners(triangle);
         double m = 0;
         auto take = [&](const Point3& p) { m = std::max({m, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); };
@@ -415,9 +426,8 @@ public:
                                                   SquaredDistance(centre, t.c)}));
         const double reach = radius * (1 + 1e-9) + kClear + rounding_;
         for (uint32_t l = branch.from; l < count_; ++l) {
-            const CutLine& line = lines_[l];
-            if (line.sided && std::fabs(Dot3(line.side, centre) - line.sideOffset) > reach) continue;
-            madeCount = Split(branch.piece, line, made, l + 1);
+            if (std::fabs(Dot3(sides_[l].across, centre) - sides_[l].offset) > reach) continue;
+            madeCount = Split(branch.piece, lines_[l], made, l + 1);
             if (madeCount >= 0) return l;
         }
         return count_;
@@ -501,6 +511,7 @@ private:
     }
 
     const CutLine* lines_;
+    const LineSide* sides_;
     uint32_t count_;
     double minArea_;
     RootBound twiceArea_;
@@ -515,6 +526,7 @@ struct CrossedTriangles {
     std::vector<int32_t> triangle;  // ascending
     std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
     std::vector<CutLine> lines;
+    std::vector<LineSide> sides;  // of the lines
 };
 
 // The cut of a list on several threads at once.  The threads first take
@@ -539,8 +551,10 @@ public:
         });
     }
 
-    // The pieces of the list in its order, each tree's in the tree's order.
-    void AppendPieces(std::vector<Tri>& out) const {
+    // The pieces of the list in its order, each tree's in the tree's order,
+    // as runs put(first, count).
+    template <typename Put>
+    void EachRun(const Put& put) const {
         const int32_t n = Readable(list_);
         for (size_t c = 0; c < chunks_.size(); ++c) {
             const Chunk& chunk = chunks_[c];
@@ -548,18 +562,12 @@ public:
             for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
                 const Tri& triangle = list_.items[t];
                 if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
-                    Append(*chunk.roots[k++], out);
+                    Each(*chunk.roots[k++], put);
                 } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
-                    out.push_back(triangle);
+                    put(&triangle, size_t(1));
                 }
             }
         }
-    }
-
-    size_t PieceCount() const {
-        size_t total = size_t(Readable(list_));
-        for (const Node& node : nodes_) total += node.leaves.size();
-        return total;
     }
 
 private:
@@ -579,9 +587,10 @@ private:
     static uint32_t Left(const Node* node) { return node->cut->Count() - node->branch.from; }
     static bool Lighter(const Node* a, const Node* b) { return Left(a) < Left(b); }
 
-    static void Append(const Node& node, std::vector<Tri>& out) {
-        out.insert(out.end(), node.leaves.begin(), node.leaves.end());
-        for (size_t i = node.handed.size(); i-- > 0;) Append(*node.handed[i], out);
+    template <typename Put>
+    static void Each(const Node& node, const Put& put) {
+        if (!node.leaves.empty()) put(node.leaves.data(), node.leaves.size());
+        for (size_t i = node.handed.size(); i-- > 0;) Each(*node.handed[i], put);
     }
 
     void Work() {
@@ -652,7 +661,8 @@ private:
         for (size_t k = 0; k < crossed.triangle.size(); ++k) {
             const Tri& triangle = list_.items[crossed.triangle[k]];
             const uint32_t end = k + 1 < crossed.first.size() ? crossed.first[k + 1] : uint32_t(crossed.lines.size());
-            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], end - crossed.first[k],
+            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k],
+                                    crossed.sides.data() + crossed.first[k], end - crossed.first[k],
                                     AreaOf(triangle) * emptyPiece_);
         }
     }
@@ -837,8 +847,10 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
                           [&](int32_t u) {
                               if (Apart(flat, flats[size_t(u)])) return false;
                               Segment3 crossing{};
-                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
+                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1) {
                                   part.lines.push_back(LineOf(crossing, normal));
+                                  part.sides.push_back(SideOf(part.lines.back()));
+                              }
                               return false;
                           },
                           stack);
@@ -852,18 +864,23 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
         shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
-        std::vector<Tri> kept;
-        kept.reserve(shared.PieceCount());
-        shared.AppendPieces(kept);
-        if (kept.size() > size_t(INT32_MAX)) return -1;
+        // Counted first, then copied once into a block of exactly that many.
+        size_t kept = 0;
+        shared.EachRun([&](const Tri*, size_t count) { kept += count; });
+        if (kept > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
-        if (!kept.empty()) {
-            block = tech::CopyBlock(kept.data(), int32_t(kept.size()));
+        if (kept > 0) {
+            block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return -1;
+            Tri* at = block;
+            shared.EachRun([&](const Tri* first, size_t count) {
+                std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
+                at += count;
+            });
         }
         ReleaseArray(list->items);
         list->items = block;
-        list->count = int32_t(kept.size());
+        list->count = int32_t(kept);
         return 1;
     } catch (const std::bad_alloc&) {
         return -1;
