@@ -575,7 +575,9 @@ private:
     struct Node {
         const TriangleCut<Tri>* cut;
         Branch branch;
-        std::vector<Tri> leaves;
+        // In blocks of growing size, filled in turn: a long tree's pieces
+        // are not moved as they come.
+        std::vector<std::vector<Tri>> leaves;
         std::vector<Node*> handed;
     };
     struct Chunk {
@@ -589,7 +591,7 @@ private:
 
     template <typename Put>
     static void Each(const Node& node, const Put& put) {
-        if (!node.leaves.empty()) put(node.leaves.data(), node.leaves.size());
+        for (const std::vector<Tri>& block : node.leaves) put(block.data(), block.size());
         for (size_t i = node.handed.size(); i-- > 0;) Each(*node.handed[i], put);
     }
 
@@ -682,13 +684,21 @@ private:
             Branch made[3];
             int madeCount = 0;
             if (cut.NextSplit(stack.back(), made, madeCount) == cut.Count()) {
-                if (cut.Keeps(stack.back())) node.leaves.push_back(stack.back().piece);
+                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece);
                 stack.pop_back();
                 continue;
             }
             stack.pop_back();
             for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
         }
+    }
+
+    static void Keep(Node& node, const Tri& piece) {
+        if (node.leaves.empty() || node.leaves.back().size() == node.leaves.back().capacity()) {
+            const size_t size = node.leaves.empty() ? 0 : node.leaves.back().size();
+            node.leaves.emplace_back().reserve(std::clamp<size_t>(2 * size, 16, 4096));
+        }
+        node.leaves.back().push_back(piece);
     }
 
     bool Hand(Node& node, const Branch& branch) {
