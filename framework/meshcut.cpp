@@ -551,21 +551,21 @@ public:
         });
     }
 
-    // The pieces of the list in its order, each tree's in the tree's order,
-    // as runs put(first, count).
+    size_t ChunkCount() const { return chunks_.size(); }
+
+    // The pieces of chunk c in the list's order, each tree's in the tree's
+    // order, as runs put(first, count).
     template <typename Put>
-    void EachRun(const Put& put) const {
+    void EachRun(size_t c, const Put& put) const {
         const int32_t n = Readable(list_);
-        for (size_t c = 0; c < chunks_.size(); ++c) {
-            const Chunk& chunk = chunks_[c];
-            size_t k = 0;
-            for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
-                const Tri& triangle = list_.items[t];
-                if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
-                    Each(*chunk.roots[k++], put);
-                } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
-                    put(&triangle, size_t(1));
-                }
+        const Chunk& chunk = chunks_[c];
+        size_t k = 0;
+        for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
+            const Tri& triangle = list_.items[t];
+            if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
+                Each(*chunk.roots[k++], put);
+            } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
+                put(&triangle, size_t(1));
             }
         }
     }
@@ -874,18 +874,28 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
         shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
-        // Counted first, then copied once into a block of exactly that many.
-        size_t kept = 0;
-        shared.EachRun([&](const Tri*, size_t count) { kept += count; });
+        // The pieces of each chunk counted first, then copied once into a
+        // block of exactly that many, the chunks side by side.
+        const size_t chunks = shared.ChunkCount();
+        std::vector<size_t> start(chunks + 1, 0);
+        for (size_t c = 0; c < chunks; ++c) {
+            start[c + 1] = start[c];
+            shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
+        }
+        const size_t kept = start[chunks];
         if (kept > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return -1;
-            Tri* at = block;
-            shared.EachRun([&](const Tri* first, size_t count) {
-                std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
-                at += count;
+            ForChunks(int64_t(chunks), kTrianglesPerThread / kTrianglesPerChunk, 1, [&](int64_t begin, int64_t end) {
+                for (auto c = size_t(begin); c < size_t(end); ++c) {
+                    Tri* at = block + start[c];
+                    shared.EachRun(c, [&](const Tri* first, size_t count) {
+                        std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
+                        at += count;
+                    });
+                }
             });
         }
         ReleaseArray(list->items);
