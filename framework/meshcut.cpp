@@ -829,14 +829,15 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
     const int32_t n = Readable(*list);
     const int32_t m = Readable(*cutter);
     try {
-        std::vector<Box3> boxes;
-        std::vector<Flat> flats;
-        boxes.reserve(size_t(m));
-        flats.reserve(size_t(m));
-        for (int32_t u = 0; u < m; ++u) {
-            boxes.push_back(TriangleReach(cutter->items[u]));
-            flats.push_back(FlatOf(Corners(cutter->items[u])));
-        }
+        // The cutter's boxes and planes, of a long cutter side by side.
+        std::vector<Box3> boxes(static_cast<size_t>(m));
+        std::vector<Flat> flats(static_cast<size_t>(m));
+        ForRanges(m, kTrianglesPerThread, [&](int64_t begin, int64_t end) {
+            for (auto u = size_t(begin); u < size_t(end); ++u) {
+                boxes[u] = TriangleReach(cutter->items[u]);
+                flats[u] = FlatOf(Corners(cutter->items[u]));
+            }
+        });
         const BoxTree tree(std::move(boxes));
         // The lines of the triangles [begin, end): every cutter triangle whose
         // box meets one of the triangle's boxes, in list order.
