@@ -214,7 +214,7 @@ int32_t Readable(const List<T>& list) {
 }
 
 // The two triangle records the cut serves.
-Triangle Corners(const Triangle& t) { return t; }
+const Triangle& Corners(const Triangle& t) { return t; }
 Triangle Corners(const DrawingTriangle& t) { return {t.a, t.b, t.c}; }
 int Cross(const Triangle* t, const Triangle* u, Segment3* s) { return IntersectTriangles(t, u, s); }
 int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
@@ -222,9 +222,15 @@ int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
 }
 double AreaOf(const Triangle& t) { return TriangleArea(&t); }
 double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t); }
-void SetCorners(Triangle& t, const Point3& a, const Point3& b, const Point3& c) { t = {a, b, c}; }
-void SetCorners(DrawingTriangle& t, const Point3& a, const Point3& b, const Point3& c) {
-    t = {0.0, a, b, c};
+template <typename Tri>
+Tri WithCorners(const Point3& a, const Point3& b, const Point3& c);
+template <>
+Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+    return {a, b, c};
+}
+template <>
+DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+    return {0.0, a, b, c};
 }
 
 // How a piece (A, B, C) is split by a chord from P to Q; corners are
@@ -305,6 +311,14 @@ struct CutLine {
     bool sided;  // false when the line has no direction across the plane's normal
 };
 
+// Where a line lies across the triangle's plane, for the quick test of the
+// lines that miss a piece: a point's side is Dot3(across, point) - offset;
+// every point lies at 0 from a line without a side.
+struct LineSide {
+    Point3 across;
+    double offset;
+};
+
 CutLine LineOf(const Segment3& crossing, const Point3& normal) {
     CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, false};
     line.alongSquared = Dot3(line.along, line.along);
@@ -313,6 +327,11 @@ CutLine LineOf(const Segment3& crossing, const Point3& normal) {
     line.sided = length > 0;
     if (line.sided) line.side = Scale3(line.side, 1 / length);
     return line;
+}
+
+LineSide SideOf(const CutLine& line) {
+    if (!line.sided) return {};
+    return {line.side, Dot3(line.side, line.crossing.start)};
 }
 
 // IntersectLineWithSegment3D of the line with the edge from s to e.
@@ -379,8 +398,8 @@ public:
         bool kept;      // made by a split, so known to have area
     };
 
-    TriangleCut(const Tri& triangle, const CutLine* lines, uint32_t count, double minArea)
-        : lines_(lines), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
+    TriangleCut(const Tri& triangle, const CutLine* lines, const LineSide* sides, uint32_t count, double minArea)
+        : lines_(lines), sides_(sides), count_(count), minArea_(minArea), twiceArea_(2 * minArea), zero_(tech::kZero) {
         const Triangle t = Corners(triangle);
         double m = 0;
         auto take = [&](const Point3& p) { m = std::max({m, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); };
@@ -401,15 +420,14 @@ public:
         // A line farther from the piece's centre than its corners by more
         // than the clearance and the roundings of Split's side test misses
         // it there too.
-        const Triangle t = Corners(branch.piece);
+        const Triangle& t = Corners(branch.piece);
         const Point3 centre{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
         const double radius = std::sqrt(std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
                                                   SquaredDistance(centre, t.c)}));
         const double reach = radius * (1 + 1e-9) + kClear + rounding_;
         for (uint32_t l = branch.from; l < count_; ++l) {
-            const CutLine& line = lines_[l];
-            if (line.sided && std::fabs(Dot3(line.side, Sub3(centre, line.crossing.start))) > reach) continue;
-            madeCount = Split(branch.piece, line, made, l + 1);
+            if (std::fabs(Dot3(sides_[l].across, centre) - sides_[l].offset) > reach) continue;
+            madeCount = Split(branch.piece, lines_[l], made, l + 1);
             if (madeCount >= 0) return l;
         }
         return count_;
@@ -422,7 +440,7 @@ private:
     // -1 when the line leaves the piece as it is, else the number of pieces
     // kept (0: the piece is dropped).
     int Split(const Tri& piece, const CutLine& line, Branch made[3], uint32_t next) const {
-        const Triangle t = Corners(piece);
+        const Triangle& t = Corners(piece);
         if (line.sided) {
             const double da = Dot3(line.side, Sub3(t.a, line.crossing.start)),
                          db = Dot3(line.side, Sub3(t.b, line.crossing.start)),
@@ -435,7 +453,11 @@ private:
         Point3 hit[3];
         double edgeSquared[3];
         int r[3];
-        for (int e = 0; e < 3; ++e) r[e] = LineMeetsEdge(line, pts[e], pts[(e + 1) % 3], &hit[e], &edgeSquared[e]);
+        // A chord crossing the first two edges inside them is taken whatever
+        // the line does at the third.
+        r[0] = LineMeetsEdge(line, pts[0], pts[1], &hit[0], &edgeSquared[0]);
+        r[1] = LineMeetsEdge(line, pts[1], pts[2], &hit[1], &edgeSquared[1]);
+        r[2] = r[0] >= 1 && r[1] >= 1 ? -1 : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2]);
         static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
         const int* pair = nullptr;
         for (int least = 1; least >= 0 && !pair; --least) {
@@ -482,14 +504,14 @@ private:
             const double nn = Dot3(n, n);
             const int side = twiceArea_.Side(nn);
             if (!(side != 0 ? side > 0 : std::sqrt(nn) / 2 > minArea_)) continue;
-            made[count] = {piece, next, true};
-            SetCorners(made[count].piece, p, q, s);
+            made[count] = {WithCorners<Tri>(p, q, s), next, true};
             ++count;
         }
         return count;
     }
 
     const CutLine* lines_;
+    const LineSide* sides_;
     uint32_t count_;
     double minArea_;
     RootBound twiceArea_;
@@ -504,6 +526,7 @@ struct CrossedTriangles {
     std::vector<int32_t> triangle;  // ascending
     std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
     std::vector<CutLine> lines;
+    std::vector<LineSide> sides;  // of the lines
 };
 
 // The cut of a list on several threads at once.  The threads first take
@@ -528,27 +551,23 @@ public:
         });
     }
 
-    // The pieces of the list in its order, each tree's in the tree's order.
-    void AppendPieces(std::vector<Tri>& out) const {
+    size_t ChunkCount() const { return chunks_.size(); }
+
+    // The pieces of chunk c in the list's order, each tree's in the tree's
+    // order, as runs put(first, count).
+    template <typename Put>
+    void EachRun(size_t c, const Put& put) const {
         const int32_t n = Readable(list_);
-        for (size_t c = 0; c < chunks_.size(); ++c) {
-            const Chunk& chunk = chunks_[c];
-            size_t k = 0;
-            for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
-                const Tri& triangle = list_.items[t];
-                if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
-                    Append(*chunk.roots[k++], out);
-                } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
-                    out.push_back(triangle);
-                }
+        const Chunk& chunk = chunks_[c];
+        size_t k = 0;
+        for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
+            const Tri& triangle = list_.items[t];
+            if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
+                Each(*chunk.roots[k++], put);
+            } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
+                put(&triangle, size_t(1));
             }
         }
-    }
-
-    size_t PieceCount() const {
-        size_t total = size_t(Readable(list_));
-        for (const Node& node : nodes_) total += node.leaves.size();
-        return total;
     }
 
 private:
@@ -556,7 +575,9 @@ private:
     struct Node {
         const TriangleCut<Tri>* cut;
         Branch branch;
-        std::vector<Tri> leaves;
+        // In blocks of growing size, filled in turn: a long tree's pieces
+        // are not moved as they come.
+        std::vector<std::vector<Tri>> leaves;
         std::vector<Node*> handed;
     };
     struct Chunk {
@@ -568,9 +589,10 @@ private:
     static uint32_t Left(const Node* node) { return node->cut->Count() - node->branch.from; }
     static bool Lighter(const Node* a, const Node* b) { return Left(a) < Left(b); }
 
-    static void Append(const Node& node, std::vector<Tri>& out) {
-        out.insert(out.end(), node.leaves.begin(), node.leaves.end());
-        for (size_t i = node.handed.size(); i-- > 0;) Append(*node.handed[i], out);
+    template <typename Put>
+    static void Each(const Node& node, const Put& put) {
+        for (const std::vector<Tri>& block : node.leaves) put(block.data(), block.size());
+        for (size_t i = node.handed.size(); i-- > 0;) Each(*node.handed[i], put);
     }
 
     void Work() {
@@ -641,7 +663,8 @@ private:
         for (size_t k = 0; k < crossed.triangle.size(); ++k) {
             const Tri& triangle = list_.items[crossed.triangle[k]];
             const uint32_t end = k + 1 < crossed.first.size() ? crossed.first[k + 1] : uint32_t(crossed.lines.size());
-            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k], end - crossed.first[k],
+            chunk.cuts.emplace_back(triangle, crossed.lines.data() + crossed.first[k],
+                                    crossed.sides.data() + crossed.first[k], end - crossed.first[k],
                                     AreaOf(triangle) * emptyPiece_);
         }
     }
@@ -657,16 +680,25 @@ private:
             if (stack.size() > bottom + 1 && wanted_.load(std::memory_order_relaxed) > 0 &&
                 cut.Count() - stack[bottom].from >= kHeavyLines && Hand(node, stack[bottom]))
                 ++bottom;
-            const Branch b = stack.back();
-            stack.pop_back();
+            // The pieces of a split branch take its place, the first on top.
             Branch made[3];
             int madeCount = 0;
-            if (cut.NextSplit(b, made, madeCount) == cut.Count()) {
-                if (cut.Keeps(b)) node.leaves.push_back(b.piece);
+            if (cut.NextSplit(stack.back(), made, madeCount) == cut.Count()) {
+                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece);
+                stack.pop_back();
                 continue;
             }
+            stack.pop_back();
             for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
         }
+    }
+
+    static void Keep(Node& node, const Tri& piece) {
+        if (node.leaves.empty() || node.leaves.back().size() == node.leaves.back().capacity()) {
+            const size_t size = node.leaves.empty() ? 0 : node.leaves.back().size();
+            node.leaves.emplace_back().reserve(std::clamp<size_t>(2 * size, 16, 4096));
+        }
+        node.leaves.back().push_back(piece);
     }
 
     bool Hand(Node& node, const Branch& branch) {
@@ -797,14 +829,15 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
     const int32_t n = Readable(*list);
     const int32_t m = Readable(*cutter);
     try {
-        std::vector<Box3> boxes;
-        std::vector<Flat> flats;
-        boxes.reserve(size_t(m));
-        flats.reserve(size_t(m));
-        for (int32_t u = 0; u < m; ++u) {
-            boxes.push_back(TriangleReach(cutter->items[u]));
-            flats.push_back(FlatOf(Corners(cutter->items[u])));
-        }
+        // The cutter's boxes and planes, of a long cutter side by side.
+        std::vector<Box3> boxes(static_cast<size_t>(m));
+        std::vector<Flat> flats(static_cast<size_t>(m));
+        ForRanges(m, kTrianglesPerThread, [&](int64_t begin, int64_t end) {
+            for (auto u = size_t(begin); u < size_t(end); ++u) {
+                boxes[u] = TriangleReach(cutter->items[u]);
+                flats[u] = FlatOf(Corners(cutter->items[u]));
+            }
+        });
         const BoxTree tree(std::move(boxes));
         // The lines of the triangles [begin, end): every cutter triangle whose
         // box meets one of the triangle's boxes, in list order.
@@ -825,8 +858,10 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
                           [&](int32_t u) {
                               if (Apart(flat, flats[size_t(u)])) return false;
                               Segment3 crossing{};
-                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1)
+                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1) {
                                   part.lines.push_back(LineOf(crossing, normal));
+                                  part.sides.push_back(SideOf(part.lines.back()));
+                              }
                               return false;
                           },
                           stack);
@@ -840,18 +875,33 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
         shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
-        std::vector<Tri> kept;
-        kept.reserve(shared.PieceCount());
-        shared.AppendPieces(kept);
-        if (kept.size() > size_t(INT32_MAX)) return -1;
+        // The pieces of each chunk counted first, then copied once into a
+        // block of exactly that many, the chunks side by side.
+        const size_t chunks = shared.ChunkCount();
+        std::vector<size_t> start(chunks + 1, 0);
+        for (size_t c = 0; c < chunks; ++c) {
+            start[c + 1] = start[c];
+            shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
+        }
+        const size_t kept = start[chunks];
+        if (kept > size_t(INT32_MAX)) return -1;
         Tri* block = nullptr;
-        if (!kept.empty()) {
-            block = tech::CopyBlock(kept.data(), int32_t(kept.size()));
+        if (kept > 0) {
+            block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return -1;
+            ForChunks(int64_t(chunks), kTrianglesPerThread / kTrianglesPerChunk, 1, [&](int64_t begin, int64_t end) {
+                for (auto c = size_t(begin); c < size_t(end); ++c) {
+                    Tri* at = block + start[c];
+                    shared.EachRun(c, [&](const Tri* first, size_t count) {
+                        std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
+                        at += count;
+                    });
+                }
+            });
         }
         ReleaseArray(list->items);
         list->items = block;
-        list->count = int32_t(kept.size());
+        list->count = int32_t(kept);
         return 1;
     } catch (const std::bad_alloc&) {
         return -1;
