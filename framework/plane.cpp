@@ -654,13 +654,13 @@ int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const Po
 
 // The edges of a chain that a ray from an apex can cross, found by the
 // angle about the apex: every edge spans a range of angles (widened by
-// kMargin, cut in two where it passes the jump of atan2 at +-pi), edges that
-// pass near the apex or have no angle are in every list.  The cells start at
-// the ranges' lower ends in order, so a chain seen from far away, all of it
-// within a narrow angle, still has about one edge a cell; an edge is entered
-// in every cell its range meets.  Where the ranges overlap so much that this
-// would hold too many entries, cells of equal angle over the whole circle
-// serve instead.  A ray then meets only the edges of its cell, in chain
+// kMargin), edges that pass near the apex or have no angle are in every
+// list, and an edge is entered in every cell its range meets.  The cells are
+// of equal angle about the whole circle, as many as the edges; where those
+// would hand the rays too many edges (a chain seen from far away lies within
+// a narrow angle), they start at the ranges' lower ends in order instead
+// (the ranges cut in two where they pass the jump of atan2 at +-pi), about
+// one edge a cell.  A ray then meets only the edges of its cell, in chain
 // order, and gets exactly the crossings of the whole chain.
 template <typename P>
 class EdgesByAngle {
@@ -682,7 +682,17 @@ public:
             const double lo = std::min(ta, ta + span) - kMargin, hi = std::max(ta, ta + span) + kMargin;
             ranges.push_back({lo, hi, i});
         }
-        if (!ByLowerEnds(ranges)) ByEqualAngles(ranges);
+        ByEqualAngles(ranges);
+        if (!usable_ || !Crowded()) return;
+        // Cells of equal angle that would hand the rays too many edges: the
+        // chain lies within a narrow angle, or bunches in places.
+        std::vector<int> first, edges;
+        first.swap(first_), edges.swap(edges_);
+        const int64_t cells = cells_;
+        if (ByLowerEnds(ranges)) return;
+        first_.swap(first), edges_.swap(edges);
+        cells_ = cells;
+        equalCells_ = true;
     }
 
     // False when the chain winds about the apex so much that the cells
@@ -701,7 +711,7 @@ public:
         if (equalCells_) {
             k = ((Cell(t) % cells_) + cells_) % cells_;
         } else {
-            k = int64_t(std::upper_bound(bounds_.begin(), bounds_.end(), t) - bounds_.begin()) - 1;
+            k = CellAtOrBelow(t);
         }
         if (k >= 0) out.assign(edges_.begin() + first_[size_t(k)], edges_.begin() + first_[size_t(k) + 1]);
         out.insert(out.end(), everywhere_.begin(), everywhere_.end());
@@ -719,8 +729,37 @@ private:
     static constexpr double kMargin = 1e-7;
     int64_t Cell(double t) const { return int64_t(std::floor((t + std::numbers::pi) / (2 * std::numbers::pi) * cells_)); }
 
+    // The step of angle t among cells_ equal steps from bounds_'s first to
+    // its last, those outside in the first and the last step.  It never
+    // falls as t grows, so every lower end below t's step is below t and
+    // every one above it above t.
+    int64_t StepOf(double t) const {
+        const double x = (t - bounds_.front()) * stepScale_;
+        if (!(x >= 0)) return 0;
+        return x >= double(cells_) ? cells_ - 1 : std::min(int64_t(x), cells_ - 1);
+    }
+
+    // The last cell (by lower ends) starting at or below t, -1 for none.
+    int64_t CellAtOrBelow(double t) const {
+        if (cells_ == 0) return -1;
+        const int64_t g = StepOf(t);
+        const auto from = bounds_.begin() + stepStart_[size_t(g)], to = bounds_.begin() + stepStart_[size_t(g) + 1];
+        return int64_t(std::upper_bound(from, to, t) - bounds_.begin()) - 1;
+    }
+
     // At most this many entries in all the cells.
     int64_t MostEntries(int64_t cells) const { return 32 * (int64_t(edgeCount_) + cells); }
+
+    // Whether rays spread as the edges are would meet more edges in all than
+    // the cells may hold: the sum of the squared sizes of the cells.
+    bool Crowded() const {
+        int64_t sum = 0;
+        for (int64_t k = 0; k < cells_; ++k) {
+            const int64_t size = first_[size_t(k) + 1] - first_[size_t(k)];
+            sum += size * size;
+        }
+        return sum > MostEntries(cells_);
+    }
 
     // Fills first_ and edges_ from the entries visit(add) hands to add(cell,
     // edge), in two runs: one counting, one placing; false, with nothing
@@ -755,6 +794,7 @@ private:
     // (none below the first), and every range holding t meets that cell.
     bool ByLowerEnds(const std::vector<Range>& whole) {
         constexpr double kPi = std::numbers::pi;
+        equalCells_ = false;
         std::vector<Range> ranges;
         ranges.reserve(whole.size());
         for (const Range& r : whole) {
@@ -774,9 +814,17 @@ private:
         for (size_t i = 0; i < ranges.size(); ++i) bounds_[i] = ranges[i].lo;
         std::sort(bounds_.begin(), bounds_.end());
         cells_ = int64_t(bounds_.size());
-        auto cellOf = [&](double t) {
-            return int64_t(std::upper_bound(bounds_.begin(), bounds_.end(), t) - bounds_.begin()) - 1;
-        };
+        // Equal steps from the first lower end to the last, as many as the
+        // cells, each with where its lower ends start: a search for an angle
+        // looks only within its step's.
+        if (cells_ > 0) {
+            const double width = bounds_.back() - bounds_.front();
+            stepScale_ = width > 0 ? double(cells_) / width : 0.0;
+            stepStart_.assign(size_t(cells_) + 1, 0);
+            for (const double b : bounds_) ++stepStart_[size_t(StepOf(b)) + 1];
+            for (int64_t g = 0; g < cells_; ++g) stepStart_[size_t(g) + 1] += stepStart_[size_t(g)];
+        }
+        auto cellOf = [&](double t) { return CellAtOrBelow(t); };
         if (Fill([&](auto add) {
                 for (const Range& r : ranges)
                     for (int64_t k = cellOf(r.lo), last = cellOf(r.hi); k <= last; ++k)
@@ -804,6 +852,8 @@ private:
     bool usable_ = true;
     bool equalCells_ = false;
     std::vector<double> bounds_;  // cell k starts at bounds_[k] (by lower ends)
+    std::vector<int64_t> stepStart_;  // the lower ends in step g: bounds_[stepStart_[g] .. stepStart_[g + 1])
+    double stepScale_ = 0;
     std::vector<int> first_;      // cell k holds edges_[first_[k] .. first_[k + 1])
     std::vector<int> edges_;
     std::vector<int> everywhere_;
