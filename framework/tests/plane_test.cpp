@@ -743,6 +743,20 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
         }
         return c;
     };
+    // An arc at radius r from angle `from` to `to`, turning back by `back`
+    // about the middle (50 further out) and on again (100 further out): the
+    // rays near the middle meet it three times.
+    auto folded = [&arc](double r, double from, double to, double back, int n) {
+        const double mid = (from + to) / 2;
+        std::vector<ContourVertex> c = arc(r, r, from, mid + back / 2, n);
+        const std::vector<ContourVertex> b = arc(r + 50, r + 50, mid + back / 2, mid - back / 2, n / 8);
+        const std::vector<ContourVertex> f = arc(r + 100, r + 100, mid - back / 2, to, n);
+        c.insert(c.end(), b.begin(), b.end());
+        c.insert(c.end(), f.begin(), f.end());
+        return c;
+    };
+    const double pi = std::numbers::pi;
+    auto polar = [](double r, double t) { return V(r * std::cos(t), r * std::sin(t)); };
     struct Case {
         const char* name;
         std::vector<ContourVertex> edge1, edge2;
@@ -759,6 +773,21 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
          {V(-50, -50), V(0, 0), V(200, 200), V(100, 300)}, -1},
         {"the outer edge covers part of the rays only", arc(100, 100, 0.2, 1.2, 900),
          arc(300, 300, 0.5, 1.2, 900), 1},
+        // Seen from far away both edges lie within a narrow angle, so the
+        // edges' ranges of angle are much narrower than an equal share of
+        // the circle.
+        {"far away, within a narrow angle across the jump", arc(1e5, 1e5, pi - 1e-3, pi + 1e-3, 4000),
+         arc(1e5 + 300, 1e5 + 300, pi - 1e-3, pi + 1e-3, 4000), 1},
+        {"far away, the outer edge folds back only at the jump", arc(1e5, 1e5, pi - 1e-3, pi + 1e-3, 4000),
+         folded(1e5 + 300, pi - 1e-3, pi + 1e-3, 2e-4, 4000), -1},
+        {"far away, two long edges across the jump", arc(1e5, 1e5, pi - 1e-3, pi + 1e-3, 4000),
+         {polar(1e5 + 300, pi - 1e-3), polar(1e5 + 300, pi + 1e-3), polar(1e5 + 350, pi - 1e-3)}, -1},
+        {"far away, the outer edge folds back off the jump", arc(1e5, 1e5, 2 - 1e-3, 2 + 1e-3, 4000),
+         folded(1e5 + 300, 2 - 1e-3, 2 + 1e-3, 2e-5, 4000), -1},
+        // Every edge spans a third of the angle the chain covers: too many
+        // entries for cells at the ranges' ends, equal cells serve.
+        {"the outer edge's steps back span a third of its angle", arc(100, 100, 0.2, 1, 500),
+         arc(300, 300, 0.2, 1, 800, 270), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
