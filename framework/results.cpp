@@ -18,11 +18,13 @@ template <class T> T* NewBlock(int64_t n) { return static_cast<T*>(AllocArray(n,
 // A block whose every byte the caller writes at once.
 template <class T> T* NewUnsetBlock(int64_t n) { return static_cast<T*>(AllocArrayUnset(n, sizeof(T))); }
 
-// Flat records of doubles only, which Build fills field by field: their
-// blocks need no zeroing first.
+// Flat records whose every byte Build writes: doubles only, filled field by
+// field, and the vertex, cleared whole (its padding too) before its point is
+// set.  Their blocks need no zeroing first.
 template <class T>
-constexpr bool kAllDoubles = std::same_as<T, Point2> || std::same_as<T, Segment> ||
-                             std::same_as<T, Triangle> || std::same_as<T, DrawingTriangle>;
+constexpr bool kBuiltWhole = std::same_as<T, Point2> || std::same_as<T, Segment> ||
+                             std::same_as<T, Triangle> || std::same_as<T, DrawingTriangle> ||
+                             std::same_as<T, ContourVertex>;
 
 // Records of a list that own blocks a thread takes at the least when a long
 // list (the sheets or bodies of a large result) is freed, copied or
@@ -193,7 +195,7 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
     } else {
         dest = {};
         if (!source.items || source.count <= 0) return true;
-        D* block = kAllDoubles<D> ? NewUnsetBlock<D>(source.count) : NewBlock<D>(source.count);
+        D* block = kBuiltWhole<D> ? NewUnsetBlock<D>(source.count) : NewBlock<D>(source.count);
         if (!block) return false;
         dest = {source.count, block};
         if constexpr (!OwnsBlocks<D>) {
@@ -232,7 +234,7 @@ template <class D, class S> D* ConvertArray(const S* source, int32_t n) {
 
 // Flat records.  A vertex made from a point has flags and aux values 0.
 bool Build(ContourVertex& d, const Point2& s) {
-    d = {};
+    std::memset(static_cast<void*>(&d), 0, sizeof d);
     d.x = s.x;
     d.y = s.y;
     return true;

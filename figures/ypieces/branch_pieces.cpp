@@ -1,5 +1,6 @@
 #include "branch_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "develop.h"
@@ -9,6 +10,17 @@
 #include "results.h"
 
 namespace fig::ypieces {
+
+const RingAngles::CosSin* RingAngles::Of(double phi0, int n) {
+    for (const Ring& r : rings_)
+        if (r.phi0 == phi0 && r.n == n) return r.values.data();
+    Ring& r = rings_.emplace_back(Ring{phi0, n, std::vector<CosSin>(size_t(std::max(n, 0)))});
+    for (int i = 0; i < n; ++i) {
+        const double phi = PieceAngle(i, n, phi0);
+        r.values[size_t(i)] = {std::cos(phi), std::sin(phi)};
+    }
+    return r.values.data();
+}
 
 void FinishCurves(bool reversedFace, int side, fw::Point3* p, fw::Point3* q, int n) {
     if (!p || !q || n < 1) return;

@@ -37,6 +37,25 @@ inline double SideDiameter(double d, double t, int side) {
 // Angle of point i of n steps round a full turn starting at phi0.
 inline double PieceAngle(int i, int n, double phi0) { return phi0 + (n > 0 ? 2 * kPi * i / n : 0.0); }
 
+// The cosines and sines of the n angles PieceAngle(i, n, phi0), i = 0 .. n - 1,
+// worked out once for each start angle and step count asked for and then
+// read back: the pieces of a figure and both sides of each share them.
+class RingAngles {
+public:
+    struct CosSin {
+        double c, s;
+    };
+    const CosSin* Of(double phi0, int n);
+
+private:
+    struct Ring {
+        double phi0;
+        int n;
+        std::vector<CosSin> values;
+    };
+    std::vector<Ring> rings_;
+};
+
 // Closes both curves of n steps exactly on their first points and, for the
 // development surface laid out from the other face, reverses them.
 void FinishCurves(bool reversedFace, int side, fw::Point3* p, fw::Point3* q, int n);

@@ -153,9 +153,9 @@ void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::P
     if (!p || !q || n < 1 || piece < 0 || piece >= kFivePieces) return;
     const Frame f = FrameOf(v, side);
     const double phi0 = StartAngle(v, piece);
+    const RingAngles::CosSin* ring = v.rings.Of(phi0, n);
     for (int i = 0; i < n; ++i) {
-        const double phi = PieceAngle(i, n, phi0);
-        const double c = std::cos(phi), s = std::sin(phi);
+        const double c = ring[i].c, s = ring[i].s;
         Generator g;
         switch (piece) {
             case kTrunk: {
@@ -171,7 +171,8 @@ void BuildBranchPieceCurves(const FivePieceValues& v, int piece, int side, fw::P
                 if (v.symmetric)
                     TrimExact(g, own.sign, false);
                 else if (AveragedRange(i, n))
-                    g.p = TrimAveraged(g, BodyAt(v, f, piece == kBody1 ? f.b2 : f.b1, kPi - phi), kSymmetryPlanePoint);
+                    g.p = TrimAveraged(g, BodyAt(v, f, piece == kBody1 ? f.b2 : f.b1, kPi - PieceAngle(i, n, phi0)),
+                                       kSymmetryPlanePoint);
             }
         }
         p[i] = g.p;

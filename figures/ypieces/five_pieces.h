@@ -55,6 +55,8 @@ struct FivePieceValues {
     bool symmetric = true;
     double s = 0, H = 0, h = 0, D1 = 0, D2 = 0, L1 = 0, L2 = 0, beta1 = 0, beta2 = 0, t = 0, D = 0;
     bool reversedFace = false;
+    // The ring angles of the pieces, filled as they are built.
+    mutable RingAngles rings;
 };
 
 FivePieceValues ReadValues(const FivePieceRow& row, const fw::CalcInput* input);

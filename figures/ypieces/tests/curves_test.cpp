@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "ypieces_fixture.h"
 
@@ -223,6 +225,27 @@ TEST(FivePieces, SymmetricAtFourDivisions) {
     const Curves outlet = f.Build(input, kOutlet1, kSide0, 4);
     for (int i = 0; i <= 4; ++i) EXPECT_NEAR(Dist(outlet.p[i], body.q[i]), 0.0, 1e-12);
     ExpectCurve(outlet.q, {{-700, 0, 651}, {-700, -149, 800}, {-700, 0, 949}, {-700, 149, 800}, {-700, 0, 651}}, 1e-4);
+}
+
+TEST(FivePieces, OneValuesObjectServesEveryPieceSideAndStepCount) {
+    // The values keep the ring angles they were asked for: start angles and
+    // step counts asked for in turn must each give the curves of new values.
+    const Input input = MakeInput({1000, 1500, 800, 300, 200, 2, 500}, 13);
+    const FivePieceValues shared = ReadValues(k064000, &input.in);
+    const struct {
+        int piece, side, n;
+    } cases[] = {{kBody1, kSide0, 16}, {kBody1, kSide0, 8}, {kBody2, kOuterSurface, 8}, {kTrunk, kInnerSurface, 8},
+                 {kOutlet2, kSide0, 16}, {kOutlet1, kOuterSurface, 5}, {kBody1, kSide0, 16}};
+    for (const auto& c : cases) {
+        std::vector<fw::Point3> p(size_t(c.n) + 1), q(p.size()), freshP(p.size()), freshQ(p.size());
+        BuildBranchPieceCurves(shared, c.piece, c.side, p.data(), q.data(), c.n);
+        BuildBranchPieceCurves(ReadValues(k064000, &input.in), c.piece, c.side, freshP.data(), freshQ.data(), c.n);
+        for (size_t i = 0; i < p.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "piece " << c.piece << " n " << c.n << " point " << i);
+            EXPECT_EQ(std::memcmp(&p[i], &freshP[i], sizeof p[i]), 0);
+            EXPECT_EQ(std::memcmp(&q[i], &freshQ[i], sizeof q[i]), 0);
+        }
+    }
 }
 
 TEST(FivePieces, AsymmetricWithLevelEqualOutletsBuildsTheSymmetricCurves) {
