@@ -41,11 +41,6 @@ Box3 Unbounded() { return {{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}; }
 
 Box3 PointBox(const Point3& p) { return {p, p}; }
 
-void Grow(Box3& box, const Point3& p) {
-    box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
-    box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
-}
-
 void Grow(Box3& box, const Box3& other) {
     Grow(box, other.lo);
     Grow(box, other.hi);

@@ -9,6 +9,7 @@
 // testing every pair.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,12 @@ Box3 SegmentReach(const Point3& s, const Point3& e);
 inline bool Holds(const Box3& b, const Point3& p) {
     return b.lo.x <= p.x && p.x <= b.hi.x && b.lo.y <= p.y && p.y <= b.hi.y && b.lo.z <= p.z &&
            p.z <= b.hi.z;
+}
+
+// Widens the box to hold the point.
+inline void Grow(Box3& box, const Point3& p) {
+    box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
+    box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
 }
 
 // A triangle with its unit normal and how far the crossing tests reach

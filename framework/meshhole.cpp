@@ -325,13 +325,9 @@ private:
 
 // The box of points[order[0]] .. points[order[count - 1]].
 detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int32_t count) {
-    Point3 lo = points[size_t(order[0])], hi = lo;
-    for (int32_t i = 1; i < count; ++i) {
-        const Point3& p = points[size_t(order[i])];
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    return {lo, hi};
+    detail::Box3 box{points[size_t(order[0])], points[size_t(order[0])]};
+    for (int32_t i = 1; i < count; ++i) detail::Grow(box, points[size_t(order[i])]);
+    return box;
 }
 
 // The bits of a seven-bit number spread to every third bit.

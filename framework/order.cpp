@@ -824,9 +824,7 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     if (!plain) {
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
         if (m > kAllStarts) return ManyRuns(e, runs);
-        std::vector<int> starts;
-        for (int s = 0; s < m; ++s) starts.push_back(s);
-        for (int s : starts) {
+        for (int s = 0; s < m; ++s) {
             for (int reversed = 0; reversed < 2; ++reversed) {
                 if (reversed && !e[size_t(s)].mayReverse) continue;
                 const double sum = runs.Run(s, reversed != 0, bestTotal);

@@ -116,10 +116,6 @@ constexpr int64_t kLinesPerWriter = 16384;
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
 
-}  // namespace
-
-namespace {
-
 // Copies a short part of a pair: a loop, as the parts are a few characters
 // and a call to copy each would cost more than the copying.
 char* Put(char* p, std::string_view part) {
