@@ -168,7 +168,7 @@ bool SpanNear(const Flat& p, const Flat& q, const Point3& dir, double width, dou
 }  // namespace
 
 Flat FlatOf(const Triangle& t) {
-    Flat f{{t.a, t.b, t.c}, {}, 0, 0, false};
+    Flat f{{t.a, t.b, t.c}, {}, {}, 0, 0, false};
     const Point3 n = Cross3(Sub3(t.b, t.a), Sub3(t.c, t.a));
     const double doubled = std::sqrt(Dot3(n, n));
     const double stretch = std::max(std::max(.01, 1e-6 * doubled) / (2 * doubled), kWindow);
@@ -176,7 +176,11 @@ Flat FlatOf(const Triangle& t) {
     double edge = 0, m = 0;
     for (int e = 0; e < 3; ++e) {
         const Point3 d = Sub3(f.v[(e + 1) % 3], f.v[e]);
-        edge = std::max(edge, std::sqrt(Dot3(d, d)));
+        const double length = std::sqrt(Dot3(d, d));
+        if (length > edge) {
+            edge = length;
+            f.along = Scale3(d, 1 / length);
+        }
         m = std::max({m, std::fabs(f.v[e].x), std::fabs(f.v[e].y), std::fabs(f.v[e].z)});
     }
     f.normal = Scale3(n, 1 / doubled);
@@ -190,11 +194,22 @@ Flat FlatOf(const Triangle& t) {
 // hence near both planes and so near the line where the planes meet: the
 // pair is apart when the two triangles' spans along that line do not
 // overlap.  Nearly parallel planes are left to the crossing test itself.
+// Two long, thin triangles that pass each other are told apart sooner
+// along the direction across both their longest edges: their extents
+// there, each widened by its reach (the direction is no longer than 1)
+// and a millionth more for the rounding of the products, do not overlap.
 bool Apart(const Flat& t, const Flat& u) {
     if (!t.usable || !u.usable) return false;
     const Point3 dir = Cross3(t.normal, u.normal);
     if (!(Dot3(dir, dir) >= 1e-6)) return false;
     const double width = t.reach + u.reach;
+    const Point3 across = Cross3(t.along, u.along);
+    const double tp[3] = {Dot3(across, t.v[0]), Dot3(across, t.v[1]), Dot3(across, t.v[2])};
+    const double up[3] = {Dot3(across, u.v[0]), Dot3(across, u.v[1]), Dot3(across, u.v[2])};
+    const double gap = width * (1 + 1e-6);
+    if (std::max({tp[0], tp[1], tp[2]}) + gap < std::min({up[0], up[1], up[2]}) ||
+        std::max({up[0], up[1], up[2]}) + gap < std::min({tp[0], tp[1], tp[2]}))
+        return true;
     double tLo, tHi, uLo, uHi;
     if (!SpanNear(t, u, dir, width, tLo, tHi)) return true;
     if (!SpanNear(u, t, dir, width, uLo, uHi)) return true;

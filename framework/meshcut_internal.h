@@ -50,6 +50,7 @@ inline void Grow(Box3& box, const Point3& p) {
 struct Flat {
     Point3 v[3];
     Point3 normal;  // unit
+    Point3 along;   // unit, along the longest edge
     double offset;  // normal . v[0]
     double reach;
     bool usable;  // false for a triangle too thin to bound

@@ -253,6 +253,81 @@ TEST(CutMeshByMesh, PassesOverOnlyPairsThatDoNotCross) {
     EXPECT_GT(passedOver, 2000);
 }
 
+// Long, thin triangles that pass each other at an angle, as the slivers of
+// a body and of its branch do near the crossing curve: the filter tells
+// such pairs apart across both long edges, and may do so only when the
+// crossing test finds nothing, down to misses of rounding size.
+struct Passing {
+    double degrees;  // between the long edges
+    double scale;    // the length of the triangles
+    double width;    // per length
+};
+
+class PassingSlivers : public testing::TestWithParam<Passing> {};
+
+TEST_P(PassingSlivers, ArePassedOverOnlyWhenTheyDoNotCross) {
+    const Passing c = GetParam();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(-1, 1), share(0, 1);
+    auto direction = [&] {
+        Point3 d{unit(random), unit(random), unit(random)};
+        return Scale3(d, 1 / std::sqrt(Dot3(d, d)));
+    };
+    auto across = [](const Point3& d, const Point3& e) {
+        const Point3 n = Cross3(d, e);
+        return Scale3(n, 1 / std::sqrt(Dot3(n, n)));
+    };
+    int crossing = 0, passedOver = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Point3 d1 = direction();
+        const Point3 n1 = across(d1, direction());
+        const Point3 side1 = Cross3(n1, d1);
+        // The second long edge turned from the first by the angle, about a
+        // random axis across it.
+        const Point3 axis = across(d1, direction());
+        const double a = c.degrees * std::numbers::pi / 180;
+        const Point3 d2 = Add3(Scale3(d1, std::cos(a)), Scale3(Cross3(axis, d1), std::sin(a)));
+        const Point3 gap = across(d1, d2);
+        const Point3 origin = Scale3(direction(), c.scale * share(random));
+        // A point of the first long edge, where the second passes by miss
+        // along the direction across both.
+        const Point3 at = Add3(origin, Scale3(d1, c.scale * share(random)));
+        const double miss = std::pow(10.0, -13 + 13 * share(random)) * c.scale * (i % 2 ? 1 : -1);
+        const Point3 by = Add3(at, Scale3(gap, miss));
+        const Point3 start2 = Sub3(by, Scale3(d2, c.scale * share(random)));
+        const Point3 side2 = Cross3(across(d2, direction()), d2);
+        // Mostly the triangles lie on either side of their long edges along
+        // the direction across both, so that they meet or miss by the miss.
+        const double w = c.width * c.scale;
+        const double w1 = Dot3(side1, gap) < 0 ? -w : w;
+        const double w2 = (Dot3(side2, gap) > 0 ? -w : w) * (i % 4 ? 1 : -1);
+        const Triangle t{origin, Add3(origin, Scale3(d1, c.scale)), Add3(origin, Scale3(side1, w1))};
+        Triangle u{start2, Add3(start2, Scale3(d2, c.scale)), Add3(start2, Scale3(side2, w2))};
+        if (i % 5 == 0) std::swap(u.a, u.b);
+        Segment3 s;
+        const bool crosses = IntersectTriangles(&t, &u, &s) == 1;
+        const DrawingTriangle dt{0, t.a, t.b, t.c}, du{0, u.a, u.b, u.c};
+        const bool drawingCrosses = IntersectDrawingTriangles(&dt, &du, &s) == 1;
+        const bool apart = detail::Apart(detail::FlatOf(t), detail::FlatOf(u));
+        crossing += crosses;
+        passedOver += apart;
+        if (apart) {
+            EXPECT_FALSE(crosses) << i;
+            EXPECT_FALSE(drawingCrosses) << i;
+        }
+    }
+    // Both kinds occur in numbers, so the filter is tested both ways.
+    EXPECT_GT(crossing, 1000);
+    EXPECT_GT(passedOver, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, PassingSlivers,
+                         testing::Values(Passing{90, 1000, 0.002},  // across a body's sliver
+                                         Passing{30, 1000, 0.002},  // a slanted branch
+                                         Passing{3, 500, 0.001},    // nearly along
+                                         Passing{0.2, 1000, 0.002}, // long edges nearly parallel
+                                         Passing{60, 10, 0.05}));   // small, wider triangles
+
 // How far a point lies outside the branch's prism (negative inside): the
 // largest distance in front of the planes of its triangles.
 double PrismDepth(const Point3& p, const SpaceSurface& branch) {
