@@ -207,6 +207,36 @@ TEST(CutMeshByMesh, KeepsUncutTrianglesInTheirPlaceAndDropsEmptyPieces) {
     EXPECT_EQ(body.surface.triangles.count, 2);
 }
 
+// A random unit direction.
+Point3 RandomDirection(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const Point3 d{unit(random), unit(random), unit(random)};
+    return Scale3(d, 1 / std::sqrt(Dot3(d, d)));
+}
+
+// The cut's pair filter against both crossing tests, u turned over every
+// fifth pair: the filter may pass over a pair only when neither test finds
+// a segment.  Both kinds are counted.
+struct FilterCheck {
+    int crossing = 0;
+    int passedOver = 0;
+
+    void Pair(const Triangle& t, Triangle u, int i) {
+        if (i % 5 == 0) std::swap(u.a, u.b);
+        Segment3 s;
+        const bool crosses = IntersectTriangles(&t, &u, &s) == 1;
+        const DrawingTriangle dt{0, t.a, t.b, t.c}, du{0, u.a, u.b, u.c};
+        const bool drawingCrosses = IntersectDrawingTriangles(&dt, &du, &s) == 1;
+        const bool apart = detail::Apart(detail::FlatOf(t), detail::FlatOf(u));
+        crossing += crosses;
+        passedOver += apart;
+        if (apart) {
+            EXPECT_FALSE(crosses) << i;
+            EXPECT_FALSE(drawingCrosses) << i;
+        }
+    }
+};
+
 // The pair filter of the cut may only pass over pairs whose crossing test
 // finds nothing.  The pairs meet or just miss at a point near the rim of
 // both, the hardest place for the filter: long strips of the size of a body
@@ -214,12 +244,9 @@ TEST(CutMeshByMesh, KeepsUncutTrianglesInTheirPlaceAndDropsEmptyPieces) {
 // clear distances.
 TEST(CutMeshByMesh, PassesOverOnlyPairsThatDoNotCross) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> unit(-1, 1), share(0, 1);
-    auto direction = [&] {
-        Point3 d{unit(random), unit(random), unit(random)};
-        return Scale3(d, 1 / std::sqrt(Dot3(d, d)));
-    };
-    int crossing = 0, passedOver = 0;
+    std::uniform_real_distribution<double> share(0, 1);
+    auto direction = [&] { return RandomDirection(random); };
+    FilterCheck check;
     for (int i = 0; i < 20000; ++i) {
         const double scale = i % 2 ? 1000 : 10;
         const Point3 origin = Scale3(direction(), scale * share(random));
@@ -234,23 +261,12 @@ TEST(CutMeshByMesh, PassesOverOnlyPairsThatDoNotCross) {
         const Point3 rim = Add3(Scale3(t.a, 1 - w), Scale3(t.b, w));
         const double miss = std::pow(10.0, -12 + 12 * share(random)) * scale * (i % 4 ? 1 : -1);
         const Point3 at = Add3(rim, Scale3(direction(), miss));
-        Triangle u = shape(at);
-        if (i % 5 == 0) std::swap(u.a, u.b);
-        Segment3 s;
-        const bool crosses = IntersectTriangles(&t, &u, &s) == 1;
-        const DrawingTriangle dt{0, t.a, t.b, t.c}, du{0, u.a, u.b, u.c};
-        const bool drawingCrosses = IntersectDrawingTriangles(&dt, &du, &s) == 1;
-        const bool apart = detail::Apart(detail::FlatOf(t), detail::FlatOf(u));
-        crossing += crosses;
-        passedOver += apart;
-        if (apart) {
-            EXPECT_FALSE(crosses) << i;
-            EXPECT_FALSE(drawingCrosses) << i;
-        }
+        const Triangle u = shape(at);
+        check.Pair(t, u, i);
     }
     // Both kinds occur in numbers, so the filter is tested both ways.
-    EXPECT_GT(crossing, 2000);
-    EXPECT_GT(passedOver, 2000);
+    EXPECT_GT(check.crossing, 2000);
+    EXPECT_GT(check.passedOver, 2000);
 }
 
 // Long, thin triangles that pass each other at an angle, as the slivers of
@@ -268,16 +284,13 @@ class PassingSlivers : public testing::TestWithParam<Passing> {};
 TEST_P(PassingSlivers, ArePassedOverOnlyWhenTheyDoNotCross) {
     const Passing c = GetParam();
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> unit(-1, 1), share(0, 1);
-    auto direction = [&] {
-        Point3 d{unit(random), unit(random), unit(random)};
-        return Scale3(d, 1 / std::sqrt(Dot3(d, d)));
-    };
+    std::uniform_real_distribution<double> share(0, 1);
+    auto direction = [&] { return RandomDirection(random); };
     auto across = [](const Point3& d, const Point3& e) {
         const Point3 n = Cross3(d, e);
         return Scale3(n, 1 / std::sqrt(Dot3(n, n)));
     };
-    int crossing = 0, passedOver = 0;
+    FilterCheck check;
     for (int i = 0; i < 4000; ++i) {
         const Point3 d1 = direction();
         const Point3 n1 = across(d1, direction());
@@ -302,23 +315,12 @@ TEST_P(PassingSlivers, ArePassedOverOnlyWhenTheyDoNotCross) {
         const double w1 = Dot3(side1, gap) < 0 ? -w : w;
         const double w2 = (Dot3(side2, gap) > 0 ? -w : w) * (i % 4 ? 1 : -1);
         const Triangle t{origin, Add3(origin, Scale3(d1, c.scale)), Add3(origin, Scale3(side1, w1))};
-        Triangle u{start2, Add3(start2, Scale3(d2, c.scale)), Add3(start2, Scale3(side2, w2))};
-        if (i % 5 == 0) std::swap(u.a, u.b);
-        Segment3 s;
-        const bool crosses = IntersectTriangles(&t, &u, &s) == 1;
-        const DrawingTriangle dt{0, t.a, t.b, t.c}, du{0, u.a, u.b, u.c};
-        const bool drawingCrosses = IntersectDrawingTriangles(&dt, &du, &s) == 1;
-        const bool apart = detail::Apart(detail::FlatOf(t), detail::FlatOf(u));
-        crossing += crosses;
-        passedOver += apart;
-        if (apart) {
-            EXPECT_FALSE(crosses) << i;
-            EXPECT_FALSE(drawingCrosses) << i;
-        }
+        const Triangle u{start2, Add3(start2, Scale3(d2, c.scale)), Add3(start2, Scale3(side2, w2))};
+        check.Pair(t, u, i);
     }
     // Both kinds occur in numbers, so the filter is tested both ways.
-    EXPECT_GT(crossing, 1000);
-    EXPECT_GT(passedOver, 150);
+    EXPECT_GT(check.crossing, 1000);
+    EXPECT_GT(check.passedOver, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, PassingSlivers,
