@@ -68,8 +68,10 @@ struct BendFigure {
     tech::TechnologyVariant variant;
     // The most middle segments the figure calculates, below the shared bound
     // where that many pieces with every switch on would not fit 1 GB, or
-    // not 5 s (the reducing bend: 8000 take 3.1 s and 300 MB on the loaded
-    // machine, 16000 took 5.4 to 8.3 s); 0 for the shared bound.
+    // not 5 s (count bench on the loaded machine: the segmented bends 1.6
+    // to 2.0 s and 375 to 680 MB at 16000, 2.6 to 4.0 s and up to 1015 MB at
+    // 24000; the reducing bend 2.9 to 3.1 s and 300 MB at 8000, 5.4 to 8.3 s
+    // at 16000); 0 for the shared bound.
     int32_t segmentCap = 0;
     // The most divisions, where the shared bound's would not fit 1 GB; 0
     // for the shared bound.  At the bound with every switch on (count bench
@@ -228,9 +230,9 @@ inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1,
 inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, tech::WithRowsCap(kSinglePiecesPass, 24000), 0, 50000};
 inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
 inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
-inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000, 30000};
-inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000, 30000};
-inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, tech::WithRowsCap(kAllowancePiecesPass, 16000), 24000, 30000};
+inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, tech::WithRowsCap(kAllowancePiecesPass, 16000), 16000, 30000};
 inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, tech::WithRowsCap(kReducingPass, 1500), 8000, 20000};
 
 }  // namespace fig::bends
