@@ -8,7 +8,7 @@
 // that grows linearly shows about 2 per doubling, a quadratic one 4;
 // "peak_MB" is how far the process's resident memory rose above what it held
 // before the run.  Above a figure's own bound of a count (its rows of
-// pieces, middle segments or arc divisions) the calculation stays at that
+// pieces, middle segments, divisions or gores) the calculation stays at that
 // bound, and the ratio is about 1.  Each run starts from memory fresh from
 // the system.  Beside the figures, the cut-edge thinning alone on one run
 // that stays within its tolerance, of the same counts of vertices.

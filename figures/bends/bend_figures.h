@@ -67,9 +67,19 @@ struct BendFigure {
     // 285 MB; the reducing bend 12.4 s at 8000, 930 MB).
     tech::TechnologyVariant variant;
     // The most middle segments the figure calculates, below the shared bound
-    // where that many pieces with every switch on would not fit 1 GB; 0
-    // for the shared bound.
+    // where that many pieces with every switch on would not fit 1 GB, or
+    // not 5 s (count bench on the loaded machine: the segmented bends 1.6
+    // to 2.0 s and 375 to 680 MB at 16000, 2.6 to 4.0 s and up to 1015 MB at
+    // 24000; the reducing bend 2.9 to 3.1 s and 300 MB at 8000, 5.4 to 8.3 s
+    // at 16000); 0 for the shared bound.
     int32_t segmentCap = 0;
+    // The most divisions, where the shared bound's would not fit 1 GB; 0
+    // for the shared bound.  At the bound with every switch on (count bench
+    // on the loaded machine): the elbows 0.8 s and 510 MB at 50000 (1.0 GB
+    // at 100000), the segmented bends 1.0 to 1.2 s and 610 to 650 MB at
+    // 30000 (1.2 GB at 64000), the reducing bend 1.6 s and 550 MB at 20000
+    // (11.4 s and 2.5 GB at 100000).
+    int32_t divisionsBound = 0;
 };
 
 BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
@@ -214,15 +224,15 @@ inline constexpr std::array k071000{kRPositive, kDPositive, kTPositive,
 
 // ---- the figures -------------------------------------------------------------------
 //                                                                     R   D  D2   t   a   n   S   E  ts  te  ps  pe  g0 lay gap
-inline constexpr BendFigure k070000{"070000", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, tech::WithRowsCap(kSinglePiecesPass, 24000)};
-inline constexpr BendFigure k070100{"070100", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, tech::WithRowsCap(kSinglePiecesPass, 24000)};
-inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, tech::WithRowsCap(kSinglePiecesPass, 24000)};
-inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, tech::WithRowsCap(kSinglePiecesPass, 24000)};
-inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000};
-inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000};
-inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000};
-inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, tech::WithRowsCap(kSinglePiecesPass, 16000), 24000};
-inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, tech::WithRowsCap(kAllowancePiecesPass, 16000), 24000};
-inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, tech::WithRowsCap(kReducingPass, 1500), 16000};
+inline constexpr BendFigure k070000{"070000", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, -1, -1, -1, -1, -1, 5, 6}, checks::k070000, tech::WithRowsCap(kSinglePiecesPass, 24000), 0, 50000};
+inline constexpr BendFigure k070100{"070100", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, -1, -1, -1, 7, 8}, checks::k070100, tech::WithRowsCap(kSinglePiecesPass, 24000), 0, 50000};
+inline constexpr BendFigure k070110{"070110", BendForm::kRightElbow, {-1, 0, -1, 1, -1, -1, 3, 2, 5, 4, 7, 6, -1, 9, 10}, checks::k070110, tech::WithRowsCap(kSinglePiecesPass, 24000), 0, 50000};
+inline constexpr BendFigure k071000{"071000", BendForm::kInclinedElbow, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6}, checks::k071000, tech::WithRowsCap(kSinglePiecesPass, 24000), 0, 50000};
+inline constexpr BendFigure k072000{"072000", BendForm::kSegmented, {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 6, 7}, checks::k072000, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k072100{"072100", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, -1, 8, 9}, checks::k072100, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k072110{"072110", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, -1, -1, -1, 10, 11}, checks::k072110, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k072111{"072111", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, 8, 7, 10, 9, -1, 12, 13}, checks::k072111, tech::WithRowsCap(kSinglePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k073000{"073000", BendForm::kSegmented, {0, 3, -1, 4, 5, 6, 2, 1, -1, -1, -1, -1, 7, -1, -1}, checks::k073000, tech::WithRowsCap(kAllowancePiecesPass, 16000), 16000, 30000};
+inline constexpr BendFigure k074000{"074000", BendForm::kReducing, {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1}, checks::k074000, tech::WithRowsCap(kReducingPass, 1500), 8000, 20000};
 
 }  // namespace fig::bends

@@ -4,6 +4,8 @@
 // bend_figures.h and offset_figures.h; this header binds a row's exports.
 #pragma once
 
+#include <array>
+
 #include "bend_figures.h"
 #include "binding.h"
 #include "offset_figures.h"
@@ -19,6 +21,7 @@ struct Plugin;
 template <const auto& F>
 struct PipePiecePlugin {
     static constexpr const char* kCode = F.code;
+    static constexpr std::array kCountBounds = DivisionsBounds(F.variant, F.divisionsBound);
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Develop(F, input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return Mesh(F, input, space); }

@@ -49,6 +49,10 @@ struct OffsetFigure {
     // calculate in about 2.6 s with every switch on (count bench, 8000 rows:
     // 1.2-1.7 s, 125-130 MB).
     tech::TechnologyVariant variant;
+    // The most divisions: 40000 calculate in about 1 s within 660 MB with
+    // every switch on (count bench on the loaded machine; 64000 took 1.4 s
+    // and 970 MB, 100000 2.2 to 2.5 s and 1.5 GB).
+    int32_t divisionsBound;
 };
 
 OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
@@ -117,9 +121,9 @@ inline constexpr std::array k080111 = Join(
 
 // ---- the figures ----------------------------------------------------------------------
 //                                     L0  S  E  D e1  t e2 ts te ps pe lay gap
-inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, offset_checks::kPlainOffset, tech::WithRowsCap(kSinglePiecesPass, 12000)};
-inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset, tech::WithRowsCap(kSinglePiecesPass, 12000)};
-inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110, tech::WithRowsCap(kSinglePiecesPass, 12000)};
-inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111, tech::WithRowsCap(kSinglePiecesPass, 12000)};
+inline constexpr OffsetFigure k080000{"080000", {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, 7, 8}, offset_checks::kPlainOffset, tech::WithRowsCap(kSinglePiecesPass, 12000), 40000};
+inline constexpr OffsetFigure k080100{"080100", {0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1, 8, 9}, offset_checks::kPlainOffset, tech::WithRowsCap(kSinglePiecesPass, 12000), 40000};
+inline constexpr OffsetFigure k080110{"080110", {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 10, 11}, offset_checks::k080110, tech::WithRowsCap(kSinglePiecesPass, 12000), 40000};
+inline constexpr OffsetFigure k080111{"080111", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, offset_checks::k080111, tech::WithRowsCap(kSinglePiecesPass, 12000), 40000};
 
 }  // namespace fig::bends

@@ -93,23 +93,27 @@ struct ChamferedFigure {
     // switch on (count bench, 8000 rows: fans over whole arcs 10.4-10.8 s,
     // 505-550 MB; one line per arc 5.3-5.4 s, 255-275 MB).
     int32_t rowsCap;
+    // The most divisions: 50000 calculate in 1.4 to 1.9 s within 300 to
+    // 500 MB with every switch on (count bench on the loaded machine;
+    // 100000 took 2.9 to 5.6 s and 520 to 1045 MB).
+    int32_t divisionsBound;
 };
 
 using recttrans::CornerBends;
 // Positions: X1, Y1, C1, R1, D, X2, Y2, C2, R2, H, xc, yc, t, SeamPosition,
 // fibre of the first end, fibre of the second end.
 inline constexpr ChamferedFigure k020000{"020000", SecondEnd::kRound, CornerBends::kWholeFan,
-                                         {3, 2, 5, -1, 0, -1, -1, -1, -1, 1, -1, -1, 4, 7, 9, 10}, 2000};
+                                         {3, 2, 5, -1, 0, -1, -1, -1, -1, 1, -1, -1, 4, 7, 9, 10}, 2000, 50000};
 inline constexpr ChamferedFigure k020100{"020100", SecondEnd::kRound, CornerBends::kWholeFan,
-                                         {3, 2, 7, -1, 0, -1, -1, -1, -1, 1, 4, 5, 6, 9, 11, 12}, 2000};
+                                         {3, 2, 7, -1, 0, -1, -1, -1, -1, 1, 4, 5, 6, 9, 11, 12}, 2000, 50000};
 inline constexpr ChamferedFigure k020110{"020110", SecondEnd::kRound, CornerBends::kWholeFan,
-                                         {3, 2, 7, 8, 0, -1, -1, -1, -1, 1, 4, 5, 6, 10, 12, 13}, 2000};
+                                         {3, 2, 7, 8, 0, -1, -1, -1, -1, 1, 4, 5, 6, 10, 12, 13}, 2000, 50000};
 inline constexpr ChamferedFigure k021000{"021000", SecondEnd::kChamfered, CornerBends::kArcMiddle,
-                                         {0, 1, 6, -1, -1, 2, 3, 7, -1, 4, -1, -1, 5, 9, 11, 12}, 4000};
+                                         {0, 1, 6, -1, -1, 2, 3, 7, -1, 4, -1, -1, 5, 9, 11, 12}, 4000, 50000};
 inline constexpr ChamferedFigure k021100{"021100", SecondEnd::kChamfered, CornerBends::kArcMiddle,
-                                         {0, 1, 8, -1, -1, 2, 3, 9, -1, 4, 5, 6, 7, 11, 13, 14}, 4000};
+                                         {0, 1, 8, -1, -1, 2, 3, 9, -1, 4, 5, 6, 7, 11, 13, 14}, 4000, 50000};
 inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, CornerBends::kWholeFan,
-                                         {0, 1, 8, 9, -1, 2, 3, 10, 11, 4, 5, 6, 7, 13, 15, 16}, 2000};
+                                         {0, 1, 8, 9, -1, 2, 3, 10, 11, 4, 5, 6, 7, 13, 15, 16}, 2000, 50000};
 
 // The passes of a figure's kind, by SeamLayout.
 constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {
@@ -189,7 +193,7 @@ struct Builders {
 // The plug-in of figure F: its exports over that binding with the passes of
 // its kind, and its check.
 template <const ChamferedFigure& F>
-struct Plugin : recttrans::TransitionPlugin<Builders<F>::kBinding, kPasses<F.bends>, F.rowsCap> {
+struct Plugin : recttrans::TransitionPlugin<Builders<F>::kBinding, kPasses<F.bends>, F.rowsCap, F.divisionsBound> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };

@@ -13,6 +13,9 @@
 // end lines, a half corner m lines and only its line at the side face.
 #pragma once
 
+#include <array>
+
+#include "count_bounds.h"
 #include "drivers.h"
 #include "seams.h"
 #include "technology_pass.h"
@@ -152,12 +155,15 @@ struct LayoutTechnology {
 };
 
 // The geometry and technology exports of a plug-in over the binding B and
-// the layout passes V, dividing into at most RowsCap rows of pieces, with
-// its bend-line callback in the one-sheet form; the figure adds its code and
-// its check.
-template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount], int32_t RowsCap>
+// the layout passes V, dividing into at most RowsCap rows of pieces and
+// calculating at most DivisionsBound divisions (0: the shared bound for
+// either), with its bend-line callback in the one-sheet form; the figure adds
+// its code and its check.
+template <const RectTransitionBinding& B, const tech::TechnologyVariant (&V)[kLayoutCount], int32_t RowsCap,
+          int32_t DivisionsBound = 0>
 struct TransitionPlugin {
     static constexpr const RectTransitionBinding& kBinding = B;
+    static constexpr std::array kCountBounds = fig::DivisionsBounds(V[0], DivisionsBound);
     using Exports = RectTransitionExports<B>;
     using Passes = LayoutTechnology<B, V, RowsCap>;
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return Exports::Plane(input, plane); }

@@ -153,12 +153,16 @@ constexpr const tech::TechnologyVariant& Variant(const RectRoundFigure&) {
 // in about 3 s with every switch on (count bench, 8000 rows: 8.4-12.1 s,
 // 560-780 MB).
 inline constexpr int32_t kSharpCornerRowsCap = 2000;
+// The most divisions: 50000 calculate in about 1.7 s within 400 MB with
+// every switch on (count bench on the loaded machine; 100000 took 3.7 to
+// 5.0 s and 750 to 780 MB).
+inline constexpr int32_t kSharpCornerDivisionsBound = 50000;
 
 // The plug-in's exports.
 template <const RectRoundFigure& F>
 struct Plugin<F>
     : recttrans::TransitionPlugin<recttrans::RowBinding<F, recttrans::SeamTable::kAllSeams, recttrans::DriverSet::kS1>::kBinding,
-                                  recttrans::kLayoutPasses, kSharpCornerRowsCap> {
+                                  recttrans::kLayoutPasses, kSharpCornerRowsCap, kSharpCornerDivisionsBound> {
     static constexpr const char* kCode = F.code;
     static int Check(fw::CalcInput* input) { return CheckConditions(F, input); }
 };

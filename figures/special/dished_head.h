@@ -63,6 +63,10 @@ struct DishedHeadFigure {
     DishedHeadPositions at;
     Checks<DishedHeadConditionValues> conditions;
     const tech::TechnologyVariant& variant;
+    // The most gores: 50000 calculate in about 0.8 s within 420 MB with
+    // every switch on (count bench on the loaded machine; 64000 took 1.0 s
+    // and 610 MB, 100000 2.3 to 3.1 s and 1.1 to 1.6 GB).
+    int32_t goresBound;
 };
 
 // Number of parameter positions of the figure (the unread one included).
@@ -70,9 +74,11 @@ constexpr int ParameterCount(const DishedHeadFigure&) { return 8; }
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const DishedHeadFigure& figure);
 
-// The most divisions of a crown or knuckle arc: a head of more, with every
-// switch on, would not fit 1 GB.
-inline constexpr int kMaxGoreArcDivisions = 50000;
+// The most divisions of a crown or knuckle arc: 25000 calculate in 1.9 to
+// 2.1 s within 380 MB with every switch on (count bench on the loaded
+// machine; 32000 took 2.7 s and 470 MB, 50000 2.6 to 3.3 s and 730 to
+// 780 MB, the technology step growing by about 2.4 per doubling).
+inline constexpr int kMaxGoreArcDivisions = 25000;
 
 // Divisions of a crown or knuckle arc from its option: values below 3 count
 // as 2, values above kMaxGoreArcDivisions as that.

@@ -8,6 +8,8 @@
 // figure is its row in the table below.
 #pragma once
 
+#include <array>
+
 #include "bend_lines.h"
 #include "binding.h"
 #include "dished_head.h"
@@ -20,9 +22,9 @@
 namespace fig::special {
 
 // ---- the five figures -----------------------------------------------------------
-inline constexpr DishedHeadFigure k090000{"090000", kDishedHead, kDishedHeadChecks, kDishedHeadPass};
-inline constexpr ThreePartFigure k091000{"091000", false, kThreePart, kThreePartChecks, kThreePartPass};
-inline constexpr ThreePartFigure k091100{"091100", true, kThreePart, kThreePartChecks, kThreePartPass};
+inline constexpr DishedHeadFigure k090000{"090000", kDishedHead, kDishedHeadChecks, kDishedHeadPass, 50000};
+inline constexpr ThreePartFigure k091000{"091000", false, kThreePart, kThreePartChecks, kThreePartPass, 40000};
+inline constexpr ThreePartFigure k091100{"091100", true, kThreePart, kThreePartChecks, kThreePartPass, 40000};
 //                                                           P  Da Di0 Di1 t
 inline constexpr FlightFigure k092000{"092000", false, {0, 1, 2, 2, 3}, kFlightChecks, kFlightPass};
 inline constexpr FlightFigure k092100{"092100", true, {0, 3, 2, 1, 4}, kTaperedFlightChecks, kFlightPass};
@@ -34,6 +36,7 @@ struct Plugin;
 template <const DishedHeadFigure& F>
 struct Plugin<F> {
     static constexpr const char* kCode = F.code;
+    static constexpr std::array kCountBounds{CountBound{false, F.at.gores, F.goresBound}};
     static int Check(fw::CalcInput* input) { return CheckDishedHead(F, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return DevelopDishedHead(input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshDishedHead(input, space); }
@@ -50,6 +53,7 @@ struct Plugin<F> {
 template <const ThreePartFigure& F>
 struct Plugin<F> {
     static constexpr const char* kCode = F.code;
+    static constexpr std::array kCountBounds = DivisionsBounds(F.variant, F.divisionsBound);
     static void Band(const fw::CalcInput* input, int side, fw::Point3* front, fw::Point3* back, int q) {
         BuildBandContours(F, input, side, front, back, q);
     }

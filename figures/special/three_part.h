@@ -58,6 +58,11 @@ struct ThreePartFigure {
     ThreePartPositions at;
     Checks<ThreePartConditionValues> conditions;
     const tech::TechnologyVariant& variant;
+    // The most steps along each arc (divided by four): 40000 calculate in
+    // about 1.1 s within 680 MB with every switch on (count bench on the
+    // loaded machine; 64000 took 1.6 s and 985 MB, 100000 2.6 to 2.8 s and
+    // 1.5 GB).
+    int32_t divisionsBound;
 };
 inline constexpr int ParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -45,6 +46,7 @@ struct ContractRow {
     tech::BendLineCallbackTwo bendLinesTwo = nullptr;  // two (the gore form), or
     tech::SheetBendLineCallback sheetBendLines = nullptr;  // one per sheet,
     int sheets = 1;                                        // of this many
+    std::span<const CountBound> countBounds;               // the counts the exports bound
 };
 
 inline void PrintTo(const ContractRow& row, std::ostream* out) { *out << row.code; }
@@ -87,6 +89,7 @@ ContractRow RowOf(const char* family) {
     r.conditions.push_back(kValuesInRangeName);  // written by the condition frame after the row's
     r.variant = &VariantAtDefaults(Row);
     r.check = &Exports<Binding>::Check;  // as exported: values out of range read as NaN
+    r.countBounds = Exports<Binding>::kCountBounds;
     r.space = &Binding::Space;
     if constexpr (requires { tech::BendLineCallback{&Binding::BendLineContours}; }) {
         r.bendLines = &Binding::BendLineContours;

@@ -194,6 +194,13 @@ TEST_P(Contract, OtherFaceLeavesThe3DModelUnchanged) {
 std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
 INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
 
+// The row of the figure with this code, or null.
+const ContractRow* FindRow(const char* code) {
+    for (const ContractRow& r : AllRows())
+        if (std::strcmp(r.code, code) == 0) return &r;
+    return nullptr;
+}
+
 // A figure divides into at most its bound of rows of pieces, said where its
 // pass or row is declared: any count above it divides the sheets as the
 // bound does, one below it into fewer pieces.  One figure of each road the
@@ -207,9 +214,7 @@ TEST(RowsBound, RowsAboveTheBoundDivideAsTheBound) {
     } cases[] = {{"014000", 2000}, {"074000", 1500}, {"061000", 2500}, {"052000", 2000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const ContractRow* row = nullptr;
-        for (const ContractRow& r : AllRows())
-            if (std::strcmp(r.code, c.code) == 0) row = &r;
+        const ContractRow* row = FindRow(c.code);
         ASSERT_NE(row, nullptr);
         const tech::OptionMap& map = row->variant->options;
         // The technology sheets' count and every outline's vertices.
@@ -235,6 +240,62 @@ TEST(RowsBound, RowsAboveTheBoundDivideAsTheBound) {
         const std::vector<double> atBound = divide(c.bound);
         EXPECT_EQ(divide(std::numeric_limits<int32_t>::max()), atBound);
         EXPECT_LT(divide(c.bound - 1).front(), atBound.front());
+    }
+}
+
+// A figure calculates at most its bound of divisions (or gores), said in its
+// row or plug-in template: the exports read any count above it as the
+// bound, so that the check, the plane and space geometry and the technology
+// result at INT32_MAX are those at the bound to the byte, and one below it
+// gives another result.  One figure of each road the bound takes: the
+// transitions' plug-in template, a Y-piece's, a bend's and the three-part
+// form's row, and a parameter (the dished head's gores).
+TEST(CountBound, CountsAboveTheBoundCalculateAsTheBound) {
+    const struct {
+        const char* code;
+        int bound;
+    } cases[] = {{"014000", 50000}, {"064000", 25000}, {"074000", 20000}, {"091000", 40000}, {"090000", 50000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const ContractRow* row = FindRow(c.code);
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->countBounds.empty());
+        const CountBound& b = row->countBounds.front();
+        ASSERT_EQ(b.bound, c.bound);
+        // The condition flags and every vertex and triangle of the results.
+        auto calculate = [&](int count) {
+            fw::CalcInput input{};
+            platform::RecordingPrompts prompts;
+            platform::ScopedBackend<platform::Prompts> usePrompts{prompts};
+            ReadDescription(input, prompts, DescriptionPath(c.code));
+            (b.option ? input.options[b.at].intValue : input.parameters[b.at].intValue) = count;
+            DefaultsRun run;
+            CalculateDefaults(input, c.code, run);
+            std::string out;
+            auto add = [&out](const auto* items, int n) {
+                out.append(reinterpret_cast<const char*>(items), sizeof(*items) * size_t(n));
+            };
+            for (int k = 0; k < input.conditionCount; ++k) add(&input.conditions[k].ok, 1);
+            for (int s = 0; s < run.plane.sheets.count; ++s)
+                add(run.plane.sheets.items[s].outline.items, run.plane.sheets.items[s].outline.count);
+            for (int s = 0; s < run.tech.sheets.count; ++s) {
+                const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                add(sheet.outline.items, sheet.outline.count);
+                for (int i = 0; i < sheet.contours.count; ++i)
+                    add(sheet.contours.items[i].vertices.items, sheet.contours.items[i].vertices.count);
+            }
+            for (int i = 0; i < run.space.bodies.count; ++i)
+                for (int s = 0; s < run.space.bodies.items[i].surfaces.count; ++s) {
+                    const fw::List<fw::Triangle>& t = run.space.bodies.items[i].surfaces.items[s].triangles;
+                    add(t.items, t.count);
+                }
+            run.Release();
+            host::FreeCalcInput(input);
+            return out;
+        };
+        const std::string atBound = calculate(c.bound);
+        EXPECT_TRUE(calculate(std::numeric_limits<int32_t>::max()) == atBound);
+        EXPECT_FALSE(calculate(c.bound - 1) == atBound);
     }
 }
 

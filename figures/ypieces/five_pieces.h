@@ -41,11 +41,15 @@ struct FivePieceRow {
     bool symmetric;
     FivePiecePositions at;
     const tech::TechnologyVariant& variant;
+    // The most divisions: 25000 calculate in about 1.2 s within 600 MB with
+    // every switch on (count bench on the loaded machine; 32000 took 1.4 s
+    // and 765 MB, 100000 5.7 to 7.3 s and 2.4 GB).
+    int32_t divisionsBound;
 };
 
 //                                                     s  H  h  D1  D2  L1  L2  b1  b2  t  D
-inline constexpr FivePieceRow k064000{"064000", true, {0, 1, 2, 3, -1, 4, -1, -1, -1, 5, 6}, kPiecesPass};
-inline constexpr FivePieceRow k064100{"064100", false, {10, 4, 5, 8, 9, 0, 1, 2, 3, 7, 6}, kPiecesPass};
+inline constexpr FivePieceRow k064000{"064000", true, {0, 1, 2, 3, -1, 4, -1, -1, -1, 5, 6}, kPiecesPass, 25000};
+inline constexpr FivePieceRow k064100{"064100", false, {10, 4, 5, 8, 9, 0, 1, 2, 3, 7, 6}, kPiecesPass, 25000};
 
 enum FivePiece : int { kOutlet1, kBody1, kOutlet2, kBody2, kTrunk, kFivePieces };
 

@@ -33,9 +33,13 @@ struct RoundBranchRow {
     const char* code;
     RoundBranchPositions at;
     const tech::TechnologyVariant& variant;
+    // The most divisions: 40000 calculate in about 1.3 s within 600 MB with
+    // every switch on (count bench on the loaded machine; 64000 took 2.7 s
+    // and 930 MB, 100000 4.3 to 4.6 s and 1.5 GB).
+    int32_t divisionsBound;
 };
 
-inline constexpr RoundBranchRow k063000{"063000", {0, 1, 2, 3, 4, 5}, kPiecesPass};
+inline constexpr RoundBranchRow k063000{"063000", {0, 1, 2, 3, 4, 5}, kPiecesPass, 40000};
 
 enum RoundBranchPiece : int { kLeg1, kLeg2, kStem, kRoundBranchPieces };
 

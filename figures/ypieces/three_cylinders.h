@@ -44,12 +44,16 @@ struct ThreeCylinderRow {
     CylinderForm form;
     ThreeCylinderPositions at;
     const tech::TechnologyVariant& variant;
+    // The most divisions: 40000 calculate in about 1 s within 600 MB with
+    // every switch on (count bench on the loaded machine; 64000 took 1.2 s
+    // and 915 MB, 100000 2.3 to 2.7 s and 1.4 GB).
+    int32_t divisionsBound;
 };
 
 //                                                                    L1  L2  h   s   H   l  phi1 phi2 t  D
-inline constexpr ThreeCylinderRow k060000{"060000", CylinderForm::kTee, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kRegisteredPass};
-inline constexpr ThreeCylinderRow k060100{"060100", CylinderForm::kSymmetricY, {-1, -1, -1, 0, 1, 3, -1, -1, 2, 4}, kRegisteredPass};
-inline constexpr ThreeCylinderRow k060110{"060110", CylinderForm::kAsymmetricY, {2, 3, -1, -1, -1, 4, 0, 1, 5, 6}, kRegisteredPass};
+inline constexpr ThreeCylinderRow k060000{"060000", CylinderForm::kTee, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kRegisteredPass, 40000};
+inline constexpr ThreeCylinderRow k060100{"060100", CylinderForm::kSymmetricY, {-1, -1, -1, 0, 1, 3, -1, -1, 2, 4}, kRegisteredPass, 40000};
+inline constexpr ThreeCylinderRow k060110{"060110", CylinderForm::kAsymmetricY, {2, 3, -1, -1, -1, 4, 0, 1, 5, 6}, kRegisteredPass, 40000};
 
 // Options that turn the seams of branch 1, branch 2 and the trunk (degrees).
 inline constexpr int kOptionSeamBranch1 = 19;

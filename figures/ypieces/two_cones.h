@@ -43,13 +43,17 @@ struct TwoConeRow {
     bool symmetric;
     TwoConePositions at;
     const tech::TechnologyVariant& variant;
+    // The most divisions: 50000 calculate in 1.4 to 1.8 s within 500 MB
+    // with every switch on (count bench on the loaded machine; 64000 took
+    // 1.9 to 2.1 s and 620 MB, 100000 3.5 to 4.3 s and 980 MB).
+    int32_t divisionsBound;
 };
 
 //                                                                                   s   H   D1  D2  H1  H2  a1  a2  t  D0
-inline constexpr TwoConeRow k061000{"061000", BranchEnds::kSquareToAxis, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass};
-inline constexpr TwoConeRow k061100{"061100", BranchEnds::kSquareToAxis, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass};
-inline constexpr TwoConeRow k062000{"062000", BranchEnds::kParallelToCommon, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass};
-inline constexpr TwoConeRow k062100{"062100", BranchEnds::kParallelToCommon, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass};
+inline constexpr TwoConeRow k061000{"061000", BranchEnds::kSquareToAxis, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass, 50000};
+inline constexpr TwoConeRow k061100{"061100", BranchEnds::kSquareToAxis, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass, 50000};
+inline constexpr TwoConeRow k062000{"062000", BranchEnds::kParallelToCommon, true, {0, 1, 2, -1, -1, -1, -1, -1, 3, 4}, kPiecesPass, 50000};
+inline constexpr TwoConeRow k062100{"062100", BranchEnds::kParallelToCommon, false, {-1, -1, 0, 1, 2, 3, 6, 7, 4, 5}, kPiecesPass, 50000};
 
 enum TwoConePiece : int { kCone1, kCone2, kTwoConePieces };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,7 @@ int ParameterCount(const Row& row) {
 template <const auto& Row>
 struct Plugin {
     static constexpr const char* kCode = Row.code;
+    static constexpr std::array kCountBounds = DivisionsBounds(Row.variant, Row.divisionsBound);
     static int Check(fw::CalcInput* input) { return CheckFigure(Row, input); }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) { return DevelopFigure(Row, input, plane); }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) { return MeshFigure(Row, input, space); }
