@@ -223,10 +223,15 @@ private:
     static bool PassesGroup(const detail::Box3& box, const Group& g) {
         const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
         const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
-        double dot = 0, far = 0, size = 0;
+        double dot = 0;
+        for (int i = 0; i < 3; ++i) dot += std::max(n[i] * (lo[i] - c[i]), n[i] * (hi[i] - c[i]));
+        // The terms added to dot + offset below are not negative, and the
+        // bound must come out below zero: a box in front of the mean plane
+        // fails without them.
+        if (!(dot + g.offset < 0)) return false;
+        double far = 0, size = 0;
         for (int i = 0; i < 3; ++i) {
             const double l = lo[i] - c[i], h = hi[i] - c[i];
-            dot += std::max(n[i] * l, n[i] * h);
             far += std::max(l * l, h * h);
             size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
         }
