@@ -335,15 +335,16 @@ detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int3
     return box;
 }
 
-// The bits of a seven-bit number spread to every third bit.
-constexpr std::array<uint32_t, 128> kSpread = [] {
-    std::array<uint32_t, 128> spread{};
-    for (uint32_t v = 0; v < 128; ++v)
-        for (uint32_t bit = 0; bit < 7; ++bit) spread[v] |= (v >> bit & 1) << (3 * bit);
+// The bits of a number below kCells spread to every third bit.
+constexpr uint32_t kCellBits = 4, kCells = 1u << kCellBits;
+constexpr std::array<uint32_t, kCells> kSpread = [] {
+    std::array<uint32_t, kCells> spread{};
+    for (uint32_t v = 0; v < kCells; ++v)
+        for (uint32_t bit = 0; bit < kCellBits; ++bit) spread[v] |= (v >> bit & 1) << (3 * bit);
     return spread;
 }();
 
-// The indices of the points in the order of a Z curve over a grid of 128
+// The indices of the points in the order of a Z curve over a grid of kCells
 // cells a side on their box (in the given order within a cell), so that
 // neighbours in the order lie near each other in space.
 std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which) {
@@ -351,35 +352,25 @@ std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::ve
     const detail::Box3 whole = BoxOf(points, which.data(), int32_t(which.size()));
     const double lo[3] = {whole.lo.x, whole.lo.y, whole.lo.z};
     const double hi[3] = {whole.hi.x, whole.hi.y, whole.hi.z};
+    constexpr double kTop = kCells - 1;
     double scale[3];
-    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? 127.0 / (hi[i] - lo[i]) : 0.0;
+    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? kTop / (hi[i] - lo[i]) : 0.0;
     const size_t n = which.size();
-    std::vector<uint32_t> keys(n), nextKeys(n);
-    std::vector<int32_t> order(which), next(n);
+    std::vector<uint32_t> keys(n);
+    std::vector<uint32_t> start(size_t(1) << (3 * kCellBits) | 1, 0);
     for (size_t j = 0; j < n; ++j) {
         const Point3& p = points[size_t(which[j])];
         const double c[3] = {p.x, p.y, p.z};
         uint32_t code = 0;
         for (int i = 0; i < 3; ++i)
-            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 127.0))] << i;
+            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, kTop))] << i;
         keys[j] = code;
+        ++start[code + 1];
     }
-    // The low eleven bits first, then the high ten, each pass keeping the
-    // order of equal digits.
-    std::vector<uint32_t> start(2049);
-    for (const int shift : {0, 11}) {
-        const uint32_t mask = shift ? 1023 : 2047;
-        std::fill(start.begin(), start.end(), 0);
-        for (const uint32_t key : keys) ++start[(key >> shift & mask) + 1];
-        for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-        for (size_t j = 0; j < n; ++j) {
-            const uint32_t at = start[keys[j] >> shift & mask]++;
-            if (!shift) nextKeys[at] = keys[j];
-            next[at] = order[j];
-        }
-        keys.swap(nextKeys);
-        order.swap(next);
-    }
+    // One pass keeping the order of equal keys.
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    std::vector<int32_t> order(n);
+    for (size_t j = 0; j < n; ++j) order[start[keys[j]]++] = which[j];
     return order;
 }
 
@@ -394,11 +385,6 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         const ConvexTest branch(*otherMesh);
         const Triangle* items = mesh->triangles.items;
         std::vector<Point3> centroids(size_t(std::max(n, 0)));
-        for (int32_t k = 0; k < n; ++k) {
-            const Triangle& t = items[k];
-            centroids[size_t(k)] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                                    (t.a.z + t.b.z + t.c.z) / 3};
-        }
         // A triangle goes when its centroid lies on the branch side and
         // behind every plane of the branch.  The centroids are taken in runs
         // of near ones: a run whose box lies clearly in front of a plane of
@@ -417,7 +403,10 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
             // x * 0 is 0 for a finite x and NaN else.
             double zero = 0;
             for (int32_t k = first; k < end; ++k) {
-                const Point3& c = centroids[size_t(k)];
+                const Triangle& t = items[k];
+                const Point3 c{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                               (t.a.z + t.b.z + t.c.z) / 3};
+                centroids[size_t(k)] = c;
                 zero += c.x * 0 + c.y * 0 + c.z * 0;
             }
             for (int32_t k = first; k < end; ++k) (zero == 0 ? finite[held++] : listed.emplace_back()) = k;
