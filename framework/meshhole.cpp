@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
         }
         for (int32_t first = 0; first < n; first += kGroupSize)
             groups_.push_back(MakeGroup(first, std::min(kGroupSize, n - first)));
+        // The planes of each whole group once more, coordinate by coordinate,
+        // to be tested side by side.
+        byCoordinate_.resize(size_t(n / kGroupSize) * 6 * kGroupSize);
+        for (int32_t k = 0; k < n / kGroupSize * kGroupSize; ++k) {
+            const Plane& plane = planes_[size_t(k)];
+            double* at = byCoordinate_.data() + size_t(k / kGroupSize) * 6 * kGroupSize + k % kGroupSize;
+            const double values[6] = {plane.centroid.x, plane.centroid.y, plane.centroid.z,
+                                      plane.normal.x,   plane.normal.y,   plane.normal.z};
+            for (int i = 0; i < 6; ++i) at[i * kGroupSize] = values[i];
+        }
         // Groups of 2, 4, ... neighbouring groups, while there are several:
         // a box far from all their planes passes them at once.
         for (int32_t leaves = 2; leaves <= kWidestTier && int32_t(groups_.size()) >= 4 * leaves; leaves *= 2) {
@@ -272,9 +283,35 @@ private:
                                           std::fabs(Dot3(d, g.lengthwise)) * g.length);
         const double bound = Dot3(d, g.normal) + std::fabs(along) * g.along + turned + g.offset;
         if (bound < -1e-9 * (reach + g.spread) * g.largest) return false;
+        if (g.count == kGroupSize) return InFrontInWholeGroup(p, g.first, last);
         for (int32_t k = g.first; k < g.first + g.count; ++k) {
             if (InFront(p, k)) {
                 last = k;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // InFront for the planes first .. first + kGroupSize - 1 of a whole
+    // group, two at a time with the same operations; the first with the
+    // point in front becomes the last one.
+    bool InFrontInWholeGroup(const Point3& p, int32_t first, int32_t& last) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const double* at = byCoordinate_.data() + size_t(first / kGroupSize) * 6 * kGroupSize;
+        const Pair x = {p.x, p.x}, y = {p.y, p.y}, z = {p.z, p.z};
+        // Four planes at a time, then the first of them in front.
+        for (int32_t j = 0; j < kGroupSize; j += 4) {
+            Pair c[6], d[6];
+            for (int i = 0; i < 6; ++i) {
+                std::memcpy(&c[i], at + i * kGroupSize + j, sizeof(Pair));
+                std::memcpy(&d[i], at + i * kGroupSize + j + 2, sizeof(Pair));
+            }
+            const auto front = (x - c[0]) * c[3] + (y - c[1]) * c[4] + (z - c[2]) * c[5] >= 0;
+            const auto next = (x - d[0]) * d[3] + (y - d[1]) * d[4] + (z - d[2]) * d[5] >= 0;
+            const auto any = front | next;
+            if (any[0] | any[1]) {
+                last = first + j + (front[0] ? 0 : front[1] ? 1 : next[0] ? 2 : 3);
                 return true;
             }
         }
@@ -324,6 +361,8 @@ private:
     }
 
     std::vector<Plane> planes_;
+    // Per whole group: the x, y and z of its centroids, then of its normals.
+    std::vector<double> byCoordinate_;
     std::vector<Group> groups_;
     std::vector<std::vector<Group>> tiers_;  // tier t: groups of 2^(t + 1) groups
 };
