@@ -71,8 +71,10 @@ public:
         explicit Near(const ConvexTest& test) : test_(test), box_{}, part_{} {}
         int32_t last = -1;
         // The groups a point of the box in hand may fail: those of the
-        // enclosing box that the part box does not pass.
+        // enclosing box that the part box does not pass (all of them when
+        // the part is the whole box).
         const std::vector<int32_t>& Groups() {
+            if (partWhole_) return Outer();
             if (!partMade_) {
                 const std::vector<int32_t>& outer = Outer();
                 groups_.clear();
@@ -88,9 +90,10 @@ public:
             box_ = box;
             made_ = false;
         }
-        void Narrow(const detail::Box3& part) {
+        void Narrow(const detail::Box3& part, bool whole) {
             part_ = part;
             partMade_ = false;
+            partWhole_ = whole;
         }
 
     private:
@@ -119,7 +122,7 @@ public:
 
         const ConvexTest& test_;
         detail::Box3 box_, part_;
-        bool made_ = false, partMade_ = false;
+        bool made_ = false, partMade_ = false, partWhole_ = false;
         std::vector<int32_t> outer_, groups_;
     };
 
@@ -483,7 +486,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                     const bool whole = part == 0 && stop == count;
                     const detail::Box3& partBox = parts[part / step];
                     if (!whole && bounded && branch.Outside(partBox, near)) continue;
-                    near.Narrow(partBox);
+                    near.Narrow(partBox, whole);
                     for (int32_t i = part; i < stop; ++i) {
                         const Point3& c = centroids[size_t(run[i])];
                         // The side test is the cheaper one and goes first.
