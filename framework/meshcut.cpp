@@ -111,19 +111,30 @@ BoxTree::BoxTree(std::vector<Box3> boxes) : boxes_(std::move(boxes)) {
 
 void BoxTree::Build(int32_t first, int32_t count) {
     const size_t index = nodes_.size();
-    Node node{{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}}, first, count, -1, false};
-    for (int32_t i = first; i < first + count; ++i) {
-        if (always_[size_t(i)])
-            node.always = true;
-        else
-            Grow(node.box, boxes_[size_t(i)]);
+    nodes_.push_back({{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}}, first, count, -1, false});
+    if (count <= kLeafSize) {
+        Node& leaf = nodes_[index];
+        for (int32_t i = first; i < first + count; ++i) {
+            if (always_[size_t(i)])
+                leaf.always = true;
+            else
+                Grow(leaf.box, boxes_[size_t(i)]);
+        }
+        return;
     }
-    nodes_.push_back(node);
-    if (count <= kLeafSize) return;
     const int32_t half = count / 2;
     Build(first, half);
     nodes_[index].right = int32_t(nodes_.size());
     Build(first + half, count - half);
+    // The children's boxes together: the box of the bounded boxes of both
+    // runs, as the boxes themselves would give it.  A child of unbounded
+    // boxes only has none (its corners crossed).
+    Node& node = nodes_[index];
+    for (const size_t child : {index + 1, size_t(node.right)}) {
+        const Node& c = nodes_[child];
+        node.always = node.always || c.always;
+        if (c.box.lo.x <= c.box.hi.x) Grow(node.box, c.box);
+    }
 }
 
 void BoxTree::Find(const Box3& query, std::vector<int32_t>& found, std::vector<int32_t>& stack) const {

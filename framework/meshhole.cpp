@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
         }
         for (int32_t first = 0; first < n; first += kGroupSize)
             groups_.push_back(MakeGroup(first, std::min(kGroupSize, n - first)));
+        // The planes of each whole group once more, coordinate by coordinate,
+        // to be tested side by side.
+        byCoordinate_.resize(size_t(n / kGroupSize) * 6 * kGroupSize);
+        for (int32_t k = 0; k < n / kGroupSize * kGroupSize; ++k) {
+            const Plane& plane = planes_[size_t(k)];
+            double* at = byCoordinate_.data() + size_t(k / kGroupSize) * 6 * kGroupSize + k % kGroupSize;
+            const double values[6] = {plane.centroid.x, plane.centroid.y, plane.centroid.z,
+                                      plane.normal.x,   plane.normal.y,   plane.normal.z};
+            for (int i = 0; i < 6; ++i) at[i * kGroupSize] = values[i];
+        }
         // Groups of 2, 4, ... neighbouring groups, while there are several:
         // a box far from all their planes passes them at once.
         for (int32_t leaves = 2; leaves <= kWidestTier && int32_t(groups_.size()) >= 4 * leaves; leaves *= 2) {
@@ -60,8 +71,10 @@ public:
         explicit Near(const ConvexTest& test) : test_(test), box_{}, part_{} {}
         int32_t last = -1;
         // The groups a point of the box in hand may fail: those of the
-        // enclosing box that the part box does not pass.
+        // enclosing box that the part box does not pass (all of them when
+        // the part is the whole box).
         const std::vector<int32_t>& Groups() {
+            if (partWhole_) return Outer();
             if (!partMade_) {
                 const std::vector<int32_t>& outer = Outer();
                 groups_.clear();
@@ -77,9 +90,10 @@ public:
             box_ = box;
             made_ = false;
         }
-        void Narrow(const detail::Box3& part) {
+        void Narrow(const detail::Box3& part, bool whole) {
             part_ = part;
             partMade_ = false;
+            partWhole_ = whole;
         }
 
     private:
@@ -108,7 +122,7 @@ public:
 
         const ConvexTest& test_;
         detail::Box3 box_, part_;
-        bool made_ = false, partMade_ = false;
+        bool made_ = false, partMade_ = false, partWhole_ = false;
         std::vector<int32_t> outer_, groups_;
     };
 
@@ -223,10 +237,15 @@ private:
     static bool PassesGroup(const detail::Box3& box, const Group& g) {
         const double lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
         const double c[3] = {g.centre.x, g.centre.y, g.centre.z}, n[3] = {g.normal.x, g.normal.y, g.normal.z};
-        double dot = 0, far = 0, size = 0;
+        double dot = 0;
+        for (int i = 0; i < 3; ++i) dot += std::max(n[i] * (lo[i] - c[i]), n[i] * (hi[i] - c[i]));
+        // The terms added to dot + offset below are not negative, and the
+        // bound must come out below zero: a box in front of the mean plane
+        // fails without them.
+        if (!(dot + g.offset < 0)) return false;
+        double far = 0, size = 0;
         for (int i = 0; i < 3; ++i) {
             const double l = lo[i] - c[i], h = hi[i] - c[i];
-            dot += std::max(n[i] * l, n[i] * h);
             far += std::max(l * l, h * h);
             size = std::max({size, std::fabs(lo[i]), std::fabs(hi[i]), std::fabs(c[i])});
         }
@@ -267,9 +286,35 @@ private:
                                           std::fabs(Dot3(d, g.lengthwise)) * g.length);
         const double bound = Dot3(d, g.normal) + std::fabs(along) * g.along + turned + g.offset;
         if (bound < -1e-9 * (reach + g.spread) * g.largest) return false;
+        if (g.count == kGroupSize) return InFrontInWholeGroup(p, g.first, last);
         for (int32_t k = g.first; k < g.first + g.count; ++k) {
             if (InFront(p, k)) {
                 last = k;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // InFront for the planes first .. first + kGroupSize - 1 of a whole
+    // group, two at a time with the same operations; the first with the
+    // point in front becomes the last one.
+    bool InFrontInWholeGroup(const Point3& p, int32_t first, int32_t& last) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const double* at = byCoordinate_.data() + size_t(first / kGroupSize) * 6 * kGroupSize;
+        const Pair x = {p.x, p.x}, y = {p.y, p.y}, z = {p.z, p.z};
+        // Four planes at a time, then the first of them in front.
+        for (int32_t j = 0; j < kGroupSize; j += 4) {
+            Pair c[6], d[6];
+            for (int i = 0; i < 6; ++i) {
+                std::memcpy(&c[i], at + i * kGroupSize + j, sizeof(Pair));
+                std::memcpy(&d[i], at + i * kGroupSize + j + 2, sizeof(Pair));
+            }
+            const auto front = (x - c[0]) * c[3] + (y - c[1]) * c[4] + (z - c[2]) * c[5] >= 0;
+            const auto next = (x - d[0]) * d[3] + (y - d[1]) * d[4] + (z - d[2]) * d[5] >= 0;
+            const auto any = front | next;
+            if (any[0] | any[1]) {
+                last = first + j + (front[0] ? 0 : front[1] ? 1 : next[0] ? 2 : 3);
                 return true;
             }
         }
@@ -319,6 +364,8 @@ private:
     }
 
     std::vector<Plane> planes_;
+    // Per whole group: the x, y and z of its centroids, then of its normals.
+    std::vector<double> byCoordinate_;
     std::vector<Group> groups_;
     std::vector<std::vector<Group>> tiers_;  // tier t: groups of 2^(t + 1) groups
 };
@@ -330,15 +377,16 @@ detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int3
     return box;
 }
 
-// The bits of a seven-bit number spread to every third bit.
-constexpr std::array<uint32_t, 128> kSpread = [] {
-    std::array<uint32_t, 128> spread{};
-    for (uint32_t v = 0; v < 128; ++v)
-        for (uint32_t bit = 0; bit < 7; ++bit) spread[v] |= (v >> bit & 1) << (3 * bit);
+// The bits of a number below kCells spread to every third bit.
+constexpr uint32_t kCellBits = 4, kCells = 1u << kCellBits;
+constexpr std::array<uint32_t, kCells> kSpread = [] {
+    std::array<uint32_t, kCells> spread{};
+    for (uint32_t v = 0; v < kCells; ++v)
+        for (uint32_t bit = 0; bit < kCellBits; ++bit) spread[v] |= (v >> bit & 1) << (3 * bit);
     return spread;
 }();
 
-// The indices of the points in the order of a Z curve over a grid of 128
+// The indices of the points in the order of a Z curve over a grid of kCells
 // cells a side on their box (in the given order within a cell), so that
 // neighbours in the order lie near each other in space.
 std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which) {
@@ -346,35 +394,25 @@ std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::ve
     const detail::Box3 whole = BoxOf(points, which.data(), int32_t(which.size()));
     const double lo[3] = {whole.lo.x, whole.lo.y, whole.lo.z};
     const double hi[3] = {whole.hi.x, whole.hi.y, whole.hi.z};
+    constexpr double kTop = kCells - 1;
     double scale[3];
-    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? 127.0 / (hi[i] - lo[i]) : 0.0;
+    for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? kTop / (hi[i] - lo[i]) : 0.0;
     const size_t n = which.size();
-    std::vector<uint32_t> keys(n), nextKeys(n);
-    std::vector<int32_t> order(which), next(n);
+    std::vector<uint32_t> keys(n);
+    std::vector<uint32_t> start(size_t(1) << (3 * kCellBits) | 1, 0);
     for (size_t j = 0; j < n; ++j) {
         const Point3& p = points[size_t(which[j])];
         const double c[3] = {p.x, p.y, p.z};
         uint32_t code = 0;
         for (int i = 0; i < 3; ++i)
-            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, 127.0))] << i;
+            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, kTop))] << i;
         keys[j] = code;
+        ++start[code + 1];
     }
-    // The low eleven bits first, then the high ten, each pass keeping the
-    // order of equal digits.
-    std::vector<uint32_t> start(2049);
-    for (const int shift : {0, 11}) {
-        const uint32_t mask = shift ? 1023 : 2047;
-        std::fill(start.begin(), start.end(), 0);
-        for (const uint32_t key : keys) ++start[(key >> shift & mask) + 1];
-        for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-        for (size_t j = 0; j < n; ++j) {
-            const uint32_t at = start[keys[j] >> shift & mask]++;
-            if (!shift) nextKeys[at] = keys[j];
-            next[at] = order[j];
-        }
-        keys.swap(nextKeys);
-        order.swap(next);
-    }
+    // One pass keeping the order of equal keys.
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    std::vector<int32_t> order(n);
+    for (size_t j = 0; j < n; ++j) order[start[keys[j]]++] = which[j];
     return order;
 }
 
@@ -389,11 +427,6 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         const ConvexTest branch(*otherMesh);
         const Triangle* items = mesh->triangles.items;
         std::vector<Point3> centroids(size_t(std::max(n, 0)));
-        for (int32_t k = 0; k < n; ++k) {
-            const Triangle& t = items[k];
-            centroids[size_t(k)] = {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                                    (t.a.z + t.b.z + t.c.z) / 3};
-        }
         // A triangle goes when its centroid lies on the branch side and
         // behind every plane of the branch.  The centroids are taken in runs
         // of near ones: a run whose box lies clearly in front of a plane of
@@ -412,7 +445,10 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
             // x * 0 is 0 for a finite x and NaN else.
             double zero = 0;
             for (int32_t k = first; k < end; ++k) {
-                const Point3& c = centroids[size_t(k)];
+                const Triangle& t = items[k];
+                const Point3 c{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                               (t.a.z + t.b.z + t.c.z) / 3};
+                centroids[size_t(k)] = c;
                 zero += c.x * 0 + c.y * 0 + c.z * 0;
             }
             for (int32_t k = first; k < end; ++k) (zero == 0 ? finite[held++] : listed.emplace_back()) = k;
@@ -450,7 +486,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                     const bool whole = part == 0 && stop == count;
                     const detail::Box3& partBox = parts[part / step];
                     if (!whole && bounded && branch.Outside(partBox, near)) continue;
-                    near.Narrow(partBox);
+                    near.Narrow(partBox, whole);
                     for (int32_t i = part; i < stop; ++i) {
                         const Point3& c = centroids[size_t(run[i])];
                         // The side test is the cheaper one and goes first.

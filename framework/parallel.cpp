@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <exception>
+#include <list>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,6 +31,111 @@ int64_t ThreadsFor(int64_t count, int64_t least) {
     return std::min<int64_t>(MostThreads(), most);
 }
 
+// Threads kept for the ranges of later calls, so that a call does not pay
+// for starting and ending threads.  One call at a time hands its work to
+// them; a call made while they are taken starts threads of its own.  A
+// thread left idle for a while ends, so that idle threads do not pile up.
+class Helpers {
+public:
+    // The pool, or null once it is gone (at unloading or exit).
+    static Helpers* Shared() {
+        static Helpers helpers;
+        return gone ? nullptr : &helpers;
+    }
+
+    ~Helpers() {
+        std::unique_lock<std::mutex> lock(mu_);
+        gone = true;
+        stop_ = true;
+        wake_.notify_all();
+        lock.unlock();
+        for (Worker& w : workers_) w.thread.join();
+    }
+
+    // Calls run() on up to `count` kept threads and on the calling thread,
+    // and returns when every call has returned; false, and nothing run,
+    // while another call has the threads.  A thread that cannot be started
+    // leaves its share to the others.
+    bool Run(int64_t count, const std::function<void()>& run) {
+        std::unique_lock<std::mutex> lock(mu_);
+        if (job_ || stop_) return false;
+        Reap();
+        while (int64_t(workers_.size()) < count) {
+            try {
+                Worker& w = workers_.emplace_back();
+                try {
+                    w.thread = std::thread(&Helpers::Serve, this, &w);
+                } catch (...) {
+                    workers_.pop_back();
+                    throw;
+                }
+            } catch (const std::system_error&) {
+                break;
+            } catch (const std::bad_alloc&) {
+                break;
+            }
+        }
+        Job job{&run, count, 0};
+        job_ = &job;
+        lock.unlock();
+        wake_.notify_all();
+        run();
+        lock.lock();
+        job_ = nullptr;  // no thread joins it any more
+        done_.wait(lock, [&] { return job.active == 0; });
+        return true;
+    }
+
+private:
+    struct Job {
+        const std::function<void()>* run;
+        int64_t open;    // threads it still takes
+        int64_t active;  // threads running it
+    };
+    struct Worker {
+        std::thread thread;
+        bool ended = false;
+    };
+
+    static constexpr auto kIdle = std::chrono::milliseconds(200);
+
+    void Serve(Worker* self) {
+        std::unique_lock<std::mutex> lock(mu_);
+        for (;;) {
+            const bool woken = wake_.wait_for(lock, kIdle, [&] { return stop_ || (job_ && job_->open > 0); });
+            if (stop_ || !woken) break;
+            Job& job = *job_;
+            --job.open;
+            ++job.active;
+            lock.unlock();
+            (*job.run)();
+            lock.lock();
+            if (--job.active == 0) done_.notify_all();
+        }
+        self->ended = true;
+    }
+
+    // Joins the threads that ended idle.
+    void Reap() {
+        for (auto w = workers_.begin(); w != workers_.end();) {
+            if (w->ended) {
+                w->thread.join();
+                w = workers_.erase(w);
+            } else {
+                ++w;
+            }
+        }
+    }
+
+    static inline std::atomic<bool> gone{false};
+
+    std::mutex mu_;
+    std::condition_variable wake_, done_;
+    std::list<Worker> workers_;
+    Job* job_ = nullptr;
+    bool stop_ = false;
+};
+
 // Runs ranges 0 .. ranges-1, whose bounds `bounds` gives, on `threads`
 // threads that take the next range as they finish one.
 void RunRanges(int64_t threads, int64_t ranges,
@@ -33,7 +143,7 @@ void RunRanges(int64_t threads, int64_t ranges,
                const std::function<void(int64_t, int64_t)>& work) {
     std::atomic<int64_t> next{0};
     std::vector<std::exception_ptr> failed(static_cast<size_t>(ranges));
-    auto run = [&] {
+    const std::function<void()> run = [&] {
         const InRange mark;
         for (int64_t r; (r = next++) < ranges;) {
             try {
@@ -45,18 +155,21 @@ void RunRanges(int64_t threads, int64_t ranges,
             }
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threads - 1));
-    // A thread that cannot be started leaves its share to the others.
-    for (int64_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;
+    Helpers* kept = Helpers::Shared();
+    if (!kept || !kept->Run(threads - 1, run)) {
+        std::vector<std::thread> helpers;
+        helpers.reserve(size_t(threads - 1));
+        // A thread that cannot be started leaves its share to the others.
+        for (int64_t t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                break;
+            }
         }
+        run();
+        for (std::thread& t : helpers) t.join();
     }
-    run();
-    for (std::thread& t : helpers) t.join();
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
 }

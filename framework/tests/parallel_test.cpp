@@ -122,4 +122,51 @@ TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
     EXPECT_EQ(nested, 4);
 }
 
+// True when `threads` ranges of one call all ran at the same time: each
+// waits until all have begun.
+bool RangesRunTogether(int threads) {
+    std::atomic<int> begun{0};
+    std::atomic<bool> together{true};
+    fw::ForRanges(threads, 1, [&](int64_t, int64_t) {
+        ++begun;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (begun < threads)
+            if (std::chrono::steady_clock::now() > until) {
+                together = false;
+                break;
+            }
+    });
+    return together && begun == threads;
+}
+
+// The threads kept between calls serve call after call, callers on several
+// threads at once (those that find them taken start their own), and calls
+// after they ended idle.
+TEST(ForRanges, KeptThreadsServeCallAfterCallCallersSideBySideAndAfterAPause) {
+    const ThreadLimit limit(4);
+    auto calls = [](int64_t seed) {
+        int64_t wrong = 0;
+        for (int64_t c = 0; c < 300; ++c) {
+            std::vector<int64_t> records(size_t(1000 + c));
+            fw::ForRanges(int64_t(records.size()), 16, [&](int64_t b, int64_t e) {
+                for (int64_t i = b; i < e; ++i) records[size_t(i)] += i * seed + c;
+            });
+            for (size_t i = 0; i < records.size(); ++i) wrong += records[i] != int64_t(i) * seed + c;
+        }
+        return wrong;
+    };
+    std::vector<int64_t> wrong(3, -1);
+    {
+        std::vector<std::thread> callers;
+        for (size_t t = 0; t < wrong.size(); ++t)
+            callers.emplace_back([&, t] { wrong[t] = calls(int64_t(t) + 1); });
+        for (std::thread& t : callers) t.join();
+    }
+    EXPECT_EQ(wrong, std::vector<int64_t>(3, 0));
+    EXPECT_TRUE(RangesRunTogether(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the kept threads end
+    EXPECT_TRUE(RangesRunTogether(4));
+    EXPECT_EQ(calls(7), 0);
+}
+
 }  // namespace

@@ -139,6 +139,59 @@ TEST(IntersectGeneratorsWithMesh, AMissLeavesTheRingPointAndTouchingGivesTheEnd)
     EXPECT_TRUE(Same(curve[1], onStart[1]));
 }
 
+// The tree's searches give what looking at every box gives, in ascending
+// order: boxes that meet the query and every unbounded one, also where
+// whole runs of the list are unbounded and the tree's boxes are made from
+// those of their halves.  A search stops at the box its visit wants.
+TEST(BoxTree, FindsWhatLookingAtEveryBoxFinds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> corner(-100, 100), size(0, 20);
+    std::vector<detail::Box3> boxes;
+    for (int i = 0; i < 700; ++i) {
+        const Point3 lo{corner(random), corner(random), corner(random)};
+        detail::Box3 box{lo, {lo.x + size(random), lo.y + size(random), lo.z + size(random)}};
+        if (i % 37 == 5) box.hi.y = inf;
+        if (i % 53 == 7) box.lo.z = nan;
+        if (i >= 96 && i < 160) box = {{-inf, -inf, -inf}, {inf, inf, inf}};  // whole subtrees
+        boxes.push_back(box);
+    }
+    auto bounded = [](const detail::Box3& b) {
+        return std::isfinite(b.lo.x) && std::isfinite(b.lo.y) && std::isfinite(b.lo.z) &&
+               std::isfinite(b.hi.x) && std::isfinite(b.hi.y) && std::isfinite(b.hi.z);
+    };
+    auto meet = [](const detail::Box3& a, const detail::Box3& b) {
+        return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y &&
+               a.lo.z <= b.hi.z && b.lo.z <= a.hi.z;
+    };
+    for (const size_t n : {size_t(1), size_t(5), size_t(97), size_t(160), boxes.size()}) {
+        const std::vector<detail::Box3> list(boxes.begin(), boxes.begin() + long(n));
+        const detail::BoxTree tree(list);
+        std::vector<int32_t> found, stack;
+        for (int q = 0; q < 200; ++q) {
+            const Point3 lo{corner(random), corner(random), corner(random)};
+            const double s = q % 2 ? 5 : 60;
+            const detail::Box3 query{lo, {lo.x + s, lo.y + s, lo.z + s}};
+            std::vector<int32_t> expected;
+            for (size_t i = 0; i < n; ++i)
+                if (!bounded(list[i]) || meet(list[i], query)) expected.push_back(int32_t(i));
+            tree.Find(query, found, stack);
+            ASSERT_EQ(found, expected) << n << " boxes, query " << q;
+            if (expected.empty()) continue;
+            const int32_t stop = expected[expected.size() / 2];
+            std::vector<int32_t> visited;
+            EXPECT_TRUE(tree.Walk([&](const detail::Box3& b) { return meet(b, query); },
+                                  [&](int32_t i) {
+                                      visited.push_back(i);
+                                      return i == stop;
+                                  },
+                                  stack));
+            EXPECT_EQ(visited, std::vector<int32_t>(expected.begin(), expected.begin() + long(expected.size() / 2 + 1)));
+        }
+    }
+}
+
 // The search tree must not change what testing every triangle gives, also
 // for generators that end on a triangle, run along the mesh or miss it.
 TEST(IntersectGeneratorsWithMesh, GivesWhatTestingEveryTriangleGives) {
