@@ -96,7 +96,7 @@ public:
         taken_[size_t(s)] = 1;
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
-        const bool bounded = !near_.empty();
+        const bool bounded = near_ != nullptr;
         double rest = bounded ? leastAll_ - least_[size_t(s)] : 0;
         const bool remembered = !table_.empty();
         uint64_t takenKey = 0;  // of runTaken_
@@ -371,14 +371,15 @@ private:
     void MakeNearLists() {
         const int ends = 2 * m_;
         width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
-        near_.resize(size_t(ends) * size_t(width_));
+        // Every entry is written below: the table comes unzeroed.
+        near_.reset(new NearEnd[size_t(ends) * size_t(width_)]);
         wholeLists_ = width_ == ends - 2;
         if (wholeLists_) {
             // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
             // once; end q sits at q in the rows of the elements before its
             // own, at q - 2 in those after.
             for (int p = 0; p < ends; ++p) {
-                std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
+                NearEnd* row = &near_[size_t(p) * size_t(width_)];
                 const Pt& a = At(p);
                 for (int q = (p | 1) + 1; q < ends; ++q) {
                     const double d = Dist(a, At(q));
@@ -395,7 +396,8 @@ private:
                 heap.clear();
                 NearestEnds(0, p, heap);
                 std::sort_heap(heap.begin(), heap.end());
-                std::copy(heap.begin(), heap.end(), near_.begin() + std::ptrdiff_t(size_t(p) * size_t(width_)));
+                NearEnd* row = &near_[size_t(p) * size_t(width_)];
+                for (const auto& [d, q] : heap) *row++ = {d, q};
             }
         }
         // Every element is entered from an end of another one, over at least
@@ -447,8 +449,8 @@ private:
     // `only` tells whether the choice is the only element with an end that
     // near, so that no working position could change it.
     bool FromNearList(int p, Choice& best, bool& only) {
-        if (near_.empty()) return false;
-        const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
+        if (!near_) return false;
+        const NearEnd* list = &near_[size_t(p) * size_t(width_)];
         int i = 0;
         while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
@@ -537,9 +539,12 @@ private:
     // only its nearest few): the least entries of the rest moved to the
     // front of the rest, then sorted.
     void SortedPast(int p, int i) {
+        if (i >= sorted_[size_t(p)]) SortPart(p, i);
+    }
+    // SortedPast's sorting, apart from its check, which most reads end at.
+    void SortPart(int p, int i) {
         int& sorted = sorted_[size_t(p)];
-        if (i < sorted) return;
-        std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
+        NearEnd* row = &near_[size_t(p) * size_t(width_)];
         const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
         std::nth_element(row + sorted, row + end - 1, row + width_);
         std::sort(row + sorted, row + end - 1);
@@ -686,7 +691,16 @@ private:
     std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
     std::vector<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
-    std::vector<std::pair<double, int>> near_;  // width_ entries per end
+    // An entry of a near list: the distance to an end, and the end; of
+    // equal distances the lower end first.
+    struct NearEnd {
+        double first;
+        int second;
+        friend bool operator<(const NearEnd& a, const NearEnd& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
+        }
+    };
+    std::unique_ptr<NearEnd[]> near_;  // width_ entries per end
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
     std::vector<int> sorted_;  // per end, the length of its list's sorted front
