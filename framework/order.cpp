@@ -1,6 +1,7 @@
 #include "order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,32 @@ public:
         if (nearLists) {
             // Every start is tried: the runs' states are kept.
             MakeNearLists();
+            StateRoom();
+        }
+    }
+
+    // Runs over the same ends and tree as `other`, with a working state of
+    // their own: runs from several starts at once share the tree, which
+    // they only read.  With `lists`, also over other's near lists (which
+    // runs on several threads sort as they read them, see SortedPast),
+    // keeping states of their own.
+    GreedyRuns(const GreedyRuns& other, bool lists) : e_(other.e_), m_(other.m_), tree_(other.tree_) {
+        RunState();
+        if (!lists || !other.near_) return;
+        width_ = other.width_;
+        wholeLists_ = other.wholeLists_;
+        lists_ = other.lists_;
+        near_ = other.near_;
+        sorted_ = other.sorted_;
+        least_ = other.least_;
+        leastAll_ = other.leastAll_;
+        StateRoom();
+    }
+    GreedyRuns& operator=(const GreedyRuns&) = delete;
+
+    // Room for the states of the runs, kept with the near lists.
+    void StateRoom() {
+        {
             words_ = (m_ + 63) / 64;
             runTaken_.resize(size_t(words_));
             maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
@@ -68,12 +95,6 @@ public:
             table_.assign(slots, -1);
         }
     }
-
-    // Runs over the same ends and tree as `other` (without near lists), with
-    // a working state of their own: runs from several starts at once share
-    // the tree, which they only read.
-    explicit GreedyRuns(const GreedyRuns& other) : e_(other.e_), m_(other.m_), tree_(other.tree_) { RunState(); }
-    GreedyRuns& operator=(const GreedyRuns&) = delete;
 
     // The run with element s first (backwards when reversed): its sum, or,
     // as soon as the run can no longer beat a total of stop, a value >= stop:
@@ -372,7 +393,11 @@ private:
         const int ends = 2 * m_;
         width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
         // Every entry is written below: the table comes unzeroed.
-        near_.reset(new NearEnd[size_t(ends) * size_t(width_)]);
+        lists_ = std::make_shared<Lists>();
+        lists_->entries.reset(new NearEnd[size_t(ends) * size_t(width_)]);
+        lists_->sorted.reset(new std::atomic<int>[size_t(ends)]);
+        near_ = lists_->entries.get();
+        sorted_ = lists_->sorted.get();
         wholeLists_ = width_ == ends - 2;
         if (wholeLists_) {
             // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
@@ -387,9 +412,9 @@ private:
                     near_[size_t(q) * size_t(width_) + size_t(p)] = {d, p};
                 }
             }
-            sorted_.assign(size_t(ends), 0);
+            for (int p = 0; p < ends; ++p) sorted_[p].store(0, std::memory_order_relaxed);
         } else {
-            sorted_.assign(size_t(ends), width_);
+            for (int p = 0; p < ends; ++p) sorted_[p].store(width_, std::memory_order_relaxed);
             std::vector<std::pair<double, int>> heap;
             heap.reserve(size_t(width_));
             for (int p = 0; p < ends; ++p) {
@@ -537,18 +562,23 @@ private:
     // Makes entry i of end p's list its place in the sorted order.  A whole
     // list is sorted a part at a time as the runs read into it (most read
     // only its nearest few): the least entries of the rest moved to the
-    // front of the rest, then sorted.
+    // front of the rest, then sorted.  The entries of a list differ in
+    // their ends, so its sorted front is the same whoever sorts it; the
+    // front is never touched again, and the rest is sorted under the
+    // list's lock, so that runs on several threads share the lists.
     void SortedPast(int p, int i) {
-        if (i >= sorted_[size_t(p)]) SortPart(p, i);
+        if (i >= sorted_[p].load(std::memory_order_acquire)) SortPart(p, i);
     }
     // SortedPast's sorting, apart from its check, which most reads end at.
     void SortPart(int p, int i) {
-        int& sorted = sorted_[size_t(p)];
+        const std::lock_guard<std::mutex> hold(lists_->locks[size_t(p) % kListLocks]);
+        const int sorted = sorted_[p].load(std::memory_order_relaxed);
+        if (i < sorted) return;  // sorted meanwhile on another thread
         NearEnd* row = &near_[size_t(p) * size_t(width_)];
         const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
         std::nth_element(row + sorted, row + end - 1, row + width_);
         std::sort(row + sorted, row + end - 1);
-        sorted = end;
+        sorted_[p].store(end, std::memory_order_release);
     }
 
     // The lowest working position of an element not taken below node i,
@@ -700,10 +730,17 @@ private:
             return a.first < b.first || (a.first == b.first && a.second < b.second);
         }
     };
-    std::unique_ptr<NearEnd[]> near_;  // width_ entries per end
+    static constexpr size_t kListLocks = 64;
+    struct Lists {
+        std::unique_ptr<NearEnd[]> entries;       // width_ per end
+        std::unique_ptr<std::atomic<int>[]> sorted;  // per end, the length of its list's sorted front
+        std::mutex locks[kListLocks];             // end p's list under lock p % kListLocks
+    };
+    std::shared_ptr<Lists> lists_;  // shared by the runs over the same ends
+    NearEnd* near_ = nullptr;
+    std::atomic<int>* sorted_ = nullptr;
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
-    std::vector<int> sorted_;  // per end, the length of its list's sorted front
     static constexpr int kSortPart = 16;
     std::vector<double> least_;  // per element, the nearest gap of its ends
     double leastAll_ = 0;
@@ -736,55 +773,60 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     return starts;
 }
 
-// The best of the runs from the extreme starts (each first forwards, then
-// backwards), several at once: each on a working state of its own over the
-// tree of `runs`.  The order chosen is the one the runs one after the other
-// choose, the first of the least total: a run gives up only where it can no
-// longer reach the least total of the runs before it that have ended, or
-// exceed that of a later one, so the first run of the least total always
-// ends and counts.
+// The runs to try from the starts given: each first forwards, then
+// backwards where allowed.
 template <typename Pt>
-std::vector<int> ManyRuns(std::span<const Ends<Pt>> e, GreedyRuns<Pt>& runs) {
+std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const std::vector<int>& starts) {
     std::vector<std::pair<int, bool>> tried;
-    for (int s : ExtremeStarts(e))
+    for (int s : starts)
         for (int reversed = 0; reversed < 2; ++reversed)
             if (!reversed || e[size_t(s)].mayReverse) tried.push_back({s, reversed != 0});
-    const int n = int(tried.size());
-    std::vector<double> total(size_t(n), HUGE_VAL);  // HUGE_VAL while running or not begun
+    return tried;
+}
+
+// The runs `tried`, several at once, each range of them on a GreedyRuns
+// of its own, a copy of `runs` (runs itself where one range holds them
+// all): the order chosen is the one the runs one
+// after the other choose, the first of the least total.  A run gives up
+// only where it can no longer reach the least total of an earlier run that
+// has ended, or come below that of a later one, so the first run of the
+// least total always ends and counts.
+template <typename Pt>
+std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std::pair<int, bool>>& tried,
+                              int64_t runsPerThread, bool lists) {
     std::mutex lock;
     double bestTotal = 1e30;
-    int bestRun = n;
+    int bestRun = -1;  // none yet
     std::vector<int> best;
-    auto run = [&](GreedyRuns<Pt>& on, int i) {
-        double stop = 1e30;
-        {
+    const auto n = int64_t(tried.size());
+    ForRanges(n, runsPerThread, [&](int64_t begin, int64_t end) {
+        std::unique_ptr<GreedyRuns<Pt>> own;
+        if (begin > 0 || end < n) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
+        GreedyRuns<Pt>& on = own ? *own : runs;
+        for (auto i = int(begin); i < int(end); ++i) {
+            double stop;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                stop = bestRun < 0 || bestRun < i ? bestTotal : std::nextafter(bestTotal, HUGE_VAL);
+            }
+            const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
+            if (!(sum < stop)) continue;  // given up, or no better than an order already found
             const std::lock_guard<std::mutex> hold(lock);
-            for (int j = 0; j < n; ++j)
-                if (total[size_t(j)] < HUGE_VAL)
-                    stop = std::min(stop, j < i ? total[size_t(j)] : std::nextafter(total[size_t(j)], HUGE_VAL));
+            if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
+                bestTotal = sum;
+                bestRun = i;
+                best = on.Order();
+            }
         }
-        const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!(sum < stop)) return;  // given up, or no better than an order already found
-        total[size_t(i)] = sum;
-        if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
-            bestTotal = sum;
-            bestRun = i;
-            best = on.Order();
-        }
-    };
-    ForChunks(n, 1, 1, [&](int64_t begin, int64_t end) {
-        if (begin == 0) {
-            for (int64_t i = begin; i < end; ++i) run(runs, int(i));
-            return;
-        }
-        GreedyRuns<Pt> own(runs);
-        for (int64_t i = begin; i < end; ++i) run(own, int(i));
     });
     if (best.empty())
-        for (int i = 0; i < int(e.size()); ++i) best.push_back(i + 1);  // no order has a finite gap
+        for (int i = 0; i < m; ++i) best.push_back(i + 1);  // no order has a finite gap
     return best;
 }
+
+// Runs per thread from every start: each range of them copies the near
+// lists and keeps states of its own, which runs of the same range share.
+constexpr int64_t kRunsPerThread = 64;
 
 }  // namespace
 
@@ -837,18 +879,11 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     double bestTotal = 1e30;
     if (!plain) {
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
-        if (m > kAllStarts) return ManyRuns(e, runs);
-        for (int s = 0; s < m; ++s) {
-            for (int reversed = 0; reversed < 2; ++reversed) {
-                if (reversed && !e[size_t(s)].mayReverse) continue;
-                const double sum = runs.Run(s, reversed != 0, bestTotal);
-                if (sum < bestTotal) {
-                    bestTotal = sum;
-                    best = runs.Order();
-                }
-            }
-        }
-        return best;
+        // Above kAllStarts the runs from the extreme starts, each on its own.
+        if (m > kAllStarts) return FirstOfLeast(runs, m, RunsFrom(e, ExtremeStarts(e)), 1, false);
+        std::vector<int> every(size_t(m), 0);
+        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
+        return FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true);
     }
     // The plain runs on a table of the distances between all ends (each
     // computed once, as GreedyStep computes it): end 2i is element i's first
