@@ -399,18 +399,24 @@ private:
         near_ = lists_->entries.get();
         sorted_ = lists_->sorted.get();
         wholeLists_ = width_ == ends - 2;
+        std::vector<double> nearest(size_t(ends), kInf);  // per end, its list's least distance
         if (wholeLists_) {
             // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
             // once; end q sits at q in the rows of the elements before its
-            // own, at q - 2 in those after.
+            // own, at q - 2 in those after.  The runs sort the lists as
+            // they read them, on their threads.
             for (int p = 0; p < ends; ++p) {
                 NearEnd* row = &near_[size_t(p) * size_t(width_)];
                 const Pt& a = At(p);
+                double least = nearest[size_t(p)];
                 for (int q = (p | 1) + 1; q < ends; ++q) {
                     const double d = Dist(a, At(q));
                     row[q - 2] = {d, q};
                     near_[size_t(q) * size_t(width_) + size_t(p)] = {d, p};
+                    least = std::min(least, d);
+                    nearest[size_t(q)] = std::min(nearest[size_t(q)], d);
                 }
+                nearest[size_t(p)] = least;
             }
             for (int p = 0; p < ends; ++p) sorted_[p].store(0, std::memory_order_relaxed);
         } else {
@@ -423,6 +429,7 @@ private:
                 std::sort_heap(heap.begin(), heap.end());
                 NearEnd* row = &near_[size_t(p) * size_t(width_)];
                 for (const auto& [d, q] : heap) *row++ = {d, q};
+                nearest[size_t(p)] = heap.front().first;
             }
         }
         // Every element is entered from an end of another one, over at least
@@ -430,10 +437,7 @@ private:
         least_.resize(size_t(m_));
         leastAll_ = 0;
         for (int c = 0; c < m_; ++c) {
-            SortedPast(2 * c, 0);
-            SortedPast(2 * c + 1, 0);
-            least_[size_t(c)] = std::min(near_[size_t(2 * c) * size_t(width_)].first,
-                                         near_[size_t(2 * c + 1) * size_t(width_)].first);
+            least_[size_t(c)] = std::min(nearest[size_t(2 * c)], nearest[size_t(2 * c + 1)]);
             leastAll_ += least_[size_t(c)];
         }
     }
@@ -569,8 +573,9 @@ private:
     void SortedPast(int p, int i) {
         if (i >= sorted_[p].load(std::memory_order_acquire)) SortPart(p, i);
     }
-    // SortedPast's sorting, apart from its check, which most reads end at.
-    void SortPart(int p, int i) {
+    // SortedPast's sorting, apart from its check, which most reads end at
+    // (kept out of the runs' loop, which it would only crowd).
+    [[gnu::noinline]] void SortPart(int p, int i) {
         const std::lock_guard<std::mutex> hold(lists_->locks[size_t(p) % kListLocks]);
         const int sorted = sorted_[p].load(std::memory_order_relaxed);
         if (i < sorted) return;  // sorted meanwhile on another thread
