@@ -35,7 +35,7 @@ public:
     GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists)
         : e_(e), m_(int(e.size())), tree_(std::make_shared<Tree>()) {
         const int ends = 2 * m_;
-        if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
+        {  // whole lists ask the tree only for their least distances
             points_.resize(size_t(ends));
             for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
             leafOf_.resize(size_t(ends));
@@ -387,12 +387,13 @@ private:
     // The nearest ends of other elements for every end, nearest first (of
     // equal distances the lower end number first): the width_ least
     // (distance, end) pairs of the whole row, each distance measured as Dist
-    // measures it; from the tree, or for a few elements the whole row, put
-    // in order by SortedPast as far as it is read.
+    // measures it; from the tree, or for a few elements the whole row,
+    // measured when first read and put in order by SortedPast as far as it
+    // is read.
     void MakeNearLists() {
         const int ends = 2 * m_;
         width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
-        // Every entry is written below: the table comes unzeroed.
+        // Every entry is written before it is read: the table comes unzeroed.
         lists_ = std::make_shared<Lists>();
         lists_->entries.reset(new NearEnd[size_t(ends) * size_t(width_)]);
         lists_->sorted.reset(new std::atomic<int>[size_t(ends)]);
@@ -400,37 +401,25 @@ private:
         sorted_ = lists_->sorted.get();
         wholeLists_ = width_ == ends - 2;
         std::vector<double> nearest(size_t(ends), kInf);  // per end, its list's least distance
-        if (wholeLists_) {
-            // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
-            // once; end q sits at q in the rows of the elements before its
-            // own, at q - 2 in those after.  The runs sort the lists as
-            // they read them, on their threads.
-            for (int p = 0; p < ends; ++p) {
-                NearEnd* row = &near_[size_t(p) * size_t(width_)];
-                const Pt& a = At(p);
-                double least = nearest[size_t(p)];
-                for (int q = (p | 1) + 1; q < ends; ++q) {
-                    const double d = Dist(a, At(q));
-                    row[q - 2] = {d, q};
-                    near_[size_t(q) * size_t(width_) + size_t(p)] = {d, p};
-                    least = std::min(least, d);
-                    nearest[size_t(q)] = std::min(nearest[size_t(q)], d);
-                }
-                nearest[size_t(p)] = least;
-            }
-            for (int p = 0; p < ends; ++p) sorted_[p].store(0, std::memory_order_relaxed);
-        } else {
-            for (int p = 0; p < ends; ++p) sorted_[p].store(width_, std::memory_order_relaxed);
-            std::vector<std::pair<double, int>> heap;
-            heap.reserve(size_t(width_));
-            for (int p = 0; p < ends; ++p) {
-                heap.clear();
-                NearestEnds(0, p, heap);
-                std::sort_heap(heap.begin(), heap.end());
-                NearEnd* row = &near_[size_t(p) * size_t(width_)];
-                for (const auto& [d, q] : heap) *row++ = {d, q};
+        std::vector<std::pair<double, int>> heap;
+        heap.reserve(size_t(width_));
+        for (int p = 0; p < ends; ++p) {
+            heap.clear();
+            if (wholeLists_) {
+                // A whole list is measured when a run first reads it (see
+                // SortedPast), on the run's thread: only its least distance
+                // is wanted now.
+                NearestEnds(0, p, 1, heap);
                 nearest[size_t(p)] = heap.front().first;
+                sorted_[p].store(-1, std::memory_order_relaxed);
+                continue;
             }
+            NearestEnds(0, p, width_, heap);
+            std::sort_heap(heap.begin(), heap.end());
+            NearEnd* row = &near_[size_t(p) * size_t(width_)];
+            for (const auto& [d, q] : heap) *row++ = {d, q};
+            nearest[size_t(p)] = heap.front().first;
+            sorted_[p].store(width_, std::memory_order_relaxed);
         }
         // Every element is entered from an end of another one, over at least
         // the nearest gap of its two ends.
@@ -442,22 +431,22 @@ private:
         }
     }
 
-    // Gathers in `heap` (a max-heap of at most width_ pairs) the least
+    // Gathers in `heap` (a max-heap of at most `width` pairs) the least
     // (distance, end) pairs of the ends below node `index` that belong to
     // other elements than end p's.  A node farther than the worst pair of a
     // full heap holds none of them; one exactly as far may still hold a
     // lower end number.
-    void NearestEnds(int index, int p, std::vector<std::pair<double, int>>& heap) const {
+    void NearestEnds(int index, int p, int width, std::vector<std::pair<double, int>>& heap) const {
         const Node& n = nodes_[size_t(index)];
         const Pt& a = At(p);
-        const bool full = int(heap.size()) == width_;
+        const bool full = int(heap.size()) == width;
         if (full && BoxGap(n, a) > heap.front().first) return;
         if (n.left < 0) {
             for (int j = n.lo; j < n.hi; ++j) {
                 const int q = points_[size_t(j)].q;
                 if ((q >> 1) == (p >> 1)) continue;
                 const std::pair<double, int> pair{Dist(a, At(q)), q};
-                if (int(heap.size()) < width_) {
+                if (int(heap.size()) < width) {
                     heap.push_back(pair);
                     std::push_heap(heap.begin(), heap.end());
                 } else if (pair < heap.front()) {
@@ -469,8 +458,8 @@ private:
             return;
         }
         const double gl = BoxGap(nodes_[size_t(n.left)], a), gr = BoxGap(nodes_[size_t(n.right)], a);
-        NearestEnds(gl <= gr ? n.left : n.right, p, heap);
-        NearestEnds(gl <= gr ? n.right : n.left, p, heap);
+        NearestEnds(gl <= gr ? n.left : n.right, p, width, heap);
+        NearestEnds(gl <= gr ? n.right : n.left, p, width, heap);
     }
 
     // The step's choice from the near list of end p, when the list holds
@@ -577,9 +566,19 @@ private:
     // (kept out of the runs' loop, which it would only crowd).
     [[gnu::noinline]] void SortPart(int p, int i) {
         const std::lock_guard<std::mutex> hold(lists_->locks[size_t(p) % kListLocks]);
-        const int sorted = sorted_[p].load(std::memory_order_relaxed);
+        int sorted = sorted_[p].load(std::memory_order_relaxed);
         if (i < sorted) return;  // sorted meanwhile on another thread
         NearEnd* row = &near_[size_t(p) * size_t(width_)];
+        if (sorted < 0) {
+            // The whole list, first read: end q sits at q in the rows of the
+            // elements before its own, at q - 2 in those after (Dist(a, b)
+            // is Dist(b, a) to the bit).
+            const Pt& a = At(p);
+            const int own = p & ~1;
+            for (int q = 0; q < own; ++q) row[q] = {Dist(a, At(q)), q};
+            for (int q = own + 2; q < 2 * m_; ++q) row[q - 2] = {Dist(a, At(q)), q};
+            sorted = 0;
+        }
         const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
         std::nth_element(row + sorted, row + end - 1, row + width_);
         std::sort(row + sorted, row + end - 1);
