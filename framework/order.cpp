@@ -81,19 +81,17 @@ public:
 
     // Room for the states of the runs, kept with the near lists.
     void StateRoom() {
-        {
-            words_ = (m_ + 63) / 64;
-            runTaken_.resize(size_t(words_));
-            maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
-            // Room for the states of a few dozen steps of every run.
-            const size_t expected = size_t(std::min(maxStates_, 64 * m_));
-            states_.reserve(expected);
-            stateKeys_.reserve(expected);
-            stateTaken_.reserve(expected * size_t(words_));
-            size_t slots = 1024;
-            while (slots < 2 * expected) slots *= 2;
-            table_.assign(slots, -1);
-        }
+        words_ = (m_ + 63) / 64;
+        runTaken_.resize(size_t(words_));
+        maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
+        // Room for the states of a few dozen steps of every run.
+        const size_t expected = size_t(std::min(maxStates_, 64 * m_));
+        states_.reserve(expected);
+        stateKeys_.reserve(expected);
+        stateTaken_.reserve(expected * size_t(words_));
+        size_t slots = 1024;
+        while (slots < 2 * expected) slots *= 2;
+        table_.assign(slots, -1);
     }
 
     // The run with element s first (backwards when reversed): its sum, or,
@@ -789,12 +787,12 @@ std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const st
 }
 
 // The runs `tried`, several at once, each range of them on a GreedyRuns
-// of its own, a copy of `runs` (runs itself where one range holds them
-// all): the order chosen is the one the runs one
-// after the other choose, the first of the least total.  A run gives up
-// only where it can no longer reach the least total of an earlier run that
-// has ended, or come below that of a later one, so the first run of the
-// least total always ends and counts.
+// of its own over the tree and lists of `runs` (runs itself where one
+// range holds them all): the order chosen is the one the runs one after
+// the other choose, the first of the least total.  A run gives up only
+// where it can no longer reach the least total of an earlier run that has
+// ended, or come below that of a later one, so the first run of the least
+// total always ends and counts.
 template <typename Pt>
 std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std::pair<int, bool>>& tried,
                               int64_t runsPerThread, bool lists) {
@@ -828,8 +826,8 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
     return best;
 }
 
-// Runs per thread from every start: each range of them copies the near
-// lists and keeps states of its own, which runs of the same range share.
+// Runs per thread from every start: each range of them keeps states of its
+// own, which the runs of the range share.
 constexpr int64_t kRunsPerThread = 64;
 
 }  // namespace
