@@ -827,8 +827,10 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
 }
 
 // Runs per thread from every start: each range of them keeps states of its
-// own, which the runs of the range share.
-constexpr int64_t kRunsPerThread = 64;
+// own, which the runs of the range share, and its first runs go far before
+// any total bounds them, so that groups of fewer than 100 pieces are
+// ordered faster on one thread.
+constexpr int64_t kRunsPerThread = 100;
 
 }  // namespace
 
