@@ -1,6 +1,7 @@
 #include "order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     GreedyRuns(std::span<const Ends<Pt>> e, bool nearLists)
         : e_(e), m_(int(e.size())), tree_(std::make_shared<Tree>()) {
         const int ends = 2 * m_;
-        if (!nearLists || m_ > kWhole) {  // whole lists never ask the tree
+        {  // whole lists ask the tree only for their least distances
             points_.resize(size_t(ends));
             for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
             leafOf_.resize(size_t(ends));
@@ -55,25 +56,43 @@ public:
         if (nearLists) {
             // Every start is tried: the runs' states are kept.
             MakeNearLists();
-            words_ = (m_ + 63) / 64;
-            runTaken_.resize(size_t(words_));
-            maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
-            // Room for the states of a few dozen steps of every run.
-            const size_t expected = size_t(std::min(maxStates_, 64 * m_));
-            states_.reserve(expected);
-            stateKeys_.reserve(expected);
-            stateTaken_.reserve(expected * size_t(words_));
-            size_t slots = 1024;
-            while (slots < 2 * expected) slots *= 2;
-            table_.assign(slots, -1);
+            StateRoom();
         }
     }
 
-    // Runs over the same ends and tree as `other` (without near lists), with
-    // a working state of their own: runs from several starts at once share
-    // the tree, which they only read.
-    explicit GreedyRuns(const GreedyRuns& other) : e_(other.e_), m_(other.m_), tree_(other.tree_) { RunState(); }
+    // Runs over the same ends and tree as `other`, with a working state of
+    // their own: runs from several starts at once share the tree, which
+    // they only read.  With `lists`, also over other's near lists (which
+    // runs on several threads sort as they read them, see SortedPast),
+    // keeping states of their own.
+    GreedyRuns(const GreedyRuns& other, bool lists) : e_(other.e_), m_(other.m_), tree_(other.tree_) {
+        RunState();
+        if (!lists || !other.near_) return;
+        width_ = other.width_;
+        wholeLists_ = other.wholeLists_;
+        lists_ = other.lists_;
+        near_ = other.near_;
+        sorted_ = other.sorted_;
+        least_ = other.least_;
+        leastAll_ = other.leastAll_;
+        StateRoom();
+    }
     GreedyRuns& operator=(const GreedyRuns&) = delete;
+
+    // Room for the states of the runs, kept with the near lists.
+    void StateRoom() {
+        words_ = (m_ + 63) / 64;
+        runTaken_.resize(size_t(words_));
+        maxStates_ = std::max(1024, int(kStateBytes / (size_t(words_) * 8 + sizeof(State))));
+        // Room for the states of a few dozen steps of every run.
+        const size_t expected = size_t(std::min(maxStates_, 64 * m_));
+        states_.reserve(expected);
+        stateKeys_.reserve(expected);
+        stateTaken_.reserve(expected * size_t(words_));
+        size_t slots = 1024;
+        while (slots < 2 * expected) slots *= 2;
+        table_.assign(slots, -1);
+    }
 
     // The run with element s first (backwards when reversed): its sum, or,
     // as soon as the run can no longer beat a total of stop, a value >= stop:
@@ -96,7 +115,7 @@ public:
         taken_[size_t(s)] = 1;
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
-        const bool bounded = !near_.empty();
+        const bool bounded = near_ != nullptr;
         double rest = bounded ? leastAll_ - least_[size_t(s)] : 0;
         const bool remembered = !table_.empty();
         uint64_t takenKey = 0;  // of runTaken_
@@ -366,67 +385,66 @@ private:
     // The nearest ends of other elements for every end, nearest first (of
     // equal distances the lower end number first): the width_ least
     // (distance, end) pairs of the whole row, each distance measured as Dist
-    // measures it; from the tree, or for a few elements the whole row, put
-    // in order by SortedPast as far as it is read.
+    // measures it; from the tree, or for a few elements the whole row,
+    // measured when first read and put in order by SortedPast as far as it
+    // is read.
     void MakeNearLists() {
         const int ends = 2 * m_;
         width_ = m_ <= kWhole ? ends - 2 : std::min(m_ <= kFew ? kNearFew : kNear, ends - 2);
-        near_.resize(size_t(ends) * size_t(width_));
+        // Every entry is written before it is read: the table comes unzeroed.
+        lists_ = std::make_shared<Lists>();
+        lists_->entries.reset(new NearEnd[size_t(ends) * size_t(width_)]);
+        lists_->sorted.reset(new std::atomic<int>[size_t(ends)]);
+        near_ = lists_->entries.get();
+        sorted_ = lists_->sorted.get();
         wholeLists_ = width_ == ends - 2;
-        if (wholeLists_) {
-            // Dist(a, b) is Dist(b, a) to the bit, so each pair is measured
-            // once; end q sits at q in the rows of the elements before its
-            // own, at q - 2 in those after.
-            for (int p = 0; p < ends; ++p) {
-                std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
-                const Pt& a = At(p);
-                for (int q = (p | 1) + 1; q < ends; ++q) {
-                    const double d = Dist(a, At(q));
-                    row[q - 2] = {d, q};
-                    near_[size_t(q) * size_t(width_) + size_t(p)] = {d, p};
-                }
+        std::vector<double> nearest(size_t(ends), kInf);  // per end, its list's least distance
+        std::vector<std::pair<double, int>> heap;
+        heap.reserve(size_t(width_));
+        for (int p = 0; p < ends; ++p) {
+            heap.clear();
+            if (wholeLists_) {
+                // A whole list is measured when a run first reads it (see
+                // SortedPast), on the run's thread: only its least distance
+                // is wanted now.
+                NearestEnds(0, p, 1, heap);
+                nearest[size_t(p)] = heap.front().first;
+                sorted_[p].store(-1, std::memory_order_relaxed);
+                continue;
             }
-            sorted_.assign(size_t(ends), 0);
-        } else {
-            sorted_.assign(size_t(ends), width_);
-            std::vector<std::pair<double, int>> heap;
-            heap.reserve(size_t(width_));
-            for (int p = 0; p < ends; ++p) {
-                heap.clear();
-                NearestEnds(0, p, heap);
-                std::sort_heap(heap.begin(), heap.end());
-                std::copy(heap.begin(), heap.end(), near_.begin() + std::ptrdiff_t(size_t(p) * size_t(width_)));
-            }
+            NearestEnds(0, p, width_, heap);
+            std::sort_heap(heap.begin(), heap.end());
+            NearEnd* row = &near_[size_t(p) * size_t(width_)];
+            for (const auto& [d, q] : heap) *row++ = {d, q};
+            nearest[size_t(p)] = heap.front().first;
+            sorted_[p].store(width_, std::memory_order_relaxed);
         }
         // Every element is entered from an end of another one, over at least
         // the nearest gap of its two ends.
         least_.resize(size_t(m_));
         leastAll_ = 0;
         for (int c = 0; c < m_; ++c) {
-            SortedPast(2 * c, 0);
-            SortedPast(2 * c + 1, 0);
-            least_[size_t(c)] = std::min(near_[size_t(2 * c) * size_t(width_)].first,
-                                         near_[size_t(2 * c + 1) * size_t(width_)].first);
+            least_[size_t(c)] = std::min(nearest[size_t(2 * c)], nearest[size_t(2 * c + 1)]);
             leastAll_ += least_[size_t(c)];
         }
     }
 
-    // Gathers in `heap` (a max-heap of at most width_ pairs) the least
+    // Gathers in `heap` (a max-heap of at most `width` pairs) the least
     // (distance, end) pairs of the ends below node `index` that belong to
     // other elements than end p's.  A node farther than the worst pair of a
     // full heap holds none of them; one exactly as far may still hold a
     // lower end number.
-    void NearestEnds(int index, int p, std::vector<std::pair<double, int>>& heap) const {
+    void NearestEnds(int index, int p, int width, std::vector<std::pair<double, int>>& heap) const {
         const Node& n = nodes_[size_t(index)];
         const Pt& a = At(p);
-        const bool full = int(heap.size()) == width_;
+        const bool full = int(heap.size()) == width;
         if (full && BoxGap(n, a) > heap.front().first) return;
         if (n.left < 0) {
             for (int j = n.lo; j < n.hi; ++j) {
                 const int q = points_[size_t(j)].q;
                 if ((q >> 1) == (p >> 1)) continue;
                 const std::pair<double, int> pair{Dist(a, At(q)), q};
-                if (int(heap.size()) < width_) {
+                if (int(heap.size()) < width) {
                     heap.push_back(pair);
                     std::push_heap(heap.begin(), heap.end());
                 } else if (pair < heap.front()) {
@@ -438,8 +456,8 @@ private:
             return;
         }
         const double gl = BoxGap(nodes_[size_t(n.left)], a), gr = BoxGap(nodes_[size_t(n.right)], a);
-        NearestEnds(gl <= gr ? n.left : n.right, p, heap);
-        NearestEnds(gl <= gr ? n.right : n.left, p, heap);
+        NearestEnds(gl <= gr ? n.left : n.right, p, width, heap);
+        NearestEnds(gl <= gr ? n.right : n.left, p, width, heap);
     }
 
     // The step's choice from the near list of end p, when the list holds
@@ -447,8 +465,8 @@ private:
     // `only` tells whether the choice is the only element with an end that
     // near, so that no working position could change it.
     bool FromNearList(int p, Choice& best, bool& only) {
-        if (near_.empty()) return false;
-        const std::pair<double, int>* list = &near_[size_t(p) * size_t(width_)];
+        if (!near_) return false;
+        const NearEnd* list = &near_[size_t(p) * size_t(width_)];
         int i = 0;
         while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
@@ -535,15 +553,34 @@ private:
     // Makes entry i of end p's list its place in the sorted order.  A whole
     // list is sorted a part at a time as the runs read into it (most read
     // only its nearest few): the least entries of the rest moved to the
-    // front of the rest, then sorted.
+    // front of the rest, then sorted.  The entries of a list differ in
+    // their ends, so its sorted front is the same whoever sorts it; the
+    // front is never touched again, and the rest is sorted under the
+    // list's lock, so that runs on several threads share the lists.
     void SortedPast(int p, int i) {
-        int& sorted = sorted_[size_t(p)];
-        if (i < sorted) return;
-        std::pair<double, int>* row = &near_[size_t(p) * size_t(width_)];
+        if (i >= sorted_[p].load(std::memory_order_acquire)) SortPart(p, i);
+    }
+    // SortedPast's sorting, apart from its check, which most reads end at
+    // (kept out of the runs' loop, which it would only crowd).
+    [[gnu::noinline]] void SortPart(int p, int i) {
+        const std::lock_guard<std::mutex> hold(lists_->locks[size_t(p) % kListLocks]);
+        int sorted = sorted_[p].load(std::memory_order_relaxed);
+        if (i < sorted) return;  // sorted meanwhile on another thread
+        NearEnd* row = &near_[size_t(p) * size_t(width_)];
+        if (sorted < 0) {
+            // The whole list, first read: end q sits at q in the rows of the
+            // elements before its own, at q - 2 in those after (Dist(a, b)
+            // is Dist(b, a) to the bit).
+            const Pt& a = At(p);
+            const int own = p & ~1;
+            for (int q = 0; q < own; ++q) row[q] = {Dist(a, At(q)), q};
+            for (int q = own + 2; q < 2 * m_; ++q) row[q - 2] = {Dist(a, At(q)), q};
+            sorted = 0;
+        }
         const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
         std::nth_element(row + sorted, row + end - 1, row + width_);
         std::sort(row + sorted, row + end - 1);
-        sorted = end;
+        sorted_[p].store(end, std::memory_order_release);
     }
 
     // The lowest working position of an element not taken below node i,
@@ -686,10 +723,26 @@ private:
     std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
     std::vector<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
-    std::vector<std::pair<double, int>> near_;  // width_ entries per end
+    // An entry of a near list: the distance to an end, and the end; of
+    // equal distances the lower end first.
+    struct NearEnd {
+        double first;
+        int second;
+        friend bool operator<(const NearEnd& a, const NearEnd& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
+        }
+    };
+    static constexpr size_t kListLocks = 64;
+    struct Lists {
+        std::unique_ptr<NearEnd[]> entries;       // width_ per end
+        std::unique_ptr<std::atomic<int>[]> sorted;  // per end, the length of its list's sorted front
+        std::mutex locks[kListLocks];             // end p's list under lock p % kListLocks
+    };
+    std::shared_ptr<Lists> lists_;  // shared by the runs over the same ends
+    NearEnd* near_ = nullptr;
+    std::atomic<int>* sorted_ = nullptr;
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
-    std::vector<int> sorted_;  // per end, the length of its list's sorted front
     static constexpr int kSortPart = 16;
     std::vector<double> least_;  // per element, the nearest gap of its ends
     double leastAll_ = 0;
@@ -722,55 +775,62 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     return starts;
 }
 
-// The best of the runs from the extreme starts (each first forwards, then
-// backwards), several at once: each on a working state of its own over the
-// tree of `runs`.  The order chosen is the one the runs one after the other
-// choose, the first of the least total: a run gives up only where it can no
-// longer reach the least total of the runs before it that have ended, or
-// exceed that of a later one, so the first run of the least total always
-// ends and counts.
+// The runs to try from the starts given: each first forwards, then
+// backwards where allowed.
 template <typename Pt>
-std::vector<int> ManyRuns(std::span<const Ends<Pt>> e, GreedyRuns<Pt>& runs) {
+std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const std::vector<int>& starts) {
     std::vector<std::pair<int, bool>> tried;
-    for (int s : ExtremeStarts(e))
+    for (int s : starts)
         for (int reversed = 0; reversed < 2; ++reversed)
             if (!reversed || e[size_t(s)].mayReverse) tried.push_back({s, reversed != 0});
-    const int n = int(tried.size());
-    std::vector<double> total(size_t(n), HUGE_VAL);  // HUGE_VAL while running or not begun
+    return tried;
+}
+
+// The runs `tried`, several at once, each range of them on a GreedyRuns
+// of its own over the tree and lists of `runs` (runs itself where one
+// range holds them all): the order chosen is the one the runs one after
+// the other choose, the first of the least total.  A run gives up only
+// where it can no longer reach the least total of an earlier run that has
+// ended, or come below that of a later one, so the first run of the least
+// total always ends and counts.
+template <typename Pt>
+std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std::pair<int, bool>>& tried,
+                              int64_t runsPerThread, bool lists) {
     std::mutex lock;
     double bestTotal = 1e30;
-    int bestRun = n;
+    int bestRun = -1;  // none yet
     std::vector<int> best;
-    auto run = [&](GreedyRuns<Pt>& on, int i) {
-        double stop = 1e30;
-        {
+    const auto n = int64_t(tried.size());
+    ForRanges(n, runsPerThread, [&](int64_t begin, int64_t end) {
+        std::unique_ptr<GreedyRuns<Pt>> own;
+        if (begin > 0 || end < n) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
+        GreedyRuns<Pt>& on = own ? *own : runs;
+        for (auto i = int(begin); i < int(end); ++i) {
+            double stop;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                stop = bestRun < 0 || bestRun < i ? bestTotal : std::nextafter(bestTotal, HUGE_VAL);
+            }
+            const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
+            if (!(sum < stop)) continue;  // given up, or no better than an order already found
             const std::lock_guard<std::mutex> hold(lock);
-            for (int j = 0; j < n; ++j)
-                if (total[size_t(j)] < HUGE_VAL)
-                    stop = std::min(stop, j < i ? total[size_t(j)] : std::nextafter(total[size_t(j)], HUGE_VAL));
+            if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
+                bestTotal = sum;
+                bestRun = i;
+                best = on.Order();
+            }
         }
-        const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!(sum < stop)) return;  // given up, or no better than an order already found
-        total[size_t(i)] = sum;
-        if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
-            bestTotal = sum;
-            bestRun = i;
-            best = on.Order();
-        }
-    };
-    ForChunks(n, 1, 1, [&](int64_t begin, int64_t end) {
-        if (begin == 0) {
-            for (int64_t i = begin; i < end; ++i) run(runs, int(i));
-            return;
-        }
-        GreedyRuns<Pt> own(runs);
-        for (int64_t i = begin; i < end; ++i) run(own, int(i));
     });
     if (best.empty())
-        for (int i = 0; i < int(e.size()); ++i) best.push_back(i + 1);  // no order has a finite gap
+        for (int i = 0; i < m; ++i) best.push_back(i + 1);  // no order has a finite gap
     return best;
 }
+
+// Runs per thread from every start: each range of them keeps states of its
+// own, which the runs of the range share, and its first runs go far before
+// any total bounds them, so that groups of fewer than 100 pieces are
+// ordered faster on one thread.
+constexpr int64_t kRunsPerThread = 100;
 
 }  // namespace
 
@@ -823,18 +883,11 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     double bestTotal = 1e30;
     if (!plain) {
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
-        if (m > kAllStarts) return ManyRuns(e, runs);
-        for (int s = 0; s < m; ++s) {
-            for (int reversed = 0; reversed < 2; ++reversed) {
-                if (reversed && !e[size_t(s)].mayReverse) continue;
-                const double sum = runs.Run(s, reversed != 0, bestTotal);
-                if (sum < bestTotal) {
-                    bestTotal = sum;
-                    best = runs.Order();
-                }
-            }
-        }
-        return best;
+        // Above kAllStarts the runs from the extreme starts, each on its own.
+        if (m > kAllStarts) return FirstOfLeast(runs, m, RunsFrom(e, ExtremeStarts(e)), 1, false);
+        std::vector<int> every(size_t(m), 0);
+        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
+        return FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true);
     }
     // The plain runs on a table of the distances between all ends (each
     // computed once, as GreedyStep computes it): end 2i is element i's first

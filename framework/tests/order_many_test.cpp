@@ -317,5 +317,32 @@ TEST(OrderManyRecords, TheTreeAndRunsOnManyThreadsGiveTheOrderOfOne) {
     EXPECT_EQ(many, one);
 }
 
+// Rows of upright stubs whose end stubs are records n / 2 - 1 and n / 2, the
+// others scrambled between them: the runs from the two ends tie, and on two
+// threads the runs of the second end come first in the second range, those
+// of the first end last in the first.  The first must win however late it
+// ends (whole lists below 192 records, lists from the tree above).
+TEST(OrderManyRecords, TheFirstOfTiedRunsWinsWhicheverThreadEndsFirst) {
+    for (int n : {200, 250}) {
+        SCOPED_TRACE(n);
+        std::vector<Piece> row(static_cast<size_t>(n));
+        row[size_t(n / 2 - 1)] = {{0, 0}, {0, 1}};
+        row[size_t(n / 2)] = {{n - 1.0, 0}, {n - 1.0, 1}};
+        for (int i = 0, x = 0; i < n; ++i) {
+            if (i == n / 2 - 1 || i == n / 2) continue;
+            x = (x + 37) % (n - 2);  // 37 is prime to n - 2
+            row[size_t(i)] = {{x + 1.0, 0}, {x + 1.0, 1}};
+        }
+        std::vector<double> want;
+        for (int v : PlainOrder(row, Starts(row))) want.push_back(v);
+        SetMostThreads(2);
+        const std::vector<double> got = OrderedValues(row);
+        SetMostThreads(0);
+        EXPECT_EQ(got, want);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(want[0], n / 2.0);  // record n / 2 - 1, forwards
+    }
+}
+
 }  // namespace
 }  // namespace fw
