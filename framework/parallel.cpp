@@ -204,4 +204,36 @@ void ForChunks(int64_t count, int64_t least, int64_t chunk,
               [&](int64_t r) { return std::pair{r * chunk, std::min(count, (r + 1) * chunk)}; }, work);
 }
 
+void RunBeside(const std::function<void()>& first, const std::function<void()>& second) {
+    if (MostThreads() < 2 || inRange) {
+        first();
+        second();
+        return;
+    }
+    std::exception_ptr secondFailed;
+    std::thread other;
+    try {
+        other = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    std::exception_ptr firstFailed;
+    try {
+        first();
+    } catch (...) {
+        firstFailed = std::current_exception();
+    }
+    other.join();
+    if (firstFailed) std::rethrow_exception(firstFailed);
+    if (secondFailed) std::rethrow_exception(secondFailed);
+}
+
 }  // namespace fw

@@ -54,6 +54,14 @@ auto PartsInOrder(int64_t count, int64_t least, int64_t chunk, Make make) {
     return ordered;
 }
 
+// Calls first() on the calling thread and second() on a thread of its own
+// at the same time, each free to run ranges on threads of its own, and
+// returns when both are done; an exception thrown by either is rethrown here
+// (first's before second's).  One after the other on the calling thread when
+// one thread is allowed, the caller is itself running a range or no thread
+// can be started.
+void RunBeside(const std::function<void()>& first, const std::function<void()>& second);
+
 // The threads ForRanges uses at most: the hardware's count (0, the default)
 // or the number given; 1 runs everything on the calling thread.
 void SetMostThreads(int threads);

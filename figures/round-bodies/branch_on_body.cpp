@@ -12,6 +12,7 @@
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
+#include "parallel.h"
 #include "plugin_input.h"
 #include "results.h"
 
@@ -155,16 +156,14 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
     fw::CutMeshByMesh(bodyMesh, branchMesh);
 }
 
-// Cuts one wall along the branch, removes the hole's triangles and hands the
-// cut body mesh to the body as its next surface.
+// Cuts one wall along the branch and removes the hole's triangles, leaving
+// the cut body mesh in bodyMesh.
 void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
-             Wall& wall, fw::SpaceBody* body) {
-    WorkMesh bodyMesh, branchMesh;
+             Wall& wall, WorkMesh& bodyMesh) {
+    WorkMesh branchMesh;
     CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface);
     fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
                                   figure.isOnBranchSide);
-    // The body's surface takes over the triangles.
-    if (fw::AppendSpaceSurfaceCopy(body, &bodyMesh.surface)) bodyMesh.surface = {};
 }
 
 }  // namespace
@@ -287,8 +286,13 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         Wall outer(size), inner(size);
         fw::SpaceBody* body = fw::AppendSpaceBody(space);
         if (!body) return 0;
-        CutWall(input, figure, kOuterSurface, nB, nR, outer, body);
-        CutWall(input, figure, kInnerSurface, nB, nR, inner, body);
+        // The walls share nothing until the body takes over their triangles,
+        // outer first: they are cut side by side.
+        WorkMesh outerMesh, innerMesh;
+        fw::RunBeside([&] { CutWall(input, figure, kOuterSurface, nB, nR, outer, outerMesh); },
+                      [&] { CutWall(input, figure, kInnerSurface, nB, nR, inner, innerMesh); });
+        for (WorkMesh* mesh : {&outerMesh, &innerMesh})
+            if (fw::AppendSpaceSurfaceCopy(body, &mesh->surface)) mesh->surface = {};
         // The rims face out of the material at both ends with rings that
         // keep the ring rules.
         AppendStrip(body, inner.bodyA, outer.bodyA, nB);

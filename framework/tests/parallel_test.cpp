@@ -169,4 +169,71 @@ TEST(ForRanges, KeptThreadsServeCallAfterCallCallersSideBySideAndAfterAPause) {
     EXPECT_EQ(calls(7), 0);
 }
 
+// Both run, side by side where threads are allowed, each still able to run
+// ranges on threads; either's failure reaches the caller.
+TEST(RunBeside, RunsBothTogetherAndRethrowsEithersFailure) {
+    const ThreadLimit limit(4);
+    std::atomic<int> begun{0};
+    std::atomic<bool> together{true};
+    auto meet = [&] {
+        ++begun;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (begun < 2)
+            if (std::chrono::steady_clock::now() > until) {
+                together = false;
+                break;
+            }
+    };
+    std::atomic<int> split{0};
+    auto rangesOnThreads = [&] { split += int(RangesOf(400, 100).size()); };
+    fw::RunBeside([&] { meet(); rangesOnThreads(); }, [&] { meet(); rangesOnThreads(); });
+    EXPECT_EQ(begun, 2);
+    EXPECT_TRUE(together);
+    EXPECT_EQ(split, 8) << "each side splits its own ranges";
+
+    struct Case {
+        bool firstFails, secondFails;
+        const char* expected;
+    } const cases[] = {{true, false, "first"}, {false, true, "second"}, {true, true, "first"}};
+    for (const Case& c : cases) {
+        bool secondRan = false;
+        try {
+            fw::RunBeside([&] { if (c.firstFails) throw std::runtime_error("first"); },
+                          [&] {
+                              secondRan = true;
+                              if (c.secondFails) throw std::runtime_error("second");
+                          });
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.expected);
+        }
+        EXPECT_TRUE(secondRan) << "the other side still runs to its end";
+    }
+}
+
+// One thread allowed, or inside a range: first, then second, on the caller.
+TEST(RunBeside, RunsInOrderOnTheCallerWithOneThreadOrInARange) {
+    std::vector<int> order;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool onCaller = true;
+    {
+        const ThreadLimit limit(1);
+        fw::RunBeside([&] { order.push_back(1); onCaller = onCaller && std::this_thread::get_id() == caller; },
+                      [&] { order.push_back(2); onCaller = onCaller && std::this_thread::get_id() == caller; });
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(onCaller);
+    const ThreadLimit limit(4);
+    std::atomic<int> inOrder{0};
+    fw::ForRanges(400, 100, [&](int64_t, int64_t) {
+        const std::thread::id here = std::this_thread::get_id();
+        std::vector<int> seen;
+        bool same = true;
+        fw::RunBeside([&] { seen.push_back(1); same = same && std::this_thread::get_id() == here; },
+                      [&] { seen.push_back(2); same = same && std::this_thread::get_id() == here; });
+        if (same && seen == std::vector<int>{1, 2}) ++inOrder;
+    });
+    EXPECT_EQ(inOrder, 4);
+}
+
 }  // namespace
