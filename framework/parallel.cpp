@@ -32,9 +32,9 @@ int64_t ThreadsFor(int64_t count, int64_t least) {
 }
 
 // Threads kept for the ranges of later calls, so that a call does not pay
-// for starting and ending threads.  One call at a time hands its work to
-// them; a call made while they are taken starts threads of its own.  A
-// thread left idle for a while ends, so that idle threads do not pile up.
+// for starting and ending threads.  Calls made at the same time (from
+// threads of their own) each get threads for their work; a thread left idle
+// for a while ends, so that idle threads do not pile up.
 class Helpers {
 public:
     // The pool, or null once it is gone (at unloading or exit).
@@ -54,13 +54,15 @@ public:
 
     // Calls run() on up to `count` kept threads and on the calling thread,
     // and returns when every call has returned; false, and nothing run,
-    // while another call has the threads.  A thread that cannot be started
-    // leaves its share to the others.
+    // once the pool is stopping.  A thread that cannot be started leaves its
+    // share to the others.
     bool Run(int64_t count, const std::function<void()>& run) {
         std::unique_lock<std::mutex> lock(mu_);
-        if (job_ || stop_) return false;
+        if (stop_) return false;
         Reap();
-        while (int64_t(workers_.size()) < count) {
+        // Enough threads free for this call beside those other calls still
+        // wait for.
+        while (free_ - claims_ < count) {
             try {
                 Worker& w = workers_.emplace_back();
                 try {
@@ -74,14 +76,22 @@ public:
             } catch (const std::bad_alloc&) {
                 break;
             }
+            ++free_;
         }
         Job job{&run, count, 0};
-        job_ = &job;
+        try {
+            jobs_.push_back(&job);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        claims_ += count;
         lock.unlock();
         wake_.notify_all();
         run();
         lock.lock();
-        job_ = nullptr;  // no thread joins it any more
+        // No thread takes it up any more.
+        jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
+        claims_ -= job.open;
         done_.wait(lock, [&] { return job.active == 0; });
         return true;
     }
@@ -102,14 +112,21 @@ private:
     void Serve(Worker* self) {
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
-            const bool woken = wake_.wait_for(lock, kIdle, [&] { return stop_ || (job_ && job_->open > 0); });
-            if (stop_ || !woken) break;
-            Job& job = *job_;
+            const bool woken = wake_.wait_for(lock, kIdle, [&] { return stop_ || claims_ > 0; });
+            if (stop_) break;
+            if (!woken) {
+                --free_;
+                break;
+            }
+            Job& job = **std::find_if(jobs_.begin(), jobs_.end(), [](const Job* j) { return j->open > 0; });
             --job.open;
+            --claims_;
+            --free_;
             ++job.active;
             lock.unlock();
             (*job.run)();
             lock.lock();
+            ++free_;
             if (--job.active == 0) done_.notify_all();
         }
         self->ended = true;
@@ -132,7 +149,10 @@ private:
     std::mutex mu_;
     std::condition_variable wake_, done_;
     std::list<Worker> workers_;
-    Job* job_ = nullptr;
+    // The calls waiting for threads, in the order they came.
+    std::vector<Job*> jobs_;
+    int64_t free_ = 0;    // kept threads not running a call's work
+    int64_t claims_ = 0;  // threads the waiting calls still take (their open, summed)
     bool stop_ = false;
 };
 
