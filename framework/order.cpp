@@ -143,7 +143,10 @@ public:
                 looked = false;
                 Choice best{1e30, INT32_MAX, -1};
                 bool only = false;
-                if (!FromNearList(current, best, only)) NearestTo(current, best);
+                if (!FromNearList(current, best, only)) {
+                    tied_ = true;  // the tree does not tell equal gaps apart
+                    NearestTo(current, best);
+                }
                 choice = best.q;
                 gap = best.d;
                 if (state >= 0 && only) {
@@ -190,6 +193,9 @@ public:
         return sum;
     }
     const std::vector<int>& Order() const { return order_; }
+    // Whether a step of the runs so far met two free ends at its least gap
+    // (or asked the tree, which does not tell).
+    bool Tied() const { return tied_; }
 
 private:
     static constexpr int kLeaf = 8;
@@ -473,9 +479,11 @@ private:
         const double d = list[i].first;
         const int first = list[i].second >> 1;
         only = true;
+        int nearest = 0;  // ends free at distance d
         for (; i < width_ && (SortedPast(p, i), list[i].first == d); ++i) {
             const int q = list[i].second;
             if (taken_[size_t(q >> 1)]) continue;
+            if (++nearest > 1) tied_ = true;
             if ((q >> 1) != first) only = false;
             const int slot = slot_[size_t(q >> 1)];
             if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q};
@@ -746,6 +754,7 @@ private:
     static constexpr int kSortPart = 16;
     std::vector<double> least_;  // per element, the nearest gap of its ends
     double leastAll_ = 0;
+    bool tied_ = false;
 };
 
 // Up to this many elements every element is tried first.
@@ -795,8 +804,9 @@ std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const st
 // total always ends and counts.
 template <typename Pt>
 std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std::pair<int, bool>>& tried,
-                              int64_t runsPerThread, bool lists) {
+                              int64_t runsPerThread, bool lists, bool* tied = nullptr) {
     std::mutex lock;
+    bool anyTie = false;
     double bestTotal = 1e30;
     int bestRun = -1;  // none yet
     std::vector<int> best;
@@ -820,7 +830,12 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
                 best = on.Order();
             }
         }
+        if (on.Tied()) {
+            const std::lock_guard<std::mutex> hold(lock);
+            anyTie = true;
+        }
     });
+    if (tied) *tied = anyTie || best.empty();
     if (best.empty())
         for (int i = 0; i < m; ++i) best.push_back(i + 1);  // no order has a finite gap
     return best;
@@ -831,6 +846,54 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
 // any total bounds them, so that groups of fewer than 100 pieces are
 // ordered faster on one thread.
 constexpr int64_t kRunsPerThread = 100;
+
+// Ends put in the order of every start tried, where no step of the runs met
+// two free ends at its least gap: such ends are in their own best order.
+// Ordered again, the run from their first element forwards takes exactly
+// that order, over the same gaps to the same total, as a run meeting no
+// equal gaps does not depend on the working positions; every other run
+// follows one of the runs that found the order at least as far as that run
+// went, and could no more beat the total than it could; the first run wins.
+// The technology pass chains a sheet's contours again after adding lines,
+// which orders its unchanged groups a second and third time.
+template <typename Pt>
+class SettledOrders {
+public:
+    bool Holds(std::span<const Ends<Pt>> e) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        for (const auto& k : kept_)
+            if (std::equal(k.begin(), k.end(), e.begin(), e.end(), Same)) return true;
+        return false;
+    }
+    // Keeps the ends of e in the order found (entries as BestOrder gives).
+    void Keep(std::span<const Ends<Pt>> e, const std::vector<int>& order) {
+        std::vector<Ends<Pt>> settled;
+        settled.reserve(order.size());
+        for (int o : order) {
+            const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
+            settled.push_back(o < 0 ? Ends<Pt>{x.last, x.first, x.mayReverse} : x);
+        }
+        const std::lock_guard<std::mutex> hold(lock_);
+        kept_[next_] = std::move(settled);
+        next_ = (next_ + 1) % kKept;
+    }
+
+private:
+    static bool Same(const Ends<Pt>& a, const Ends<Pt>& b) {
+        return a.first.x == b.first.x && a.first.y == b.first.y && a.last.x == b.last.x &&
+               a.last.y == b.last.y && a.mayReverse == b.mayReverse;
+    }
+    static constexpr size_t kKept = 8;
+    std::mutex lock_;
+    std::vector<Ends<Pt>> kept_[kKept];
+    size_t next_ = 0;
+};
+
+template <typename Pt>
+SettledOrders<Pt>& Settled() {
+    static SettledOrders<Pt> settled;
+    return settled;
+}
 
 }  // namespace
 
@@ -882,12 +945,19 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     if (plain && m > kAllStarts) return best;
     double bestTotal = 1e30;
     if (!plain) {
+        if (m <= kAllStarts && Settled<Pt>().Holds(e)) return best;
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
         // Above kAllStarts the runs from the extreme starts, each on its own.
         if (m > kAllStarts) return FirstOfLeast(runs, m, RunsFrom(e, ExtremeStarts(e)), 1, false);
         std::vector<int> every(size_t(m), 0);
         for (int i = 0; i < m; ++i) every[size_t(i)] = i;
-        return FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true);
+        bool tied = true;
+        std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true, &tied);
+        // Backwards first must be allowed for every element: an element
+        // turned in the order is tried first in its other direction.
+        const bool everyWay = std::all_of(e.begin(), e.end(), [](const Ends<Pt>& x) { return x.mayReverse; });
+        if (!tied && everyWay) Settled<Pt>().Keep(e, order);
+        return order;
     }
     // The plain runs on a table of the distances between all ends (each
     // computed once, as GreedyStep computes it): end 2i is element i's first

@@ -150,6 +150,16 @@ std::vector<Case> Cases() {
         cases.push_back({"RandomStubs", p});
     }
     {
+        // Few enough for lists of every end, no two gaps equal.
+        Lcg r{23};
+        std::vector<Piece> p;
+        for (int i = 0; i < 150; ++i) {
+            const End a{400 * r.Next(), 250 * r.Next()};
+            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
+        }
+        cases.push_back({"FewRandomStubs", p});
+    }
+    {
         // Bend lines in short-line style: two stubs at each end of 60
         // parallel lines across a strip.
         std::vector<Piece> p;
@@ -283,6 +293,30 @@ std::vector<double> OrderedValues(const std::vector<Piece>& pieces) {
         }
     ReleaseArray(group.lines.items);
     return values;
+}
+
+// Records ordered, then ordered again as they now stand, twice (a sheet's
+// contours are chained again after lines are added): each time the plain
+// rule's order of the records as they stand.  Where no run met equal gaps
+// the order found is kept as it stands when ordered again.
+TEST(OrderManyRecords, RecordsOrderedAgainGiveThePlainRulesOrder) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<Piece> pieces = c.pieces;
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<double> want;
+            for (int v : PlainOrder(pieces, Starts(pieces))) want.push_back(v);
+            const std::vector<double> got = OrderedValues(pieces);
+            ASSERT_EQ(got, want);
+            std::vector<Piece> ordered;
+            for (double v : got) {
+                const Piece& p = pieces[size_t(std::abs(v)) - 1];
+                ordered.push_back(v < 0 ? Piece{p.b, p.a} : p);
+            }
+            pieces = ordered;
+        }
+    }
 }
 
 // So many records that the tree of their ends is built a few levels first
