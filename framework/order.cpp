@@ -401,6 +401,7 @@ private:
         lists_ = std::make_shared<Lists>();
         lists_->entries.reset(new NearEnd[size_t(ends) * size_t(width_)]);
         lists_->sorted.reset(new std::atomic<int>[size_t(ends)]);
+        lists_->restOpen.reset(new char[size_t(ends)]());
         near_ = lists_->entries.get();
         sorted_ = lists_->sorted.get();
         wholeLists_ = width_ == ends - 2;
@@ -439,16 +440,26 @@ private:
     // (distance, end) pairs of the ends below node `index` that belong to
     // other elements than end p's.  A node farther than the worst pair of a
     // full heap holds none of them; one exactly as far may still hold a
-    // lower end number.
+    // lower end number.  Squares are compared where they leave no doubt
+    // (the pairs kept do not depend on the order the nodes are visited in).
     void NearestEnds(int index, int p, int width, std::vector<std::pair<double, int>>& heap) const {
-        const Node& n = nodes_[size_t(index)];
         const Pt& a = At(p);
+        NearestEnds(index, p, a.x, a.y, width, heap);
+    }
+    void NearestEnds(int index, int p, double x, double y, int width, std::vector<std::pair<double, int>>& heap) const {
+        const Node& n = nodes_[size_t(index)];
         const bool full = int(heap.size()) == width;
-        if (full && BoxGap(n, a) > heap.front().first) return;
+        if (full && SurelyLonger(BoxGap2(n, x, y), heap.front().first)) return;
         if (n.left < 0) {
+            const Pt& a = At(p);
             for (int j = n.lo; j < n.hi; ++j) {
-                const int q = points_[size_t(j)].q;
+                const Point& b = points_[size_t(j)];
+                const int q = b.q;
                 if ((q >> 1) == (p >> 1)) continue;
+                if (int(heap.size()) == width) {
+                    const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+                    if (SurelyLonger(d2, heap.front().first)) continue;
+                }
                 const std::pair<double, int> pair{Dist(a, At(q)), q};
                 if (int(heap.size()) < width) {
                     heap.push_back(pair);
@@ -461,9 +472,9 @@ private:
             }
             return;
         }
-        const double gl = BoxGap(nodes_[size_t(n.left)], a), gr = BoxGap(nodes_[size_t(n.right)], a);
-        NearestEnds(gl <= gr ? n.left : n.right, p, width, heap);
-        NearestEnds(gl <= gr ? n.right : n.left, p, width, heap);
+        const double gl = BoxGap2(nodes_[size_t(n.left)], x, y), gr = BoxGap2(nodes_[size_t(n.right)], x, y);
+        NearestEnds(gl <= gr ? n.left : n.right, p, x, y, width, heap);
+        NearestEnds(gl <= gr ? n.right : n.left, p, x, y, width, heap);
     }
 
     // The step's choice from the near list of end p, when the list holds
@@ -544,7 +555,7 @@ private:
         const int t = int(states_.size());
         states_.push_back({end});
         stateKeys_.push_back(key);
-        stateTaken_.insert(stateTaken_.end(), runTaken_.begin(), runTaken_.end());
+        for (int w = 0; w < words_; ++w) stateTaken_.push_back(runTaken_[size_t(w)]);
         table_[at] = t;
         if (2 * states_.size() > table_.size()) {
             table_.assign(2 * table_.size(), -1);
@@ -560,8 +571,9 @@ private:
 
     // Makes entry i of end p's list its place in the sorted order.  A whole
     // list is sorted a part at a time as the runs read into it (most read
-    // only its nearest few): the least entries of the rest moved to the
-    // front of the rest, then sorted.  The entries of a list differ in
+    // only its nearest few): its first part comes from the tree, the rest is
+    // measured when first read past it; the least entries of the rest moved
+    // to the front of the rest, then sorted.  The entries of a list differ in
     // their ends, so its sorted front is the same whoever sorts it; the
     // front is never touched again, and the rest is sorted under the
     // list's lock, so that runs on several threads share the lists.
@@ -575,15 +587,35 @@ private:
         int sorted = sorted_[p].load(std::memory_order_relaxed);
         if (i < sorted) return;  // sorted meanwhile on another thread
         NearEnd* row = &near_[size_t(p) * size_t(width_)];
-        if (sorted < 0) {
-            // The whole list, first read: end q sits at q in the rows of the
-            // elements before its own, at q - 2 in those after (Dist(a, b)
-            // is Dist(b, a) to the bit).
+        if (sorted < 0 && i < kSortPart && kSortPart < width_) {
+            // First read near the front: the least entries from the tree,
+            // sorted (the same pairs a whole row gives, ties to the lower
+            // end), the rest left to be measured.
+            gather_.clear();
+            NearestEnds(0, p, kSortPart, gather_);
+            std::sort_heap(gather_.begin(), gather_.end());
+            for (int j = 0; j < kSortPart; ++j) row[j] = {gather_[size_t(j)].first, gather_[size_t(j)].second};
+            lists_->restOpen[size_t(p)] = 1;
+            sorted_[p].store(kSortPart, std::memory_order_release);
+            return;
+        }
+        if (sorted < 0 || lists_->restOpen[size_t(p)]) {
+            // The whole list, or the rest after the front from the tree:
+            // the entries past the front's last one, each end measured as
+            // Dist measures it (Dist(a, b) is Dist(b, a) to the bit).  The
+            // entries differ in their ends, so those past the front are
+            // exactly the ones it does not hold.
             const Pt& a = At(p);
             const int own = p & ~1;
-            for (int q = 0; q < own; ++q) row[q] = {Dist(a, At(q)), q};
-            for (int q = own + 2; q < 2 * m_; ++q) row[q - 2] = {Dist(a, At(q)), q};
-            sorted = 0;
+            int w = std::max(sorted, 0);
+            auto put = [&, front = w > 0 ? row[w - 1] : NearEnd{-1, -1}](int q) {
+                const NearEnd x{Dist(a, At(q)), q};
+                if (front < x) row[w++] = x;
+            };
+            for (int q = 0; q < own; ++q) put(q);
+            for (int q = own + 2; q < 2 * m_; ++q) put(q);
+            lists_->restOpen[size_t(p)] = 0;
+            sorted = std::max(sorted, 0);
         }
         const int end = std::min(width_, std::max(sorted + kSortPart, i + 1));
         std::nth_element(row + sorted, row + end - 1, row + width_);
@@ -604,15 +636,8 @@ private:
         return lowest;
     }
 
-    // The least distance from p to the box, computed as Dist computes it for
-    // a point of the box, so that no end inside measures less.
-    static double BoxGap(const Node& n, const Pt& p) {
-        const double dx = p.x < n.x0 ? n.x0 - p.x : (p.x > n.x1 ? p.x - n.x1 : 0);
-        const double dy = p.y < n.y0 ? n.y0 - p.y : (p.y > n.y1 ? p.y - n.y1 : 0);
-        return std::sqrt(dx * dx + dy * dy);
-    }
-
-    // BoxGap squared, without the root.
+    // The least squared distance from (x, y) to the box, computed as Dist
+    // computes it for a point of the box, so that no end inside measures less.
     static double BoxGap2(const Node& n, double x, double y) {
         const double dx = x < n.x0 ? n.x0 - x : (x > n.x1 ? x - n.x1 : 0);
         const double dy = y < n.y0 ? n.y0 - y : (y > n.y1 ? y - n.y1 : 0);
@@ -744,6 +769,7 @@ private:
     struct Lists {
         std::unique_ptr<NearEnd[]> entries;       // width_ per end
         std::unique_ptr<std::atomic<int>[]> sorted;  // per end, the length of its list's sorted front
+        std::unique_ptr<char[]> restOpen;            // per end, its list's rest not yet measured
         std::mutex locks[kListLocks];             // end p's list under lock p % kListLocks
     };
     std::shared_ptr<Lists> lists_;  // shared by the runs over the same ends
@@ -752,6 +778,7 @@ private:
     int width_ = 0;
     bool wholeLists_ = false;  // the lists hold every end of the other elements
     static constexpr int kSortPart = 16;
+    std::vector<std::pair<double, int>> gather_;  // a first read's nearest ends
     std::vector<double> least_;  // per element, the nearest gap of its ends
     double leastAll_ = 0;
     bool tied_ = false;
