@@ -131,12 +131,7 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Poi
         return -1;
     }
     Triangle* block = buffer;
-    if (k < 2 * int64_t(n)) {
-        block = static_cast<Triangle*>(AllocArrayUnset(k, sizeof(Triangle)));
-        if (block) std::memcpy(static_cast<void*>(block), buffer, sizeof(Triangle) * size_t(k));
-        ReleaseArray(buffer);
-        if (!block) return -1;
-    }
+    if (k < 2 * int64_t(n)) block = static_cast<Triangle*>(ShrinkArray(buffer, k, sizeof(Triangle)));
     ReplaceList(surface->triangles, block, k);
     return 1;
 }

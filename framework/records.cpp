@@ -24,6 +24,16 @@ void* AllocArrayUnset(int64_t count, std::size_t size) {
 
 void ReleaseArray(void* block) { std::free(block); }
 
+void* ShrinkArray(void* block, int64_t count, std::size_t size) {
+    if (!block) return nullptr;
+    if (count <= 0 || size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    void* smaller = std::realloc(block, size_t(count) * size);
+    return smaller ? smaller : block;
+}
+
 int64_t ArrayCapacity(const void* block, std::size_t size) {
     if (!block || size == 0) return 0;
     // Every block comes from calloc or malloc, so the C library knows its

@@ -282,6 +282,11 @@ void* AllocArray(int64_t count, std::size_t size);
 // as filling it.
 void* AllocArrayUnset(int64_t count, std::size_t size);
 void ReleaseArray(void* block);
+// The block cut to its first count records of `size` bytes, their bytes
+// kept: in place where the allocator can (no copy), else a copy; null (the
+// block released) when count is not positive.  The block given stays valid
+// and whole when no smaller one can be had.
+void* ShrinkArray(void* block, int64_t count, std::size_t size);
 
 // How many records of `size` bytes the block has room for, as the allocator
 // itself measures the block: at least the count it was made with, 0 for

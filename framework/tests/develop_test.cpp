@@ -283,7 +283,13 @@ TEST(BuildStripMesh, DegenerateStepsAreSkipped) {
         SpaceSurface s{};
         ASSERT_EQ(BuildStripMesh(p.data(), n, 0, apex.data(), n, 0, &s), 1);
         ASSERT_EQ(s.triangles.count, n);
-        for (int j = 0; j < n; ++j) EXPECT_EQ(Dist3(s.triangles.items[j].c, apex[0]), 0);
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(Dist3(s.triangles.items[j].a, p[size_t(j)]), 0);
+            EXPECT_EQ(Dist3(s.triangles.items[j].b, p[size_t(j) + 1]), 0);
+            EXPECT_EQ(Dist3(s.triangles.items[j].c, apex[0]), 0);
+        }
+        // The block is cut to the triangles made.
+        EXPECT_LT(ArrayCapacity(s.triangles.items, sizeof(Triangle)), 2 * n);
         ReleaseArray(s.triangles.items);
     }
     {

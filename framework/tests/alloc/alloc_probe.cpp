@@ -41,6 +41,18 @@ extern "C" void* __wrap__ZN2fw15AllocArrayUnsetElm(int64_t count, size_t size) {
     return Watched(count, size, __real__ZN2fw15AllocArrayUnsetElm);
 }
 
+// fw::ShrinkArray(void*, long, unsigned long): a watched block keeps being
+// watched at its new place and size.
+extern "C" void* __real__ZN2fw11ShrinkArrayEPvlm(void* block, int64_t count, size_t size);
+extern "C" void* __wrap__ZN2fw11ShrinkArrayEPvlm(void* block, int64_t count, size_t size) {
+    fw::testing::ReleaseWatch& w = fw::testing::Releases();
+    const std::lock_guard<std::mutex> lock(w.mutex);
+    const bool watched = w.watching && w.blocks.erase(block) > 0;
+    void* smaller = __real__ZN2fw11ShrinkArrayEPvlm(block, count, size);
+    if (watched && smaller) w.blocks[smaller] = size_t(count) * size;
+    return smaller;
+}
+
 // fw::ReleaseArray(void*): a named block is looked at before it goes.
 extern "C" void __real__ZN2fw12ReleaseArrayEPv(void* block);
 extern "C" void __wrap__ZN2fw12ReleaseArrayEPv(void* block) {
