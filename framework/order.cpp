@@ -63,7 +63,7 @@ public:
     // Runs over the same ends and tree as `other`, with a working state of
     // their own: runs from several starts at once share the tree, which
     // they only read.  With `lists`, also over other's near lists (which
-    // runs on several threads sort as they read them, see SortedPast),
+    // runs on several threads sort as they read them, see SortPart),
     // keeping states of their own.
     GreedyRuns(const GreedyRuns& other, bool lists) : e_(other.e_), m_(other.m_), tree_(other.tree_) {
         RunState();
@@ -392,7 +392,7 @@ private:
     // equal distances the lower end number first): the width_ least
     // (distance, end) pairs of the whole row, each distance measured as Dist
     // measures it; from the tree, or for a few elements the whole row,
-    // measured when first read and put in order by SortedPast as far as it
+    // measured when first read and put in order by SortPart as far as it
     // is read.
     void MakeNearLists() {
         const int ends = 2 * m_;
@@ -412,7 +412,7 @@ private:
             heap.clear();
             if (wholeLists_) {
                 // A whole list is measured when a run first reads it (see
-                // SortedPast), on the run's thread: only its least distance
+                // SortPart), on the run's thread: only its least distance
                 // is wanted now.
                 NearestEnds(0, p, 1, heap);
                 nearest[size_t(p)] = heap.front().first;
@@ -484,14 +484,22 @@ private:
     bool FromNearList(int p, Choice& best, bool& only) {
         if (!near_) return false;
         const NearEnd* list = &near_[size_t(p) * size_t(width_)];
+        // The sorted front as far as known: entries before it are read
+        // without asking again.
+        int front = sorted_[p].load(std::memory_order_acquire);
+        auto sortedPast = [&](int i) {
+            if (i < front) return;
+            SortPart(p, i);
+            front = sorted_[p].load(std::memory_order_acquire);
+        };
         int i = 0;
-        while (i < width_ && (SortedPast(p, i), taken_[size_t(list[i].second >> 1)])) ++i;
+        while (i < width_ && (sortedPast(i), taken_[size_t(list[i].second >> 1)])) ++i;
         if (i == width_) return false;
         const double d = list[i].first;
         const int first = list[i].second >> 1;
         only = true;
         int nearest = 0;  // ends free at distance d
-        for (; i < width_ && (SortedPast(p, i), list[i].first == d); ++i) {
+        for (; i < width_ && (sortedPast(i), list[i].first == d); ++i) {
             const int q = list[i].second;
             if (taken_[size_t(q >> 1)]) continue;
             if (++nearest > 1) tied_ = true;
@@ -569,19 +577,15 @@ private:
         return t;
     }
 
-    // Makes entry i of end p's list its place in the sorted order.  A whole
-    // list is sorted a part at a time as the runs read into it (most read
-    // only its nearest few): its first part comes from the tree, the rest is
-    // measured when first read past it; the least entries of the rest moved
-    // to the front of the rest, then sorted.  The entries of a list differ in
-    // their ends, so its sorted front is the same whoever sorts it; the
-    // front is never touched again, and the rest is sorted under the
-    // list's lock, so that runs on several threads share the lists.
-    void SortedPast(int p, int i) {
-        if (i >= sorted_[p].load(std::memory_order_acquire)) SortPart(p, i);
-    }
-    // SortedPast's sorting, apart from its check, which most reads end at
-    // (kept out of the runs' loop, which it would only crowd).
+    // Makes entry i of end p's list, past its sorted front, its place in
+    // the sorted order.  A whole list is sorted a part at a time as the runs
+    // read into it (most read only its nearest few): its first part comes
+    // from the tree, the rest is measured when first read past it; the least
+    // entries of the rest moved to the front of the rest, then sorted.  The
+    // entries of a list differ in their ends, so its sorted front is the
+    // same whoever sorts it; the front is never touched again, and the rest
+    // is sorted under the list's lock, so that runs on several threads share
+    // the lists.  Kept out of the runs' loop, which it would only crowd.
     [[gnu::noinline]] void SortPart(int p, int i) {
         const std::lock_guard<std::mutex> hold(lists_->locks[size_t(p) % kListLocks]);
         int sorted = sorted_[p].load(std::memory_order_relaxed);
