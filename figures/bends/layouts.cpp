@@ -6,7 +6,7 @@
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
-#include "parallel.h"
+#include "pieces.h"
 #include "remove.h"
 
 namespace fig::bends {
@@ -14,26 +14,18 @@ namespace {
 
 int Steps(const PieceCurves& p) { return int(std::min(p.first.size(), p.last.size())) - 1; }
 
-// Steps of all pieces from which the pieces are developed side by side,
-// each on a thread (a piece's sheet is made by the same code either way).
-constexpr int64_t kStepsBesideFrom = 1500;
-
 // Appends one sheet per piece, each developed from its first curve against
-// its last curve and oriented; returns the index of the first new sheet, or
-// -1 when a sheet could not be appended (those appended stay).
+// its last curve and oriented (many steps side by side); returns the index
+// of the first new sheet, or -1 when a sheet could not be appended (those
+// appended stay).
 int DevelopEach(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, bool centreOnY) {
     const int base = plane->sheets.count;
-    int appended = 0;
     int64_t steps = 0;
-    for (const PieceCurves& p : pieces) {
-        if (!fw::AppendPlaneSheet(plane)) break;
-        ++appended;
-        steps += std::max(Steps(p), 0);
-    }
-    fw::ForRanges(appended, steps >= kStepsBesideFrom ? 1 : appended + 1, [&](int64_t begin, int64_t end) {
-        for (int64_t i = begin; i < end; ++i) {
+    for (const PieceCurves& p : pieces) steps += std::max(Steps(p), 0);
+    const int made = MakeSheets(plane, int(pieces.size()), steps, [&](int begin, int end, fw::PlaneSheet* sheets) {
+        for (int i = begin; i < end; ++i) {
             const PieceCurves& p = pieces[size_t(i)];
-            fw::PlaneSheet* sheet = &plane->sheets.items[base + i];
+            fw::PlaneSheet* sheet = &sheets[i];
             const int k = Steps(p);
             if (k < 1) continue;
             fw::DevelopStrip(p.first.data(), k, 0, p.last.data(), k, 0, sheet);
@@ -45,7 +37,7 @@ int DevelopEach(fw::PlaneResult* plane, std::span<const PieceCurves> pieces, boo
                 fw::MoveToMinY(sheet, 0.0);
         }
     });
-    return appended == int(pieces.size()) ? base : -1;
+    return made == int(pieces.size()) ? base : -1;
 }
 
 // Outline point i of sheet j (null when the sheet is too short).

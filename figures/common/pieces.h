@@ -9,14 +9,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "calc_input.h"
 #include "figure_input.h"
+#include "lists.h"
+#include "parallel.h"
 #include "records.h"
 #include "rings.h"
 
 namespace fig {
+
+// Steps of all pieces together from which MakeSheets makes the pieces'
+// sheets side by side.
+inline constexpr int64_t kSheetStepsBesideFrom = 1500;
+
+// Appends `count` sheets to the plane result, then calls make(begin, end,
+// sheets) for ranges of them (sheets[i] is new sheet i): the ranges side by
+// side on threads when the pieces have `steps` steps together from
+// kSheetStepsBesideFrom on, else one range.  make may write only the sheets
+// of its range and state of its own, and read shared data, so that every
+// sheet is made by the same code either way.  The number of sheets
+// appended: fewer than count when memory ran out (those appended are made).
+template <typename Make>
+int MakeSheets(fw::PlaneResult* plane, int count, int64_t steps, Make&& make) {
+    const int base = plane->sheets.count;
+    int appended = 0;
+    while (appended < count && fw::AppendPlaneSheet(plane)) ++appended;
+    fw::PlaneSheet* sheets = plane->sheets.items + base;
+    fw::ForRanges(appended, steps >= kSheetStepsBesideFrom ? 1 : int64_t(appended) + 1,
+                  [&](int64_t begin, int64_t end) { make(int(begin), int(end), sheets); });
+    return appended;
+}
 
 // Fills `first` and `second` with the figure's outline pair for `side`;
 // the caller sizes both arrays to PointCount(form, b).  For the development

@@ -64,10 +64,8 @@ fw::Point3 CrossingInPlaneY0(const Generator& a, const Generator& b) {
     return {a.p.x + s * ax, 0.0, a.p.z + s * az};
 }
 
-void AppendPieceSheet(fw::PlaneResult* plane, const fw::Point3* p, const fw::Point3* q, int n,
-                      SheetPlacement placement) {
-    fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
-    if (!sheet) return;
+void DevelopPieceSheet(fw::PlaneSheet* sheet, const fw::Point3* p, const fw::Point3* q, int n,
+                       SheetPlacement placement) {
     fw::DevelopStrip(p, n, 0, q, n, 0, sheet);
     fw::OrientSheet(sheet);
     fw::MoveToMinX(sheet, 0.0);

@@ -13,6 +13,7 @@
 
 #include "calc_input.h"
 #include "figures/common/conditions.h"
+#include "figures/common/pieces.h"
 #include "figure_input.h"
 #include "records.h"
 
@@ -115,10 +116,10 @@ enum class SheetPlacement {
     kCenterOnY,   // centred on y = 0
 };
 
-// Develops the strip of n steps into a new sheet of the plane result,
-// oriented, moved to x = 0 and placed on y.
-void AppendPieceSheet(fw::PlaneResult* plane, const fw::Point3* p, const fw::Point3* q, int n,
-                      SheetPlacement placement);
+// Develops the strip of n steps into the sheet, oriented, moved to x = 0
+// and placed on y.
+void DevelopPieceSheet(fw::PlaneSheet* sheet, const fw::Point3* p, const fw::Point3* q, int n,
+                       SheetPlacement placement);
 
 // Appends a body of four surfaces: inner wall (ip to iq), outer wall (op to
 // oq), the rim along the first curve (ip to op) and along the last (oq to iq).
@@ -126,14 +127,18 @@ void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* op, const fw::Poi
                      const fw::Point3* ip, const fw::Point3* iq, int n);
 
 // Plane geometry: one sheet per piece, the development surface of each with
-// n steps, in piece order.
+// n steps, in piece order; many steps side by side, each range of pieces
+// with a copy of build of its own (a build may keep a cache of its own).
 template <typename Build>
-int DevelopPieces(fw::PlaneResult* plane, int pieces, int n, SheetPlacement placement, Build&& build) {
-    std::vector<fw::Point3> p(size_t(n) + 1), q(p.size());
-    for (int k = 0; k < pieces; ++k) {
-        build(k, int(kDevelopmentSurface), p.data(), q.data(), n);
-        AppendPieceSheet(plane, p.data(), q.data(), n, placement);
-    }
+int DevelopPieces(fw::PlaneResult* plane, int pieces, int n, SheetPlacement placement, const Build& build) {
+    MakeSheets(plane, pieces, int64_t(pieces) * n, [&](int begin, int end, fw::PlaneSheet* sheets) {
+        Build own = build;
+        std::vector<fw::Point3> p(size_t(n) + 1), q(p.size());
+        for (int k = begin; k < end; ++k) {
+            own(k, int(kDevelopmentSurface), p.data(), q.data(), n);
+            DevelopPieceSheet(&sheets[k], p.data(), q.data(), n, placement);
+        }
+    });
     return 0;
 }
 

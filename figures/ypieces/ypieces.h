@@ -33,12 +33,13 @@ int CheckFigure(const Row& row, fw::CalcInput* input) {
     return RunChecks(input, ReadValues(row, input), Conditions(row));
 }
 
-// Plane geometry: one sheet per piece in piece order.
+// Plane geometry: one sheet per piece in piece order (each range of pieces
+// with values of its own: they keep a cache of ring angles).
 template <typename Row>
 int DevelopFigure(const Row& row, const fw::CalcInput* input, fw::PlaneResult* plane) {
     const auto v = ReadValues(row, input);
     return DevelopPieces(plane, PieceCount(row), DivisionCount(input), PlacementOf(row),
-                         [&](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
+                         [v](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
                              BuildBranchPieceCurves(v, piece, side, p, q, n);
                          });
 }
