@@ -697,7 +697,12 @@ private:
     }
 
     // wanted_: threads waiting for more than the subtrees ready for them.
-    void Update() { wanted_.store(waiting_ - int(ready_.size()), std::memory_order_relaxed); }
+    // Written only when it changes: every cutting thread reads it at each
+    // step.
+    void Update() {
+        const int wanted = waiting_ - int(ready_.size());
+        if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
+    }
 
     void Cut(Node& node, std::vector<Branch>& stack) {
         const TriangleCut<Tri>& cut = *node.cut;
@@ -753,7 +758,8 @@ private:
     int waiting_ = 0;
     int busy_ = 0;
     bool failed_ = false;
-    std::atomic<int> wanted_{0};
+    // On a cache line of its own, away from the state the lock guards.
+    alignas(64) std::atomic<int> wanted_{0};
 };
 
 // The boxes that enclose the reach of a triangle (TriangleReach): one box
