@@ -438,16 +438,22 @@ public:
     // with the pieces it leaves in made[0 .. made count) (none when all are
     // empty); Count() when no line changes it.
     uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount) const {
-        // A line farther from the piece's centre than its corners by more
+        // A line farther from a point of the piece than its corners by more
         // than the clearance and the roundings of Split's side test misses
-        // it there too.
+        // it there too.  The test only passes lines over that Split would
+        // turn away, so any point near the middle serves, and the squares
+        // of the distances are compared, with room for their roundings.
         const Triangle& t = Corners(branch.piece);
-        const Point3 centre{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
-        const double radius = std::sqrt(std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
-                                                  SquaredDistance(centre, t.c)}));
-        const double reach = radius * (1 + 1e-9) + kClear + rounding_;
+        constexpr double kThird = 1.0 / 3;
+        const Point3 centre{(t.a.x + t.b.x + t.c.x) * kThird, (t.a.y + t.b.y + t.c.y) * kThird,
+                            (t.a.z + t.b.z + t.c.z) * kThird};
+        const double far = std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
+                                     SquaredDistance(centre, t.c)}) *
+                           (1 + 3e-9);
+        const double clear = kClear + rounding_;
         for (uint32_t l = branch.from; l < count_; ++l) {
-            if (std::fabs(Dot3(sides_[l].across, centre) - sides_[l].offset) > reach) continue;
+            const double beyond = std::fabs(Dot3(sides_[l].across, centre) - sides_[l].offset) - clear;
+            if (beyond > 0 && beyond * beyond > far) continue;
             madeCount = Split(branch.piece, lines_[l], made, l + 1);
             if (madeCount >= 0) return l;
         }
@@ -691,7 +697,12 @@ private:
     }
 
     // wanted_: threads waiting for more than the subtrees ready for them.
-    void Update() { wanted_.store(waiting_ - int(ready_.size()), std::memory_order_relaxed); }
+    // Written only when it changes: every cutting thread reads it at each
+    // step.
+    void Update() {
+        const int wanted = waiting_ - int(ready_.size());
+        if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
+    }
 
     void Cut(Node& node, std::vector<Branch>& stack) {
         const TriangleCut<Tri>& cut = *node.cut;
@@ -747,7 +758,8 @@ private:
     int waiting_ = 0;
     int busy_ = 0;
     bool failed_ = false;
-    std::atomic<int> wanted_{0};
+    // On a cache line of its own, away from the state the lock guards.
+    alignas(64) std::atomic<int> wanted_{0};
 };
 
 // The boxes that enclose the reach of a triangle (TriangleReach): one box

@@ -230,28 +230,46 @@ void RunBeside(const std::function<void()>& first, const std::function<void()>& 
         second();
         return;
     }
-    std::exception_ptr secondFailed;
-    std::thread other;
-    try {
-        other = std::thread([&] {
+    std::exception_ptr firstFailed, secondFailed;
+    const auto runSecond = [&] {
+        try {
+            second();
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    };
+    // A kept thread takes second() up while the caller runs first(); when
+    // none has taken it by then, the caller runs it itself.  Neither runs
+    // in a range, so that each may split work of its own.
+    std::atomic<bool> secondTaken{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    const std::function<void()> run = [&] {
+        if (std::this_thread::get_id() == caller) {
             try {
-                second();
+                first();
             } catch (...) {
-                secondFailed = std::current_exception();
+                firstFailed = std::current_exception();
             }
-        });
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
+        }
+        if (!secondTaken.exchange(true)) runSecond();
+    };
+    Helpers* kept = Helpers::Shared();
+    if (!kept || !kept->Run(1, run)) {
+        std::thread other;
+        try {
+            other = std::thread(runSecond);
+        } catch (const std::system_error&) {
+            first();
+            second();
+            return;
+        }
+        try {
+            first();
+        } catch (...) {
+            firstFailed = std::current_exception();
+        }
+        other.join();
     }
-    std::exception_ptr firstFailed;
-    try {
-        first();
-    } catch (...) {
-        firstFailed = std::current_exception();
-    }
-    other.join();
     if (firstFailed) std::rethrow_exception(firstFailed);
     if (secondFailed) std::rethrow_exception(secondFailed);
 }

@@ -54,8 +54,10 @@ auto PartsInOrder(int64_t count, int64_t least, int64_t chunk, Make make) {
     return ordered;
 }
 
-// Calls first() on the calling thread and second() on a thread of its own
-// at the same time, each free to run ranges on threads of its own, and
+// Calls first() on the calling thread and second() on another thread at the
+// same time (a kept thread of ForRanges, so that small work pays no thread
+// start; the caller runs second() after first() when no thread has taken
+// it up by then), each free to run ranges on threads of its own, and
 // returns when both are done; an exception thrown by either is rethrown here
 // (first's before second's).  One after the other on the calling thread when
 // one thread is allowed, the caller is itself running a range or no thread

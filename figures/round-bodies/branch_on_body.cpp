@@ -156,10 +156,6 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
     fw::CutMeshByMesh(bodyMesh, branchMesh);
 }
 
-// The divisions of body and branch together from which the two walls are
-// cut side by side.
-constexpr int kWallsBesideFrom = 384;
-
 // Cuts one wall along the branch and removes the hole's triangles, leaving
 // the cut body mesh in bodyMesh.
 void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
@@ -291,17 +287,11 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         fw::SpaceBody* body = fw::AppendSpaceBody(space);
         if (!body) return 0;
         // The walls share nothing until the body takes over their triangles,
-        // outer first: walls of many divisions are cut side by side (a thread
-        // started costs more than a small wall's cut).
+        // outer first: they are cut side by side, the inner one on a kept
+        // thread, which costs less than a small wall's cut.
         WorkMesh outerMesh, innerMesh;
-        const auto cutOuter = [&] { CutWall(input, figure, kOuterSurface, nB, nR, outer, outerMesh); };
-        const auto cutInner = [&] { CutWall(input, figure, kInnerSurface, nB, nR, inner, innerMesh); };
-        if (nB + nR >= kWallsBesideFrom) {
-            fw::RunBeside(cutOuter, cutInner);
-        } else {
-            cutOuter();
-            cutInner();
-        }
+        fw::RunBeside([&] { CutWall(input, figure, kOuterSurface, nB, nR, outer, outerMesh); },
+                      [&] { CutWall(input, figure, kInnerSurface, nB, nR, inner, innerMesh); });
         for (WorkMesh* mesh : {&outerMesh, &innerMesh})
             if (fw::AppendSpaceSurfaceCopy(body, &mesh->surface)) mesh->surface = {};
         // The rims face out of the material at both ends with rings that

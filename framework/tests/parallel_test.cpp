@@ -211,6 +211,37 @@ TEST(RunBeside, RunsBothTogetherAndRethrowsEithersFailure) {
     }
 }
 
+// Call after call: second() is taken up by a kept thread while first()
+// waits a little for it or, when none has woken by then, by the caller after
+// first(); either way each runs once, first() on the caller.
+TEST(RunBeside, RunsEachOnceWhicheverThreadTakesTheSecond) {
+    const ThreadLimit limit(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    constexpr int kCalls = 100;
+    int firsts = 0;
+    std::atomic<int> seconds{0}, elsewhere{0};
+    bool firstOnCaller = true;
+    for (int i = 0; i < kCalls; ++i) {
+        const int before = seconds;
+        fw::RunBeside(
+            [&] {
+                ++firsts;
+                firstOnCaller = firstOnCaller && std::this_thread::get_id() == caller;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+                while (seconds == before && std::chrono::steady_clock::now() < until) {
+                }
+            },
+            [&] {
+                if (std::this_thread::get_id() != caller) ++elsewhere;
+                ++seconds;
+            });
+    }
+    EXPECT_EQ(firsts, kCalls);
+    EXPECT_EQ(seconds, kCalls);
+    EXPECT_TRUE(firstOnCaller);
+    EXPECT_GT(elsewhere, 0) << "a kept thread takes the second up";
+}
+
 // One thread allowed, or inside a range: first, then second, on the caller.
 TEST(RunBeside, RunsInOrderOnTheCallerWithOneThreadOrInARange) {
     std::vector<int> order;
