@@ -116,6 +116,17 @@ struct Case {
     std::vector<Piece> pieces;
 };
 
+// n stubs of up to 10 each way at random points of a width x height field.
+std::vector<Piece> RandomStubs(uint64_t seed, int n, double width, double height) {
+    Lcg r{seed};
+    std::vector<Piece> p;
+    for (int i = 0; i < n; ++i) {
+        const End a{width * r.Next(), height * r.Next()};
+        p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
+    }
+    return p;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     {
@@ -140,25 +151,9 @@ std::vector<Case> Cases() {
         for (int i = 0; i < 20; ++i) p.push_back(i % 3 ? Piece{{0, 0}, {5, 0}} : Piece{{5, 0}, {0, 0}});
         cases.push_back({"OnlyTies", p});
     }
-    {
-        Lcg r{11};
-        std::vector<Piece> p;
-        for (int i = 0; i < 200; ++i) {
-            const End a{500 * r.Next(), 300 * r.Next()};
-            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
-        }
-        cases.push_back({"RandomStubs", p});
-    }
-    {
-        // Few enough for lists of every end, no two gaps equal.
-        Lcg r{23};
-        std::vector<Piece> p;
-        for (int i = 0; i < 150; ++i) {
-            const End a{400 * r.Next(), 250 * r.Next()};
-            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
-        }
-        cases.push_back({"FewRandomStubs", p});
-    }
+    cases.push_back({"RandomStubs", RandomStubs(11, 200, 500, 300)});
+    // Few enough for lists of every end, no two gaps equal.
+    cases.push_back({"FewRandomStubs", RandomStubs(23, 150, 400, 250)});
     {
         // Bend lines in short-line style: two stubs at each end of 60
         // parallel lines across a strip.
@@ -172,15 +167,7 @@ std::vector<Case> Cases() {
     }
     // More records than every start is tried for: random stubs, a grid of
     // stubs and repeated records (ties everywhere), bend-line stubs.
-    {
-        Lcg r{5};
-        std::vector<Piece> p;
-        for (int i = 0; i < 1100; ++i) {
-            const End a{2000 * r.Next(), 900 * r.Next()};
-            p.push_back({a, {a.x + 20 * r.Next() - 10, a.y + 20 * r.Next() - 10}});
-        }
-        cases.push_back({"ManyRandomStubs", p});
-    }
+    cases.push_back({"ManyRandomStubs", RandomStubs(5, 1100, 2000, 900)});
     {
         std::vector<Piece> p;
         for (int i = 0; i < 40; ++i)
