@@ -231,6 +231,13 @@ void RunBeside(const std::function<void()>& first, const std::function<void()>& 
         return;
     }
     std::exception_ptr firstFailed, secondFailed;
+    const auto runFirst = [&] {
+        try {
+            first();
+        } catch (...) {
+            firstFailed = std::current_exception();
+        }
+    };
     const auto runSecond = [&] {
         try {
             second();
@@ -244,13 +251,7 @@ void RunBeside(const std::function<void()>& first, const std::function<void()>& 
     std::atomic<bool> secondTaken{false};
     const std::thread::id caller = std::this_thread::get_id();
     const std::function<void()> run = [&] {
-        if (std::this_thread::get_id() == caller) {
-            try {
-                first();
-            } catch (...) {
-                firstFailed = std::current_exception();
-            }
-        }
+        if (std::this_thread::get_id() == caller) runFirst();
         if (!secondTaken.exchange(true)) runSecond();
     };
     Helpers* kept = Helpers::Shared();
@@ -263,11 +264,7 @@ void RunBeside(const std::function<void()>& first, const std::function<void()>& 
             second();
             return;
         }
-        try {
-            first();
-        } catch (...) {
-            firstFailed = std::current_exception();
-        }
+        runFirst();
         other.join();
     }
     if (firstFailed) std::rethrow_exception(firstFailed);

@@ -27,7 +27,7 @@ void ReleaseArray(void* block) { std::free(block); }
 void* ShrinkArray(void* block, int64_t count, std::size_t size) {
     if (!block) return nullptr;
     if (count <= 0 || size == 0) {
-        std::free(block);
+        ReleaseArray(block);
         return nullptr;
     }
     void* smaller = std::realloc(block, size_t(count) * size);

@@ -13,6 +13,14 @@
 
 namespace {
 
+// Waits until `begun` reaches n, for at most 20 s: whether it did.
+bool AllBegin(const std::atomic<int>& begun, int n) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (begun < n)
+        if (std::chrono::steady_clock::now() > until) return false;
+    return true;
+}
+
 struct ThreadLimit {
     explicit ThreadLimit(int n) { fw::SetMostThreads(n); }
     ~ThreadLimit() { fw::SetMostThreads(0); }
@@ -97,12 +105,7 @@ TEST(ForRanges, RunsRangesOnSeveralThreadsAndRethrowsTheirFailure) {
     std::atomic<bool> together{true};
     fw::ForRanges(400, 100, [&](int64_t, int64_t) {
         ++begun;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (begun < 4)
-            if (std::chrono::steady_clock::now() > until) {
-                together = false;
-                break;
-            }
+        if (!AllBegin(begun, 4)) together = false;
     });
     EXPECT_EQ(begun, 4);
     EXPECT_TRUE(together);
@@ -129,12 +132,7 @@ bool RangesRunTogether(int threads) {
     std::atomic<bool> together{true};
     fw::ForRanges(threads, 1, [&](int64_t, int64_t) {
         ++begun;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (begun < threads)
-            if (std::chrono::steady_clock::now() > until) {
-                together = false;
-                break;
-            }
+        if (!AllBegin(begun, threads)) together = false;
     });
     return together && begun == threads;
 }
@@ -177,12 +175,7 @@ TEST(RunBeside, RunsBothTogetherAndRethrowsEithersFailure) {
     std::atomic<bool> together{true};
     auto meet = [&] {
         ++begun;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (begun < 2)
-            if (std::chrono::steady_clock::now() > until) {
-                together = false;
-                break;
-            }
+        if (!AllBegin(begun, 2)) together = false;
     };
     std::atomic<int> split{0};
     auto rangesOnThreads = [&] { split += int(RangesOf(400, 100).size()); };
