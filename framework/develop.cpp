@@ -11,6 +11,7 @@
 #include "lists.h"
 #include "mesh.h"
 #include "meshcut_internal.h"
+#include "parallel.h"
 #include "plane.h"
 
 namespace fw {
@@ -20,6 +21,8 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 // Below this a generator (or diagonal) counts as shrunk to a point.
 constexpr double kZeroGenerator = 1e-12;
+// Curve points a thread transfers at the least.
+constexpr int64_t kTransfersPerRange = 64;
 
 double Dist(const Point3& a, const Point3& b) { return PointDistance3D(a, b); }
 
@@ -226,20 +229,30 @@ public:
         }
     }
 
-    int32_t Find(const Point3& x) {
+    // What one run of searches keeps: the triangle found last, where the
+    // next search begins, and room for the tree's answers.
+    struct Search {
+        std::vector<int32_t> near, stack;  // found boxes, the search's work list
+        int32_t last = 0;
+    };
+
+    // The same whatever triangle the search begins with: only how many
+    // triangles are looked at depends on it.
+    int32_t Find(const Point3& x, Search& search) const {
         if (tree_) {
-            const double bound = DistanceToTriangle3D(&x, &AtRef(last_));
+            const double bound = DistanceTo(x, search.last);
             const double m = std::max({std::fabs(x.x), std::fabs(x.y), std::fabs(x.z)});
             const double h = bound * (1 + 1e-9) + 1e-9 * (1 + m);
             if (h < 1e300) {
                 try {
-                    tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, near_, stack_);
-                    return last_ = Seeded(x, bound, m);
+                    tree_->Find({{x.x - h, x.y - h, x.z - h}, {x.x + h, x.y + h, x.z + h}}, search.near,
+                                search.stack);
+                    return search.last = Seeded(x, search, bound, m);
                 } catch (const std::bad_alloc&) {
                 }
             }
         }
-        return last_ = Best(x, nullptr, 2 * n_, true);
+        return search.last = Best(x, nullptr, 2 * n_, true);
     }
 
     Triangle At(int32_t k) const {
@@ -248,17 +261,17 @@ public:
     }
 
 private:
-    const Triangle& AtRef(int32_t k) {
-        scratch_ = At(k);
-        return scratch_;
+    double DistanceTo(const Point3& x, int32_t k) const {
+        const Triangle t = At(k);
+        return DistanceToTriangle3D(&x, &t);
     }
     // The first nearest of the listed triangles (or of all when `all`).
-    int32_t Best(const Point3& x, const int32_t* list, int32_t count, bool all) {
+    int32_t Best(const Point3& x, const int32_t* list, int32_t count, bool all) const {
         int32_t best = 0;
         double nearest = 1e30;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t k = all ? i : list[i];
-            const double d = DistanceToTriangle3D(&x, &AtRef(k));
+            const double d = DistanceTo(x, k);
             if (d < nearest) {
                 nearest = d;
                 best = k;
@@ -272,15 +285,15 @@ private:
     // nearer, or as near and earlier.  A triangle whose plane lies farther
     // from x (whose largest coordinate is m) than the best so far by more
     // than the roundings is passed over: no point of it is nearer.
-    int32_t Seeded(const Point3& x, double bound, double m) {
-        int32_t best = last_;
+    int32_t Seeded(const Point3& x, const Search& search, double bound, double m) const {
+        int32_t best = search.last;
         double nearest = bound;
-        for (const int32_t k : near_) {
+        for (const int32_t k : search.near) {
             const Plane& plane = planes_[size_t(k)];
             if (plane.flat && std::fabs(Dot3(plane.normal, x) - plane.offset) >
                                   nearest * (1 + 1e-9) + 1e-9 * (1 + m + plane.size))
                 continue;
-            const double d = DistanceToTriangle3D(&x, &AtRef(k));
+            const double d = DistanceTo(x, k);
             if (d < nearest || (d == nearest && k < best)) {
                 nearest = d;
                 best = k;
@@ -302,9 +315,6 @@ private:
     int32_t n_;
     std::vector<Plane> planes_;
     std::optional<detail::BoxTree> tree_;
-    std::vector<int32_t> near_, stack_;  // found boxes, the search's work list
-    Triangle scratch_{};
-    int32_t last_ = 0;
 };
 
 struct DevelopedStrip {
@@ -312,7 +322,7 @@ struct DevelopedStrip {
     const Point3* q;
     int32_t n;
     const Point2* outline;
-    NearestStripTriangle* nearest;
+    const NearestStripTriangle* nearest;
     const Point2& P2(int32_t j) const { return outline[j]; }
     const Point2& Q2(int32_t j) const { return outline[2 * n + 1 - j]; }
 };
@@ -364,10 +374,10 @@ bool CircleCrossing(const Point2& a, double ra, const Point2& b, double rb, cons
 }
 
 // The developed position of a point X on the strip.
-Point2 TransferPoint(const DevelopedStrip& s, const Point3& x) {
+Point2 TransferPoint(const DevelopedStrip& s, NearestStripTriangle::Search& search, const Point3& x) {
     // Nearest strip triangle, across the mesh diagonal Q[j]-P[j+1]; the
     // earlier one wins ties.
-    const int32_t nearest = s.nearest->Find(x);
+    const int32_t nearest = s.nearest->Find(x, search);
     const int32_t bestJ = nearest / 2;
     const bool second = nearest % 2 != 0;
     const int32_t j = bestJ;
@@ -388,6 +398,15 @@ Point2 TransferPoint(const DevelopedStrip& s, const Point3& x) {
     return images[0];
 }
 
+// The developed positions of points[0 .. count), a long curve's in ranges
+// side by side: each point's is the same whichever run finds it.
+void TransferPoints(const DevelopedStrip& s, const Point3* points, int32_t count, Point2* out) {
+    ForRanges(count, kTransfersPerRange, [&](int64_t begin, int64_t end) {
+        NearestStripTriangle::Search search;
+        for (int64_t k = begin; k < end; ++k) out[k] = TransferPoint(s, search, points[k]);
+    });
+}
+
 // Appends a group to the sheet and transfers the points into its list.
 // Returns the group, or null when the allocation fails.
 PlaneGroup* TransferIntoNewGroup(const DevelopedStrip& s, const Point3* points, int32_t count,
@@ -395,7 +414,7 @@ PlaneGroup* TransferIntoNewGroup(const DevelopedStrip& s, const Point3* points, 
     PlaneGroup* group = AppendPlaneGroup(sheet);
     if (!group || count <= 0) return group;
     if (AppendBlankPoints2(&group->points.items, &group->points.count, count) != 1) return group;
-    for (int32_t k = 0; k < count; ++k) group->points.items[k] = TransferPoint(s, points[k]);
+    TransferPoints(s, points, count, group->points.items);
     return group;
 }
 
@@ -415,11 +434,7 @@ void TransferPart(const DevelopedStrip& s, const Point3* part, int32_t count, do
         const bool ok = trimmedCount > 0 &&
                         AppendBlankPoints2(&group->points.items, &group->points.count,
                                            trimmedCount) == 1;
-        if (ok) {
-            for (int32_t k = 0; k < trimmedCount; ++k) {
-                group->points.items[k] = TransferPoint(s, trimmed[k]);
-            }
-        }
+        if (ok) TransferPoints(s, trimmed, trimmedCount, group->points.items);
         ReleaseArray(trimmed);
         if (!ok) return;
         if (!(Polyline2DLength(group->points.items, group->points.count, 0) > curveLength)) return;

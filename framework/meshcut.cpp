@@ -409,7 +409,8 @@ bool NearEdge(const Point3& p, const Point3& s, const Point3& e, const RootBound
 // area stays without area whatever cuts it later, and cutting it again
 // would only multiply empty pieces (lines along earlier cuts make them in
 // numbers).  A piece whose corners all lie clearly on one side of a line
-// within the triangle's plane is not clipped: the line misses it.
+// within the triangle's plane is not clipped: the line misses it, and its
+// pieces, which lie within it.
 template <typename Tri>
 class TriangleCut {
 public:
@@ -417,6 +418,11 @@ public:
         Tri piece;
         uint32_t from;  // the first line that may cut it
         bool kept;      // made by a split, so known to have area
+        // The lines that may still cut it: those of the list after the
+        // one that split its parent (lines[list .. end) of the cutting
+        // thread's candidates), or, with list < 0, every line from `from`.
+        int32_t list;
+        uint32_t end;
     };
 
     TriangleCut(const Tri& triangle, const CutLine* lines, const LineSide* sides, uint32_t count, double minArea)
@@ -436,26 +442,43 @@ public:
 
     // The first line from branch.from on that changes the piece: its index,
     // with the pieces it leaves in made[0 .. made count) (none when all are
-    // empty); Count() when no line changes it.
-    uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount) const {
-        // A line farther from a point of the piece than its corners by more
-        // than the clearance and the roundings of Split's side test misses
-        // it there too.  The test only passes lines over that Split would
-        // turn away, so any point near the middle serves, and the squares
-        // of the distances are compared, with room for their roundings.
+    // empty), which take the lines after it of the piece's candidates;
+    // Count() when no line changes it.  The piece's candidates are put on
+    // top of `candidates`, cut back first to the end of its parent's.
+    uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount,
+                       std::vector<uint32_t>& candidates) const {
+        // A line whose side test puts every corner farther than the
+        // clearance and the roundings of Split's side test on one side
+        // misses the piece, which Split would leave as it is.
         const Triangle& t = Corners(branch.piece);
-        constexpr double kThird = 1.0 / 3;
-        const Point3 centre{(t.a.x + t.b.x + t.c.x) * kThird, (t.a.y + t.b.y + t.c.y) * kThird,
-                            (t.a.z + t.b.z + t.c.z) * kThird};
-        const double far = std::max({SquaredDistance(centre, t.a), SquaredDistance(centre, t.b),
-                                     SquaredDistance(centre, t.c)}) *
-                           (1 + 3e-9);
         const double clear = kClear + rounding_;
-        for (uint32_t l = branch.from; l < count_; ++l) {
-            const double beyond = std::fabs(Dot3(sides_[l].across, centre) - sides_[l].offset) - clear;
-            if (beyond > 0 && beyond * beyond > far) continue;
+        const auto misses = [&](uint32_t l) {
+            const LineSide& side = sides_[l];
+            const double a = Dot3(side.across, t.a) - side.offset;
+            if (a > clear) return Dot3(side.across, t.b) - side.offset > clear && Dot3(side.across, t.c) - side.offset > clear;
+            if (a < -clear) return Dot3(side.across, t.b) - side.offset < -clear && Dot3(side.across, t.c) - side.offset < -clear;
+            return false;
+        };
+        candidates.resize(branch.list < 0 ? 0 : branch.end);
+        const auto own = uint32_t(candidates.size());
+        if (branch.list < 0) {
+            for (uint32_t l = branch.from; l < count_; ++l)
+                if (!misses(l)) candidates.push_back(l);
+        } else {
+            for (auto i = uint32_t(branch.list); i < branch.end; ++i)
+                if (!misses(candidates[i])) candidates.push_back(candidates[i]);
+        }
+        const auto end = uint32_t(candidates.size());
+        for (uint32_t i = own; i < end; ++i) {
+            const uint32_t l = candidates[i];
             madeCount = Split(branch.piece, lines_[l], made, l + 1);
-            if (madeCount >= 0) return l;
+            if (madeCount >= 0) {
+                for (int k = 0; k < madeCount; ++k) {
+                    made[k].list = int32_t(i + 1);
+                    made[k].end = end;
+                }
+                return l;
+            }
         }
         return count_;
     }
@@ -531,7 +554,7 @@ private:
             const double nn = Dot3(n, n);
             const int side = twiceArea_.Side(nn);
             if (!(side != 0 ? side > 0 : std::sqrt(nn) / 2 > minArea_)) continue;
-            made[count] = {WithCorners<Tri>(p, q, s), next, true};
+            made[count] = {WithCorners<Tri>(p, q, s), next, true, -1, 0};
             ++count;
         }
         return count;
@@ -624,6 +647,7 @@ private:
 
     void Work() {
         std::vector<Branch> stack;
+        std::vector<uint32_t> candidates;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             if (failed_) return;
@@ -654,7 +678,7 @@ private:
             lock.unlock();
             try {
                 if (node)
-                    Cut(*node, stack);
+                    Cut(*node, stack, candidates);
                 else
                     FindChunk(c);
             } catch (...) {
@@ -669,7 +693,7 @@ private:
             if (!node) {
                 Chunk& chunk = chunks_[c];
                 for (size_t k = 0; k < chunk.cuts.size(); ++k) {
-                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false, -1, 0}, {}, {}});
                     chunk.roots.push_back(&nodes_.back());
                     ready_.push_back(&nodes_.back());
                     std::push_heap(ready_.begin(), ready_.end(), Lighter);
@@ -704,7 +728,7 @@ private:
         if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
     }
 
-    void Cut(Node& node, std::vector<Branch>& stack) {
+    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates) {
         const TriangleCut<Tri>& cut = *node.cut;
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
@@ -715,7 +739,7 @@ private:
             // The pieces of a split branch take its place, the first on top.
             Branch made[3];
             int madeCount = 0;
-            if (cut.NextSplit(stack.back(), made, madeCount) == cut.Count()) {
+            if (cut.NextSplit(stack.back(), made, madeCount, candidates) == cut.Count()) {
                 if (cut.Keeps(stack.back())) Keep(node, stack.back().piece);
                 stack.pop_back();
                 continue;
@@ -736,7 +760,9 @@ private:
     bool Hand(Node& node, const Branch& branch) {
         const std::lock_guard<std::mutex> lock(mu_);
         if (waiting_ <= int(ready_.size())) return false;
-        nodes_.push_back({node.cut, branch, {}, {}});
+        // Its lines are found again from `from` on: the list it would take
+        // stays with this thread.
+        nodes_.push_back({node.cut, {branch.piece, branch.from, branch.kept, -1, 0}, {}, {}});
         node.handed.push_back(&nodes_.back());
         ready_.push_back(&nodes_.back());
         std::push_heap(ready_.begin(), ready_.end(), Lighter);

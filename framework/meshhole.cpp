@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace {
 // centroids are taken in space order.
 constexpr int64_t kRunsPerRange = 32;
 constexpr int32_t kSpaceOrderFrom = 2048;
+// Triangles or points per thread at the least for the passes that only
+// read or copy them.
+constexpr int64_t kCopiedPerRange = 4096;
 
 // IsPointInsideConvexSurface for many points against one surface, with the
 // same result.  The planes are taken in groups of neighbours; a bound on
@@ -391,28 +395,38 @@ constexpr std::array<uint32_t, kCells> kSpread = [] {
 // neighbours in the order lie near each other in space.
 std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which) {
     if (which.empty()) return {};
-    const detail::Box3 whole = BoxOf(points, which.data(), int32_t(which.size()));
+    const auto n = int64_t(which.size());
+    // The box of each range, then of theirs: the same bounds in any order.
+    detail::Box3 whole = BoxOf(points, which.data(), 1);
+    std::mutex boxes;
+    ForRanges(n, kCopiedPerRange, [&](int64_t begin, int64_t end) {
+        const detail::Box3 box = BoxOf(points, which.data() + begin, int32_t(end - begin));
+        const std::lock_guard<std::mutex> lock(boxes);
+        detail::Grow(whole, box.lo);
+        detail::Grow(whole, box.hi);
+    });
     const double lo[3] = {whole.lo.x, whole.lo.y, whole.lo.z};
     const double hi[3] = {whole.hi.x, whole.hi.y, whole.hi.z};
     constexpr double kTop = kCells - 1;
     double scale[3];
     for (int i = 0; i < 3; ++i) scale[i] = hi[i] > lo[i] ? kTop / (hi[i] - lo[i]) : 0.0;
-    const size_t n = which.size();
-    std::vector<uint32_t> keys(n);
-    std::vector<uint32_t> start(size_t(1) << (3 * kCellBits) | 1, 0);
-    for (size_t j = 0; j < n; ++j) {
-        const Point3& p = points[size_t(which[j])];
-        const double c[3] = {p.x, p.y, p.z};
-        uint32_t code = 0;
-        for (int i = 0; i < 3; ++i)
-            code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, kTop))] << i;
-        keys[j] = code;
-        ++start[code + 1];
-    }
+    std::vector<uint32_t> keys(static_cast<size_t>(n));
+    ForRanges(n, kCopiedPerRange, [&](int64_t begin, int64_t end) {
+        for (auto j = size_t(begin); j < size_t(end); ++j) {
+            const Point3& p = points[size_t(which[j])];
+            const double c[3] = {p.x, p.y, p.z};
+            uint32_t code = 0;
+            for (int i = 0; i < 3; ++i)
+                code |= kSpread[size_t(std::clamp((c[i] - lo[i]) * scale[i], 0.0, kTop))] << i;
+            keys[j] = code;
+        }
+    });
     // One pass keeping the order of equal keys.
+    std::vector<uint32_t> start(size_t(1) << (3 * kCellBits) | 1, 0);
+    for (const uint32_t code : keys) ++start[code + 1];
     for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    std::vector<int32_t> order(n);
-    for (size_t j = 0; j < n; ++j) order[start[keys[j]]++] = which[j];
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    for (size_t j = 0; j < size_t(n); ++j) order[start[keys[j]]++] = which[j];
     return order;
 }
 
@@ -439,20 +453,26 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         constexpr int32_t kRun = 32, kPart = 8;
         std::vector<char> inside(centroids.size(), 0);
         std::vector<int32_t> finite(centroids.size()), listed;
-        size_t held = 0;
-        for (int32_t first = 0; first < n; first += kRun) {
-            const int32_t end = std::min(n, first + kRun);
-            // x * 0 is 0 for a finite x and NaN else.
-            double zero = 0;
-            for (int32_t k = first; k < end; ++k) {
-                const Triangle& t = items[k];
-                const Point3 c{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                               (t.a.z + t.b.z + t.c.z) / 3};
-                centroids[size_t(k)] = c;
-                zero += c.x * 0 + c.y * 0 + c.z * 0;
+        const int64_t runs = (int64_t(n) + kRun - 1) / kRun;
+        std::vector<char> runFinite(static_cast<size_t>(runs));
+        ForRanges(runs, kCopiedPerRange / kRun, [&](int64_t begin, int64_t end) {
+            for (int64_t r = begin; r < end; ++r) {
+                const auto first = int32_t(r * kRun);
+                const int32_t stop = std::min(n, first + kRun);
+                // x * 0 is 0 for a finite x and NaN else.
+                double zero = 0;
+                for (int32_t k = first; k < stop; ++k) {
+                    const Triangle& t = items[k];
+                    const Point3 c{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
+                                   (t.a.z + t.b.z + t.c.z) / 3};
+                    centroids[size_t(k)] = c;
+                    zero += c.x * 0 + c.y * 0 + c.z * 0;
+                }
+                runFinite[size_t(r)] = zero == 0;
             }
-            for (int32_t k = first; k < end; ++k) (zero == 0 ? finite[held++] : listed.emplace_back()) = k;
-        }
+        });
+        size_t held = 0;
+        for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
         finite.resize(held);
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
@@ -500,15 +520,33 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         ForRanges((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange,
                   [&](int64_t begin, int64_t end) { test(spaced, false, begin, end); });
         test(listed, true, 0, (int64_t(listed.size()) + kRun - 1) / kRun);
-        size_t total = 0;
-        for (const char in : inside) total += in ? 0 : 1;
+        // The kept triangles counted and copied in blocks of the list side
+        // by side, each block's to its place.
+        const int64_t blocks = (int64_t(n) + kCopiedPerRange - 1) / kCopiedPerRange;
+        std::vector<size_t> start(size_t(blocks) + 1, 0);
+        const auto eachBlock = [&](const auto& take) {
+            ForRanges(blocks, 1, [&](int64_t begin, int64_t end) {
+                for (int64_t b = begin; b < end; ++b)
+                    take(size_t(b), int32_t(b * kCopiedPerRange),
+                         int32_t(std::min<int64_t>(n, (b + 1) * kCopiedPerRange)));
+            });
+        };
+        eachBlock([&](size_t b, int32_t first, int32_t stop) {
+            size_t kept = 0;
+            for (int32_t k = first; k < stop; ++k) kept += inside[size_t(k)] ? 0 : 1;
+            start[b + 1] = kept;
+        });
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        const size_t total = start.back();
         Triangle* block = nullptr;
         if (total > 0) {
             block = static_cast<Triangle*>(AllocArrayUnset(int64_t(total), sizeof(Triangle)));
             if (!block) return -1;
-            size_t at = 0;
-            for (int32_t k = 0; k < n; ++k)
-                if (!inside[size_t(k)]) block[at++] = items[k];
+            eachBlock([&](size_t b, int32_t first, int32_t stop) {
+                Triangle* at = block + start[b];
+                for (int32_t k = first; k < stop; ++k)
+                    if (!inside[size_t(k)]) *at++ = items[k];
+            });
         }
         ReleaseArray(mesh->triangles.items);
         mesh->triangles.items = block;

@@ -2,15 +2,19 @@
 // the body's triangles are searched in ranges on several threads over one
 // shared search tree, and their pieces cut side by side, a triangle cut by
 // many lines handing parts of its pieces to threads that wait for work.  The
-// hit test of many generators and the removal of the hole of a long mesh
-// take ranges side by side too.
+// hit test of many generators, the removal of the hole of a long mesh and
+// the transfer of a long curve onto the developed body take ranges side by
+// side too.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "develop.h"
+#include "lists.h"
 #include "meshcut.h"
 #include "parallel.h"
+#include "results.h"
 #include "tee.h"
 
 namespace fw {
@@ -69,6 +73,38 @@ TEST(TeeCutUnderThreadSanitizer, HitTestAndHoleRemovalGiveWhatOneThreadGives) {
     EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
                           sizeof(Triangle) * size_t(one.surface.triangles.count)),
               0);
+}
+
+// The body developed with the branch's curve drawn on it: the curve's
+// points are found on the strip in ranges, each beginning its search
+// afresh, and land where one run through them puts them.
+TEST(TeeCutUnderThreadSanitizer, CurveTransferredInRangesAsInOneRun) {
+    const teefixture::Rings bodyRings = teefixture::BodyRings(100, -300, 300, 720);
+    const teefixture::Rings branchRings = teefixture::BranchRings(60, 20, 250, 720);
+    const teefixture::Mesh body(bodyRings);
+    std::vector<Point3> curve(branchRings.a.size());
+    IntersectGeneratorsWithMesh(&body.surface, branchRings.a.data(), branchRings.b.data(), branchRings.count(),
+                                curve.data());
+    std::vector<Point2> developed[2];
+    for (const int threads : {1, 8}) {
+        SetMostThreads(threads);
+        PlaneResult plane{};
+        PlaneSheet* sheet = AppendPlaneSheet(&plane);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(DevelopStripWithLines(bodyRings.a.data(), bodyRings.count(), 0, bodyRings.b.data(),
+                                        bodyRings.count(), 0, curve.data(), branchRings.count(), sheet),
+                  1);
+        std::vector<Point2>& points = developed[threads == 1 ? 0 : 1];
+        for (int32_t g = 0; g < sheet->groups.count; ++g) {
+            const List<Point2>& group = sheet->groups.items[g].points;
+            points.insert(points.end(), group.items, group.items + group.count);
+        }
+        FreePlaneResult(&plane);
+    }
+    SetMostThreads(0);
+    ASSERT_GT(developed[0].size(), size_t(branchRings.count()));
+    ASSERT_EQ(developed[1].size(), developed[0].size());
+    EXPECT_EQ(std::memcmp(developed[1].data(), developed[0].data(), sizeof(Point2) * developed[0].size()), 0);
 }
 
 }  // namespace
