@@ -22,7 +22,7 @@ constexpr double kHalfPi = 1.5707963267948966;
 // Below this a generator (or diagonal) counts as shrunk to a point.
 constexpr double kZeroGenerator = 1e-12;
 // Curve points a thread transfers at the least.
-constexpr int64_t kTransfersPerRange = 64;
+constexpr int64_t kTransfersPerRange = 128;
 
 double Dist(const Point3& a, const Point3& b) { return PointDistance3D(a, b); }
 

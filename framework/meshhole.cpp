@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -23,8 +24,10 @@ namespace {
 constexpr int64_t kRunsPerRange = 32;
 constexpr int32_t kSpaceOrderFrom = 2048;
 // Triangles or points per thread at the least for the passes that only
-// read or copy them.
-constexpr int64_t kCopiedPerRange = 4096;
+// read or copy them: below some ten thousand a pass costs less than
+// handing it out.
+constexpr int64_t kCopiedPerRange = 16384;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // IsPointInsideConvexSurface for many points against one surface, with the
 // same result.  The planes are taken in groups of neighbours; a bound on
@@ -391,20 +394,12 @@ constexpr std::array<uint32_t, kCells> kSpread = [] {
 }();
 
 // The indices of the points in the order of a Z curve over a grid of kCells
-// cells a side on their box (in the given order within a cell), so that
+// cells a side on their box `whole` (in the given order within a cell), so that
 // neighbours in the order lie near each other in space.
-std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which) {
+std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which,
+                                const detail::Box3& whole) {
     if (which.empty()) return {};
     const auto n = int64_t(which.size());
-    // The box of each range, then of theirs: the same bounds in any order.
-    detail::Box3 whole = BoxOf(points, which.data(), 1);
-    std::mutex boxes;
-    ForRanges(n, kCopiedPerRange, [&](int64_t begin, int64_t end) {
-        const detail::Box3 box = BoxOf(points, which.data() + begin, int32_t(end - begin));
-        const std::lock_guard<std::mutex> lock(boxes);
-        detail::Grow(whole, box.lo);
-        detail::Grow(whole, box.hi);
-    });
     const double lo[3] = {whole.lo.x, whole.lo.y, whole.lo.z};
     const double hi[3] = {whole.hi.x, whole.hi.y, whole.hi.z};
     constexpr double kTop = kCells - 1;
@@ -455,7 +450,13 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         std::vector<int32_t> finite(centroids.size()), listed;
         const int64_t runs = (int64_t(n) + kRun - 1) / kRun;
         std::vector<char> runFinite(static_cast<size_t>(runs));
+        // The box of the finite runs' centroids, each range's and then
+        // theirs: the same bounds in any order.
+        constexpr detail::Box3 kEmpty{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
+        detail::Box3 box = kEmpty;
+        std::mutex boxes;
         ForRanges(runs, kCopiedPerRange / kRun, [&](int64_t begin, int64_t end) {
+            detail::Box3 part = kEmpty;
             for (int64_t r = begin; r < end; ++r) {
                 const auto first = int32_t(r * kRun);
                 const int32_t stop = std::min(n, first + kRun);
@@ -469,14 +470,19 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                     zero += c.x * 0 + c.y * 0 + c.z * 0;
                 }
                 runFinite[size_t(r)] = zero == 0;
+                if (zero == 0)
+                    for (int32_t k = first; k < stop; ++k) detail::Grow(part, centroids[size_t(k)]);
             }
+            const std::lock_guard<std::mutex> lock(boxes);
+            detail::Grow(box, part.lo);
+            detail::Grow(box, part.hi);
         });
         size_t held = 0;
         for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
         finite.resize(held);
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
-        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite) : finite;
+        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite, box) : finite;
         // Parts narrow the groups only where there are many.
         const int32_t parted = branch.Many() ? kPart : kRun;
         const auto test = [&](const std::vector<int32_t>& order, bool asListed, int64_t begin, int64_t end) {

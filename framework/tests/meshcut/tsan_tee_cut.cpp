@@ -75,6 +75,24 @@ TEST(TeeCutUnderThreadSanitizer, HitTestAndHoleRemovalGiveWhatOneThreadGives) {
               0);
 }
 
+// The hole removal of a body of 40,000 triangles: the centroids, their box
+// and order and the kept triangles are found in ranges too.
+TEST(TeeCutUnderThreadSanitizer, LongMeshsHoleRemovedInRangesAsInOneRun) {
+    const teefixture::Rings bodyRings = teefixture::BodyRings(100, -50, 50, 20000);
+    const teefixture::Mesh branch(teefixture::BranchRings(60, 20, 250, 360));
+    teefixture::Mesh one(bodyRings), many(bodyRings);
+    SetMostThreads(1);
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &one.surface, &branch.surface, OnBranchSide), 1);
+    SetMostThreads(8);
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &many.surface, &branch.surface, OnBranchSide), 1);
+    SetMostThreads(0);
+    EXPECT_LT(one.surface.triangles.count, 40000);
+    ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count);
+    EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
+                          sizeof(Triangle) * size_t(one.surface.triangles.count)),
+              0);
+}
+
 // The body developed with the branch's curve drawn on it: the curve's
 // points are found on the strip in ranges, each beginning its search
 // afresh, and land where one run through them puts them.
