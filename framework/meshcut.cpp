@@ -27,8 +27,10 @@ namespace {
 
 // Triangles per thread at the least: the walls of a body at many divisions
 // are cut side by side, the small ones in one run; the lines are found for
-// chunks of triangles at a time.
-constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16;
+// chunks of triangles at a time.  The pieces of a wall of 720 divisions
+// are cut on 9 threads: fewer leave its heavy triangles' trees to too few,
+// more crowd the other wall's.
+constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16, kCutTrianglesPerThread = 160;
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
 constexpr uint32_t kHeavyLines = 40;
@@ -933,7 +935,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         };
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
-        shared.Run(int(std::min<int64_t>(MostThreads(), n / kTrianglesPerThread)));
+        shared.Run(int(std::min<int64_t>(MostThreads(), n / kCutTrianglesPerThread)));
         // The pieces of each chunk counted first, then copied once into a
         // block of exactly that many, the chunks side by side.
         const size_t chunks = shared.ChunkCount();
