@@ -20,6 +20,14 @@
 namespace fw {
 namespace {
 
+// The two meshes hold the same triangles, to the bit.
+void ExpectSameTriangles(const teefixture::Mesh& many, const teefixture::Mesh& one) {
+    ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count);
+    EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
+                          sizeof(Triangle) * size_t(one.surface.triangles.count)),
+              0);
+}
+
 TEST(TeeCutUnderThreadSanitizer, RangesShareOnlyTheCutter) {
     SetMostThreads(8);
     teefixture::Mesh body(teefixture::BodyRings(100, -300, 300, 720));
@@ -39,10 +47,7 @@ TEST(TeeCutUnderThreadSanitizer, ThreadsShareTheHeavyTrianglesPieces) {
     SetMostThreads(8);
     ASSERT_EQ(CutMeshByMesh(&many.surface, &branch.surface), 1);
     SetMostThreads(0);
-    ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count);
-    EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
-                          sizeof(Triangle) * size_t(one.surface.triangles.count)),
-              0);
+    ExpectSameTriangles(many, one);
 }
 
 int OnBranchSide(const CalcInput*, const Point3* p) { return p->x > 0 ? 1 : -1; }
@@ -69,10 +74,7 @@ TEST(TeeCutUnderThreadSanitizer, HitTestAndHoleRemovalGiveWhatOneThreadGives) {
     EXPECT_EQ(metMany, branchRings.count() + 1);
     EXPECT_EQ(std::memcmp(curveMany.data(), curveOne.data(), sizeof(Point3) * curveOne.size()), 0);
     EXPECT_LT(many.surface.triangles.count, cut);
-    ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count);
-    EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
-                          sizeof(Triangle) * size_t(one.surface.triangles.count)),
-              0);
+    ExpectSameTriangles(many, one);
 }
 
 // The hole removal of a body of 40,000 triangles: the centroids, their box
@@ -87,10 +89,7 @@ TEST(TeeCutUnderThreadSanitizer, LongMeshsHoleRemovedInRangesAsInOneRun) {
     ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &many.surface, &branch.surface, OnBranchSide), 1);
     SetMostThreads(0);
     EXPECT_LT(one.surface.triangles.count, 40000);
-    ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count);
-    EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
-                          sizeof(Triangle) * size_t(one.surface.triangles.count)),
-              0);
+    ExpectSameTriangles(many, one);
 }
 
 // The body developed with the branch's curve drawn on it: the curve's
