@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "meshcut.h"
@@ -526,32 +527,30 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         ForRanges((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange,
                   [&](int64_t begin, int64_t end) { test(spaced, false, begin, end); });
         test(listed, true, 0, (int64_t(listed.size()) + kRun - 1) / kRun);
-        // The kept triangles counted and copied in blocks of the list side
-        // by side, each block's to its place.
-        const int64_t blocks = (int64_t(n) + kCopiedPerRange - 1) / kCopiedPerRange;
-        std::vector<size_t> start(size_t(blocks) + 1, 0);
-        const auto eachBlock = [&](const auto& take) {
-            ForRanges(blocks, 1, [&](int64_t begin, int64_t end) {
-                for (int64_t b = begin; b < end; ++b)
-                    take(size_t(b), int32_t(b * kCopiedPerRange),
-                         int32_t(std::min<int64_t>(n, (b + 1) * kCopiedPerRange)));
-            });
+        // The kept triangles counted and copied in ranges of a long list
+        // side by side, each range's to its place.
+        struct Part {
+            int32_t begin, end;
+            size_t kept;
         };
-        eachBlock([&](size_t b, int32_t first, int32_t stop) {
-            size_t kept = 0;
-            for (int32_t k = first; k < stop; ++k) kept += inside[size_t(k)] ? 0 : 1;
-            start[b + 1] = kept;
+        std::vector<Part> parts = PartsInOrder(n, kCopiedPerRange, 0, [&](int64_t begin, int64_t end) {
+            Part part{int32_t(begin), int32_t(end), 0};
+            for (auto k = size_t(begin); k < size_t(end); ++k) part.kept += inside[k] ? 0 : 1;
+            return part;
         });
-        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-        const size_t total = start.back();
+        size_t total = 0;
+        // Each part's count becomes where its triangles begin.
+        for (Part& part : parts) total += std::exchange(part.kept, total);
         Triangle* block = nullptr;
         if (total > 0) {
             block = static_cast<Triangle*>(AllocArrayUnset(int64_t(total), sizeof(Triangle)));
             if (!block) return -1;
-            eachBlock([&](size_t b, int32_t first, int32_t stop) {
-                Triangle* at = block + start[b];
-                for (int32_t k = first; k < stop; ++k)
-                    if (!inside[size_t(k)]) *at++ = items[k];
+            ForRanges(int64_t(parts.size()), 1, [&](int64_t begin, int64_t end) {
+                for (auto p = size_t(begin); p < size_t(end); ++p) {
+                    Triangle* at = block + parts[p].kept;
+                    for (int32_t k = parts[p].begin; k < parts[p].end; ++k)
+                        if (!inside[size_t(k)]) *at++ = items[k];
+                }
             });
         }
         ReleaseArray(mesh->triangles.items);
