@@ -21,25 +21,43 @@
 
 namespace fig {
 
-// Steps of all pieces together from which MakeSheets makes the pieces'
-// sheets side by side.
+// Steps of all pieces together from which MakeSheets and MakeBodies make
+// the pieces' sheets or bodies side by side.
 inline constexpr int64_t kSheetStepsBesideFrom = 1500;
 
+// Calls make(begin, end) for ranges of the records [first, first + count)
+// of a list: the ranges side by side on threads when the pieces have
+// `steps` steps together from kSheetStepsBesideFrom on, else one range.
+template <typename Make>
+void MakeInRanges(int first, int count, int64_t steps, Make&& make) {
+    fw::ForRanges(count, steps >= kSheetStepsBesideFrom ? 1 : int64_t(count) + 1,
+                  [&](int64_t begin, int64_t end) { make(first + int(begin), first + int(end)); });
+}
+
 // Appends `count` sheets to the plane result, then calls make(begin, end,
-// sheets) for ranges of them (sheets[i] is new sheet i): the ranges side by
-// side on threads when the pieces have `steps` steps together from
-// kSheetStepsBesideFrom on, else one range.  make may write only the sheets
-// of its range and state of its own, and read shared data, so that every
-// sheet is made by the same code either way.  The number of sheets
-// appended: fewer than count when memory ran out (those appended are made).
+// sheets) for ranges of them (sheets[i] is new sheet i), side by side as
+// MakeInRanges says.  make may write only the sheets of its range and state
+// of its own, and read shared data, so that every sheet is made by the same
+// code either way.  The number of sheets appended: fewer than count when
+// memory ran out (those appended are made).
 template <typename Make>
 int MakeSheets(fw::PlaneResult* plane, int count, int64_t steps, Make&& make) {
     const int base = plane->sheets.count;
     int appended = 0;
     while (appended < count && fw::AppendPlaneSheet(plane)) ++appended;
     fw::PlaneSheet* sheets = plane->sheets.items + base;
-    fw::ForRanges(appended, steps >= kSheetStepsBesideFrom ? 1 : int64_t(appended) + 1,
-                  [&](int64_t begin, int64_t end) { make(int(begin), int(end), sheets); });
+    MakeInRanges(0, appended, steps, [&](int begin, int end) { make(begin, end, sheets); });
+    return appended;
+}
+
+// The same for the bodies of a space result.
+template <typename Make>
+int MakeBodies(fw::SpaceResult* space, int count, int64_t steps, Make&& make) {
+    const int base = space->bodies.count;
+    int appended = 0;
+    while (appended < count && fw::AppendSpaceBody(space)) ++appended;
+    fw::SpaceBody* bodies = space->bodies.items + base;
+    MakeInRanges(0, appended, steps, [&](int begin, int end) { make(begin, end, bodies); });
     return appended;
 }
 

@@ -75,10 +75,8 @@ void DevelopPieceSheet(fw::PlaneSheet* sheet, const fw::Point3* p, const fw::Poi
         fw::MoveToMinY(sheet, 0.0);
 }
 
-void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* op, const fw::Point3* oq,
-                     const fw::Point3* ip, const fw::Point3* iq, int n) {
-    fw::SpaceBody* body = fw::AppendSpaceBody(space);
-    if (!body) return;
+void MakePieceBody(fw::SpaceBody* body, const fw::Point3* op, const fw::Point3* oq, const fw::Point3* ip,
+                   const fw::Point3* iq, int n) {
     const fw::Point3* strips[4][2] = {{ip, iq}, {op, oq}, {ip, op}, {oq, iq}};
     for (auto& strip : strips) {
         fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);

@@ -121,10 +121,10 @@ enum class SheetPlacement {
 void DevelopPieceSheet(fw::PlaneSheet* sheet, const fw::Point3* p, const fw::Point3* q, int n,
                        SheetPlacement placement);
 
-// Appends a body of four surfaces: inner wall (ip to iq), outer wall (op to
+// Fills a body with four surfaces: inner wall (ip to iq), outer wall (op to
 // oq), the rim along the first curve (ip to op) and along the last (oq to iq).
-void AppendPieceBody(fw::SpaceResult* space, const fw::Point3* op, const fw::Point3* oq,
-                     const fw::Point3* ip, const fw::Point3* iq, int n);
+void MakePieceBody(fw::SpaceBody* body, const fw::Point3* op, const fw::Point3* oq, const fw::Point3* ip,
+                   const fw::Point3* iq, int n);
 
 // Plane geometry: one sheet per piece, the development surface of each with
 // n steps, in piece order; many steps side by side, each range of pieces
@@ -142,16 +142,21 @@ int DevelopPieces(fw::PlaneResult* plane, int pieces, int n, SheetPlacement plac
     return 0;
 }
 
-// Space geometry: one body per piece from its outer and inner surfaces.
+// Space geometry: one body per piece from its outer and inner surfaces, in
+// piece order; many steps side by side, each range of pieces with a copy of
+// build of its own.
 template <typename Build>
-int MeshPieces(fw::SpaceResult* space, int pieces, int n, Build&& build) {
-    const size_t count = size_t(n) + 1;
-    std::vector<fw::Point3> op(count), oq(count), ip(count), iq(count);
-    for (int k = 0; k < pieces; ++k) {
-        build(k, int(kOuterSurface), op.data(), oq.data(), n);
-        build(k, int(kInnerSurface), ip.data(), iq.data(), n);
-        AppendPieceBody(space, op.data(), oq.data(), ip.data(), iq.data(), n);
-    }
+int MeshPieces(fw::SpaceResult* space, int pieces, int n, const Build& build) {
+    MakeBodies(space, pieces, int64_t(pieces) * n, [&](int begin, int end, fw::SpaceBody* bodies) {
+        Build own = build;
+        const size_t count = size_t(n) + 1;
+        std::vector<fw::Point3> op(count), oq(count), ip(count), iq(count);
+        for (int k = begin; k < end; ++k) {
+            own(k, int(kOuterSurface), op.data(), oq.data(), n);
+            own(k, int(kInnerSurface), ip.data(), iq.data(), n);
+            MakePieceBody(&bodies[k], op.data(), oq.data(), ip.data(), iq.data(), n);
+        }
+    });
     return 0;
 }
 

@@ -44,12 +44,13 @@ int DevelopFigure(const Row& row, const fw::CalcInput* input, fw::PlaneResult* p
                          });
 }
 
-// Space geometry: one body per piece in piece order.
+// Space geometry: one body per piece in piece order (each range of pieces
+// with values of its own, as for the sheets).
 template <typename Row>
 int MeshFigure(const Row& row, const fw::CalcInput* input, fw::SpaceResult* space) {
     const auto v = ReadValues(row, input);
     return MeshPieces(space, PieceCount(row), DivisionCount(input),
-                      [&](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
+                      [v](int piece, int side, fw::Point3* p, fw::Point3* q, int n) {
                           BuildBranchPieceCurves(v, piece, side, p, q, n);
                       });
 }
