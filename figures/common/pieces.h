@@ -25,40 +25,33 @@ namespace fig {
 // the pieces' sheets or bodies side by side.
 inline constexpr int64_t kSheetStepsBesideFrom = 1500;
 
-// Calls make(begin, end) for ranges of the records [first, first + count)
-// of a list: the ranges side by side on threads when the pieces have
-// `steps` steps together from kSheetStepsBesideFrom on, else one range.
-template <typename Make>
-void MakeInRanges(int first, int count, int64_t steps, Make&& make) {
-    fw::ForRanges(count, steps >= kSheetStepsBesideFrom ? 1 : int64_t(count) + 1,
-                  [&](int64_t begin, int64_t end) { make(first + int(begin), first + int(end)); });
+// Appends `count` records to a list of a result with append() (false when
+// memory ran out), then calls make(begin, end, records) for ranges of them
+// (records[i] is new record i): the ranges side by side on threads when the
+// pieces have `steps` steps together from kSheetStepsBesideFrom on, else
+// one range.  make may write only the records of its range and state of its
+// own, and read shared data, so that every record is made by the same code
+// either way.  The number of records appended: fewer than count when memory
+// ran out (those appended are made).
+template <typename T, typename Append, typename Make>
+int MakeRecords(fw::List<T>& list, int count, int64_t steps, Append&& append, Make&& make) {
+    const int base = list.count;
+    int appended = 0;
+    while (appended < count && append()) ++appended;
+    T* records = list.items + base;
+    fw::ForRanges(appended, steps >= kSheetStepsBesideFrom ? 1 : int64_t(appended) + 1,
+                  [&](int64_t begin, int64_t end) { make(int(begin), int(end), records); });
+    return appended;
 }
 
-// Appends `count` sheets to the plane result, then calls make(begin, end,
-// sheets) for ranges of them (sheets[i] is new sheet i), side by side as
-// MakeInRanges says.  make may write only the sheets of its range and state
-// of its own, and read shared data, so that every sheet is made by the same
-// code either way.  The number of sheets appended: fewer than count when
-// memory ran out (those appended are made).
+// The pieces' sheets of a plane result and bodies of a space result.
 template <typename Make>
 int MakeSheets(fw::PlaneResult* plane, int count, int64_t steps, Make&& make) {
-    const int base = plane->sheets.count;
-    int appended = 0;
-    while (appended < count && fw::AppendPlaneSheet(plane)) ++appended;
-    fw::PlaneSheet* sheets = plane->sheets.items + base;
-    MakeInRanges(0, appended, steps, [&](int begin, int end) { make(begin, end, sheets); });
-    return appended;
+    return MakeRecords(plane->sheets, count, steps, [&] { return fw::AppendPlaneSheet(plane) != nullptr; }, make);
 }
-
-// The same for the bodies of a space result.
 template <typename Make>
 int MakeBodies(fw::SpaceResult* space, int count, int64_t steps, Make&& make) {
-    const int base = space->bodies.count;
-    int appended = 0;
-    while (appended < count && fw::AppendSpaceBody(space)) ++appended;
-    fw::SpaceBody* bodies = space->bodies.items + base;
-    MakeInRanges(0, appended, steps, [&](int begin, int end) { make(begin, end, bodies); });
-    return appended;
+    return MakeRecords(space->bodies, count, steps, [&] { return fw::AppendSpaceBody(space) != nullptr; }, make);
 }
 
 // Fills `first` and `second` with the figure's outline pair for `side`;
