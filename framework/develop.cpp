@@ -252,7 +252,7 @@ public:
                 }
             }
         }
-        return search.last = Best(x, nullptr, 2 * n_, true);
+        return search.last = Best(x);
     }
 
     Triangle At(int32_t k) const {
@@ -265,12 +265,11 @@ private:
         const Triangle t = At(k);
         return DistanceToTriangle3D(&x, &t);
     }
-    // The first nearest of the listed triangles (or of all when `all`).
-    int32_t Best(const Point3& x, const int32_t* list, int32_t count, bool all) const {
+    // The first nearest of all triangles.
+    int32_t Best(const Point3& x) const {
         int32_t best = 0;
         double nearest = 1e30;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t k = all ? i : list[i];
+        for (int32_t k = 0; k < 2 * n_; ++k) {
             const double d = DistanceTo(x, k);
             if (d < nearest) {
                 nearest = d;

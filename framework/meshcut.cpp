@@ -423,8 +423,8 @@ public:
         // The lines that may still cut it: those of the list after the
         // one that split its parent (lines[list .. end) of the cutting
         // thread's candidates), or, with list < 0, every line from `from`.
-        int32_t list;
-        uint32_t end;
+        int32_t list = -1;
+        uint32_t end = 0;
     };
 
     TriangleCut(const Tri& triangle, const CutLine* lines, const LineSide* sides, uint32_t count, double minArea)
@@ -556,7 +556,7 @@ private:
             const double nn = Dot3(n, n);
             const int side = twiceArea_.Side(nn);
             if (!(side != 0 ? side > 0 : std::sqrt(nn) / 2 > minArea_)) continue;
-            made[count] = {WithCorners<Tri>(p, q, s), next, true, -1, 0};
+            made[count] = {WithCorners<Tri>(p, q, s), next, true};
             ++count;
         }
         return count;
@@ -695,7 +695,7 @@ private:
             if (!node) {
                 Chunk& chunk = chunks_[c];
                 for (size_t k = 0; k < chunk.cuts.size(); ++k) {
-                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false, -1, 0}, {}, {}});
+                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
                     chunk.roots.push_back(&nodes_.back());
                     ready_.push_back(&nodes_.back());
                     std::push_heap(ready_.begin(), ready_.end(), Lighter);
@@ -764,7 +764,7 @@ private:
         if (waiting_ <= int(ready_.size())) return false;
         // Its lines are found again from `from` on: the list it would take
         // stays with this thread.
-        nodes_.push_back({node.cut, {branch.piece, branch.from, branch.kept, -1, 0}, {}, {}});
+        nodes_.push_back({node.cut, {branch.piece, branch.from, branch.kept}, {}, {}});
         node.handed.push_back(&nodes_.back());
         ready_.push_back(&nodes_.back());
         std::push_heap(ready_.begin(), ready_.end(), Lighter);
