@@ -86,7 +86,9 @@ public:
         }
         claims_ += count;
         lock.unlock();
-        wake_.notify_all();
+        // One idle thread woken per thread claimed: waking them all would
+        // only have the rest queue on the lock and sleep again.
+        for (int64_t i = 0; i < count; ++i) wake_.notify_one();
         run();
         lock.lock();
         // No thread takes it up any more.
