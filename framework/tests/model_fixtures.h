@@ -138,6 +138,26 @@ inline void BuildLongTech(TechResult& r, int n) {
         for (int k = 0; k < s.outline.count; ++k) s.outline.items[k].y += i;
     });
 }
+// Few records over long blocks, as a fine mesh has them: `n` sheets of
+// `points` outline vertices, and `n` bodies of two surfaces of `triangles`
+// triangles each, no two values the same.
+inline void BuildHeavyTech(TechResult& r, int n, int points) {
+    BuildLongTech(r, n);
+    for (int i = 0; i < n; ++i) AddVertices(r.sheets.items[i].outline, points, 1000.0 * i);
+}
+inline void BuildHeavySpace(SpaceResult& r, int n, int triangles) {
+    for (int i = 0; i < n; ++i) {
+        SpaceBody* b = AppendSpaceBody(&r);
+        for (int k = 0; k < 2; ++k) {
+            SpaceSurface* f = AppendSpaceSurface(b);
+            for (int t = 0; t < triangles; ++t) {
+                const double u = t + 1e5 * (2 * i + k);
+                Triangle tri{{u, 1, 2}, {3, u, 4}, {5, 6, u}};
+                detail::AppendOne(f->triangles, &tri);
+            }
+        }
+    }
+}
 inline void BuildLongPlane(PlaneResult& r, int n) {
     BuildSamplePlane(r);
     RepeatFirst(r.sheets, n, CopyPlaneSheet, [](PlaneSheet& s, int i) {

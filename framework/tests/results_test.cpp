@@ -196,20 +196,10 @@ TEST(ResultsCopy, EveryLevelCopiesDeeply) {
     FreePlaneResult(&otherPlane);
 }
 
-// Long lists of records are freed, copied and converted in ranges on several
-// threads: the results are those of one run, record for record, and own
-// blocks of their own.
-TEST(ResultsLongLists, CopiesAndConversionsOnSeveralThreadsMatchOneRun) {
-    constexpr int kRecords = 1100;  // four ranges of at least 256
-    TechResult tech{};
-    testing::BuildLongTech(tech, kRecords);
-    PlaneResult plane{};
-    testing::BuildLongPlane(plane, kRecords);
-    SpaceResult space{};
-    testing::BuildLongSpace(space, kRecords);
-    ASSERT_EQ(tech.sheets.count, kRecords);
-    ASSERT_EQ(space.bodies.count, kRecords);
-
+// Long lists of records, and short lists over long blocks, are freed, copied
+// and converted in ranges on several threads: the results are those of one
+// run, record for record, and own blocks of their own.
+void ExpectSeveralThreadsAsOne(const TechResult& tech, const PlaneResult& plane, const SpaceResult& space) {
     struct Texts {
         std::string copy, planeToTech, techToPlane, drawing, drawingToSpace;
     };
@@ -245,7 +235,38 @@ TEST(ResultsLongLists, CopiesAndConversionsOnSeveralThreadsMatchOneRun) {
     EXPECT_EQ(several.drawing, one.drawing);
     EXPECT_EQ(several.drawingToSpace, Text(space));
     EXPECT_EQ(one.drawingToSpace, Text(space));
+}
 
+TEST(ResultsLongLists, CopiesAndConversionsOnSeveralThreadsMatchOneRun) {
+    constexpr int kRecords = 1100;  // four ranges of at least 256
+    TechResult tech{};
+    testing::BuildLongTech(tech, kRecords);
+    PlaneResult plane{};
+    testing::BuildLongPlane(plane, kRecords);
+    SpaceResult space{};
+    testing::BuildLongSpace(space, kRecords);
+    ASSERT_EQ(tech.sheets.count, kRecords);
+    ASSERT_EQ(space.bodies.count, kRecords);
+    ExpectSeveralThreadsAsOne(tech, plane, space);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+    FreeSpaceResult(&space);
+}
+
+// Three sheets and three bodies of a few megabytes each, as a mesh of many
+// divisions has them: one range per record.
+TEST(ResultsLongLists, FewRecordsOverLongBlocksOnSeveralThreadsMatchOneRun) {
+    constexpr int kRecords = 3;
+    TechResult tech{};
+    testing::BuildHeavyTech(tech, kRecords, 20000);
+    PlaneResult plane{};
+    testing::BuildLongPlane(plane, kRecords);
+    for (int i = 0; i < kRecords; ++i) testing::AddPoints(plane.sheets.items[i].outline, 50000, 1000.0 * i);
+    SpaceResult space{};
+    testing::BuildHeavySpace(space, kRecords, 8000);
+    ASSERT_EQ(space.bodies.count, kRecords);
+    ASSERT_EQ(space.bodies.items[2].surfaces.items[1].triangles.count, 8000);
+    ExpectSeveralThreadsAsOne(tech, plane, space);
     FreeTechResult(&tech);
     FreePlaneResult(&plane);
     FreeSpaceResult(&space);
