@@ -6,6 +6,7 @@
 // description.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
@@ -72,6 +73,41 @@ template <class R, class Leaf> bool AllLeafLists(R& r, Leaf& leaf) {
     };
     Owned(r, visit);
     return all;
+}
+
+// Records of a list that own blocks a thread takes at the least when a long
+// list (the sheets or bodies of a large result) is freed, copied, converted
+// or walked record by record in parallel.
+inline constexpr int64_t kRecordsPerThread = 256;
+// Bytes of flat records below them a thread takes at the least when the
+// list is short: the few bodies of a long triangle mesh are worked side by
+// side too.
+inline constexpr int64_t kLeafBytesPerThread = int64_t(1) << 20;
+
+// Bytes of the flat records in the lists below records [0, n).
+template <class R> int64_t LeafBytes(const R* items, int32_t n) {
+    int64_t bytes = 0;
+    auto leaf = [&](const auto& list) {
+        bytes += int64_t(list.count) * int64_t(sizeof(*list.items));
+        return true;
+    };
+    for (int32_t i = 0; items && i < n; ++i) AllLeafLists(items[i], leaf);
+    return bytes;
+}
+
+// The least records a range takes (ForRanges) when the n records from
+// `items` (or the records they are made from) are worked side by side;
+// flat records in one run.
+template <class R> int64_t RecordsPerRange(const R* items, int32_t n) {
+    if constexpr (!OwnsBlocks<R>) {
+        return int64_t(INT32_MAX) + 1;
+    } else {
+        if (n >= 2 && n < 2 * kRecordsPerThread) {
+            const int64_t threads = std::min<int64_t>(n, LeafBytes(items, n) / kLeafBytesPerThread);
+            if (threads >= 2) return n / threads;
+        }
+        return kRecordsPerThread;
+    }
 }
 
 }  // namespace fw

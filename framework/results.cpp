@@ -27,41 +27,13 @@ constexpr bool kBuiltWhole = std::same_as<T, Point2> || std::same_as<T, Segment>
                              std::same_as<T, Triangle> || std::same_as<T, DrawingTriangle> ||
                              std::same_as<T, ContourVertex>;
 
-// Records of a list that own blocks a thread takes at the least when a long
-// list (the sheets or bodies of a large result) is freed, copied or
-// converted record by record in parallel.
-constexpr int64_t kRecordsPerThread = 256;
-// Bytes of flat records below them a thread takes at the least when the
-// list is short: the few bodies of a long triangle mesh are worked side by
-// side too.
-constexpr int64_t kLeafBytesPerThread = int64_t(1) << 20;
-
-// Bytes of the flat records in the lists below records [0, n).
-template <class T> int64_t LeafBytes(const T* items, int32_t n) {
-    int64_t bytes = 0;
-    auto leaf = [&](const auto& list) {
-        bytes += int64_t(list.count) * int64_t(sizeof(*list.items));
-        return true;
-    };
-    for (int32_t i = 0; items && i < n; ++i) AllLeafLists(items[i], leaf);
-    return bytes;
-}
-
 // Calls each(i) for every record index of a list of n, in parallel ranges
 // for a long list of records that own blocks, or for a short one over long
 // blocks (`below`: the list's records, or those it is made from, whose
 // flat records weigh it).  False when a call failed.
-template <class T, class Below, class Each> bool EachRecord(int32_t n, const Below* below, Each each) {
+template <class Below, class Each> bool EachRecord(int32_t n, const Below* below, Each each) {
     std::atomic<bool> ok{true};
-    int64_t least = int64_t(INT32_MAX) + 1;
-    if constexpr (OwnsBlocks<T>) {
-        least = kRecordsPerThread;
-        if (n >= 2 && n < 2 * kRecordsPerThread) {
-            const int64_t threads = std::min<int64_t>(n, LeafBytes(below, n) / kLeafBytesPerThread);
-            if (threads >= 2) least = n / threads;
-        }
-    }
-    ForRanges(n, least, [&](int64_t begin, int64_t end) {
+    ForRanges(n, RecordsPerRange(below, n), [&](int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; ++i)
             if (!each(int32_t(i))) ok = false;
     });
@@ -75,7 +47,7 @@ template <class T> void FreeRecord(T& r);
 template <class T> void FreeList(List<T>& list) {
     if (list.items) {
         if constexpr (OwnsBlocks<T>) {
-            EachRecord<T>(list.count, list.items, [&](int32_t i) {
+            EachRecord(list.count, list.items, [&](int32_t i) {
                 FreeRecord(list.items[i]);
                 return true;
             });
@@ -139,7 +111,7 @@ template <class T> bool DupList(List<T>& list) {
     list = {n, block};
     if constexpr (OwnsBlocks<T>) {
         std::atomic<bool> failed{false};
-        const bool ok = EachRecord<T>(n, source, [&](int32_t i) {
+        const bool ok = EachRecord(n, source, [&](int32_t i) {
             // After a failure the records left still share the source's
             // blocks: they are dropped unfreed before releasing what was
             // duplicated.
@@ -230,7 +202,7 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
             return true;
         }
         std::atomic<bool> failed{false};
-        const bool ok = EachRecord<D>(source.count, source.items, [&](int32_t i) {
+        const bool ok = EachRecord(source.count, source.items, [&](int32_t i) {
             if (failed) return true;  // left zeroed
             if (Build(block[i], source.items[i])) return true;
             failed = true;

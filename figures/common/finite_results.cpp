@@ -1,7 +1,9 @@
 #include "finite_results.h"
 
+#include <atomic>
 #include <cmath>
 
+#include "parallel.h"
 #include "record_tree.h"
 
 namespace fig {
@@ -62,6 +64,15 @@ bool AllListsFinite(const R& result) {
 
 bool AllFinite(const fw::PlaneResult& plane) { return AllListsFinite(plane); }
 bool AllFinite(const fw::TechResult& tech) { return AllListsFinite(tech); }
-bool AllFinite(const fw::SpaceResult& space) { return AllListsFinite(space); }
+// The bodies of a large mesh are tested side by side.
+bool AllFinite(const fw::SpaceResult& space) {
+    const fw::List<fw::SpaceBody>& bodies = space.bodies;
+    std::atomic<bool> finite{true};
+    fw::ForRanges(bodies.count, fw::RecordsPerRange(bodies.items, bodies.count), [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end && finite; ++i)
+            if (!AllListsFinite(bodies.items[i])) finite = false;
+    });
+    return finite;
+}
 
 }  // namespace fig

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "finite_results.h"
+#include "parallel.h"
 
 namespace fig::test {
 namespace {
@@ -36,6 +37,32 @@ TEST(AllFinite, OneBadCoordinateAnywhereInTheTrianglesMakesTheSpaceResultNotFini
             EXPECT_EQ(AllFinite(space), c.finite) << c.value << " at coordinate " << where;
         }
     }
+}
+
+// The bodies of a large mesh are tested side by side: a bad value in any
+// one of them, first or last, is found on several threads as on one.
+TEST(AllFinite, ABadValueInAnyOfSeveralLongBodiesOnSeveralThreads) {
+    constexpr int kBodies = 4, kTriangles = 20000;  // over a megabyte a body
+    std::vector<std::vector<fw::Triangle>> triangles(kBodies);
+    std::vector<fw::SpaceSurface> surfaces(kBodies);
+    std::vector<fw::SpaceBody> bodies(kBodies);
+    for (int b = 0; b < kBodies; ++b) {
+        triangles[size_t(b)].assign(kTriangles, fw::Triangle{{1, 2, 3}, {4, 5, 6}, {7, 8, double(b)}});
+        surfaces[size_t(b)] = {{kTriangles, triangles[size_t(b)].data()}};
+        bodies[size_t(b)] = {{1, &surfaces[size_t(b)]}};
+    }
+    const fw::SpaceResult space{{kBodies, bodies.data()}};
+    for (int threads : {1, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(AllFinite(space)) << threads << " threads";
+        for (int bad = 0; bad < kBodies; ++bad) {
+            fw::Triangle& t = triangles[size_t(bad)][size_t(bad == 0 ? 0 : kTriangles - 1)];
+            t.b.y = kNaN;
+            EXPECT_FALSE(AllFinite(space)) << "body " << bad << ", " << threads << " threads";
+            t.b.y = 5;
+        }
+    }
+    fw::SetMostThreads(0);
 }
 
 // Every list a level of a technology or plane result owns is tested: one
