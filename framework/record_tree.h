@@ -96,17 +96,20 @@ template <class R> int64_t LeafBytes(const R* items, int32_t n) {
 }
 
 // The least records a range takes (ForRanges) when the n records from
-// `items` (or the records they are made from) are worked side by side;
-// flat records in one run.
-template <class R> int64_t RecordsPerRange(const R* items, int32_t n) {
+// `items` (or the records they are made from) are worked side by side:
+// `records` of a long list, or of a short one as many as take `bytes` of
+// the flat records below each; flat records in one run.
+template <class R>
+int64_t RecordsPerRange(const R* items, int32_t n, int64_t bytes = kLeafBytesPerThread,
+                        int64_t records = kRecordsPerThread) {
     if constexpr (!OwnsBlocks<R>) {
         return int64_t(INT32_MAX) + 1;
     } else {
-        if (n >= 2 && n < 2 * kRecordsPerThread) {
-            const int64_t threads = std::min<int64_t>(n, LeafBytes(items, n) / kLeafBytesPerThread);
+        if (n >= 2 && n < 2 * records) {
+            const int64_t threads = std::min<int64_t>(n, LeafBytes(items, n) / bytes);
             if (threads >= 2) return n / threads;
         }
-        return kRecordsPerThread;
+        return records;
     }
 }
 

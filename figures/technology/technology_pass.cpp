@@ -21,6 +21,7 @@
 #include "orient.h"
 #include "parallel.h"
 #include "plugin_input.h"
+#include "record_tree.h"
 #include "remove.h"
 #include "results.h"
 #include "technology.h"
@@ -29,8 +30,11 @@ namespace tech {
 namespace {
 
 // Sheets a thread takes at the least: below twice this a result is worked on
-// in one run, as starting threads would cost more than they save.
+// in one run, as starting threads would cost more than they save, unless
+// its sheets are long (the pieces of a fine division): then each thread
+// takes sheets of this many bytes of vertices and points.
 constexpr int64_t kSheetsPerThread = 64;
+constexpr int64_t kSheetBytesPerThread = int64_t(128) << 10;
 
 using fw::ContourVertex;
 
@@ -991,9 +995,10 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
     p.sheetCount = sheets;
     if (!variant.sideSheets.on && !p.opt.On(kDivisionSwitch)) {
         // Undivided sheets stay where they are and each step touches only
-        // its own sheet: many of them (the gores of a head) are worked on
-        // in parallel.
-        fw::ForRanges(sheets, kSheetsPerThread, [&](int64_t begin, int64_t end) {
+        // its own sheet: many of them (the gores of a head), or a few long
+        // ones, are worked on in parallel.
+        const int64_t least = fw::RecordsPerRange(tech->sheets.items, sheets, kSheetBytesPerThread, kSheetsPerThread);
+        fw::ForRanges(sheets, least, [&](int64_t begin, int64_t end) {
             for (auto s = int32_t(begin); s < int32_t(end); ++s) {
                 RunSheetSteps(p, s, s, k);
                 ConvertDashedContours(p, &tech->sheets.items[s]);  // step 16
