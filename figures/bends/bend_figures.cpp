@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "parallel.h"
+#include "pieces.h"
 #include "plugin_input.h"
 
 namespace fig::bends {
@@ -114,11 +116,16 @@ std::vector<int> BodyOrder(const BendView& v) {
 std::vector<PieceCurves> BendPieces(const BendGeometry& g, std::span<const int> order, int side, int k) {
     std::vector<PieceCurves> pieces(order.size());
     const GeneratorAngles angles(g, k);
-    for (size_t j = 0; j < order.size(); ++j) {
-        pieces[j].first.resize(size_t(k) + 1);
-        pieces[j].last.resize(size_t(k) + 1);
-        BendPieceCurves(g, angles, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
-    }
+    // Each piece fills its own curves: many steps side by side.
+    const auto count = int64_t(order.size());
+    fw::ForRanges(count, count * std::max(k, 0) >= kSheetStepsBesideFrom ? 1 : count + 1,
+                  [&](int64_t begin, int64_t end) {
+                      for (auto j = size_t(begin); j < size_t(end); ++j) {
+                          pieces[j].first.resize(size_t(k) + 1);
+                          pieces[j].last.resize(size_t(k) + 1);
+                          BendPieceCurves(g, angles, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
+                      }
+                  });
     return pieces;
 }
 

@@ -109,21 +109,24 @@ int ParameterCountOf(std::span<const NamedPosition> read) {
 int MeshPieces(fw::SpaceResult* space, std::span<const PieceCurves> outer, std::span<const PieceCurves> inner,
                RimOrder order) {
     const size_t count = std::min(outer.size(), inner.size());
-    for (size_t a = 0; a < count; ++a) {
-        fw::SpaceBody* body = fw::AppendSpaceBody(space);
-        if (!body) return 0;
-        const PieceCurves& o = outer[a];
-        const PieceCurves& i = inner[a];
-        const int k = std::min(Steps(o), Steps(i));
-        using Pair = std::pair<const std::vector<fw::Point3>*, const std::vector<fw::Point3>*>;
-        const Pair bend[4] = {{&i.first, &i.last}, {&o.first, &o.last}, {&o.last, &i.last}, {&i.first, &o.first}};
-        const Pair offset[4] = {{&i.last, &i.first}, {&o.last, &o.first}, {&o.first, &i.first}, {&i.last, &o.last}};
-        for (const Pair& strip : order == RimOrder::kBend ? bend : offset) {
-            fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);
-            if (!surface) return 0;
-            if (k >= 1) fw::BuildStripMesh(strip.first->data(), k, 0, strip.second->data(), k, 0, surface);
+    int64_t steps = 0;
+    for (size_t a = 0; a < count; ++a) steps += std::max(std::min(Steps(outer[a]), Steps(inner[a])), 0);
+    // One body per piece, many steps side by side.
+    MakeBodies(space, int(count), steps, [&](int begin, int end, fw::SpaceBody* bodies) {
+        for (int a = begin; a < end; ++a) {
+            const PieceCurves& o = outer[size_t(a)];
+            const PieceCurves& i = inner[size_t(a)];
+            const int k = std::min(Steps(o), Steps(i));
+            using Pair = std::pair<const std::vector<fw::Point3>*, const std::vector<fw::Point3>*>;
+            const Pair bend[4] = {{&i.first, &i.last}, {&o.first, &o.last}, {&o.last, &i.last}, {&i.first, &o.first}};
+            const Pair offset[4] = {{&i.last, &i.first}, {&o.last, &o.first}, {&o.first, &i.first}, {&i.last, &o.last}};
+            for (const Pair& strip : order == RimOrder::kBend ? bend : offset) {
+                fw::SpaceSurface* surface = fw::AppendSpaceSurface(&bodies[a]);
+                if (!surface) break;
+                if (k >= 1) fw::BuildStripMesh(strip.first->data(), k, 0, strip.second->data(), k, 0, surface);
+            }
         }
-    }
+    });
     return 0;
 }
 

@@ -1,42 +1,35 @@
-// Bends of many steps, whose pieces are developed and whose long sheets are
-// passed side by side: every sheet as on one thread, to the bit, in single
-// sheets and in one sheet (also under ThreadSanitizer, where an access to
-// shared data that is not read-only stops the run).
+// Bends of many steps, whose pieces are developed and meshed and whose long
+// sheets are passed side by side: every sheet and body as on one thread, to
+// the bit, in single sheets and in one sheet (also under ThreadSanitizer,
+// where an access to shared data that is not read-only stops the run).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "bend_fixture.h"
 #include "bends.h"
 #include "parallel.h"
+#include "result_bytes.h"
 
 namespace fig::bends::test {
 namespace {
 
-// The outline and polylines of every sheet, byte for byte.
-std::string Bytes(const fw::PlaneResult& plane) {
-    std::string bytes;
-    auto add = [&](const fw::List<fw::Point2>& points) {
-        if (points.items) bytes.append(reinterpret_cast<const char*>(points.items), sizeof(fw::Point2) * size_t(points.count));
-        bytes += '|';
-    };
-    for (int i = 0; i < plane.sheets.count; ++i) {
-        const fw::PlaneSheet& s = plane.sheets.items[i];
-        add(s.outline);
-        for (int j = 0; j < s.polylines.count; ++j) add(s.polylines.items[j].points);
-    }
-    return bytes;
+using fig::test::Bytes;
+
+// A reducing bend of five pieces of 600 steps each.
+constexpr int kPieces = 5;
+Input ManySteps(int layout = 0) {
+    BendValues v;
+    v.R = 500, v.D = 200, v.D2 = 300, v.n = kPieces - 2, v.layout = layout;
+    Input input = MakeInput(k074000, v);
+    input.Divisions(150).SeamAngle(20);
+    return input;
 }
 
 TEST(BendsOfManySteps, PiecesDevelopedSideBySideAsOnOneThread) {
-    BendValues v;
-    v.R = 500, v.D = 200, v.D2 = 300, v.n = 3;
     for (int layout : {0, 1}) {
         SCOPED_TRACE("layout " + std::to_string(layout));
-        v.layout = layout;
-        Input input = MakeInput(k074000, v);
-        input.Divisions(150).SeamAngle(20);  // 600 steps a piece
+        Input input = ManySteps(layout);
         std::string bytes[2];
         for (int threads : {8, 1}) {
             fw::SetMostThreads(threads);
@@ -50,29 +43,23 @@ TEST(BendsOfManySteps, PiecesDevelopedSideBySideAsOnOneThread) {
     }
 }
 
-// The vertices, points and annotation lines of every technology sheet, byte
-// for byte.
-std::string Bytes(const fw::TechResult& tech) {
-    std::string bytes;
-    auto add = [&](const auto& list) {
-        if (list.items) bytes.append(reinterpret_cast<const char*>(list.items), sizeof(*list.items) * size_t(list.count));
-        bytes += '|';
-    };
-    for (int i = 0; i < tech.sheets.count; ++i) {
-        const fw::TechSheet& s = tech.sheets.items[i];
-        add(s.outline);
-        add(s.points);
-        for (int j = 0; j < s.contours.count; ++j) add(s.contours.items[j].vertices);
-        for (int j = 0; j < s.annotationGroups.count; ++j) add(s.annotationGroups.items[j].lines);
+TEST(BendsOfManySteps, PiecesMeshedSideBySideAsOnOneThread) {
+    Input input = ManySteps();
+    std::string bytes[2];
+    for (int threads : {8, 1}) {
+        fw::SetMostThreads(threads);
+        Space space;
+        EXPECT_EQ(Mesh(k074000, &input.in, &space.result), 0);
+        EXPECT_EQ(space.result.bodies.count, kPieces);
+        bytes[threads == 1] = Bytes(space.result);
     }
-    return bytes;
+    fw::SetMostThreads(0);
+    EXPECT_GT(bytes[1].size(), size_t(kPieces) * 4 * 600 * sizeof(fw::Triangle));
+    EXPECT_EQ(bytes[0], bytes[1]);
 }
 
 TEST(BendsOfManySteps, LongSheetsPassedSideBySideAsOnOneThread) {
-    BendValues v;
-    v.R = 500, v.D = 200, v.D2 = 300, v.n = 3;
-    Input input = MakeInput(k074000, v);
-    input.Divisions(150).SeamAngle(20);  // 600 steps a piece
+    Input input = ManySteps();
     // Bend lines and an edge allowance: the steps that add to a sheet run.
     auto set = [&](tech::Slot slot, double value) {
         fw::OptionRecord& o = input.options[size_t(k074000.variant.options.index[slot])];
@@ -88,7 +75,7 @@ TEST(BendsOfManySteps, LongSheetsPassedSideBySideAsOnOneThread) {
         fig::test::Results r;
         EXPECT_EQ(Develop(k074000, &input.in, &r.plane), 0);
         Plugin<k074000>::Technology(&input.in, &r.plane, &r.tech);
-        EXPECT_EQ(r.tech.sheets.count, v.n + 2);
+        EXPECT_EQ(r.tech.sheets.count, kPieces);
         bytes[threads == 1] = Bytes(r.tech);
     }
     fw::SetMostThreads(0);

@@ -8,36 +8,13 @@
 #include <string>
 
 #include "parallel.h"
+#include "result_bytes.h"
 #include "results.h"
 #include "ypieces_fixture.h"
 
 namespace {
 
-// The outlines of every sheet, byte for byte.
-std::string Outlines(const fw::PlaneResult& plane) {
-    std::string bytes;
-    for (int i = 0; i < plane.sheets.count; ++i) {
-        const fw::List<fw::Point2>& o = plane.sheets.items[i].outline;
-        if (o.items) bytes.append(reinterpret_cast<const char*>(o.items), sizeof(fw::Point2) * size_t(o.count));
-        bytes += '|';
-    }
-    return bytes;
-}
-
-// The triangles of every surface of every body, byte for byte.
-std::string Triangles(const fw::SpaceResult& space) {
-    std::string bytes;
-    for (int i = 0; i < space.bodies.count; ++i) {
-        const fw::SpaceBody& body = space.bodies.items[i];
-        for (int j = 0; j < body.surfaces.count; ++j) {
-            const fw::List<fw::Triangle>& t = body.surfaces.items[j].triangles;
-            if (t.items) bytes.append(reinterpret_cast<const char*>(t.items), sizeof(fw::Triangle) * size_t(t.count));
-            bytes += '|';
-        }
-        bytes += '#';
-    }
-    return bytes;
-}
+using fig::test::Bytes;
 
 TEST(YPiecesOfManySteps, PiecesDevelopedSideBySideAsOnOneThread) {
     for (const char* code : {"064000", "063000"}) {  // five pieces (their ring angles kept), three
@@ -50,7 +27,7 @@ TEST(YPiecesOfManySteps, PiecesDevelopedSideBySideAsOnOneThread) {
             fw::PlaneResult plane{};
             f.plane(&input.in, &plane);
             EXPECT_EQ(plane.sheets.count, f.pieces);
-            outlines[threads == 1] = Outlines(plane);
+            outlines[threads == 1] = Bytes(plane);
             fw::FreePlaneResult(&plane);
         }
         fw::SetMostThreads(0);
@@ -69,7 +46,7 @@ TEST(YPiecesOfManySteps, PiecesMeshedSideBySideAsOnOneThread) {
             fw::SpaceResult space{};
             f.mesh(&input.in, &space);
             EXPECT_EQ(space.bodies.count, f.pieces);
-            triangles[threads == 1] = Triangles(space);
+            triangles[threads == 1] = Bytes(space);
             fw::FreeSpaceResult(&space);
         }
         fw::SetMostThreads(0);
