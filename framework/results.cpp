@@ -1,6 +1,5 @@
 #include "results.h"
 
-#include <algorithm>
 #include <atomic>
 #include <concepts>
 #include <cstdint>

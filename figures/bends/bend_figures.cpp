@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "parallel.h"
 #include "pieces.h"
 #include "plugin_input.h"
 
@@ -118,14 +117,13 @@ std::vector<PieceCurves> BendPieces(const BendGeometry& g, std::span<const int> 
     const GeneratorAngles angles(g, k);
     // Each piece fills its own curves: many steps side by side.
     const auto count = int64_t(order.size());
-    fw::ForRanges(count, count * std::max(k, 0) >= kSheetStepsBesideFrom ? 1 : count + 1,
-                  [&](int64_t begin, int64_t end) {
-                      for (auto j = size_t(begin); j < size_t(end); ++j) {
-                          pieces[j].first.resize(size_t(k) + 1);
-                          pieces[j].last.resize(size_t(k) + 1);
-                          BendPieceCurves(g, angles, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
-                      }
-                  });
+    ForPieces(count, count * std::max(k, 0), [&](int64_t begin, int64_t end) {
+        for (auto j = size_t(begin); j < size_t(end); ++j) {
+            pieces[j].first.resize(size_t(k) + 1);
+            pieces[j].last.resize(size_t(k) + 1);
+            BendPieceCurves(g, angles, order[j], side, pieces[j].first.data(), pieces[j].last.data(), k);
+        }
+    });
     return pieces;
 }
 

@@ -25,13 +25,19 @@ namespace fig {
 // the pieces' sheets or bodies side by side.
 inline constexpr int64_t kSheetStepsBesideFrom = 1500;
 
+// Calls each(begin, end) for ranges of `count` pieces: side by side on
+// threads when they have `steps` steps together from kSheetStepsBesideFrom
+// on, else one range.
+template <typename Each>
+void ForPieces(int64_t count, int64_t steps, Each&& each) {
+    fw::ForRanges(count, steps >= kSheetStepsBesideFrom ? 1 : count + 1, each);
+}
+
 // Appends `count` records to a list of a result with append() (false when
-// memory ran out), then calls make(begin, end, records) for ranges of them
-// (records[i] is new record i): the ranges side by side on threads when the
-// pieces have `steps` steps together from kSheetStepsBesideFrom on, else
-// one range.  make may write only the records of its range and state of its
-// own, and read shared data, so that every record is made by the same code
-// either way.  The number of records appended: fewer than count when memory
+// memory ran out), then calls make(begin, end, records) for the ranges of
+// ForPieces over them (records[i] is new record i).  make may write only
+// the records of its range and state of its own, and read shared data, so
+// that every record is made by the same code either way.  The number of records appended: fewer than count when memory
 // ran out (those appended are made).
 template <typename T, typename Append, typename Make>
 int MakeRecords(fw::List<T>& list, int count, int64_t steps, Append&& append, Make&& make) {
@@ -39,8 +45,7 @@ int MakeRecords(fw::List<T>& list, int count, int64_t steps, Append&& append, Ma
     int appended = 0;
     while (appended < count && append()) ++appended;
     T* records = list.items + base;
-    fw::ForRanges(appended, steps >= kSheetStepsBesideFrom ? 1 : int64_t(appended) + 1,
-                  [&](int64_t begin, int64_t end) { make(int(begin), int(end), records); });
+    ForPieces(appended, steps, [&](int64_t begin, int64_t end) { make(int(begin), int(end), records); });
     return appended;
 }
 
