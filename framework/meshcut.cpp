@@ -442,13 +442,18 @@ public:
 
     uint32_t Count() const { return count_; }
 
-    // The first line from branch.from on that changes the piece: its index,
+    // The first line from branch.from on that splits the piece: its index,
     // with the pieces it leaves in made[0 .. made count) (none when all are
     // empty), which take the lines after it of the piece's candidates;
-    // Count() when no line changes it.  The piece's candidates are put on
+    // Count() when no line splits it.  The piece's candidates are put on
     // top of `candidates`, cut back first to the end of its parent's.
-    uint32_t NextSplit(const Branch& branch, Branch made[3], int& madeCount,
-                       std::vector<uint32_t>& candidates) const {
+    //
+    // A line along an edge of the piece leaves it whole, its corners at
+    // most turned round: the piece, so turned, goes on with the candidates
+    // after that line, which its corners have let through already (the
+    // side test does not depend on their order), as a piece made by the
+    // split would take them; `branch` is then that piece.
+    uint32_t NextSplit(Branch& branch, Branch made[3], int& madeCount, std::vector<uint32_t>& candidates) const {
         // A line whose side test puts every corner farther than the
         // clearance and the roundings of Split's side test on one side
         // misses the piece, which Split would leave as it is.
@@ -474,13 +479,16 @@ public:
         for (uint32_t i = own; i < end; ++i) {
             const uint32_t l = candidates[i];
             madeCount = Split(branch.piece, lines_[l], made, l + 1);
-            if (madeCount >= 0) {
-                for (int k = 0; k < madeCount; ++k) {
-                    made[k].list = int32_t(i + 1);
-                    made[k].end = end;
-                }
-                return l;
+            if (madeCount < 0) continue;
+            for (int k = 0; k < madeCount; ++k) {
+                made[k].list = int32_t(i + 1);
+                made[k].end = end;
             }
+            if (madeCount == 1 && Turned(Corners(made[0].piece), Corners(branch.piece))) {
+                branch = made[0];
+                continue;
+            }
+            return l;
         }
         return count_;
     }
@@ -489,6 +497,15 @@ public:
     bool Keeps(const Branch& leaf) const { return leaf.kept || AreaOf(leaf.piece) > minArea_; }
 
 private:
+    // Whether u has the corners of t, to the bit, in the same order or
+    // turned round.
+    static bool Turned(const Triangle& u, const Triangle& t) {
+        const auto same = [](const Point3& p, const Point3& q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+        if (same(u.a, t.a)) return same(u.b, t.b) && same(u.c, t.c);
+        if (same(u.a, t.b)) return same(u.b, t.c) && same(u.c, t.a);
+        return same(u.a, t.c) && same(u.b, t.a) && same(u.c, t.b);
+    }
+
     // -1 when the line leaves the piece as it is, else the number of pieces
     // kept (0: the piece is dropped).
     int Split(const Tri& piece, const CutLine& line, Branch made[3], uint32_t next) const {
