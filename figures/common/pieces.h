@@ -37,8 +37,9 @@ void ForPieces(int64_t count, int64_t steps, Each&& each) {
 // memory ran out), then calls make(begin, end, records) for the ranges of
 // ForPieces over them (records[i] is new record i).  make may write only
 // the records of its range and state of its own, and read shared data, so
-// that every record is made by the same code either way.  The number of records appended: fewer than count when memory
-// ran out (those appended are made).
+// that every record is made by the same code either way.  The number of
+// records appended: fewer than count when memory ran out (those appended
+// are made).
 template <typename T, typename Append, typename Make>
 int MakeRecords(fw::List<T>& list, int count, int64_t steps, Append&& append, Make&& make) {
     const int base = list.count;
