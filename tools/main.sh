@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)"
+# Only what the main job runs; the tests and the bench are left to tools/test.sh.
+cmake --build "$root/build" -j "$(nproc)" --target plenix_main_job
 
 work="$root/build/main-job"
 caller=("$root/build/bin/plenix-caller" --figure 001000 --name "Round pipe" --work "$work")
