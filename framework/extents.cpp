@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "record_tree.h"
+
 namespace fw {
 namespace {
 
@@ -17,150 +19,43 @@ void Each(List<T>& list, F&& f) {
     for (int32_t i = 0; i < list.count; ++i) f(list.items[i]);
 }
 
-// ---- emptiness: the lists that define a level all have count <= 0 ------------------
-
-bool Empty(const Polyline& l) { return l.points.count <= 0; }
-bool Empty(const SegmentList& l) { return l.segments.count <= 0; }
-bool Empty(const PlaneGroup& g) {
-    return g.points.count <= 0 && g.polylines.count <= 0 && g.segmentLists.count <= 0;
+// A level is empty when the lists that give it its extent all have count <= 0.
+template <typename L>
+bool Empty(const L& l) {
+    return GeometryEmpty(l);
 }
-bool Empty(const PlaneSheet& s) {
-    return s.outline.count <= 0 && s.polylines.count <= 0 && s.segmentLists.count <= 0 &&
-           s.groups.count <= 0;
-}
-bool Empty(const PlaneResult& r) { return r.sheets.count <= 0; }
-bool Empty(const Contour& c) { return c.vertices.count <= 0; }
-bool Empty(const AnnotationGroup& g) { return g.lines.count <= 0; }
-bool Empty(const TechPart& p) {
-    return p.outline.count <= 0 && p.contours.count <= 0 && p.annotationGroups.count <= 0;
-}
-bool Empty(const TechSheet& s) {
-    return s.outline.count <= 0 && s.contours.count <= 0 && s.annotationGroups.count <= 0 &&
-           s.parts.count <= 0;
-}
-bool Empty(const TechResult& r) { return r.sheets.count <= 0; }
 
 // ---- extents -----------------------------------------------------------------------
 
 // One of the four extents: largest or smallest, of x or of y.
 template <bool kY, bool kMax>
 struct Ext {
+    static constexpr bool kOfY = kY;
     double value = kMax ? -1e30 : 1e30;
     void Take(double v) {
         if (kMax ? v > value : v < value) value = v;
     }
-    template <typename P>
-    void Point(const P& p) {
-        Take(kY ? p.y : p.x);
-    }
 };
 
-template <typename E> double Extent(const Polyline* l);
-template <typename E> double Extent(const SegmentList* l);
-template <typename E> double Extent(const PlaneGroup* g);
-template <typename E> double Extent(const PlaneSheet* s);
-template <typename E> double Extent(const PlaneResult* r);
-template <typename E> double Extent(const Contour* c);
-template <typename E> double Extent(const AnnotationGroup* g);
-template <typename E> double Extent(const TechPart* p);
-template <typename E> double Extent(const TechSheet* s);
-template <typename E> double Extent(const TechResult* r);
-
-// Raises (or lowers) e to the extent of every member of a list; an empty
-// member yields 0 and counts with that value.
-template <typename E, typename T>
-void Members(E& e, const List<T>& list) {
-    Each(list, [&](const T& m) { e.Take(Extent<E>(&m)); });
-}
-template <typename E, typename P>
-void Points(E& e, const List<P>& list) {
-    Each(list, [&](const P& p) { e.Point(p); });
-}
-
-template <typename E>
-double Extent(const Polyline* l) {
+// The extent of a level: 0 for a null or empty one; otherwise over its shape
+// lists' coordinates, each nested member counting with its own extent (an
+// empty member with the value 0).
+template <typename E, typename L>
+double Extent(const L* l) {
     if (!l || Empty(*l)) return 0;
     E e;
-    Points(e, l->points);
-    return e.value;
-}
-template <typename E>
-double Extent(const SegmentList* l) {
-    if (!l || Empty(*l)) return 0;
-    E e;
-    Each(l->segments, [&](const Segment& s) {
-        e.Point(Point2{s.x1, s.y1});
-        e.Point(Point2{s.x2, s.y2});
-    });
-    return e.value;
-}
-template <typename E>
-double Extent(const PlaneGroup* g) {
-    if (!g || Empty(*g)) return 0;
-    E e;
-    Points(e, g->points);
-    Members(e, g->polylines);
-    Members(e, g->segmentLists);
-    return e.value;
-}
-template <typename E>
-double Extent(const PlaneSheet* s) {
-    if (!s || Empty(*s)) return 0;
-    E e;
-    Points(e, s->outline);
-    Members(e, s->polylines);
-    Members(e, s->segmentLists);
-    Members(e, s->groups);
-    return e.value;
-}
-template <typename E>
-double Extent(const PlaneResult* r) {
-    if (!r || Empty(*r)) return 0;
-    E e;
-    Members(e, r->sheets);
-    return e.value;
-}
-template <typename E>
-double Extent(const Contour* c) {
-    if (!c || Empty(*c)) return 0;
-    E e;
-    Points(e, c->vertices);
-    return e.value;
-}
-template <typename E>
-double Extent(const AnnotationGroup* g) {
-    if (!g || Empty(*g)) return 0;
-    E e;
-    Each(g->lines, [&](const LineRecord& l) {
-        e.Point(l.start);
-        e.Point(l.end);
-    });
-    return e.value;
-}
-template <typename E>
-double Extent(const TechPart* p) {
-    if (!p || Empty(*p)) return 0;
-    E e;
-    Points(e, p->outline);
-    Members(e, p->contours);
-    Members(e, p->annotationGroups);
-    return e.value;
-}
-template <typename E>
-double Extent(const TechSheet* s) {
-    if (!s || Empty(*s)) return 0;
-    E e;
-    Points(e, s->outline);
-    Members(e, s->contours);
-    Members(e, s->annotationGroups);
-    Members(e, s->parts);
-    return e.value;
-}
-template <typename E>
-double Extent(const TechResult* r) {
-    if (!r || Empty(*r)) return 0;
-    E e;
-    Members(e, r->sheets);
+    auto visit = [&](const auto& list, GeometryRole role) {
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if (role != GeometryRole::kShape) return;
+        if constexpr (HasGeometry<T>) {
+            Each(list, [&](const T& m) { e.Take(Extent<E>(&m)); });
+        } else {
+            Each(list, [&](const T& p) {
+                Coordinates(p, [&](double x, double y) { e.Take(E::kOfY ? y : x); });
+            });
+        }
+    };
+    Geometry(*l, visit);
     return e.value;
 }
 template <typename E>
@@ -181,75 +76,22 @@ using MinY = Ext<true, false>;
 // ---- point walks shared by translation and rotation -------------------------------------
 //
 // Walk(level, f, skipEmpty) calls f(x, y) on every coordinate pair that a
-// transform of the level changes.  With skipEmpty (translation) a contour
-// without vertices and an empty part or sheet are passed over whole, their
-// points included; rotation turns them all.
-
-template <typename F, typename P>
-void WalkPoints(List<P>& list, F& f) {
-    Each(list, [&](P& p) { f(p.x, p.y); });
-}
-template <typename F>
-void Walk(Polyline& l, F& f, bool) {
-    WalkPoints(l.points, f);
-}
-template <typename F>
-void Walk(SegmentList& l, F& f, bool) {
-    Each(l.segments, [&](Segment& s) {
-        f(s.x1, s.y1);
-        f(s.x2, s.y2);
-    });
-}
-template <typename F>
-void Walk(PlaneGroup& g, F& f, bool skip) {
-    WalkPoints(g.points, f);
-    Each(g.polylines, [&](Polyline& l) { Walk(l, f, skip); });
-    Each(g.segmentLists, [&](SegmentList& l) { Walk(l, f, skip); });
-}
-template <typename F>
-void Walk(PlaneSheet& s, F& f, bool skip) {
-    WalkPoints(s.outline, f);
-    Each(s.polylines, [&](Polyline& l) { Walk(l, f, skip); });
-    Each(s.segmentLists, [&](SegmentList& l) { Walk(l, f, skip); });
-    Each(s.groups, [&](PlaneGroup& g) { Walk(g, f, skip); });
-}
-template <typename F>
-void Walk(PlaneResult& r, F& f, bool skip) {
-    Each(r.sheets, [&](PlaneSheet& s) { Walk(s, f, skip); });
-}
-template <typename F>
-void Walk(Contour& c, F& f, bool skip) {
-    if (skip && Empty(c)) return;
-    WalkPoints(c.vertices, f);
-    WalkPoints(c.points, f);
-}
-template <typename F>
-void Walk(AnnotationGroup& g, F& f, bool) {
-    Each(g.lines, [&](LineRecord& l) {
-        f(l.start.x, l.start.y);
-        f(l.end.x, l.end.y);
-    });
-}
-template <typename F>
-void Walk(TechPart& p, F& f, bool skip) {
-    if (skip && Empty(p)) return;
-    WalkPoints(p.outline, f);
-    WalkPoints(p.points, f);
-    Each(p.contours, [&](Contour& c) { Walk(c, f, skip); });
-    Each(p.annotationGroups, [&](AnnotationGroup& g) { Walk(g, f, skip); });
-}
-template <typename F>
-void Walk(TechSheet& s, F& f, bool skip) {
-    if (skip && Empty(s)) return;
-    WalkPoints(s.outline, f);
-    WalkPoints(s.points, f);
-    Each(s.contours, [&](Contour& c) { Walk(c, f, skip); });
-    Each(s.annotationGroups, [&](AnnotationGroup& g) { Walk(g, f, skip); });
-    Each(s.parts, [&](TechPart& p) { Walk(p, f, skip); });
-}
-template <typename F>
-void Walk(TechResult& r, F& f, bool skip) {
-    Each(r.sheets, [&](TechSheet& s) { Walk(s, f, skip); });
+// transform of the level changes: its shape and carried lists.  With
+// skipEmpty (translation) an empty level (a contour without vertices, an
+// empty part or sheet) is passed over whole, its carried points included;
+// rotation turns them all.
+template <typename F, typename L>
+void Walk(L& level, F& f, bool skip) {
+    if (skip && Empty(level)) return;
+    auto visit = [&](auto& list, GeometryRole) {
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if constexpr (HasGeometry<T>) {
+            Each(list, [&](T& m) { Walk(m, f, skip); });
+        } else {
+            Each(list, [&](T& p) { Coordinates(p, f); });
+        }
+    };
+    Geometry(level, visit);
 }
 
 // ---- translation ----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // A record type without an Owned overload owns nothing and is copied and
 // released bytewise (points, segments, vertices, line records, triangles).
 // Free, deep copy and the whole-result walks (AllLeafLists) run over this
-// description.
+// description; extents and transforms run over Geometry (below).
 #pragma once
 
 #include <algorithm>
@@ -42,6 +42,54 @@ template <RecordOf<SpaceDrawing> R, class V> void Owned(R& r, V& v) { v(r.name),
 template <RecordOf<DrawingBody> R, class V> void Owned(R& r, V& v) { v(r.name), v(r.faces); }
 template <RecordOf<DrawingFace> R, class V> void Owned(R& r, V& v) { v(r.name), v(r.triangles); }
 
+// The geometry of the plane and technology records, said once:
+// Geometry(record, visit) calls visit(list, role) on every list whose
+// coordinates belong to the record, in the order of its members.  It differs
+// from Owned, which lists what a record holds: names own blocks but have no
+// coordinates, and an annotation group's points are copies that neither its
+// extent nor a transform touches.  A kShape list gives the record its extent
+// (and decides whether it is empty); a kCarried list holds copies of the
+// plane points an element came from, which move with it but have no extent.
+// Lists of records that have a geometry of their own are visited whole;
+// their members are the visitor's to walk.
+enum class GeometryRole { kShape, kCarried };
+
+template <RecordOf<Polyline> R, class V> void Geometry(R& r, V& v) { v(r.points, GeometryRole::kShape); }
+template <RecordOf<SegmentList> R, class V> void Geometry(R& r, V& v) { v(r.segments, GeometryRole::kShape); }
+template <RecordOf<PlaneGroup> R, class V> void Geometry(R& r, V& v) {
+    v(r.points, GeometryRole::kShape), v(r.polylines, GeometryRole::kShape), v(r.segmentLists, GeometryRole::kShape);
+}
+template <RecordOf<PlaneSheet> R, class V> void Geometry(R& r, V& v) {
+    v(r.outline, GeometryRole::kShape), v(r.polylines, GeometryRole::kShape),
+        v(r.segmentLists, GeometryRole::kShape), v(r.groups, GeometryRole::kShape);
+}
+template <RecordOf<PlaneResult> R, class V> void Geometry(R& r, V& v) { v(r.sheets, GeometryRole::kShape); }
+template <RecordOf<Contour> R, class V> void Geometry(R& r, V& v) {
+    v(r.vertices, GeometryRole::kShape), v(r.points, GeometryRole::kCarried);
+}
+template <RecordOf<AnnotationGroup> R, class V> void Geometry(R& r, V& v) { v(r.lines, GeometryRole::kShape); }
+template <RecordOf<TechPart> R, class V> void Geometry(R& r, V& v) {
+    v(r.outline, GeometryRole::kShape), v(r.points, GeometryRole::kCarried), v(r.contours, GeometryRole::kShape),
+        v(r.annotationGroups, GeometryRole::kShape);
+}
+template <RecordOf<TechSheet> R, class V> void Geometry(R& r, V& v) {
+    v(r.outline, GeometryRole::kShape), v(r.points, GeometryRole::kCarried), v(r.contours, GeometryRole::kShape),
+        v(r.annotationGroups, GeometryRole::kShape), v(r.parts, GeometryRole::kShape);
+}
+template <RecordOf<TechResult> R, class V> void Geometry(R& r, V& v) { v(r.sheets, GeometryRole::kShape); }
+
+// Calls f(x, y) on each coordinate pair of a flat record: a point or vertex,
+// the two ends of a segment or of a line record.
+template <class P, class F> void Coordinates(P& p, F&& f) {
+    if constexpr (RecordOf<P, Segment>) {
+        f(p.x1, p.y1), f(p.x2, p.y2);
+    } else if constexpr (RecordOf<P, LineRecord>) {
+        f(p.start.x, p.start.y), f(p.end.x, p.end.y);
+    } else {
+        f(p.x, p.y);
+    }
+}
+
 namespace detail {
 struct OwnedProbe {
     template <class M> void operator()(M&) {}
@@ -53,6 +101,26 @@ template <class T> struct ListElement<List<T>> { using type = T; };
 // Whether records of type T own names or lists.
 template <class T>
 concept OwnsBlocks = requires(T& r, detail::OwnedProbe& p) { Owned(r, p); };
+
+namespace detail {
+struct GeometryProbe {
+    template <class M> void operator()(M&, GeometryRole) {}
+};
+}  // namespace detail
+
+// Whether records of type T have a geometry of their own (Geometry).
+template <class T>
+concept HasGeometry = requires(T& r, detail::GeometryProbe& p) { Geometry(r, p); };
+
+// Whether every kShape list of the record r is empty (a count of 0 or less).
+template <class R> bool GeometryEmpty(const R& r) {
+    bool empty = true;
+    auto visit = [&](const auto& list, GeometryRole role) {
+        if (role == GeometryRole::kShape && list.count > 0) empty = false;
+    };
+    Geometry(r, visit);
+    return empty;
+}
 
 // Calls leaf(list) on every list of flat records below the record r (the
 // names aside), depth first in the order of the members, until a call
