@@ -190,12 +190,18 @@ protected:
         return main;
     }
 
-    // The window opened by `keys`, given to the main window.
+    // The window opened by `keys`, given to the main window.  When none
+    // opens, a keystroke was lost (or the view was not ready for the
+    // command): the user closes the menu and types again.
     qulonglong Open(qulonglong main, const QStringList& keys) {
         const std::vector<qulonglong> before = Stacking();
-        Xdotool({"windowactivate", "--sync", QString::number(main)});
-        Keys(keys);
-        return AwaitNewWindow(before);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt) Keys({"Escape", "Escape"});
+            Xdotool({"windowactivate", "--sync", QString::number(main)});
+            Keys(keys);
+            if (const qulonglong opened = AwaitNewWindow(before)) return opened;
+        }
+        return 0;
     }
 
     // A dialog stacks above the main window, lies on the screen and is
