@@ -40,7 +40,7 @@ public:
 template <>
 FileChooser& RealBackend<FileChooser>();
 
-// The Qt backend (QFileDialog, modal, no parent).  Needs a QApplication.
+// The Qt backend (QFileDialog, modal, owned by DialogOwner()).  Needs a QApplication.
 std::unique_ptr<FileChooser> CreateQtFileChooser();
 
 // The filter in Qt's form: one "Text (patterns)" entry per pair, patterns

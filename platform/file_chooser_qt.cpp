@@ -1,6 +1,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "dialog_owner_qt.h"
 #include "file_chooser.h"
 #include "folder_memory_qt.h"
 
@@ -10,7 +11,8 @@ namespace {
 class QtFileChooser final : public FileChooser {
 public:
     std::optional<std::u16string> Choose(const FileRequest& request) override {
-        QFileDialog dialog(nullptr);
+        // Owned by the window it is asked from, in front of it.
+        QFileDialog dialog(DialogOwner());
         const bool open = request.kind == FileRequest::Kind::Open;
         dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -1,5 +1,7 @@
 #include "message_box_qt.h"
 
+#include "dialog_owner_qt.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -33,7 +35,12 @@ QMessageBox::Icon IconOf(unsigned type) {
 }  // namespace
 
 int QtMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned type) {
-    QWidget* const owner = ownerless_ ? nullptr : owner_ ? owner_ : QApplication::activeWindow();
+    QWidget* owner = nullptr;
+    switch (ownerKind_) {
+    case Owner::ActiveWindow: owner = owner_ ? owner_ : QApplication::activeWindow(); break;
+    case Owner::Dialog: owner = DialogOwner(); break;
+    case Owner::None: break;
+    }
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owner);
     const std::vector<int> answers = BoxButtons(type);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dialog_owner_qt.h"
 #include "folder_memory_qt.h"
 #include "print_target.h"
 
@@ -66,7 +67,7 @@ class QtPrintTarget final : public PrintTarget {
 public:
     QtPrintTarget() : printer_(QPrinter::HighResolution) {}
     bool ChoosePrinter() override {
-        QPrintDialog dialog(&printer_, nullptr);
+        QPrintDialog dialog(&printer_, DialogOwner());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         // Printing to a file stays on: Qt offers PDF output only through it,

@@ -1,8 +1,9 @@
-// Message boxes of the host: no owner window, the exclamation icon, a caption
-// and a text, each a string-table id (or a text made at run time).  The
-// real backend shows them through the message boxes in use (message_box.h;
-// the program installs their Qt backend without an owner window); tests
-// install a backend that records what would have been shown.
+// Message boxes of the host: the exclamation icon, a caption and a text,
+// each a string-table id (or a text made at run time).  The real backend
+// shows them through the message boxes in use (message_box.h; the program
+// installs their Qt backend, which gives each box the window it belongs to
+// as owner); tests install a backend that records what would have been
+// shown.
 #pragma once
 
 #include <string>

@@ -11,14 +11,59 @@
 #include "scheme_view.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QScreen>
+#include <QWindow>
 
 namespace ui {
 
 namespace {
 CZephPlenixApp* theApp = nullptr;
+
+// Places the main window, its frame included, as MainWindowPlace says for
+// the available area of the screen it opens on.
+void PlaceMainWindow(QWidget& main) {
+    const QScreen* screen = main.screen();
+    const QRect place = MainWindowPlace(screen ? screen->availableGeometry() : QRect(0, 0, 1600, 950));
+    const QWindow* window = main.windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    // A window's position is that of its frame; its size is without it.
+    main.move(place.topLeft());
+    main.resize(place.size().shrunkBy(frame));
+}
+
+// Places the main window once more when it is first shown on the screen:
+// only once the window manager has framed it is the size of its frame known.
+class PlaceWhenFramed final : public QObject {
+public:
+    explicit PlaceWhenFramed(QWidget& main) : QObject(&main), main_(main) {
+        if (QWindow* window = main.windowHandle()) window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            PlaceMainWindow(main_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& main_;
+};
+
 }  // namespace
 
 CZephPlenixApp* TheApp() { return theApp; }
+
+QRect MainWindowPlace(const QRect& available) {
+    const QRect preferred(400, 250, 1200, 700);
+    if (available.contains(preferred)) return preferred;
+    const QSize size = preferred.size().boundedTo(available.size());
+    return QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
+                                              (available.height() - size.height()) / 2),
+                 size);
+}
 
 CZephPlenixApp::CZephPlenixApp(HostServices& services, fw::CalcInput& input)
     : services_(&services), input_(&input) {
@@ -41,13 +86,10 @@ bool CZephPlenixApp::InitInstance(const QString& commandLine) {
 
     auto* main = new CZephPlenixFrame();
     main->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    main->move(400, 250);
-    main->resize(1200, 700);
+    PlaceMainWindow(*main);
     main->show();
-    // 1200 x 700 is the size with the window's frame: take off what a
-    // window manager adds around it.
-    const QSize decoration = main->frameGeometry().size() - main->size();
-    if (decoration.isValid() && !decoration.isNull()) main->resize(QSize(1200, 700) - decoration);
+    PlaceMainWindow(*main);
+    new PlaceWhenFramed(*main);
     main->LeaveErrorView();
     main->UpdateToolbarForState();
 

@@ -9,6 +9,7 @@
 #include "host_services.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 namespace views {
@@ -34,6 +35,11 @@ class CMacrosViewCtrl;
 class CParamsListCtrl;
 class COptionListCtrl;
 class CErrorsListCtrl;
+
+// Where the main window opens, its frame and status bar included: at
+// 400,250 with 1200 x 700 where that lies inside the screen's available
+// area, else as large as fits there (at most 1200 x 700), centred in it.
+QRect MainWindowPlace(const QRect& available);
 
 class CZephPlenixApp {
 public:

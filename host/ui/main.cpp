@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     // (the toolkit set the locale from the environment above).
     std::setlocale(LC_NUMERIC, "C");
     QuitOnTerminate();
-    platform::sys::QtMessageBoxes boxes(platform::sys::QtMessageBoxes::Owner::None);
+    platform::sys::QtMessageBoxes boxes(platform::sys::QtMessageBoxes::Owner::Dialog);
     platform::Install<platform::sys::MessageBoxes>(&boxes);
     const std::unique_ptr<platform::FileChooser> chooser = platform::CreateQtFileChooser();
     platform::Install<platform::FileChooser>(chooser.get());

@@ -2,6 +2,7 @@
 
 #include "calc_calls.h"
 #include "calc_globals.h"
+#include "notes.h"
 #include "string_table.h"
 #include "widgets_common.h"
 
@@ -12,7 +13,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+// The status-bar notes of the command: the figure offers no database output;
+// "N of M parts marked as saved"; cancelled, nothing changed.
+constexpr int kIdNoDatabaseOutput = 10220;
+constexpr int kIdDatabaseMarked = 10221;
+constexpr int kIdDatabaseCancelled = 10222;
+}  // namespace
 
 CTaldrinPossibilityDlg::CTaldrinPossibilityDlg(const host::DatabaseChoice& choice, QWidget* parent)
     : QDialog(parent) {
@@ -87,9 +98,20 @@ void CTaldrinPossibilityDlg::resizeEvent(QResizeEvent* event) {
 void ChoosePartsForDatabase(QWidget* parent) {
     const std::optional<host::DatabaseChoice> choice =
         host::PrepareDatabaseChoice(host::gCalcInput, host::activeTechResult);
-    if (!choice) return;
+    if (!choice) {
+        views::ShowStatusNote(parent, views::FilledText(kIdNoDatabaseOutput, {}));
+        return;
+    }
     CTaldrinPossibilityDlg dialog(*choice, parent);
-    if (dialog.DoModal() == QDialog::Accepted) host::ApplyDatabaseChoice(host::activeTechResult, dialog.CheckedRows());
+    if (dialog.DoModal() != QDialog::Accepted) {
+        views::ShowStatusNote(parent, views::FilledText(kIdDatabaseCancelled, {}));
+        return;
+    }
+    const std::vector<bool> checked = dialog.CheckedRows();
+    host::ApplyDatabaseChoice(host::activeTechResult, checked);
+    const auto marked = std::count(checked.begin(), checked.end(), true);
+    views::ShowStatusNote(parent, views::FilledText(kIdDatabaseMarked, {QString::number(marked),
+                                                                        QString::number(checked.size())}));
 }
 
 }  // namespace ui

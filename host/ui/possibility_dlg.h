@@ -34,7 +34,8 @@ private:
 };
 
 // Shows the dialog for the host technology result when the figure has the
-// options the database needs; OK marks the checked sheets as saved.
+// options the database needs; OK marks the checked sheets as saved.  The
+// status bar of `parent`'s window says what was done, or why nothing was.
 void ChoosePartsForDatabase(QWidget* parent);
 
 }  // namespace ui

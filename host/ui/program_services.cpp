@@ -7,7 +7,9 @@
 #include "dxf_files.h"
 #include "folded_view.h"
 #include "frame.h"
+#include "folders.h"
 #include "handover.h"
+#include "notes.h"
 #include "parameter_file.h"
 #include "possibility_dlg.h"
 #include "translation.h"
@@ -69,6 +71,19 @@ int ProgramServices::CheckConditions() {
 
 void ProgramServices::FreeResults() { host::FreeActiveResults(); }
 
+QString HandOverNote(host::HandOver result) {
+    const QString folder = QString::fromStdString(platform::TempFolder());
+    const QString file = folder + QString::fromUtf8(host::kHandOverFileName);
+    switch (result) {
+    case host::HandOver::kSent: return views::FilledText(10215, {});
+    case host::HandOver::kNoCaller: return views::FilledText(10216, {file});
+    case host::HandOver::kNoTempFolder: return views::FilledText(10217, {folder});
+    case host::HandOver::kWriteFailed: return views::FilledText(10218, {file});
+    case host::HandOver::kSendFailed: return views::FilledText(10219, {file});
+    }
+    return {};
+}
+
 host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
     host::DxfSettings s;
     s.inch = app.settings.inchFlag != 0;
@@ -84,8 +99,9 @@ host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
 void InstallProgramCommands(CZephPlenixApp& app) {
     if (!app.frame) return;
     CZephPlenixFrame* frame = app.frame;
-    frame->SetCommandHandler(kHandOverCommand, [&app] {
-        host::HandOverToCaller(host::gCalcInput, host::activeTechResult, DxfSettingsOf(app));
+    frame->SetCommandHandler(kHandOverCommand, [&app, frame] {
+        const host::HandOver result = host::HandOverToCaller(host::gCalcInput, host::activeTechResult, DxfSettingsOf(app));
+        views::ShowStatusNote(frame, HandOverNote(result));
     });
     frame->SetCommandHandler(2012, [&app] { host::ExportTechnologyDxf(host::activeTechResult, DxfSettingsOf(app)); });
     frame->SetCommandHandler(2013, [] { host::ExportSpaceDxf(host::activeSpaceDrawing); });

@@ -4,6 +4,7 @@
 
 #include "calc_input.h"
 #include "dxf_writer.h"
+#include "handover.h"
 #include "host_services.h"
 
 namespace ui {
@@ -28,6 +29,9 @@ fw::CalcInput& ProgramCalcInput();
 
 // Gives the frame the handlers of the commands the rest of the host serves.
 void InstallProgramCommands(CZephPlenixApp& app);
+
+// The status-bar note on a hand-over: done, or why the caller got nothing.
+QString HandOverNote(host::HandOver result);
 
 // What the DXF export and the hand-over write: the command line's units and
 // marking methods, and the angle texts as the development view shows them.

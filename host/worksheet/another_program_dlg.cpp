@@ -1,5 +1,6 @@
 #include "another_program_dlg.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 
 #include "file_chooser.h"
+#include "prompts.h"
 #include "shell.h"
 #include "string_table.h"
 #include "worksheet_strings.h"
@@ -56,9 +58,22 @@ CAnotherProgramDlg::CAnotherProgramDlg(QWidget* parent) : QDialog(parent) {
 void CAnotherProgramDlg::Browse() {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Kind::Open;
+    // Every file is listed (programs here have no extension of their own);
+    // one that cannot be run is refused.  The dialog starts where the last
+    // program was chosen.
     request.filter = platform::StringText(kIdProgramFilter);
+    request.folderKey = u"programs";
     const std::optional<std::u16string> chosen = platform::Current<platform::FileChooser>().Choose(request);
-    if (chosen) path_->setText(QString::fromStdU16String(*chosen));
+    if (!chosen) return;
+    const QString path = QString::fromStdU16String(*chosen);
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isExecutable()) {
+        std::u16string text = platform::StringText(kIdNotAProgram);
+        if (const auto at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, *chosen);
+        platform::Current<platform::Prompts>().ShowText(kIdProgramCaption, text);
+        return;
+    }
+    path_->setText(path);
 }
 
 void CAnotherProgramDlg::accept() {

@@ -36,5 +36,7 @@ inline constexpr int kIdBendAngle = 10322;
 inline constexpr int kIdSheetSize = 10323;
 
 inline constexpr int kIdProgramFilter = 10900;
+inline constexpr int kIdProgramCaption = 10901;
+inline constexpr int kIdNotAProgram = 10902;
 
 }  // namespace worksheet

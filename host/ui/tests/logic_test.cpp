@@ -1,5 +1,6 @@
 // The frame's logic that needs no window: the command line, the one-entry
 // catalogue, visibility rules, choices, units and the editors' number texts.
+#include "app.h"
 #include "catalogue.h"
 #include "host/ui/conditions.h"
 #include "host/ui/tests/support.h"
@@ -91,6 +92,22 @@ TEST(Catalogue, OneEntryFromTheFirstField) {
     EXPECT_EQ(c.entries[0].iconName.size(), 63);
     EXPECT_TRUE(prompts.shown.empty());
     platform::Install<platform::Prompts>(nullptr);
+}
+
+TEST(MainWindow, PlacedInsideTheAvailableArea) {
+    const struct {
+        QRect available, place;
+        const char* why;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {400, 250, 1200, 700}, "400,250 with 1200 x 700 fits"},
+        {{0, 0, 1600, 950}, {400, 250, 1200, 700}, "fits to the pixel"},
+        {{0, 0, 1366, 768}, {83, 34, 1200, 700}, "too far right and down: centred"},
+        {{0, 30, 1366, 738}, {83, 49, 1200, 700}, "below a panel"},
+        {{1920, 0, 1280, 1024}, {1960, 162, 1200, 700}, "a second screen right of the first"},
+        {{0, 0, 1024, 600}, {0, 0, 1024, 600}, "smaller than the window: the whole area"},
+        {{0, 0, 1280, 650}, {40, 0, 1200, 650}, "too low: as high as the area"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MainWindowPlace(c.available), c.place) << c.why;
 }
 
 TEST(Catalogue, FirstFieldWithoutDescriptionFileFails) {

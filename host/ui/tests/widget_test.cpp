@@ -1,6 +1,7 @@
 // The main window driven as a user drives it, under the offscreen platform:
 // start-up, view states, toolbar and menus, in-place edits with their
 // condition check, visibility rules, linked records and condition help.
+#include "caller_channel.h"
 #include "catalogue_views.h"
 #include "host/ui/conditions.h"
 #include "editors.h"
@@ -484,6 +485,63 @@ TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
     ChoosePartsForDatabase(nullptr);
     QTest::qWait(10);
     EXPECT_FALSE(opened);
+}
+
+// A calling program that takes or refuses every message.
+class FakeCaller final : public platform::CallerChannel {
+public:
+    FakeCaller(bool connected, bool takes) : connected_(connected), takes_(takes) {}
+    bool Connected() const override { return connected_; }
+    bool Send(int, long, long) override {
+        ++sent;
+        return takes_;
+    }
+    int sent = 0;
+
+private:
+    bool connected_, takes_;
+};
+
+TEST_F(Frame, HandOverAndDatabaseCommandsSayWhatTheyDid) {
+    Start();
+    InstallProgramCommands(*app);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const QString folder = tmp.path() + "/";
+    const QString file = folder + "PXTmp.dxf";
+    struct Case {
+        QString tmpdir;
+        bool connected, takes;
+        QString note;
+        int sent, boxes;
+    } cases[] = {
+        {folder, true, true, "An das aufrufende Programm \u00fcbergeben.", 1, 0},
+        {folder, false, true, "Die Abwicklung steht in " + file + "; kein aufrufendes Programm nimmt sie an.", 0, 0},
+        {folder, true, false, "Die Abwicklung steht in " + file + "; das aufrufende Programm hat sie nicht angenommen.", 1, 0},
+        {folder + "gone/", true, true, "Nicht \u00fcbergeben: " + folder + "gone/PXTmp.dxf kann man nicht schreiben.", 0, 1},
+        {"/" + QString(300, u'x'), true, true, "Nicht \u00fcbergeben: der tempor\u00e4re Ordner /" + QString(300, u'x') + "/ ist zu lang.", 0, 0},
+    };
+    Two()->OnCommand(2005);
+    ASSERT_EQ(Buttons(3), 2014);
+    for (const Case& c : cases) {
+        qputenv("TMPDIR", c.tmpdir.toUtf8());
+        FakeCaller caller(c.connected, c.takes);
+        platform::Install<platform::CallerChannel>(&caller);
+        prompts.shown.clear();
+        app->frame->statusBar()->clearMessage();
+        Two()->ButtonAction(3)->trigger();
+        EXPECT_EQ(app->frame->statusBar()->currentMessage(), c.note);
+        EXPECT_EQ(caller.sent, c.sent) << c.note.toStdString();
+        EXPECT_EQ(int(prompts.shown.size()), c.boxes) << c.note.toStdString();
+        platform::Install<platform::CallerChannel>(nullptr);
+    }
+    qputenv("TMPDIR", oldTmp);
+    // The figure has no database options: the menu's command says so.
+    app->frame->statusBar()->clearMessage();
+    app->frame->MenuAction(2014)->trigger();
+    EXPECT_EQ(app->frame->statusBar()->currentMessage(),
+              "Diese Figur bietet keine Ausgabe in die Taldrin Datenbank an: ihre Beschreibung hat keine Optionen daf\u00fcr.");
 }
 
 // ---- parameter-file commands --------------------------------------------------

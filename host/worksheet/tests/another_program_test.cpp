@@ -14,6 +14,7 @@
 
 #include "another_program_dlg.h"
 #include "file_chooser.h"
+#include "prompts.h"
 #include "scratch_folder.h"
 #include "shell.h"
 #include "host/worksheet/tests/support.h"
@@ -27,8 +28,10 @@ protected:
         testing::App();
         platform::Install<platform::Shell>(&shell);
         platform::Install<platform::FileChooser>(&chooser);
+        platform::Install<platform::Prompts>(&prompts);
     }
     void TearDown() override {
+        platform::Install<platform::Prompts>(nullptr);
         platform::Install<platform::Shell>(nullptr);
         platform::Install<platform::FileChooser>(nullptr);
     }
@@ -54,6 +57,7 @@ protected:
 
     platform::RecordingShell shell;
     platform::ScriptedFileChooser chooser;
+    platform::RecordingPrompts prompts;
     platform::testing::ScratchFolder folder;
 };
 
@@ -63,13 +67,40 @@ TEST_F(AnotherProgram, TheDialog) {
     EXPECT_EQ(dlg.windowTitle(), "Aufruf des anderen Programmes");
     EXPECT_EQ(Control<QLabel>(dlg, 5002)->text(), "");
     EXPECT_EQ(Control<QLineEdit>(dlg, 5003)->text(), "");
-    // Browsing offers the program filter, and cancelling keeps the field.
+    // Browsing lists every file, in the programs' own start folder, and
+    // cancelling keeps the field.
     Control<QPushButton>(dlg, 5091)->click();
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].kind, platform::FileRequest::Kind::Open);
-    EXPECT_EQ(QString::fromStdU16String(chooser.requests[0].filter).left(31),
-              "Programmdateien (*.exe; *.bat)|");
+    EXPECT_EQ(platform::DialogFilters(chooser.requests[0].filter), std::vector<std::u16string>{u"Programmdateien (*)"});
+    EXPECT_EQ(chooser.requests[0].folderKey, u"programs");
     EXPECT_EQ(Control<QLabel>(dlg, 5002)->text(), "");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(AnotherProgram, AFileThatCannotRunIsRefused) {
+    const std::string program = Script("tool", "exit 0\n");
+    const std::string document = folder.Write("plan.pdf", "%PDF-1.4\n");
+    CAnotherProgramDlg dlg;
+    // A program without an extension is taken; then a document, a missing
+    // file and a folder are each refused with a message naming them, and
+    // the program chosen before stays.
+    chooser.answers = {QString::fromStdString(program).toStdU16String(),
+                       QString::fromStdString(document).toStdU16String(),
+                       QString::fromStdString(folder.Path() + "missing").toStdU16String(),
+                       QString::fromStdString(folder.Path()).toStdU16String()};
+    for (int i = 0; i < 4; ++i) Control<QPushButton>(dlg, 5091)->click();
+    EXPECT_EQ(Control<QLabel>(dlg, 5002)->text().toStdString(), program);
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    const std::string refused[] = {document, folder.Path() + "missing", folder.Path()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prompts.messages[size_t(i)].captionId, 10901);
+        EXPECT_NE(QString::fromStdU16String(prompts.messages[size_t(i)].text).indexOf(QString::fromStdString(refused[i]) + "“"), -1)
+            << QString::fromStdU16String(prompts.messages[size_t(i)].text).toStdString();
+    }
+    Control<QPushButton>(dlg, 5991)->click();
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(shell.starts[0].program, program);
 }
 
 TEST_F(AnotherProgram, StartsTheProgramWithItsArguments) {
@@ -92,14 +123,6 @@ TEST_F(AnotherProgram, StartsTheProgramWithItsArguments) {
     }
 }
 
-TEST_F(AnotherProgram, OpensADocumentWithTheDesktopsHandler) {
-    const std::string document = folder.Write("plan.pdf", "%PDF-1.4\n");
-    Start(document, "ignored");
-    ASSERT_EQ(shell.starts.size(), 1u);
-    EXPECT_TRUE(shell.starts[0].document);
-    EXPECT_EQ(shell.starts[0].program, document);
-}
-
 TEST_F(AnotherProgram, NothingToStart) {
     {
         // No program chosen: the dialog closes without a message.
@@ -115,9 +138,6 @@ TEST_F(AnotherProgram, NothingToStart) {
         Control<QPushButton>(dlg, 5992)->click();
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
-    EXPECT_TRUE(shell.starts.empty());
-    // A missing program starts nothing either, and still closes the dialog.
-    Start(folder.Path() + "missing", "");
     EXPECT_TRUE(shell.starts.empty());
 }
 
