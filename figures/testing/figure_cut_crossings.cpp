@@ -68,7 +68,16 @@ std::vector<Row> Rows() {
         std::vector<Set> params;
     };
     const std::vector<BoxInput> box = {
-        {"014210", {P(0, 1200)}},
+        {"011200", {P(0, 1800)}}, {"011210", {P(0, 1800)}}, {"011211", {P(0, 2000)}},
+        {"011212", {P(0, 1800)}}, {"012210", {P(8, 80)}}, {"012211", {P(8, 80)}}, {"012212", {P(8, 80)}},
+        {"013100", {P(0, 60)}}, {"013200", {P(0, 60)}}, {"013210", {P(0, 60)}}, {"013211", {P(0, 60)}},
+        {"013212", {P(0, 60)}}, {"014210", {P(0, 1200)}}, {"014211", {P(0, 1200)}}, {"014212", {P(0, 1200)}},
+        {"015100", {P(9, 1), P(0, 1200)}}, {"016211", {P(0, 1200)}}, {"016212", {P(0, 1200)}},
+        {"017200", {P(0, 1200)}}, {"017210", {P(0, 1200)}}, {"017211", {P(0, 1200)}},
+        {"017212", {P(0, 1200)}}, {"018200", {P(0, 1200)}}, {"018210", {P(0, 1200)}},
+        {"018211", {P(0, 1200)}}, {"018212", {P(0, 1200)}}, {"019212", {P(4, 200)}}, {"022200", {P(4, 100), P(6, 30)}},
+        {"022210", {P(8, 80)}}, {"022211", {P(8, 80)}}, {"022212", {P(8, 80)}}, {"092000", {P(0, 60)}},
+        {"092100", {P(0, 60)}},
     };
     for (const BoxInput& b : box) {
         Row r{b.code, "box-blank-flanges", b.params};
@@ -108,11 +117,6 @@ Outcome Calculate(const fig::test::PluginExports& ex, fw::CalcInput& input, cons
     ex.tech(&input, &plane, &tech);
     for (int s = 0; s < tech.sheets.count; ++s) {
         const std::vector<fig::test::Ring> rings = fig::test::ClosedOutlines(tech.sheets.items[s]);
-        if (std::getenv("DUMPRINGS"))
-            for (const auto& r : rings) {
-                std::printf("ring %s\n", r.what.c_str());
-                for (const auto& q : r.points) std::printf("  %.9g %.9g\n", q.x, q.y);
-            }
         for (const fig::test::RingCrossing& c : fig::test::RingCrossings(rings)) {
             ++o.crossings;
             std::printf("%s: sheet %d: %s crosses %s at %.9g %.9g\n", what.c_str(), s,
