@@ -389,10 +389,20 @@ struct BoxFrame {
         const double nearest = std::min({top, right, bottom, left});
         v.x = std::clamp(v.x, x0, x1);
         v.y = std::clamp(v.y, y0, y1);
-        if (nearest == top) return v.y = y1, v.x - x0;
-        if (nearest == right) return v.x = x1, Width() + (y1 - v.y);
-        if (nearest == bottom) return v.y = y0, Width() + Height() + (x1 - v.x);
-        return v.x = x0, 2 * Width() + Height() + (v.y - y0);
+        if (nearest == top) {
+            v.y = y1;
+            return v.x - x0;
+        }
+        if (nearest == right) {
+            v.x = x1;
+            return Width() + (y1 - v.y);
+        }
+        if (nearest == bottom) {
+            v.y = y0;
+            return Width() + Height() + (x1 - v.x);
+        }
+        v.x = x0;
+        return 2 * Width() + Height() + (v.y - y0);
     }
     // Clockwise from the top left.
     std::pair<double, ContourVertex> Corner(int i) const {
