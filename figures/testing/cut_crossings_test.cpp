@@ -21,7 +21,9 @@ TEST(CutCrossings, CountsPassesThroughButNotTouches) {
         {"square", {R({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})}, 0},
         {"figure of eight", {R({{0, 0}, {10, 10}, {10, 0}, {0, 10}})}, 1},
         // A loop 1e-4 across at the end of a long edge.
-        {"tiny loop", {R({{0, 0}, {1000, 0}, {1000 - 1e-4, -1e-4}, {1000 - 1e-4, 1e-4}, {1000, 1000}, {0, 1000}})}, 1},
+        {"tiny loop",
+         {R({{0, 0}, {1000, 0}, {1000 - 1e-4, -1e-4}, {1000 - 1e-4, 1e-4}, {1000, 1000}, {0, 1000}})},
+         1},
         // The path runs through a vertex of its own from one side of an
         // edge to the other.
         {"through a vertex", {R({{0, 0}, {10, 0}, {10, 10}, {5, 0}, {5, -5}, {0, -5}})}, 1},

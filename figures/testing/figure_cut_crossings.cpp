@@ -59,7 +59,9 @@ std::vector<Set> BoxBlankWithFlanges(bool shifted) {
 std::vector<Row> Rows() {
     std::vector<Row> rows = {
         // An allowance along a tight concave turn of an offset edge.
-        {"017000", "allowance-loops", {O(83, 1), O(84, 1), O(85, 2), O(86, 0), O(88, 12), O(90, 7), O(48, 0), O(18, 0)}},
+        {"017000",
+         "allowance-loops",
+         {O(83, 1), O(84, 1), O(85, 2), O(86, 0), O(88, 12), O(90, 7), O(48, 0), O(18, 0)}},
     };
     // Inputs at which the blank takes the box form (seams neither parallel
     // nor about one apex).
@@ -75,7 +77,8 @@ std::vector<Row> Rows() {
         {"015100", {P(9, 1), P(0, 1200)}}, {"016211", {P(0, 1200)}}, {"016212", {P(0, 1200)}},
         {"017200", {P(0, 1200)}}, {"017210", {P(0, 1200)}}, {"017211", {P(0, 1200)}},
         {"017212", {P(0, 1200)}}, {"018200", {P(0, 1200)}}, {"018210", {P(0, 1200)}},
-        {"018211", {P(0, 1200)}}, {"018212", {P(0, 1200)}}, {"019212", {P(4, 200)}}, {"022200", {P(4, 100), P(6, 30)}},
+        {"018211", {P(0, 1200)}}, {"018212", {P(0, 1200)}}, {"019212", {P(4, 200)}},
+        {"022200", {P(4, 100), P(6, 30)}},
         {"022210", {P(8, 80)}}, {"022211", {P(8, 80)}}, {"022212", {P(8, 80)}}, {"092000", {P(0, 60)}},
         {"092100", {P(0, 60)}},
     };
@@ -182,7 +185,8 @@ int main(int argc, char** argv) {
             const std::string& a = args[i];
             const size_t eq = a.find('=');
             if (a.size() < 4 || (a[0] != 'p' && a[0] != 'o') || eq == std::string::npos) return 2;
-            r.sets.push_back({a[0] == 'o', std::atoi(a.substr(1, eq - 1).c_str()), std::atof(a.substr(eq + 1).c_str())});
+            r.sets.push_back(
+                {a[0] == 'o', std::atoi(a.substr(1, eq - 1).c_str()), std::atof(a.substr(eq + 1).c_str())});
         }
         const bool ok = RunFigure(outDir, fs::path(outDir) / "Figures" / (r.code + ".txt"), {r}, true);
         return ok ? 0 : 1;

@@ -390,7 +390,9 @@ TEST(ChainLoops, AnEndOfAnEdgeIsWithinOneMillionthOfAMillimetre) {
     const double d = 1e-4;
     const std::vector<Case> cases = {
         {"loop at a long edge's end", {{0, 0}, {1000, 0}, {1000 - d, -d}, {1000 - d, 500}}, 3},
-        {"touch at a short edge's end", {{0, 0}, {0.1, 0}, {0.1 - 5e-7, -0.05}, {0.1 - 5e-7, 0.05}, {0.05, 0.1}}, 5},
+        {"touch at a short edge's end",
+         {{0, 0}, {0.1, 0}, {0.1 - 5e-7, -0.05}, {0.1 - 5e-7, 0.05}, {0.05, 0.1}},
+         5},
     };
     for (const Case& c : cases) {
         ContourVertex* v = nullptr;

@@ -794,7 +794,8 @@ TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
 TEST(BlankShape, BoxWithAFlangeOutsideIsTheBorderOfBoth) {
     Options o;
     o.Choice(kBlankSwitch, 1).Value(kBlankSideMargin, 5).Value(kBlankMarginA, 7).Value(kBlankMarginB, 9);
-    o.Choice(kSeamFlangeSwitch, 1).Choice(kSeamFlangeType, 0).Value(kSeamFlangeWidth1, 20).Value(kSeamFlangeWidth2, 3);
+    o.Choice(kSeamFlangeSwitch, 1).Choice(kSeamFlangeType, 0);
+    o.Value(kSeamFlangeWidth1, 20).Value(kSeamFlangeWidth2, 3);
     Results res;
     // Edge A from (0, 0) to (120, 0), edge B back from (150, 100) to (10, 80)
     // with a fold that rays from the seams' apex meet three times.
