@@ -359,6 +359,24 @@ int BuildSectorBlankEdges(ContourVertex* edge1, int32_t count1, int32_t, Contour
                    sideMargin, margin1, margin2);
 }
 
+// The form of the blank about the shifted seams (edges in working order).
+static int32_t ChooseBlankForm(const Edges& e, const Segment& s1, const Segment& s2) {
+    if (std::fabs(AngleBetweenSegments(&s1, &s2)) < 0.01) return kPieceFormAligned;
+    if (IsRadialAboutApex(e.edge1, e.count1, 0, e.edge2, e.count2, 0, &s1, &s2) == 1) return kPieceFormSector;
+    return kPieceFormBox;
+}
+
+int BlankForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2, int32_t count2,
+              int32_t reverse2, double sideMargin) {
+    const Edges e{edge1, count1, edge2, count2};
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    tech::ReverseGuard guard1(edge1, count1, reverse1);
+    tech::ReverseGuard guard2(edge2, count2, reverse2);
+    Segment s1{}, s2{};
+    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return -1;
+    return ChooseBlankForm(e, s1, s2);
+}
+
 int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
                     int32_t count2, int32_t reverse2, ContourVertex** out1, int32_t* outCount1,
                     ContourVertex** out2, int32_t* outCount2, double sideMargin, double margin1,
@@ -372,13 +390,13 @@ int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, Cont
     if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return -1;
     int result = 0;
     bool reorient = true;
-    if (std::fabs(AngleBetweenSegments(&s1, &s2)) < 0.01) {
-        result = AlignedBlank(e, o, sideMargin, margin1, margin2);
-    } else if (IsRadialAboutApex(edge1, count1, 0, edge2, count2, 0, &s1, &s2) == 1) {
-        result = SectorBlank(e, o, sideMargin, margin1, margin2);
-    } else {
-        result = BoxBlank(e, o, sideMargin, margin1, margin2);
-        reorient = false;
+    switch (ChooseBlankForm(e, s1, s2)) {
+        case kPieceFormAligned: result = AlignedBlank(e, o, sideMargin, margin1, margin2); break;
+        case kPieceFormSector: result = SectorBlank(e, o, sideMargin, margin1, margin2); break;
+        default:
+            result = BoxBlank(e, o, sideMargin, margin1, margin2);
+            reorient = false;
+            break;
     }
     guard1.Restore();
     guard2.Restore();

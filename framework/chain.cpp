@@ -271,15 +271,35 @@ int ClosedCutsToParts(typename O::Owner& s, double t, NewPart newPart) {
 
 // ---- loops ---------------------------------------------------------------------------
 
+// Whether a0 -> a1 and b0 -> b1 cross away from the ends of both: the
+// crossing lies farther than 1e-6 mm along each from either of its ends.  A
+// loop closes there; one that only touches an end is no loop.  The crossing
+// is written as the point of b at its parameter (a new point, fields zero).
+// The end test is a length so that a loop near the end of a long edge is
+// found as surely as one on a short edge (a parameter bound would let loops
+// up to a millionth of the edge's length through).
+template <typename Pt>
+bool CrossAwayFromEnds(const Pt& a0, const Pt& a1, const Pt& b0, const Pt& b1, Pt* x) {
+    constexpr double kEnd = 1e-6;  // mm
+    const double ux = a1.x - a0.x, uy = a1.y - a0.y;
+    const double vx = b1.x - b0.x, vy = b1.y - b0.y;
+    const double den = vx * uy - vy * ux;
+    // Written so that a NaN determinant counts as parallel, never as a crossing.
+    if (!(std::fabs(den) >= 1e-6)) return false;
+    const double e = ((a0.x - b0.x) * uy - (a0.y - b0.y) * ux) / den;
+    const double a = ((b0.x - a0.x) * vy - (b0.y - a0.y) * vx) / (-den);
+    const double la = std::hypot(ux, uy), lb = std::hypot(vx, vy);
+    if (!(a * la > kEnd && (1 - a) * la > kEnd && e * lb > kEnd && (1 - e) * lb > kEnd)) return false;
+    *x = Pt{};
+    x->x = b0.x + e * vx;
+    x->y = b0.y + e * vy;
+    return true;
+}
+
 struct VertexLoops {
     using Pt = ContourVertex;
     static bool Crosses(const Pt& a0, const Pt& a1, const Pt& b0, const Pt& b1, Pt* x) {
-        LineRecord a{}, b{};
-        a.start = a0;
-        a.end = a1;
-        b.start = b0;
-        b.end = b1;
-        return IntersectLineRecords(&a, &b, x) == 1;
+        return CrossAwayFromEnds(a0, a1, b0, b1, x);
     }
     static int Simplify(Pt** v, int* n, int reserved) { return SimplifyContour(v, n, reserved, 1e-6); }
 };
@@ -287,8 +307,7 @@ struct VertexLoops {
 struct PointLoops {
     using Pt = Point2;
     static bool Crosses(const Pt& a0, const Pt& a1, const Pt& b0, const Pt& b1, Pt* x) {
-        const Segment a{a0.x, a0.y, a1.x, a1.y}, b{b0.x, b0.y, b1.x, b1.y};
-        return IntersectSegments2D(&a, &b, x) == 1;
+        return CrossAwayFromEnds(a0, a1, b0, b1, x);
     }
     static int Simplify(Pt** v, int* n, int reserved) { return SimplifyPoints2D(v, n, reserved, 1e-6); }
 };

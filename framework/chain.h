@@ -53,8 +53,9 @@ int OrderLineRecords(AnnotationGroup* group);
 // 0 when n <= 1.
 double OrderByNearestEnd(ContourVertex* starts, ContourVertex* ends, int* order, int n);
 
-// Cuts the loops out of a chain: where a segment properly crosses a later
-// non-adjacent one, the vertices between are replaced by the crossing.  Ends
+// Cuts the loops out of a chain: where a segment crosses a later non-adjacent
+// one farther than 1e-6 mm from the ends of both, the vertices between are
+// replaced by the crossing.  Ends
 // with SimplifyContour (1e-6) and returns its result; t is not read.
 int RemoveSelfIntersections(ContourVertex** vertices, int* count, int reserved, double t);
 

@@ -65,6 +65,11 @@ int BuildSectorBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1
                           ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
                           int32_t* outCount2, double sideMargin, double margin1, double margin2);
 
+// The form BuildBlankEdges gives the blank of these edges with this side
+// margin (a PieceForm value below); -1 for empty edges or a seam shorter
+// than 1e-6.
+int BlankForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2, int32_t count2,
+              int32_t reverse2, double sideMargin);
 // The two long sides of piece (row, column) of the blank without margins cut
 // into rowCount rows (from edge 1 towards edge 2) and columnCount pieces.
 // -1 unless rowCount > 0, row < rowCount, columnCount > 0, column < columnCount.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct VertexList {
 // The six lists of one sheet's turn; released when the turn ends.
 struct SheetLists {
     VertexList edgeA, edgeB, outerA, outerB, flange1, flange2;
+    bool boxBlank = false;  // outerA and outerB are the top and bottom of a box blank
     SheetLists() = default;
     SheetLists(const SheetLists&) = delete;
     SheetLists& operator=(const SheetLists&) = delete;
@@ -162,9 +164,12 @@ void SplitOutlineEdges(fw::TechSheet* sheet, int32_t k, SheetLists& w) {
 
 void BuildBlank(SheetLists& w, double side, double marginA, double marginB) {
     if (w.edgeA.Empty() || w.edgeB.Empty()) return;
-    fw::BuildBlankEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1,
-                        &w.outerA.items, &w.outerA.count, &w.outerB.items, &w.outerB.count, side,
-                        marginA, marginB);
+    const int built = fw::BuildBlankEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1,
+                                          &w.outerA.items, &w.outerA.count, &w.outerB.items,
+                                          &w.outerB.count, side, marginA, marginB);
+    w.boxBlank = built == 1 && !w.outerA.Empty() && !w.outerB.Empty() &&
+                 fw::BlankForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1, side) ==
+                     fw::kPieceFormBox;
 }
 
 void ReplaceEdgesByBlank(const Pass& p, SheetLists& w) {
@@ -202,9 +207,11 @@ void AddEdgeAllowances(const Pass& p, SheetLists& w) {
             fw::BuildEdgeAllowance(w.edgeB.items, w.edgeB.count, 0, &w.outerB.items,
                                    &w.outerB.count, p.opt.Value(kEdgeAllowanceB));
     }
+    if (type == 1) w.boxBlank = false;
     const int edges = p.opt.Choice(kEdgeAllowanceEdges);
     if (edges == 0) w.outerB.Release();
     if (edges == 1) w.outerA.Release();
+    if (edges == 0 || edges == 1) w.boxBlank = false;
 }
 
 // ---- steps 8 and 9 -----------------------------------------------------------------
@@ -356,7 +363,219 @@ void AppendSeamContour(fw::TechSheet* sheet, const VertexList& from, const Verte
     if (!to.Empty()) fw::AppendVertex(&c->vertices.items, &c->vertices.count, &to.First());
 }
 
+// ---- the box blank with seam flanges ---------------------------------------------------
+//
+// The box blank holds the whole development, so a flange on a seam starts
+// and ends inside it.  Its cut outline is the border of the box and the
+// flanges together: the sides of the box, with every stretch of a flange
+// that runs outside spliced in between the points where it leaves and
+// re-enters the box.  A flange wholly inside the box adds nothing.
+
+struct BoxFrame {
+    double x0, y0, x1, y1;
+    double Width() const { return x1 - x0; }
+    double Height() const { return y1 - y0; }
+    double Perimeter() const { return 2 * (Width() + Height()); }
+    bool Holds(const ContourVertex& v) const { return v.x >= x0 && v.x <= x1 && v.y >= y0 && v.y <= y1; }
+    // How far v lies outside (0 inside).
+    double Outside(const ContourVertex& v) const {
+        return std::max({x0 - v.x, v.x - x1, y0 - v.y, v.y - y1, 0.0});
+    }
+    // A point near the border put onto its nearest side, and its place on
+    // the border clockwise from the top left corner.
+    double Place(ContourVertex& v) const {
+        const double top = std::fabs(v.y - y1), right = std::fabs(v.x - x1), bottom = std::fabs(v.y - y0),
+                     left = std::fabs(v.x - x0);
+        const double nearest = std::min({top, right, bottom, left});
+        v.x = std::clamp(v.x, x0, x1);
+        v.y = std::clamp(v.y, y0, y1);
+        if (nearest == top) {
+            v.y = y1;
+            return v.x - x0;
+        }
+        if (nearest == right) {
+            v.x = x1;
+            return Width() + (y1 - v.y);
+        }
+        if (nearest == bottom) {
+            v.y = y0;
+            return Width() + Height() + (x1 - v.x);
+        }
+        v.x = x0;
+        return 2 * Width() + Height() + (v.y - y0);
+    }
+    // Clockwise from the top left.
+    std::pair<double, ContourVertex> Corner(int i) const {
+        ContourVertex c{};
+        const double at[4] = {0, Width(), Width() + Height(), 2 * Width() + Height()};
+        c.x = i == 0 || i == 3 ? x0 : x1;
+        c.y = i < 2 ? y1 : y0;
+        return {at[i], c};
+    }
+    // The corners passed on the way clockwise from place a to place b.
+    std::vector<ContourVertex> CornersBetween(double a, double b) const {
+        const double P = Perimeter();
+        auto ahead = [&](double s) { return std::fmod(std::fmod(s - a, P) + P, P); };
+        const double reach = ahead(b);
+        std::vector<std::pair<double, ContourVertex>> passed;
+        for (int i = 0; i < 4; ++i) {
+            const auto [s, c] = Corner(i);
+            const double d = ahead(s);
+            if (d > 0 && d < reach) passed.push_back({d, c});
+        }
+        std::sort(passed.begin(), passed.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+        std::vector<ContourVertex> out;
+        for (const auto& c : passed) out.push_back(c.second);
+        return out;
+    }
+};
+
+// The part [t0, t1] of a -> b inside the box; false when none is.
+bool ClipToBox(const ContourVertex& a, const ContourVertex& b, const BoxFrame& box, double* t0, double* t1) {
+    double lo = 0, hi = 1;
+    const double from[2] = {a.x, a.y}, d[2] = {b.x - a.x, b.y - a.y};
+    const double least[2] = {box.x0, box.y0}, most[2] = {box.x1, box.y1};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (from[k] < least[k] || from[k] > most[k]) return false;
+            continue;
+        }
+        double ta = (least[k] - from[k]) / d[k], tb = (most[k] - from[k]) / d[k];
+        if (ta > tb) std::swap(ta, tb);
+        lo = std::max(lo, ta);
+        hi = std::min(hi, tb);
+    }
+    if (lo > hi) return false;
+    *t0 = lo;
+    *t1 = hi;
+    return true;
+}
+
+// A stretch of a flange outside the box: it leaves the border at place s0
+// (its first point) and comes back at s1 (its last).
+struct Excursion {
+    std::vector<ContourVertex> points;
+    double s0 = 0, s1 = 0;
+};
+
+// The stretches of flange f outside the box; false when f does not start
+// and end inside it.
+bool FlangeExcursions(const VertexList& f, const BoxFrame& box, std::vector<Excursion>& out) {
+    if (f.Empty()) return true;
+    if (!box.Holds(f.First()) || !box.Holds(f.Last())) return false;
+    auto borderPoint = [](const ContourVertex& a, const ContourVertex& b, double t) {
+        ContourVertex v{};
+        v.x = a.x + t * (b.x - a.x);
+        v.y = a.y + t * (b.y - a.y);
+        return v;
+    };
+    Excursion cur;
+    bool outside = false;
+    auto finish = [&] {
+        double far = 0;
+        for (const ContourVertex& v : cur.points) far = std::max(far, box.Outside(v));
+        cur.s0 = box.Place(cur.points.front());
+        cur.s1 = box.Place(cur.points.back());
+        // A flange that only grazes the box's border leaves it as it is.
+        if (far > 1e-6) out.push_back(std::move(cur));
+        cur = Excursion{};
+    };
+    for (int32_t i = 0; i + 1 < f.count; ++i) {
+        const ContourVertex& a = f.items[i];
+        const ContourVertex& b = f.items[i + 1];
+        double t0 = 0, t1 = 0;
+        const bool meets = ClipToBox(a, b, box, &t0, &t1);
+        if (outside) {
+            if (!meets) {
+                cur.points.push_back(b);
+                continue;
+            }
+            cur.points.push_back(borderPoint(a, b, t0));
+            finish();
+            outside = false;
+        } else if (!meets) {
+            return false;
+        }
+        if (t1 < 1) {
+            cur.points.push_back(borderPoint(a, b, t1));
+            cur.points.push_back(b);
+            outside = true;
+        }
+    }
+    return !outside;
+}
+
+double RingArea(const std::vector<ContourVertex>& v) {
+    double a = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const ContourVertex& p = v[i];
+        const ContourVertex& q = v[(i + 1) % v.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+// The closed cut outline of the box blank (corners outerA first, outerA
+// last, outerB first, outerB last: clockwise) and the flanges; false when a
+// flange does not start and end inside the box or the stretches outside
+// overlap along the border (the outline is then assembled as usual).
+bool BoxAndFlanges(const SheetLists& w, std::vector<ContourVertex>& ring) {
+    const ContourVertex &tl = w.outerA.First(), &tr = w.outerA.Last(), &br = w.outerB.First(),
+                        &bl = w.outerB.Last();
+    if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y || !(tl.x < tr.x) || !(bl.y < tl.y))
+        return false;
+    const BoxFrame box{tl.x, bl.y, tr.x, tl.y};
+    const double P = box.Perimeter();
+    std::vector<Excursion> stretches;
+    if (!FlangeExcursions(w.flange1, box, stretches) || !FlangeExcursions(w.flange2, box, stretches))
+        return false;
+    // Each stretch stands in for the stretch of border that, with it, bounds
+    // the part of the flange outside the box (not the one that wraps round
+    // the box): the way round the border with the smaller area.
+    struct Splice {
+        double from, length;
+        std::vector<ContourVertex> points;
+    };
+    std::vector<Splice> splices;
+    for (Excursion& e : stretches) {
+        std::vector<ContourVertex> forward = e.points, backward = e.points;
+        const std::vector<ContourVertex> ahead = box.CornersBetween(e.s0, e.s1);
+        forward.insert(forward.end(), ahead.rbegin(), ahead.rend());
+        const std::vector<ContourVertex> behind = box.CornersBetween(e.s1, e.s0);
+        backward.insert(backward.end(), behind.begin(), behind.end());
+        if (std::fabs(RingArea(forward)) <= std::fabs(RingArea(backward))) {
+            splices.push_back({e.s0, std::fmod(std::fmod(e.s1 - e.s0, P) + P, P), std::move(e.points)});
+        } else {
+            std::reverse(e.points.begin(), e.points.end());
+            splices.push_back({e.s1, std::fmod(std::fmod(e.s0 - e.s1, P) + P, P), std::move(e.points)});
+        }
+    }
+    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
+    ring.clear();
+    if (splices.empty()) {
+        for (int i = 0; i < 4; ++i) ring.push_back(box.Corner(i).second);
+    }
+    for (size_t i = 0; i < splices.size(); ++i) {
+        const Splice& s = splices[i];
+        const Splice& next = splices[(i + 1) % splices.size()];
+        const double gap = std::fmod(std::fmod(next.from - s.from, P) + P, P);
+        if (splices.size() > 1 ? s.length > gap : s.length >= P) return false;
+        ring.insert(ring.end(), s.points.begin(), s.points.end());
+        const std::vector<ContourVertex> corners = box.CornersBetween(s.from + s.length, next.from);
+        ring.insert(ring.end(), corners.begin(), corners.end());
+    }
+    ring.push_back(ring.front());
+    return true;
+}
+
 void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
+    if (w.boxBlank && !w.outerA.Empty() && !w.outerB.Empty() && (!w.flange1.Empty() || !w.flange2.Empty())) {
+        std::vector<ContourVertex> ring;
+        if (BoxAndFlanges(w, ring)) {
+            AppendContourOf(sheet, ring.data(), int32_t(ring.size()), 1, 1);
+            return;
+        }
+    }
     AppendEdgeContour(p, sheet, w.CutA());
     AppendSeamContour(sheet, w.CutA(), w.flange1, w.CutB());
     AppendEdgeContour(p, sheet, w.CutB());

@@ -378,6 +378,32 @@ TEST(ChainLoops, CrossingOfTheFourthSegmentWithTheFirstReplacesTheLoop) {
     ReleaseArray(pts);
 }
 
+// The end test of a crossing is a length: a loop 1e-4 mm across at the end
+// of an edge 1000 mm long (a ten-millionth of it) goes, and a crossing
+// 5e-7 mm from the end of an edge 0.1 mm long is a touch and stays.
+TEST(ChainLoops, AnEndOfAnEdgeIsWithinOneMillionthOfAMillimetre) {
+    struct Case {
+        const char* name;
+        std::vector<XY> chain;
+        int count;  // after the removal
+    };
+    const double d = 1e-4;
+    const std::vector<Case> cases = {
+        {"loop at a long edge's end", {{0, 0}, {1000, 0}, {1000 - d, -d}, {1000 - d, 500}}, 3},
+        {"touch at a short edge's end",
+         {{0, 0}, {0.1, 0}, {0.1 - 5e-7, -0.05}, {0.1 - 5e-7, 0.05}, {0.05, 0.1}},
+         5},
+    };
+    for (const Case& c : cases) {
+        ContourVertex* v = nullptr;
+        int n = 0;
+        for (XY p : c.chain) AppendVertexXY(&v, &n, p.x, p.y);
+        EXPECT_EQ(RemoveSelfIntersections(&v, &n, 0, 1e-6), 1) << c.name;
+        EXPECT_EQ(n, c.count) << c.name;
+        ReleaseArray(v);
+    }
+}
+
 // A long chain of many loops, some inside others (a curtate curl whose
 // loops hold smaller curls): every loop is replaced as the search of every
 // later edge against every edge finds it, edge by edge from the first.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "cut_crossings.h"
+#include "orient.h"
 #include "variants.h"
 #include "figures/technology/tests/tech_fixture.h"
 
@@ -783,6 +785,54 @@ TEST(BlankShape, RectangleAlignedWithTheSeamsAtItsMargins) {
     const Box b = BoxOf(s.contours.items[0].vertices);
     EXPECT_NEAR(b.minX, 0, 1e-9);
     EXPECT_NEAR(b.maxY, 100, 1e-9);
+}
+
+// A development whose seams are neither parallel nor about one apex gets
+// the box blank; a seam flange reaching out of the box widens the blank's
+// cut outline by the flange's part outside it, and the outline runs along
+// the box's border and that part only, never through the box to the seam.
+TEST(BlankShape, BoxWithAFlangeOutsideIsTheBorderOfBoth) {
+    Options o;
+    o.Choice(kBlankSwitch, 1).Value(kBlankSideMargin, 5).Value(kBlankMarginA, 7).Value(kBlankMarginB, 9);
+    o.Choice(kSeamFlangeSwitch, 1).Choice(kSeamFlangeType, 0);
+    o.Value(kSeamFlangeWidth1, 20).Value(kSeamFlangeWidth2, 3);
+    Results res;
+    // Edge A from (0, 0) to (120, 0), edge B back from (150, 100) to (10, 80)
+    // with a fold that rays from the seams' apex meet three times.
+    fw::PlaneSheet* sheet = fw::AppendPlaneSheet(&res.plane);
+    for (int i = 0; i <= 12; ++i) fw::AppendPoint2XY(sheet->outline, 10.0 * i, 0);
+    const double edgeB[13][2] = {{150, 100}, {130, 100}, {110, 100}, {90, 100}, {70, 100}, {50, 100}, {75, 120},
+                                 {100, 140}, {70, 140}, {40, 140}, {10, 140}, {10, 110}, {10, 80}};
+    for (const auto& p : edgeB) fw::AppendPoint2XY(sheet->outline, p[0], p[1]);
+    fw::AppendPoint2XY(sheet->outline, 0, 0);
+    RunPlaneTechnology(kRectangleCornerPass, &o.in, &res.plane, &res.tech);
+    ASSERT_EQ(res.tech.sheets.count, 1);
+    const fw::TechSheet& s = res.tech.sheets.items[0];
+    ASSERT_TRUE(Closed(s.outline));
+    EXPECT_EQ(s.kind, 1);
+    // The box -5 .. 155 by -7 .. 149; flange 1 on the seam (120, 0) to
+    // (150, 100) stands 20 to its right, its outer corner at (150, 100) + 20 n
+    // beyond the box's right side; flange 2 (3 wide) stays inside.
+    const double len = std::hypot(30.0, 100.0), nx = 100 / len, ny = -30 / len;
+    const double cx = 120 + 20 * nx, cy = 20 * ny, dx = 150 + 20 * nx, dy = 100 + 20 * ny;
+    const Box b = BoxOf(s.outline);
+    EXPECT_NEAR(b.minX, -5, 1e-9);
+    EXPECT_NEAR(b.minY, -7, 1e-9);
+    EXPECT_NEAR(b.maxX, dx, 1e-9);
+    EXPECT_NEAR(b.maxY, 149, 1e-9);
+    std::vector<fig::test::Ring> rings(1);
+    for (int i = 0; i < s.outline.count; ++i) {
+        const fw::ContourVertex& v = s.outline.items[i];
+        rings[0].points.push_back({v.x, v.y});
+        const bool inside = v.x > -5 + 1e-9 && v.x < 155 - 1e-9 && v.y > -7 + 1e-9 && v.y < 149 - 1e-9;
+        EXPECT_FALSE(inside) << i << ": " << v.x << ", " << v.y;
+    }
+    EXPECT_TRUE(fig::test::RingCrossings(rings).empty());
+    // Its area: the box and the triangle of the flange beyond x = 155.
+    const double y1 = cy + (155 - cx) / (dx - cx) * (dy - cy);
+    const double y2 = dy + (155 - dx) / (150 - dx) * (100 - dy);
+    const double outside = 0.5 * (dx - 155) * (y2 - y1);
+    EXPECT_NEAR(std::fabs(fw::SignedArea(s.outline.items, s.outline.count, 0)), 160.0 * 156.0 + outside, 1e-6);
 }
 
 }  // namespace
