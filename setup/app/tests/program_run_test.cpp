@@ -6,6 +6,8 @@
 #include <sys/file.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "program_run_fixture.h"
 #include "settings_store.h"
@@ -137,16 +139,66 @@ TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
     fs::remove_all(Shots("repair"));
     const RunResult r = Run(installed, {"/repair"}, "106:click 2011", Shots("repair"));
     EXPECT_EQ(r.status, 0) << r.errors;
-    const std::string copy = Root() + "tmp/tduninst";
     const std::string log = Log();
-    EXPECT_NE(log.find("Command line: " + copy + " /repair"), std::string::npos) << log;
+    const std::smatch copyLine = [&] {
+        std::smatch m;
+        std::regex_search(log, m, std::regex("Command line: (" + Root() + "tmp/tduninst\\.[A-Za-z0-9]{6}/tduninst) /repair"));
+        return m;
+    }();
+    ASSERT_FALSE(copyLine.empty()) << log;
+    const std::string copy = copyLine[1];
     EXPECT_NE(log.find("Deleting temporary file."), std::string::npos);
     EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(fs::path(copy).parent_path()));
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
         << r.errors;
     EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(library));
+}
+
+// The installed setup started without $TMPDIR, traced: its copy is made
+// and run in a private folder inside the root, never under a fixed name in
+// a shared folder that another user could have planted.
+TEST_F(ProgramRunTest, TheTemporaryCopyIsMadeInAPrivateFolderInsideTheRoot) {
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string installed = Root() + "opt/Kelvaran/Taldrin 2026/setup";
+    ASSERT_TRUE(fs::exists(installed));
+    const std::string trace = Root() + "trace.txt";
+    withTmpdir = false;
+    launcher = "strace -f -qq -o " + Quote(trace) +
+               " -e trace=execve,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir ";
+    const RunResult r = Run(installed, {"/repair"}, "106:click 2011", "");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    std::istringstream lines(ReadFile(trace));
+    std::string line, copy, folder;
+    std::vector<std::string> shared;
+    bool madePrivately = false, createdExclusively = false, executed = false;
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        if (line.find("tduninst") == std::string::npos) continue;
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"re("(/[^"]*)")re")) && m[1].str().rfind(Root(), 0) != 0)
+            shared.push_back(line);
+        if (std::regex_search(line, m, std::regex(R"re(mkdir\("([^"]*/tduninst\.[A-Za-z0-9]{6})", 0700\))re"))) {
+            folder = m[1];
+            madePrivately = folder.rfind(Root() + "tmp/", 0) == 0;
+        }
+        if (std::regex_search(line, m, std::regex(R"re(open(at)?\(.*"([^"]*/tduninst)", ([^)]*)\))re")) &&
+            m[3].str().find("O_CREAT") != std::string::npos) {
+            copy = m[2];
+            createdExclusively = m[3].str().find("O_EXCL") != std::string::npos &&
+                                 m[3].str().find("O_NOFOLLOW") != std::string::npos;
+        }
+        if (!copy.empty() && line.find("execve(\"" + copy + "\"") != std::string::npos) executed = true;
+    }
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+    EXPECT_TRUE(madePrivately) << folder;
+    EXPECT_EQ(fs::path(copy).parent_path().string(), folder);
+    EXPECT_TRUE(createdExclusively);
+    EXPECT_TRUE(executed);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
+        << r.errors;
 }
 
 TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {

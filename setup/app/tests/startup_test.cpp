@@ -91,6 +91,8 @@ public:
         services.exec = [this](const std::string& program, const std::vector<std::string>& args) {
             execProgram = program;
             execArguments = args;
+            execBytes = ReadFile(program);
+            execFolderMode = fs::status(fs::path(program).parent_path()).permissions();
         };
         services.isRoot = [] { return true; };
         program = std::make_unique<SetupProgram>(std::move(arguments), std::move(services));
@@ -124,6 +126,8 @@ public:
     int wizardRuns = 0, languageAsked = 0, languageResult = 1;
     std::string execProgram;
     std::vector<std::string> execArguments;
+    std::string execBytes;
+    fs::perms execFolderMode = fs::perms::none;
 };
 
 std::string Text(int id) { return wizard::Text(id).toStdString(); }
@@ -282,26 +286,46 @@ TEST_F(StartupTest, RepairFromTheInstallFolderRelaunchesTheTemporaryCopy) {
     const std::string installed = WriteFile("opt/Kelvaran/Taldrin 2026/setup", "setup program bytes");
     environment.facts.modulePath = installed;
     configure = [](FakeStartupProducts& p) { p.installed[0] = true; };
-    // exec returns only when it fails: 1603.
+    // A name planted in the temporary folder is neither followed nor run.
+    fs::create_symlink(Root() + "victim", Root() + "tmp/tduninst");
+    fs::create_symlink(Root() + "victim", Root() + "tmp/tduninst.new");
+    // exec returns only when it fails: 1603, and the copy is gone again.
     EXPECT_EQ(Run({"/repair", "/installdir=" + installed + ".d"}), 1603);
-    const std::string copy = Root() + "tmp/tduninst";
-    EXPECT_EQ(execProgram, copy);
+    // The copy is made in a private folder of its own, on a test root the
+    // root's temporary folder whatever $TMPDIR says.
+    const std::string copy = execProgram;
+    const std::string folder = fs::path(copy).parent_path().string();
+    EXPECT_EQ(fs::path(copy).filename(), "tduninst");
+    EXPECT_EQ(fs::path(folder).parent_path().string() + "/", Root() + "tmp/");
+    EXPECT_EQ(fs::path(folder).filename().string().rfind("tduninst.", 0), 0u) << folder;
+    EXPECT_EQ(execFolderMode, fs::perms::owner_all);
     EXPECT_EQ(execArguments, (std::vector<std::string>{"/repair", "/installdir=" + copy + ".d"}));
-    EXPECT_EQ(ReadFile(copy), "setup program bytes");
+    EXPECT_EQ(execBytes, "setup program bytes");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(Root() + "victim"));
     EXPECT_EQ(wizardRuns, 0);
 
-    // The copy itself runs the wizard and deletes itself at its end.
+    // The copy itself runs the wizard and deletes itself and its folder at
+    // its end.
+    fs::create_directory(folder);
+    WriteFile(copy.substr(Root().size()), "setup program bytes");
     environment.facts.modulePath = copy;
     EXPECT_EQ(Run({"/repair"}), 0);
     EXPECT_EQ(wizardRuns, 1);
     EXPECT_TRUE(program->IsTemporaryCopy());
     EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(folder));
     EXPECT_NE(Log().find("Deleting temporary file."), std::string::npos);
+    // A program of that name elsewhere is not the copy.
+    WriteFile("elsewhere/tduninst.abcdef/tduninst", "x");
+    environment.facts.modulePath = Root() + "elsewhere/tduninst.abcdef/tduninst";
+    EXPECT_EQ(Run({"/repair"}), 0);
+    EXPECT_FALSE(program->IsTemporaryCopy());
 }
 
 TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
-    const std::string copy = Root() + "tmp/tduninst";
-    WriteFile("tmp/tduninst", "copy");
+    const std::string copy = Root() + "tmp/tduninst.Ab12Cd/tduninst";
+    WriteFile("tmp/tduninst.Ab12Cd/tduninst", "copy");
     environment.facts.modulePath = copy;
     configure = [](FakeStartupProducts& p) { p.installed[0] = true; };
     const struct {
@@ -310,7 +334,7 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
     } cases[] = {{true, true, 1641, 1}, {true, false, 3010, 1}, {false, true, 3010, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        WriteFile("tmp/tduninst", "copy");
+        WriteFile("tmp/tduninst.Ab12Cd/tduninst", "copy");
         power.requests = 0;
         power.accept = c.accept;
         EXPECT_EQ(Run({"/repair"},

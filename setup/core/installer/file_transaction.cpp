@@ -148,6 +148,19 @@ void FaultPoint(const char* point) {
     if (killAt > 0 && ++passed == killAt) raise(SIGKILL);
 }
 
+void StopPoint(const std::string& path) {
+    // Whole-program tests hold a run inside its transaction by its
+    // environment: on a test root, $TALDRIN_SETUP_STOP_AT=NAME stops the
+    // process (SIGSTOP) before it places a file whose path ends with NAME,
+    // until the test lets it go on (SIGCONT).
+    static const std::string stopAt = [] {
+        const char* root = std::getenv("TALDRIN_SETUP_ROOT");
+        const char* at = std::getenv("TALDRIN_SETUP_STOP_AT");
+        return root && root[0] == '/' && at ? std::string(at) : std::string();
+    }();
+    if (!stopAt.empty() && path.size() >= stopAt.size() && path.ends_with(stopAt)) raise(SIGSTOP);
+}
+
 int CreatePrivateFile(const std::string& path, const char* tag, std::string& privatePath, std::string& error) {
     std::string pattern = Folder(path) + "/." + Name(path) + "." + tag + "XXXXXX";
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -254,6 +267,7 @@ bool FileTransaction::PlaceFile(const std::string& path, std::string_view bytes,
     if (!CreateFolder(Folder(path), error)) return false;
     const bool replacing = Exists(path);
     if (!Journal(replacing ? "replace" : "place", path, {}, error)) return false;
+    StopPoint(path);
     std::string temporary;
     const int fd = CreatePrivateFile(path, kNewTag, temporary, error);
     if (fd < 0) return false;

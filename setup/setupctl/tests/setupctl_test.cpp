@@ -46,16 +46,39 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_EQ(ReadFile(answers), text);
 }
 
-TEST_F(SetupctlTest, ARelativeOrEmptyRootIsRefused) {
+TEST_F(SetupctlTest, ARootThatIsNotAFolderOfItsOwnIsRefused) {
     const std::string root = Root();
-    for (const char* value : {"", "rel"}) {
-        ::setenv("TALDRIN_SETUP_ROOT", value, 1);
-        const int status = Run({"run", "--mode=1", "/language=1033"});
+    std::filesystem::create_symlink("/", root + "machine");
+    std::filesystem::create_directories(root + "real");
+    std::filesystem::create_symlink(root + "real", root + "other");
+    const struct {
+        std::string value, problem;
+    } cases[] = {
+        {"", "a test root must be an absolute folder (unset it to change this computer)."},
+        {"rel", "a test root must be an absolute folder (unset it to change this computer)."},
+        // The machine's own root under another name.
+        {"//", "which is this computer's own root folder"},
+        {"/tmp/..", "which is this computer's own root folder"},
+        {root + "machine", "which is this computer's own root folder"},
+        {root + "machine/", "which is this computer's own root folder"},
+        {root + "real/../machine/etc/..", "which is this computer's own root folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ::setenv("TALDRIN_SETUP_ROOT", c.value.c_str(), 1);
+        const int status = Run({"settings", "dump", "machine"});
         ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
-        EXPECT_EQ(status, 1) << value;
-        EXPECT_EQ(output, std::string("setupctl: TALDRIN_SETUP_ROOT is \"") + value +
-                              "\": a test root must be an absolute folder (unset it to change this computer).\n");
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(output.rfind("setupctl: TALDRIN_SETUP_ROOT is \"" + c.value + "\"", 0), 0u) << output;
+        EXPECT_NE(output.find(c.problem), std::string::npos) << output;
+        EXPECT_EQ(output.find("registry.reg"), std::string::npos) << output;
     }
+    // A link to a folder of its own is that folder, named as resolved.
+    ::setenv("TALDRIN_SETUP_ROOT", (root + "other//").c_str(), 1);
+    const int status = Run({"settings", "dump", "machine"});
+    ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.rfind("; machine hive: " + root + "real/etc/opt/Kelvaran/registry.reg\n", 0), 0u) << output;
 }
 
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
