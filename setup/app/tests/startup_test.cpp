@@ -238,6 +238,15 @@ TEST_F(StartupTest, ASecondInstanceEndsWith1618WhileTheFirstGoesOn) {
     EXPECT_EQ(secondBoxes, std::vector<std::string>{Text(1000)});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(lockPath));
+    // The lock is taken before anything reads the installed products.
+    bool lockedWhenRead = false;
+    configure = [&](FakeStartupProducts&) {
+        const int other = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+        lockedWhenRead = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0;
+        if (other >= 0) ::close(other);
+    };
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_TRUE(lockedWhenRead);
     // The lock is free again after the end.
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);

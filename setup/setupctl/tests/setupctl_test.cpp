@@ -1,5 +1,10 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -270,6 +275,60 @@ TEST_F(KilledRunTest, AFirstInstallationKilledInPlenixIsCompletedByTheNextRun) {
         ASSERT_TRUE(KilledAt(at, install));
         ExpectCompletedAfterKill(install, repair, complete);
     }
+}
+
+// A second setup while an installation is inside its Plenix transaction
+// (held there by the stop point): every command that reads the products
+// says that another setup is running and ends 1618, changing nothing; the
+// first run then goes on to a complete installation.
+TEST_F(KilledRunTest, ASecondSetupWhileAnInstallationRunsEndsWith1618AndChangesNothing) {
+    if (!std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg")) GTEST_SKIP() << "no Plenix package built";
+    const std::vector<std::string> install = {"run", "--mode=1", "/language=1033", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    ResetRoot();
+
+    setenv("TALDRIN_SETUP_STOP_AT", "/Figures/017000.txt", 1);
+    const std::string firstOut = Root() + "first.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, firstOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> words = {SETUPCTL};
+    words.insert(words.end(), install.begin(), install.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t first = 0;
+    const int spawned = posix_spawn(&first, SETUPCTL, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("TALDRIN_SETUP_STOP_AT");
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(status)) << ReadFile(firstOut);
+    const auto during = Installed(Root());
+    ASSERT_TRUE(during.count("leftover var/lib/Kelvaran/installer/transaction.journal"));
+    ASSERT_TRUE(std::any_of(during.begin(), during.end(),
+                            [](const auto& f) { return f.first.rfind("opt/Kelvaran/Plenix 2026/", 0) == 0; }));
+
+    const std::vector<std::vector<std::string>> seconds = {
+        {"detect", medium}, {"plan", medium}, {"run", "--action=repair", medium}, install};
+    for (const auto& second : seconds) {
+        SCOPED_TRACE(second[0] + (second.size() > 1 ? " " + second[1] : ""));
+        EXPECT_EQ(Run(second), 18) << output;  // 1618
+        EXPECT_NE(output.find("setupctl: Taldrin Setup is already running and cannot be launched more than once"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(Installed(Root()), during);
+    }
+
+    kill(first, SIGCONT);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(firstOut);
+    EXPECT_EQ(Installed(Root()), complete);
+    // Afterwards a second run goes on as usual.
+    EXPECT_EQ(Run({"detect", medium}), 0) << output;
 }
 
 // A first installation on a test root, traced: it starts no program and
