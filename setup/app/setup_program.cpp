@@ -86,7 +86,11 @@ bool SetupProgram::InitInstance() {
         return false;
     }
     const CSetupCommandLineInfo commandLine = CSetupCommandLineInfo::Parse(arguments_);
-    if (app_.ApplyCommandLine(commandLine) != 0) return false;  // 1610, no message
+    if (app_.ApplyCommandLine(commandLine) != 0) {
+        // 1610: the reason is shown, as setupctl prints it.
+        if (!app_.GetConfigError().empty()) ShowMessage(QString::fromStdString(app_.GetConfigError()));
+        return false;
+    }
     if (app_.IsResuming()) setup::RemoveResumeRegistration();
     const sys::OsRelease& os = facts.os;
     app_.LogFormat("OS version: %s %d.%d.%d (%s)", os.id.c_str(), os.major, os.minor, os.patch, os.prettyName.c_str());

@@ -110,10 +110,25 @@ TEST_F(ProgramRunTest, StartUpFailuresWithoutADisplay) {
     r = Run(Medium(), {"/uninstall"}, "", "", false);
     EXPECT_EQ(r.status, 5);  // 1605
     EXPECT_NE(r.errors.find("Setup can't find a version of Taldrin on your computer."), std::string::npos);
-    WriteFile("answers.ini", "[OPTIONS]\nINSTALLMODE=0\n");
-    r = Run(Medium(), {"/config=" + Root() + "answers.ini"}, "", "", false);
-    EXPECT_EQ(r.status, 10);  // 1610, no message
-    EXPECT_EQ(r.errors, "Exit code: 1610\n");
+    // A refused answer file: 1610 with the reason, the text the file has
+    // named.
+    const struct {
+        std::string text, reason;
+    } answerFiles[] = {
+        {"[OPTIONS]\nINSTALLMODE=0\n", "answers.ini: INSTALLMODE \"0\" is not 1, 2 or 3"},
+        {"[OPTIONS]\nINSTALLMODE=one\n", "answers.ini: INSTALLMODE \"one\" is not 1, 2 or 3"},
+        {"[SETUP]\nINSTALLMODE=1\n", "answers.ini: INSTALLMODE is in [SETUP], not in [OPTIONS]"},
+        {"[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=\n", "answers.ini: SERVERNAME is empty"},
+        {"[OPTIONS]\nINSTALLMODE=1\nINSTALLDIR=opt/T/\n", "answers.ini: INSTALLDIR \"opt/T/\" is not an absolute folder"},
+    };
+    for (const auto& a : answerFiles) {
+        SCOPED_TRACE(a.text);
+        WriteFile("answers.ini", a.text);
+        r = Run(Medium(), {"/config=" + Root() + "answers.ini"}, "", "", false);
+        EXPECT_EQ(r.status, 10);  // 1610
+        EXPECT_NE(r.errors.find(a.reason), std::string::npos) << r.errors;
+        EXPECT_EQ(LastLine(r.errors), "Exit code: 1610");
+    }
     WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"11\"\n");
     r = Run(Medium(), {}, "", "", false);
     EXPECT_EQ(r.status, 33);  // 1633

@@ -147,6 +147,9 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     for (const char* table : {"Parts", "Plates", "Profiles", "NestingPlans", "Workspaces", "Config"})
         EXPECT_NE(schema.find(table), std::string::npos) << table << " in " << schema;
     EXPECT_NE(LastLog().find("InitDB: Creating database tables"), std::string::npos);
+    // Every action is logged by its name, the Ferrowl packages too.
+    EXPECT_EQ(LastLog().find("Validating action: \r\n"), std::string::npos) << LastLog();
+    EXPECT_NE(LastLog().find("Validating action: Ferrowl 25.1\r\n"), std::string::npos) << LastLog();
 
     // Again: a configure run that finds the schema current and still
     // renews the indices, views and statistics.
@@ -373,6 +376,69 @@ TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRo
     EXPECT_EQ(executions, 1);  // setupctl itself
     EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
     EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
+}
+
+// A first installation traced for its flushes: every file renamed into
+// place (product files, records, cached packages, settings) was flushed
+// before its rename and its folder right after, and every journal line is
+// flushed before the next change.
+TEST_F(SetupctlRunTest, EveryFilePlacedAndEveryJournalLineReachesTheDiskBeforeItCounts) {
+    std::filesystem::create_directories(Root() + "tmp");
+    const std::string trace = Root() + "trace.txt";
+    const std::vector<std::string> command = {
+        "env", "TMPDIR=" + Root() + "tmp", "strace", "-f", "-qq", "-y", "-s", "0", "-o", trace,
+        "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,write", SETUPCTL, "run", "--mode=1", "--option=none",
+        "/language=1033", medium};
+    const std::string out = Tool(command);
+    ASSERT_NE(out.find("Exit code: 0\n"), std::string::npos) << out;
+
+    struct Call {
+        std::string pid, name, text;
+    };
+    std::vector<Call> calls;
+    std::istringstream lines(ReadFile(trace));
+    std::string line;
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        std::smatch head;
+        if (std::regex_search(line, head, std::regex(R"(^(\d+)\s+(\w+)\()"))) calls.push_back({head[1], head[2], line});
+    }
+    // The next flush of the same thread after call `i`: the fd's path.
+    const auto nextFlush = [&](std::size_t i) -> std::string {
+        for (std::size_t j = i + 1; j < calls.size(); ++j) {
+            if (calls[j].pid != calls[i].pid || (calls[j].name != "fsync" && calls[j].name != "fdatasync")) continue;
+            std::smatch m;
+            return std::regex_search(calls[j].text, m, std::regex(R"(\(\d+<([^>]*)>\))")) ? m[1].str() : "?";
+        }
+        return "none";
+    };
+    int renames = 0, journalLines = 0;
+    std::vector<std::string> unflushed;
+    std::set<std::string> flushed;  // files flushed so far
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        std::smatch m;
+        if (c.name == "fsync" || c.name == "fdatasync") {
+            if (std::regex_search(c.text, m, std::regex(R"(\(\d+<([^>]*)>\))"))) flushed.insert(m[1]);
+        } else if (c.name.rfind("rename", 0) == 0 && c.text.find(") = 0") != std::string::npos) {
+            std::vector<std::string> paths;
+            const std::regex quoted(R"re("([^"]*)")re");
+            for (std::sregex_iterator q(c.text.begin(), c.text.end(), quoted), end; q != end; ++q) paths.push_back((*q)[1]);
+            if (paths.size() != 2 || paths[1].rfind(Root(), 0) != 0) continue;
+            ++renames;
+            const std::string folder = std::filesystem::path(paths[1]).parent_path().string();
+            if (!flushed.count(paths[0])) unflushed.push_back("not flushed before its rename: " + c.text);
+            if (nextFlush(i) != folder) unflushed.push_back("folder not flushed after: " + c.text);
+        } else if (c.name == "write" && c.text.find("transaction.journal>") != std::string::npos) {
+            ++journalLines;
+            if (nextFlush(i).find("transaction.journal") == std::string::npos)
+                unflushed.push_back("journal line not flushed: " + c.text);
+        }
+    }
+    EXPECT_GT(renames, 5);
+    EXPECT_GT(journalLines, 20);
+    EXPECT_TRUE(unflushed.empty()) << unflushed.size() << " of " << renames + journalLines << ": "
+                                   << ::testing::PrintToString(std::vector<std::string>(
+                                          unflushed.begin(), unflushed.begin() + std::min<long>(8, long(unflushed.size()))));
 }
 
 // The setup switches and the choices of the setup program, in a headless

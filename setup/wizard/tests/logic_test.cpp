@@ -357,6 +357,13 @@ TEST(WizardTables, FinishTextByActionAndState) {
     EXPECT_EQ(FinishTextId(kPackageInstall, kPackageUninstall, kStateNone), 15);
     EXPECT_EQ(FinishTextId(kPackageInstall, kPackageNone, kStateReboot), 11);
     EXPECT_EQ(FinishTextId(kPackageNone, kPackageNone, kStateFailed), 0);
+    // The text names the product whose action it reports.
+    EXPECT_TRUE(FinishTextNamesOption(kPackageNone, kPackageUninstall));
+    EXPECT_TRUE(FinishTextNamesOption(kPackageConfigure, kPackageUninstall));
+    EXPECT_TRUE(FinishTextNamesOption(kPackageNone, kPackageInstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageUninstall, kPackageUninstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageInstall, kPackageInstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageInstall, kPackageNone));
 }
 
 TEST(WizardTables, OverlaysOfTheInitializationAndFinishPages) {
