@@ -73,7 +73,7 @@ TEST_F(ProgramRunTest, LanguageSevenShowsGermanOnEveryPage) {
     EXPECT_EQ(PageTexts(r.errors, 101), "");  // the switch chose the language
     const std::pair<int, const char*> pages[] = {
         {100, "Bitte warten Sie, während Setup die benötigten Dateien vorbereitet"},
-        {121, "Lesen Sie die Taldrin-Readme-Informationen"},
+        {121, "Taldrin-Readme-Informationen lesen"},
         {102, "Ich &akzeptiere die Bedingungen dieses Vertrags"},
         {103, "Installationsmodus wählen"},
         {111, "Installation anpassen"},

@@ -138,7 +138,7 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
         std::vector<std::string> arguments;
         std::function<void(StartupTest&)> prepare;
         std::function<void(FakeStartupProducts&)> products;
-        int code, message;  // message 0: none
+        int code, message;  // message 0: none; -4: the answer file's fault
     };
     const std::vector<Case> cases = {
         {"uninstall without the product", {"/uninstall"}, nullptr, nullptr, 1605, 1005},
@@ -146,8 +146,8 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
         {"option only without the product", {"/uninstall=OU"}, nullptr,
          [](FakeStartupProducts& p) { p.installed[1] = true; }, 1605, 1005},
         {"answer file with install mode 0", {"/config=" + Root() + "config.ini"},
-         [](StartupTest& t) { t.WriteFile("config.ini", "[OPTIONS]\nINSTALLMODE=0\n"); }, nullptr, 1610, 0},
-        {"missing answer file", {"/config=" + Root() + "none.ini"}, nullptr, nullptr, 1610, 0},
+         [](StartupTest& t) { t.WriteFile("config.ini", "[OPTIONS]\nINSTALLMODE=0\n"); }, nullptr, 1610, -4},
+        {"missing answer file", {"/config=" + Root() + "none.ini"}, nullptr, nullptr, 1610, -4},
         {"old system", {}, [](StartupTest& t) { t.environment.facts.os.major = 11; }, nullptr, 1633, 1019},
         {"other system", {}, [](StartupTest& t) { t.environment.facts.os.id = "fedora"; t.environment.facts.os.major = 40; },
          nullptr, 1633, 1019},
@@ -189,6 +189,10 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
                 EXPECT_EQ(boxes.shown[0].text, Text(c.message));
             } else if (c.message == -2) {
                 EXPECT_EQ(boxes.shown[0].text, "prerequisites missing");
+            } else if (c.message == -4) {
+                // The answer file's fault, as setupctl prints it.
+                EXPECT_FALSE(program->App().GetConfigError().empty());
+                EXPECT_EQ(boxes.shown[0].text, program->App().GetConfigError());
             }
         }
         const std::string log = Log();
