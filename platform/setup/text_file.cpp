@@ -134,11 +134,11 @@ bool SyncFolder(const std::string& folder) {
 }
 
 bool RenameDurably(int fd, const std::string& privatePath, const std::string& path) {
-    bool ok = fsync(fd) == 0;
-    int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
-        errno = saved ? saved : errno;
+    const bool synced = fsync(fd) == 0;
+    const int syncError = synced ? 0 : errno;
+    const bool closed = close(fd) == 0;
+    if (!synced || !closed) {
+        if (!synced) errno = syncError;
         return false;
     }
     if (rename(privatePath.c_str(), path.c_str()) != 0) return false;
