@@ -65,6 +65,27 @@ std::optional<std::string> Profile::Get(std::string_view section, std::string_vi
     return std::nullopt;
 }
 
+bool Profile::HasKey(std::string_view section, std::string_view key) const {
+    for (const Section& s : sections_) {
+        if (!s.header || !EqualsIgnoringCase(s.name, section)) continue;
+        for (const Line& line : s.lines)
+            if (!line.key.empty() && EqualsIgnoringCase(line.key, key)) return true;
+        return false;
+    }
+    return false;
+}
+
+std::vector<std::string> Profile::SectionsWith(std::string_view key) const {
+    std::vector<std::string> names;
+    for (const Section& s : sections_)
+        for (const Line& line : s.lines)
+            if (s.header && !line.key.empty() && !line.value.empty() && EqualsIgnoringCase(line.key, key)) {
+                names.push_back(s.name);
+                break;
+            }
+    return names;
+}
+
 bool Profile::Set(std::string_view section, std::string_view key, std::string_view value, std::string& error) {
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         error = "the value of " + std::string(key) + " holds a line break";

@@ -25,6 +25,10 @@ public:
 
     // The value of a present key; nullopt when it is missing or empty.
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // Whether the section has a line for the key, also one with an empty value.
+    bool HasKey(std::string_view section, std::string_view key) const;
+    // The names of the sections that hold a present key (as written).
+    std::vector<std::string> SectionsWith(std::string_view key) const;
 
     // Sets a key, adding the section and key when they are missing.  A value
     // that would not read back as given (blanks or quotes at its ends) is

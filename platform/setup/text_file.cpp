@@ -111,13 +111,42 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
         ok = n > 0;
         if (ok) done += std::size_t(n);
     }
-    ok = ok && fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (close(fd) == 0) && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = path + ": " + std::strerror(ok ? errno : savedErrno);
+    if (!ok) {
+        error = path + ": " + std::strerror(errno);
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    if (RenameDurably(fd, temp, path)) return true;
+    error = path + ": " + std::strerror(errno);
     unlink(temp.c_str());
     return false;
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
+}
+
+bool RenameDurably(int fd, const std::string& privatePath, const std::string& path) {
+    const bool synced = fsync(fd) == 0;
+    const int syncError = synced ? 0 : errno;
+    const bool closed = close(fd) == 0;
+    if (!synced || !closed) {
+        if (!synced) errno = syncError;
+        return false;
+    }
+    if (rename(privatePath.c_str(), path.c_str()) != 0) return false;
+    const std::size_t slash = path.rfind('/');
+    // The rename is done; a folder that cannot be flushed only loses the
+    // guarantee, not the file.
+    SyncFolder(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash));
+    return true;
 }
 
 bool IsUtf8(std::string_view bytes) {

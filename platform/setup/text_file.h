@@ -40,6 +40,17 @@ ReadStatus ReadTextLines(const std::string& path, std::vector<std::string>& line
 // Missing parent folders are created.  false with `error` on failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
 
+// Puts a file written under a private name in place durably: the file
+// (open at `fd`) is flushed to disk and closed, renamed over `path`, and
+// then the folder is flushed, so that after a power cut `path` holds the old
+// file or the whole new one, never an empty one.  `fd` is closed in every
+// case; on failure the private file is left to the caller.  false with
+// errno set.
+bool RenameDurably(int fd, const std::string& privatePath, const std::string& path);
+// Flushes a folder's entries to disk (after a file in it was made,
+// renamed or removed).
+bool SyncFolder(const std::string& folder);
+
 // Creates a folder with every missing parent; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
 

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "dotted_version.h"
+#include "installer.h"
 #include "message_box.h"
 #include "prerequisites.h"
 #include "run_end.h"
@@ -24,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLockName = "TD26_SetupBootstrapper.lock";
 constexpr const char* kCopyName = "tduninst";
 constexpr const char* kFirewallName = "Taldrin Setup";
 
@@ -85,7 +86,11 @@ bool SetupProgram::InitInstance() {
         return false;
     }
     const CSetupCommandLineInfo commandLine = CSetupCommandLineInfo::Parse(arguments_);
-    if (app_.ApplyCommandLine(commandLine) != 0) return false;  // 1610, no message
+    if (app_.ApplyCommandLine(commandLine) != 0) {
+        // 1610: the reason is shown, as setupctl prints it.
+        if (!app_.GetConfigError().empty()) ShowMessage(QString::fromStdString(app_.GetConfigError()));
+        return false;
+    }
     if (app_.IsResuming()) setup::RemoveResumeRegistration();
     const sys::OsRelease& os = facts.os;
     app_.LogFormat("OS version: %s %d.%d.%d (%s)", os.id.c_str(), os.major, os.minor, os.patch, os.prettyName.c_str());
@@ -101,6 +106,20 @@ bool SetupProgram::InitInstance() {
     wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
     if (!app_.IsOsAtLeast("debian", 12, 0, 0)) return Fail(1633, 1019);
 
+    // One setup at a time, for the wizard and setupctl alike: the lock is
+    // taken before anything reads the installed products (and settles what
+    // a killed run left), and held to the end of the process (an exec hands
+    // it on to the copy, since it is closed on exec).
+    std::string lockError;
+    if (const int begun = installer::BeginSetupRun(lock_, lockError); begun != 0) {
+        if (begun == installer::kInstallAlreadyRunning) {
+            app_.LogResourceText(1000);
+            return Fail(1618, 1000);
+        }
+        app_.LogFormat("%s", lockError.c_str());
+        ShowMessage(QString::fromStdString(lockError));
+        return Fail(1603);
+    }
     products_ = services_.makeProducts(app_);
     StartupProducts& products = *products_;
     if (!products.Detect(Product::Primary) && !commandLine.uninstall)
@@ -109,20 +128,6 @@ bool SetupProgram::InitInstance() {
     if (app_.Options().region == -1) app_.Options().region = RegionFromNation(facts.nation);
     if (app_.Options().language != 0) wizard::LoadSatellite(app_.Options().language, facts.uiLanguage);
 
-    // One setup at a time: the lock is held to the end of the process (and
-    // left to the copy by exec, since it is closed on exec).
-    const std::string runFolder = sys::RootedPath(sys::kRunFolder);
-    std::error_code ignored;
-    fs::create_directories(runFolder, ignored);
-    lockFd_ = ::open((runFolder + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) {
-        app_.LogFormat("Cannot open the setup lock: %s", std::strerror(errno));
-    } else if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
-        app_.LogResourceText(1000);
-        return Fail(1618, 1000);
-    }
     if (DottedVersion::Parse(products.EngineVersion()) < DottedVersion::Parse("3.1.0.0")) return Fail(1613, 1002);
     if (!products.Detect(Product::Option) && !commandLine.uninstall)
         return Fail(products.DetectError(Product::Option), 1018);
@@ -191,10 +196,25 @@ bool SetupProgram::DecideActions() {
     return true;
 }
 
+std::string SetupProgram::CopyBaseFolder() const {
+    // On a test root the copy stays inside the root, whatever $TMPDIR says.
+    return sys::SetupRoot() == "/" ? app_.GetTempFolder() : sys::RootedPath("/tmp/");
+}
+
+bool SetupProgram::IsCopyPath(const std::string& path) const {
+    const fs::path program(path), folder = program.parent_path();
+    const std::string folderName = folder.filename().string();
+    if (program.filename() != kCopyName || folderName.size() != std::strlen(kCopyName) + 7 ||
+        folderName.rfind(std::string(kCopyName) + ".", 0) != 0)
+        return false;
+    std::error_code ignored;
+    return fs::weakly_canonical(folder.parent_path(), ignored) ==
+           fs::weakly_canonical(fs::path(CopyBaseFolder()).parent_path(), ignored);
+}
+
 bool SetupProgram::RelaunchFromTemp() {
     const std::string& modulePath = app_.GetModulePath();
-    const std::string copyPath = app_.GetTempFolder() + kCopyName;
-    if (modulePath == copyPath) {
+    if (IsCopyPath(modulePath)) {
         isTemporaryCopy_ = true;
         return true;
     }
@@ -204,24 +224,46 @@ bool SetupProgram::RelaunchFromTemp() {
         (p != kPackageConfigure && p != kPackageRepair && p != kPackageUninstall))
         return true;
     // Setup runs from the folder the action changes or removes: it goes on
-    // as a copy in the temporary folder, with the same arguments.
+    // as a copy with the same arguments.  The copy is made in a folder of
+    // its own (mkdtemp, mode 0700), never under a fixed name in the shared
+    // temporary folder, where another user could have put a file or a link
+    // that root would then overwrite or run.
+    const std::string base = CopyBaseFolder();
+    std::error_code error;
+    if (sys::SetupRoot() != "/") fs::create_directories(base, error);
+    std::string folder = base + kCopyName + ".XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        app_.LogFormat("Cannot create a folder in %s: %s", base.c_str(), std::strerror(errno));
+        return Fail(1632);
+    }
+    const std::string copyPath = folder + "/" + kCopyName;
+    const int in = ::open(modulePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    bool copied = in >= 0 && out >= 0;
+    char buffer[1 << 16];
+    for (ssize_t n; copied && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        copied = n > 0 && ::write(out, buffer, std::size_t(n)) == n;
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) copied = ::close(out) == 0 && copied;
+    if (!copied) {
+        app_.LogFormat("Cannot copy %s to %s: %s", modulePath.c_str(), copyPath.c_str(), std::strerror(errno));
+        ::unlink(copyPath.c_str());
+        ::rmdir(folder.c_str());
+        return Fail(1632);
+    }
     std::vector<std::string> arguments;
     for (std::string argument : arguments_) {
         for (std::size_t at = 0; (at = argument.find(modulePath, at)) != std::string::npos; at += copyPath.size())
             argument.replace(at, modulePath.size(), copyPath);
         arguments.push_back(std::move(argument));
     }
-    std::error_code error;
-    const std::string temporary = copyPath + ".new";
-    fs::copy_file(modulePath, temporary, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(temporary, copyPath, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return Fail(1632);
-    }
     app_.CloseLog();
     wizard::UnloadSatellite();
     services_.exec(copyPath, arguments);
+    ::unlink(copyPath.c_str());
+    ::rmdir(folder.c_str());
     return Fail(1603);
 }
 
@@ -268,14 +310,13 @@ void SetupProgram::End() {
     ended_ = true;
     CSQLServerPackage::StopTestRootCluster(app_);
     wizard::UnloadSatellite();
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
-    }
+    lock_.Release();
     if (isTemporaryCopy_) {
         app_.LogLine("Deleting temporary file.");
         if (::unlink(app_.GetModulePath().c_str()) != 0)
             app_.LogFormat("Deleting %s failed: %s", app_.GetModulePath().c_str(), std::strerror(errno));
+        // The private folder it ran from goes with it.
+        ::rmdir(fs::path(app_.GetModulePath()).parent_path().c_str());
     }
     app_.CloseLog();
 }

@@ -12,6 +12,7 @@
 
 #include "language_dialog.h"
 #include "run_end.h"
+#include "setup_lock.h"
 #include "setup_app.h"
 #include "startup_products.h"
 
@@ -58,6 +59,10 @@ private:
     bool Fail(int code, int messageId = 0);
     bool DecideActions();
     bool RelaunchFromTemp();
+    // The folder the relaunch copy's private folder is made in.
+    std::string CopyBaseFolder() const;
+    // The copy's path: <base>tduninst.XXXXXX/tduninst.
+    bool IsCopyPath(const std::string& path) const;
     bool PrepareByAction();
     void End();
 
@@ -65,7 +70,7 @@ private:
     ProgramServices services_;
     CSetupApp app_;
     std::unique_ptr<StartupProducts> products_;
-    int lockFd_ = -1;
+    platform::sys::SetupLock lock_;
     bool isTemporaryCopy_ = false;
     bool ended_ = false;
 };

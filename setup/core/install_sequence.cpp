@@ -103,7 +103,9 @@ void CInstallSequence::ShowStatusText(const std::optional<std::string>& text) {
 
 void CInstallSequence::ReportError(CInstallAction& action, IProgressHandler& handler, const char* logFormat) {
     handler.MessageBox(ErrorMessage(action), action.GetName(), kWarningBox);
-    app_.SetError(action.GetErrorCode());
+    // A step's own error number (the share command's status 2, a system
+    // error) is logged; setup ends with 1603 as for any failed step.
+    app_.SetError(IsInstallerFailureCode(action.GetErrorCode()) ? action.GetErrorCode() : 1603);
     app_.LogFormat(logFormat, action.GetErrorCode(), action.GetErrorText().c_str());
 }
 

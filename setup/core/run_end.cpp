@@ -12,6 +12,7 @@
 #include "settings_store.h"
 #include "setup_root.h"
 #include "setup_strings.h"
+#include "text_file.h"
 #include "utilities.h"
 
 namespace setup {
@@ -93,10 +94,9 @@ void RegisterResume(CSetupApp& app, const std::string& program) {
         made.push_back(folder);
     fs::create_directories(fs::path(entry).parent_path(), ignored);
     for (const fs::path& folder : made) giveToUser(folder);
-    std::ofstream out(entry, std::ios::trunc);
-    out << AutostartEntryText(program, app.GetRunName());
-    out.close();
-    if (!out) app.LogFormat("Error creating the autostart entry %s.", entry.c_str());
+    std::string error;
+    if (!sys::ReplaceFile(entry, AutostartEntryText(program, app.GetRunName()), error))
+        app.LogFormat("Error creating the autostart entry %s.", entry.c_str());
     else giveToUser(entry);
 }
 

@@ -1,5 +1,6 @@
 #include "setup_app.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "firewall_rules.h"
@@ -201,9 +202,30 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
         // reaches the package; 0 stays "not chosen".
         if (DecimalValue(*v) != 0) o.SetLanguage(DecimalValue(*v));
     }
-    const auto badMode = [&](int mode) { return refuse(path + ": INSTALLMODE " + std::to_string(mode) + " is not 1, 2 or 3"); };
-    if (const auto v = get("INSTALLMODE"); v && !o.SetInstallMode(DecimalValue(*v))) return badMode(DecimalValue(*v));
-    if (const auto v = get("INSTALLDIR")) o.SetInstallDir(*v);
+    // A refused mode is named as the file has it: "one" is not taken for 0,
+    // and a key in another section is not taken for a missing one.
+    const auto badMode = [&](const std::string& text) {
+        return refuse(path + ": INSTALLMODE \"" + text + "\" is not 1, 2 or 3");
+    };
+    const auto wholeNumber = [](std::string_view text) {
+        text = sys::Trim(text);
+        return !text.empty() && text.size() <= 9 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto modeText = get("INSTALLMODE");
+    if (modeText && (!wholeNumber(*modeText) || !o.SetInstallMode(DecimalValue(*modeText)))) return badMode(*modeText);
+    const auto missingMode = [&] {
+        const std::vector<std::string> elsewhere = profile.SectionsWith("INSTALLMODE");
+        if (!elsewhere.empty())
+            return refuse(path + ": INSTALLMODE is in [" + elsewhere.front() + "], not in [" + kOptionsSection + "]");
+        return refuse(path + ": INSTALLMODE is missing (1, 2 or 3 in [" + kOptionsSection + "])");
+    };
+    if (const auto v = get("INSTALLDIR")) {
+        // A relative folder would be stored as it is and resolved against
+        // whatever folder a later run starts in.
+        if (v->front() != '/') return refuse(path + ": INSTALLDIR \"" + *v + "\" is not an absolute folder");
+        o.SetInstallDir(*v);
+    }
 
     const auto readRegion = [&]() {
         const auto v = get("REGION");
@@ -216,6 +238,10 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
         break;
     case kModeNetworkClient:
         if (const auto v = get("SERVERNAME")) o.SetServerName(*v);
+        // A client is nothing without its server: an empty name would install
+        // one that points at no server.
+        else if (profile.HasKey(kOptionsSection, "SERVERNAME"))
+            return refuse(path + ": SERVERNAME is empty: a network client (INSTALLMODE 2) needs its server");
         break;
     case kModeNetworkServer:
         if (!readRegion()) return refuse(path + ": REGION \"" + *get("REGION") + "\" is not a region");
@@ -247,7 +273,8 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
                 }
         break;
     default:
-        return badMode(o.installMode());
+        if (!modeText) return missingMode();
+        return badMode(*modeText);
     }
     if (o.installMode() != kModeNetworkClient) {
         if (const auto v = get("MIGRATEFROM")) {

@@ -31,6 +31,9 @@ std::string BuiltInString(int id) {
     case 66: return "Space required: %i MB";
     case 67: return "Space available: %i MB";
     case 68: return "Do you want to continue?";
+    case 1000:
+        return "Taldrin Setup is already running and cannot be launched more than once at a time.\n\n"
+               "Complete your current setup action and then rerun Setup.";
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
     case 1005: return "Setup can't find a version of Taldrin on your computer.";

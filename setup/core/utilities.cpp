@@ -176,4 +176,6 @@ int ProcessExitStatus(int code) {
     return 1;
 }
 
+bool IsInstallerFailureCode(int code) { return code >= 1600 && code <= 1699; }
+
 }  // namespace setup

@@ -66,5 +66,8 @@ bool GetUserLocaleString(LocaleInfo type, std::string& value);
 // any other code, so no failure ends with status 0 (as code & 255 would
 // make of 1536).
 int ProcessExitStatus(int code);
+// A failure code of setup and its installers (1600 to 1699), as opposed to
+// a step's own error number (a command's exit status, a system error).
+bool IsInstallerFailureCode(int code);
 
 }  // namespace setup

@@ -43,6 +43,13 @@ bool CInitServerAction::Failure(int code, std::string text) {
     return false;
 }
 
+void CInitServerAction::SetStatusText(const std::optional<std::string>& text) {
+    if (text) return CInstallAction::SetStatusText(text);
+    if (flags_ & (kServerStopLocal | kServerStop)) return CInstallAction::SetStatusText(ServerText(74));
+    if (flags_ & (kServerRegister | kServerStart)) return CInstallAction::SetStatusText(ServerText(73));
+    CInstallAction::SetStatusText(text);
+}
+
 bool CInitServerAction::Execute() {
     errorCode = 0;
     sys::ServiceManager& services = sys::Current<sys::ServiceManager>();

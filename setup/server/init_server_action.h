@@ -29,6 +29,10 @@ public:
 
     ActionResult Validate() override;
     bool Execute() override;
+    // The step's status from its start is what it does first ("Stopping
+    // server..."), not the sequence's "Configuring ...", so two server
+    // steps in a row show one status line, not the pair twice.
+    void SetStatusText(const std::optional<std::string>& text) override;
 
     // The data server program: INSTALLDIR + "bin/tdsrv".
     std::string ServerProgram() const;

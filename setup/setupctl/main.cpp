@@ -28,7 +28,10 @@
 #include "prerequisites.h"
 #include "run_end.h"
 #include "taldrin_package.h"
+#include "installer.h"
 #include "settings_store.h"
+#include "setup_lock.h"
+#include "setup_strings.h"
 #include "setup_root.h"
 #include "setup_app.h"
 #include "utilities.h"
@@ -87,6 +90,20 @@ int FirewallCommand(const Arguments& args) {
     return 0;
 }
 
+// One setup at a time, as the setup program: the lock is taken before
+// anything reads the installed products and held to the end of the command
+// (and what a killed run left is settled under it).  0, or the code that
+// ends the command: 1618 when another setup runs.
+int TakeSetupLock(sys::SetupLock& lock) {
+    std::string error;
+    const int begun = setup::installer::BeginSetupRun(lock, error);
+    if (begun == setup::installer::kInstallAlreadyRunning)
+        std::fprintf(stderr, "setupctl: %s\n", setup::LoadSetupString(1000).c_str());
+    else if (begun != 0)
+        std::fprintf(stderr, "setupctl: %s\n", error.c_str());
+    return begun;
+}
+
 // The application of a headless command: the environment (with the medium
 // given), the setup switches applied, the plan prepared.  0, or the code
 // that ends the command.
@@ -126,6 +143,8 @@ std::string ResumeProgram(const setup::CSetupApp& app, const Arguments& args) {
 }
 
 int PlanCommand(const Arguments& args) {
+    sys::SetupLock lock;
+    if (const int locked = TakeSetupLock(lock); locked != 0) return setup::ProcessExitStatus(locked);
     setup::CSetupApp app;
     setup::PlanSteps steps(app);
     setup::HeadlessRun run(app, steps);
@@ -140,6 +159,11 @@ int PlanCommand(const Arguments& args) {
 }
 
 int RunCommand(const Arguments& args) {
+    sys::SetupLock lock;
+    if (const int locked = TakeSetupLock(lock); locked != 0) {
+        std::fprintf(stderr, "Exit code: %i\n", locked);
+        return setup::ProcessExitStatus(locked);
+    }
     setup::CSetupApp app;
     setup::PlanSteps steps(app);
     setup::HeadlessRun run(app, steps);
@@ -167,6 +191,8 @@ int DetectCommand(const Arguments& args) {
     if (!setup::TakeHeadlessSwitches(rest, request, error) || !rest.empty() || request.action >= 0 ||
         request.optionAction >= 0 || request.installMode != 0)
         return Usage();
+    sys::SetupLock lock;
+    if (const int locked = TakeSetupLock(lock); locked != 0) return setup::ProcessExitStatus(locked);
     setup::CSetupApp app;
     sys::FixedEnvironment environment;
     environment.facts = sys::Current<sys::Environment>().Facts();

@@ -53,6 +53,9 @@ inline std::map<std::string, std::string> Snapshot(const std::string& root, cons
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec); it != std::filesystem::recursive_directory_iterator(); ++it) {
         const std::string relative = std::filesystem::relative(it->path(), root).string();
         if (relative.rfind(skip, 0) == 0 || skip.substr(0, skip.size() - 1) == relative) continue;
+        // The setup lock (and the folders made for it) belongs to no run.
+        if (relative == "run" || relative == "run/Kelvaran" || relative == "run/Kelvaran/TD26_SetupBootstrapper.lock")
+            continue;
         struct stat st;
         lstat(it->path().c_str(), &st);
         std::string entry = std::to_string(st.st_mode) + ":";

@@ -6,19 +6,66 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <mutex>
 
 #include "setup_texts.h"
 
 namespace setup::wizard {
 
+namespace {
+
+std::string ReadWhole(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        if (!line.empty() && line.front() != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+UserIdRange ParseUserIdRange(std::string_view loginDefs) {
+    UserIdRange range;
+    for (const std::string& line : Lines(std::string(loginDefs))) {
+        std::istringstream words(line);
+        std::string key, value;
+        words >> key >> value;
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (key == "UID_MIN") range.min = std::stoul(value);
+        else if (key == "UID_MAX") range.max = std::stoul(value);
+    }
+    return range;
+}
+
+bool IsPersonAccount(unsigned long uid, const std::string& shell, const UserIdRange& range,
+                     const std::vector<std::string>& shells) {
+    if (uid < range.min || uid > range.max) return false;
+    const std::string login = shell.empty() ? "/bin/sh" : shell;
+    return std::find(shells.begin(), shells.end(), login) != shells.end();
+}
+
 std::vector<std::string> LocalAccounts() {
+    const UserIdRange range = ParseUserIdRange(ReadWhole("/etc/login.defs"));
+    std::vector<std::string> shells = Lines(ReadWhole("/etc/shells"));
+    if (shells.empty()) shells = {"/bin/sh", "/bin/bash", "/usr/bin/sh", "/usr/bin/bash"};
     // getpwent walks one list per process.
     static std::mutex walk;
     const std::lock_guard<std::mutex> lock(walk);
     std::vector<std::string> names;
     setpwent();
-    while (const passwd* entry = getpwent()) names.emplace_back(entry->pw_name);
+    while (const passwd* entry = getpwent())
+        if (IsPersonAccount(entry->pw_uid, entry->pw_shell ? entry->pw_shell : "", range, shells))
+            names.emplace_back(entry->pw_name);
     endpwent();
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

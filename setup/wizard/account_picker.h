@@ -8,11 +8,25 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setup::wizard {
 
-// The user accounts of the name service (getpwent), in name order.
+// The user ids of people's accounts: UID_MIN and UID_MAX of login.defs
+// (1000 and 60000 where it sets none).
+struct UserIdRange {
+    unsigned long min = 1000, max = 60000;
+};
+UserIdRange ParseUserIdRange(std::string_view loginDefs);
+// An account of a person: a user id in the range and a login shell (one of
+// `shells`, the lines of /etc/shells; an empty shell is /bin/sh), as
+// opposed to a system account (_apt, bin, nobody ...).
+bool IsPersonAccount(unsigned long uid, const std::string& shell, const UserIdRange& range,
+                     const std::vector<std::string>& shells);
+// The accounts of people in the name service (getpwent), in name order:
+// those IsPersonAccount admits, by the machine's /etc/login.defs and
+// /etc/shells.
 std::vector<std::string> LocalAccounts();
 // The account path of a name: "nss://" + computer + "/" + name, or for
 // "DOMAIN\name" "nss://DOMAIN/name"; empty for an empty name.

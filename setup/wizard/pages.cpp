@@ -29,23 +29,38 @@ int FinishOverlay(bool p, bool o, bool optionInstalled) {
     return optionInstalled ? 132 : 0;
 }
 
+namespace {
+
+// Rows: uninstall, repair, configure, install, upgrade; columns:
+// cancelled, failed, otherwise.
+struct FinishRow {
+    int action, cancelled, failed, done;
+};
+constexpr FinishRow kFinishRows[] = {{kPackageUninstall, 20, 25, 15},
+                                     {kPackageRepair, 19, 24, 14},
+                                     {kPackageConfigure, 18, 23, 13},
+                                     {kPackageInstall, 16, 21, 11},
+                                     {kPackageUpgrade, 17, 22, 12}};
+
+const FinishRow* FinishRowOf(int p, int o) {
+    for (const FinishRow& row : kFinishRows)
+        if (p == row.action || o == row.action) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 int FinishTextId(int p, int o, int state) {
-    // Rows: uninstall, repair, configure, install, upgrade; columns:
-    // cancelled, failed, otherwise.
-    static const struct {
-        int action, cancelled, failed, done;
-    } rows[] = {{kPackageUninstall, 20, 25, 15},
-                {kPackageRepair, 19, 24, 14},
-                {kPackageConfigure, 18, 23, 13},
-                {kPackageInstall, 16, 21, 11},
-                {kPackageUpgrade, 17, 22, 12}};
-    for (const auto& row : rows) {
-        if (p != row.action && o != row.action) continue;
-        if (state == kStateCancelled) return row.cancelled;
-        if (state == kStateFailed) return row.failed;
-        return row.done;
-    }
-    return 0;
+    const FinishRow* row = FinishRowOf(p, o);
+    if (!row) return 0;
+    if (state == kStateCancelled) return row->cancelled;
+    if (state == kStateFailed) return row->failed;
+    return row->done;
+}
+
+bool FinishTextNamesOption(int p, int o) {
+    const FinishRow* row = FinishRowOf(p, o);
+    return row && p != row->action;
 }
 
 QString LoadLocalizedText(const QString& name, int language, int uiLanguage) {
@@ -412,9 +427,17 @@ CFinishPage::CFinishPage(WizardContext& context, CSetupWizard& wizard) : CPictur
 }
 
 bool CFinishPage::OnSetActive() {
-    const int id = FinishTextId(context_.products.GetAction(Product::Primary),
-                                context_.products.GetAction(Product::Option), context_.app.GetState());
-    static_cast<QLabel*>(Control(2013))->setText(id != 0 ? ProductText(id) : QString());
+    const WizardProducts& products = context_.products;
+    const int p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
+    const int id = FinishTextId(p, o, context_.app.GetState());
+    // The text names the product whose action it reports: Plenix alone
+    // removed is not the family removed.
+    const std::string option = products.GetName(Product::Option);
+    const QString text = id == 0 ? QString()
+                         : FinishTextNamesOption(p, o) && !option.empty()
+                             ? Text(id).replace(QLatin1String("%s"), QString::fromStdString(option))
+                             : ProductText(id);
+    static_cast<QLabel*>(Control(2013))->setText(text);
     return true;
 }
 

@@ -24,6 +24,9 @@ int FinishOverlay(bool primaryPresent, bool optionPresent, bool optionInstalled)
 // The finish page's text number for the products' actions and the setup
 // state; 0 when neither product has an action.
 int FinishTextId(int primaryAction, int optionAction, int state);
+// Whether that text reports the option's action (and names the option)
+// rather than the primary product's.
+bool FinishTextNamesOption(int primaryAction, int optionAction);
 
 // The licence or readme text (":/setup/texts/<name>.<language>.html") in
 // the language's table language, else in English; empty when missing.

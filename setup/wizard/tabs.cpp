@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <QWheelEvent>
 
 namespace setup::wizard {
@@ -67,7 +69,19 @@ void CTabBase::ShowBalloon(int controlId, const QString& title, const QString& t
         grid->addWidget(label, 1, 1);
     }
     balloon->adjustSize();
-    balloon->move(target->mapToGlobal(QPoint(target->width() / 4, target->height())));
+    // Below its control, a quarter in; moved right (still within the
+    // control's width) past a push button it would cover, such as
+    // "Configure user access" below the login field.
+    const QRect at(target->mapToGlobal(QPoint(0, 0)), target->size());
+    QPoint corner = target->mapToGlobal(QPoint(target->width() / 4, target->height()));
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button == target || target->isAncestorOf(button)) continue;
+        const QRect covered(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!QRect(corner, balloon->size()).intersects(covered)) continue;
+        const int right = covered.right() + 6;
+        if (right <= at.right() - 16) corner.setX(std::max(corner.x(), right));
+    }
+    balloon->move(corner);
     balloon->show();
     balloon_ = balloon;
     // Like a balloon tip, it goes by itself after a while.

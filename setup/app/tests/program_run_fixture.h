@@ -51,7 +51,8 @@ protected:
     RunResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& drive,
                   const std::string& shots, bool display = true, const std::string& answers = "") {
         std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SUDO_USER -u PKEXEC_UID -u QT_QPA_PLATFORM";
-        command += " TALDRIN_SETUP_ROOT=" + Quote(Root()) + " TMPDIR=" + Quote(Root() + "tmp") +
+        if (!withTmpdir) command += " -u TMPDIR";
+        command += " TALDRIN_SETUP_ROOT=" + Quote(Root()) + (withTmpdir ? " TMPDIR=" + Quote(Root() + "tmp") : "") +
                    " HOME=" + Quote(Root() + "home") + " XDG_CONFIG_HOME=" + Quote(Root() + "home/.config") +
                    " XDG_RUNTIME_DIR=" + Quote(Root() + "tmp") + " LANG=C LC_ALL=C";
         if (!drive.empty()) command += " TALDRIN_SETUP_DRIVE=" + Quote(drive);
@@ -64,7 +65,7 @@ protected:
         // A run that waits on a page the script does not leave ends (124).
         // The program's own exit status is kept in a file: xvfb-run's status
         // is its own where its clean-up fails on a loaded machine.
-        std::string script = "timeout -k 5 120 " + Quote(program);
+        std::string script = "timeout -k 5 120 " + launcher + Quote(program);
         for (const std::string& a : arguments) script += " " + Quote(a);
         script += "\necho $? > " + Quote(Root() + "status.txt") + "\n";
         WriteFile("run.sh", script);
@@ -107,6 +108,11 @@ protected:
     }
     static std::string Shots(const std::string& name) { return std::string(SETUP_SHOTS) + "/" + name; }
     std::string Medium() const { return Root() + "medium/bin/setup"; }
+
+    // Runs go without $TMPDIR when false.
+    bool withTmpdir = true;
+    // Put before the program on its command line (a tracer), ending in a blank.
+    std::string launcher;
 };
 
 // The licence accepted, then a mode.

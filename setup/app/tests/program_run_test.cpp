@@ -6,6 +6,8 @@
 #include <sys/file.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "program_run_fixture.h"
 #include "settings_store.h"
@@ -71,7 +73,7 @@ TEST_F(ProgramRunTest, LanguageSevenShowsGermanOnEveryPage) {
     EXPECT_EQ(PageTexts(r.errors, 101), "");  // the switch chose the language
     const std::pair<int, const char*> pages[] = {
         {100, "Bitte warten Sie, während Setup die benötigten Dateien vorbereitet"},
-        {121, "Lesen Sie die Taldrin-Readme-Informationen"},
+        {121, "Taldrin-Readme-Informationen lesen"},
         {102, "Ich &akzeptiere die Bedingungen dieses Vertrags"},
         {103, "Installationsmodus wählen"},
         {111, "Installation anpassen"},
@@ -108,10 +110,25 @@ TEST_F(ProgramRunTest, StartUpFailuresWithoutADisplay) {
     r = Run(Medium(), {"/uninstall"}, "", "", false);
     EXPECT_EQ(r.status, 5);  // 1605
     EXPECT_NE(r.errors.find("Setup can't find a version of Taldrin on your computer."), std::string::npos);
-    WriteFile("answers.ini", "[OPTIONS]\nINSTALLMODE=0\n");
-    r = Run(Medium(), {"/config=" + Root() + "answers.ini"}, "", "", false);
-    EXPECT_EQ(r.status, 10);  // 1610, no message
-    EXPECT_EQ(r.errors, "Exit code: 1610\n");
+    // A refused answer file: 1610 with the reason, the text the file has
+    // named.
+    const struct {
+        std::string text, reason;
+    } answerFiles[] = {
+        {"[OPTIONS]\nINSTALLMODE=0\n", "answers.ini: INSTALLMODE \"0\" is not 1, 2 or 3"},
+        {"[OPTIONS]\nINSTALLMODE=one\n", "answers.ini: INSTALLMODE \"one\" is not 1, 2 or 3"},
+        {"[SETUP]\nINSTALLMODE=1\n", "answers.ini: INSTALLMODE is in [SETUP], not in [OPTIONS]"},
+        {"[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=\n", "answers.ini: SERVERNAME is empty"},
+        {"[OPTIONS]\nINSTALLMODE=1\nINSTALLDIR=opt/T/\n", "answers.ini: INSTALLDIR \"opt/T/\" is not an absolute folder"},
+    };
+    for (const auto& a : answerFiles) {
+        SCOPED_TRACE(a.text);
+        WriteFile("answers.ini", a.text);
+        r = Run(Medium(), {"/config=" + Root() + "answers.ini"}, "", "", false);
+        EXPECT_EQ(r.status, 10);  // 1610
+        EXPECT_NE(r.errors.find(a.reason), std::string::npos) << r.errors;
+        EXPECT_EQ(LastLine(r.errors), "Exit code: 1610");
+    }
     WriteFile("etc/os-release", "ID=debian\nVERSION_ID=\"11\"\n");
     r = Run(Medium(), {}, "", "", false);
     EXPECT_EQ(r.status, 33);  // 1633
@@ -137,16 +154,66 @@ TEST_F(ProgramRunTest, RepairFromTheInstallFolderRunsAsTheTemporaryCopy) {
     fs::remove_all(Shots("repair"));
     const RunResult r = Run(installed, {"/repair"}, "106:click 2011", Shots("repair"));
     EXPECT_EQ(r.status, 0) << r.errors;
-    const std::string copy = Root() + "tmp/tduninst";
     const std::string log = Log();
-    EXPECT_NE(log.find("Command line: " + copy + " /repair"), std::string::npos) << log;
+    const std::smatch copyLine = [&] {
+        std::smatch m;
+        std::regex_search(log, m, std::regex("Command line: (" + Root() + "tmp/tduninst\\.[A-Za-z0-9]{6}/tduninst) /repair"));
+        return m;
+    }();
+    ASSERT_FALSE(copyLine.empty()) << log;
+    const std::string copy = copyLine[1];
     EXPECT_NE(log.find("Deleting temporary file."), std::string::npos);
     EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(fs::path(copy).parent_path()));
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
         << r.errors;
     EXPECT_NE(log.find("Executing action: Taldrin 2026"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(library));
+}
+
+// The installed setup started without $TMPDIR, traced: its copy is made
+// and run in a private folder inside the root, never under a fixed name in
+// a shared folder that another user could have planted.
+TEST_F(ProgramRunTest, TheTemporaryCopyIsMadeInAPrivateFolderInsideTheRoot) {
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string installed = Root() + "opt/Kelvaran/Taldrin 2026/setup";
+    ASSERT_TRUE(fs::exists(installed));
+    const std::string trace = Root() + "trace.txt";
+    withTmpdir = false;
+    launcher = "strace -f -qq -o " + Quote(trace) +
+               " -e trace=execve,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir ";
+    const RunResult r = Run(installed, {"/repair"}, "106:click 2011", "");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    std::istringstream lines(ReadFile(trace));
+    std::string line, copy, folder;
+    std::vector<std::string> shared;
+    bool madePrivately = false, createdExclusively = false, executed = false;
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        if (line.find("tduninst") == std::string::npos) continue;
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"re("(/[^"]*)")re")) && m[1].str().rfind(Root(), 0) != 0)
+            shared.push_back(line);
+        if (std::regex_search(line, m, std::regex(R"re(mkdir\("([^"]*/tduninst\.[A-Za-z0-9]{6})", 0700\))re"))) {
+            folder = m[1];
+            madePrivately = folder.rfind(Root() + "tmp/", 0) == 0;
+        }
+        if (std::regex_search(line, m, std::regex(R"re(open(at)?\(.*"([^"]*/tduninst)", ([^)]*)\))re")) &&
+            m[3].str().find("O_CREAT") != std::string::npos) {
+            copy = m[2];
+            createdExclusively = m[3].str().find("O_EXCL") != std::string::npos &&
+                                 m[3].str().find("O_NOFOLLOW") != std::string::npos;
+        }
+        if (!copy.empty() && line.find("execve(\"" + copy + "\"") != std::string::npos) executed = true;
+    }
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+    EXPECT_TRUE(madePrivately) << folder;
+    EXPECT_EQ(fs::path(copy).parent_path().string(), folder);
+    EXPECT_TRUE(createdExclusively);
+    EXPECT_TRUE(executed);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_NE(PageTexts(r.errors, 106).find("Taldrin 2026 has been successfully repaired."), std::string::npos)
+        << r.errors;
 }
 
 TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {

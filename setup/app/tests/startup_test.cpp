@@ -91,6 +91,8 @@ public:
         services.exec = [this](const std::string& program, const std::vector<std::string>& args) {
             execProgram = program;
             execArguments = args;
+            execBytes = ReadFile(program);
+            execFolderMode = fs::status(fs::path(program).parent_path()).permissions();
         };
         services.isRoot = [] { return true; };
         program = std::make_unique<SetupProgram>(std::move(arguments), std::move(services));
@@ -124,6 +126,8 @@ public:
     int wizardRuns = 0, languageAsked = 0, languageResult = 1;
     std::string execProgram;
     std::vector<std::string> execArguments;
+    std::string execBytes;
+    fs::perms execFolderMode = fs::perms::none;
 };
 
 std::string Text(int id) { return wizard::Text(id).toStdString(); }
@@ -134,7 +138,7 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
         std::vector<std::string> arguments;
         std::function<void(StartupTest&)> prepare;
         std::function<void(FakeStartupProducts&)> products;
-        int code, message;  // message 0: none
+        int code, message;  // message 0: none; -4: the answer file's fault
     };
     const std::vector<Case> cases = {
         {"uninstall without the product", {"/uninstall"}, nullptr, nullptr, 1605, 1005},
@@ -142,8 +146,8 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
         {"option only without the product", {"/uninstall=OU"}, nullptr,
          [](FakeStartupProducts& p) { p.installed[1] = true; }, 1605, 1005},
         {"answer file with install mode 0", {"/config=" + Root() + "config.ini"},
-         [](StartupTest& t) { t.WriteFile("config.ini", "[OPTIONS]\nINSTALLMODE=0\n"); }, nullptr, 1610, 0},
-        {"missing answer file", {"/config=" + Root() + "none.ini"}, nullptr, nullptr, 1610, 0},
+         [](StartupTest& t) { t.WriteFile("config.ini", "[OPTIONS]\nINSTALLMODE=0\n"); }, nullptr, 1610, -4},
+        {"missing answer file", {"/config=" + Root() + "none.ini"}, nullptr, nullptr, 1610, -4},
         {"old system", {}, [](StartupTest& t) { t.environment.facts.os.major = 11; }, nullptr, 1633, 1019},
         {"other system", {}, [](StartupTest& t) { t.environment.facts.os.id = "fedora"; t.environment.facts.os.major = 40; },
          nullptr, 1633, 1019},
@@ -185,6 +189,10 @@ TEST_F(StartupTest, StartUpFailuresEndWithTheirCodeAndMessage) {
                 EXPECT_EQ(boxes.shown[0].text, Text(c.message));
             } else if (c.message == -2) {
                 EXPECT_EQ(boxes.shown[0].text, "prerequisites missing");
+            } else if (c.message == -4) {
+                // The answer file's fault, as setupctl prints it.
+                EXPECT_FALSE(program->App().GetConfigError().empty());
+                EXPECT_EQ(boxes.shown[0].text, program->App().GetConfigError());
             }
         }
         const std::string log = Log();
@@ -234,6 +242,15 @@ TEST_F(StartupTest, ASecondInstanceEndsWith1618WhileTheFirstGoesOn) {
     EXPECT_EQ(secondBoxes, std::vector<std::string>{Text(1000)});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(lockPath));
+    // The lock is taken before anything reads the installed products.
+    bool lockedWhenRead = false;
+    configure = [&](FakeStartupProducts&) {
+        const int other = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+        lockedWhenRead = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0;
+        if (other >= 0) ::close(other);
+    };
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_TRUE(lockedWhenRead);
     // The lock is free again after the end.
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -282,26 +299,46 @@ TEST_F(StartupTest, RepairFromTheInstallFolderRelaunchesTheTemporaryCopy) {
     const std::string installed = WriteFile("opt/Kelvaran/Taldrin 2026/setup", "setup program bytes");
     environment.facts.modulePath = installed;
     configure = [](FakeStartupProducts& p) { p.installed[0] = true; };
-    // exec returns only when it fails: 1603.
+    // A name planted in the temporary folder is neither followed nor run.
+    fs::create_symlink(Root() + "victim", Root() + "tmp/tduninst");
+    fs::create_symlink(Root() + "victim", Root() + "tmp/tduninst.new");
+    // exec returns only when it fails: 1603, and the copy is gone again.
     EXPECT_EQ(Run({"/repair", "/installdir=" + installed + ".d"}), 1603);
-    const std::string copy = Root() + "tmp/tduninst";
-    EXPECT_EQ(execProgram, copy);
+    // The copy is made in a private folder of its own, on a test root the
+    // root's temporary folder whatever $TMPDIR says.
+    const std::string copy = execProgram;
+    const std::string folder = fs::path(copy).parent_path().string();
+    EXPECT_EQ(fs::path(copy).filename(), "tduninst");
+    EXPECT_EQ(fs::path(folder).parent_path().string() + "/", Root() + "tmp/");
+    EXPECT_EQ(fs::path(folder).filename().string().rfind("tduninst.", 0), 0u) << folder;
+    EXPECT_EQ(execFolderMode, fs::perms::owner_all);
     EXPECT_EQ(execArguments, (std::vector<std::string>{"/repair", "/installdir=" + copy + ".d"}));
-    EXPECT_EQ(ReadFile(copy), "setup program bytes");
+    EXPECT_EQ(execBytes, "setup program bytes");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(Root() + "victim"));
     EXPECT_EQ(wizardRuns, 0);
 
-    // The copy itself runs the wizard and deletes itself at its end.
+    // The copy itself runs the wizard and deletes itself and its folder at
+    // its end.
+    fs::create_directory(folder);
+    WriteFile(copy.substr(Root().size()), "setup program bytes");
     environment.facts.modulePath = copy;
     EXPECT_EQ(Run({"/repair"}), 0);
     EXPECT_EQ(wizardRuns, 1);
     EXPECT_TRUE(program->IsTemporaryCopy());
     EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(folder));
     EXPECT_NE(Log().find("Deleting temporary file."), std::string::npos);
+    // A program of that name elsewhere is not the copy.
+    WriteFile("elsewhere/tduninst.abcdef/tduninst", "x");
+    environment.facts.modulePath = Root() + "elsewhere/tduninst.abcdef/tduninst";
+    EXPECT_EQ(Run({"/repair"}), 0);
+    EXPECT_FALSE(program->IsTemporaryCopy());
 }
 
 TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
-    const std::string copy = Root() + "tmp/tduninst";
-    WriteFile("tmp/tduninst", "copy");
+    const std::string copy = Root() + "tmp/tduninst.Ab12Cd/tduninst";
+    WriteFile("tmp/tduninst.Ab12Cd/tduninst", "copy");
     environment.facts.modulePath = copy;
     configure = [](FakeStartupProducts& p) { p.installed[0] = true; };
     const struct {
@@ -310,7 +347,7 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
     } cases[] = {{true, true, 1641, 1}, {true, false, 3010, 1}, {false, true, 3010, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        WriteFile("tmp/tduninst", "copy");
+        WriteFile("tmp/tduninst.Ab12Cd/tduninst", "copy");
         power.requests = 0;
         power.accept = c.accept;
         EXPECT_EQ(Run({"/repair"},

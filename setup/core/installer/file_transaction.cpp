@@ -93,6 +93,7 @@ void RestoreBackup(const std::string& backup, const std::string& path) {
     FaultPoint("rename");
     rename(backup.c_str(), path.c_str());
     if (Exists(backup)) unlink(backup.c_str());
+    sys::SyncFolder(Folder(path));
 }
 
 struct JournalLine {
@@ -148,6 +149,19 @@ void FaultPoint(const char* point) {
     if (killAt > 0 && ++passed == killAt) raise(SIGKILL);
 }
 
+void StopPoint(const std::string& path) {
+    // Whole-program tests hold a run inside its transaction by its
+    // environment: on a test root, $TALDRIN_SETUP_STOP_AT=NAME stops the
+    // process (SIGSTOP) before it places a file whose path ends with NAME,
+    // until the test lets it go on (SIGCONT).
+    static const std::string stopAt = [] {
+        const char* root = std::getenv("TALDRIN_SETUP_ROOT");
+        const char* at = std::getenv("TALDRIN_SETUP_STOP_AT");
+        return root && root[0] == '/' && at ? std::string(at) : std::string();
+    }();
+    if (!stopAt.empty() && path.size() >= stopAt.size() && path.ends_with(stopAt)) raise(SIGSTOP);
+}
+
 int CreatePrivateFile(const std::string& path, const char* tag, std::string& privatePath, std::string& error) {
     std::string pattern = Folder(path) + "/." + Name(path) + "." + tag + "XXXXXX";
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -196,6 +210,8 @@ bool FileTransaction::BeginJournal(const std::string& path, std::string& error) 
         return false;
     }
     journalPath_ = path;
+    // The journal's own name is on disk before anything it guards changes.
+    sys::SyncFolder(Folder(path));
     {
         const std::lock_guard<std::mutex> lock(openMutex);
         openJournals.insert(path);
@@ -227,7 +243,8 @@ bool FileTransaction::Journal(std::string_view verb, const std::string& path, co
     if (!path.empty()) line += "\t" + sys::QuoteText(path);
     if (!second.empty()) line += "\t" + sys::QuoteText(second);
     line += '\n';
-    if (WriteAll(journal_, line)) return true;
+    // Each line is on disk before the change it announces is made.
+    if (WriteAll(journal_, line) && fdatasync(journal_) == 0) return true;
     error = SystemError("Cannot write the journal", journalPath_);
     return false;
 }
@@ -246,6 +263,7 @@ bool FileTransaction::CreateFolder(const std::string& rawPath, std::string& erro
         error = SystemError("Cannot create the folder", path);
         return false;
     }
+    sys::SyncFolder(Folder(path));
     steps_.push_back({Kind::MadeFolder, path, {}});
     return true;
 }
@@ -254,26 +272,28 @@ bool FileTransaction::PlaceFile(const std::string& path, std::string_view bytes,
     if (!CreateFolder(Folder(path), error)) return false;
     const bool replacing = Exists(path);
     if (!Journal(replacing ? "replace" : "place", path, {}, error)) return false;
+    StopPoint(path);
     std::string temporary;
     const int fd = CreatePrivateFile(path, kNewTag, temporary, error);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0;
-    written = close(fd) == 0 && written;
-    if (!written) {
+    if (!WriteAll(fd, bytes) || fchmod(fd, mode) != 0) {
         error = SystemError("Error writing to file", path);
+        close(fd);
         unlink(temporary.c_str());
         return false;
     }
     // The old file stays reachable under its backup name; the new one then
-    // takes the path in one step.
+    // takes the path in one step, flushed to disk before the rename and its
+    // folder after, so that a power cut never leaves the path empty.
     std::string backup;
     if (replacing && (!LinkAside(path, backup, error) || !Journal("backup", path, backup, error))) {
+        close(fd);
         if (!backup.empty()) unlink(backup.c_str());
         unlink(temporary.c_str());
         return false;
     }
     FaultPoint("rename");
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!sys::RenameDurably(fd, temporary, path)) {
         error = SystemError("Cannot place", path);
         unlink(temporary.c_str());
         if (replacing) unlink(backup.c_str());

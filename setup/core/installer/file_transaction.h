@@ -99,5 +99,8 @@ void RemovePrivateFiles(const std::string& path);
 // $TALDRIN_SETUP_KILL_AT=N kills the process at the N-th point.
 void SetFaultHook(std::function<void(const char* point)> hook);
 void FaultPoint(const char* point);
+// Called before a file is placed; on a test root $TALDRIN_SETUP_STOP_AT=NAME
+// stops the process (SIGSTOP) there when the path ends with NAME.
+void StopPoint(const std::string& path);
 
 }  // namespace setup::installer

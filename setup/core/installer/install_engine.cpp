@@ -852,12 +852,35 @@ int CompareVersions(std::string_view a, std::string_view b) {
 }
 
 bool SettleInterruptedInstallation() {
+    // Without the lock another setup may be in the middle of the journal's
+    // installation: settling would roll it back from under it.
+    if (!sys::HoldsSetupLock()) return false;
     if (!FileTransaction::Recover(JournalPath(), UndoSettingNote)) return false;
     RemoveHivePrivateFiles();
     return true;
 }
 
+int BeginSetupRun(sys::SetupLock& lock, std::string& error) {
+    switch (lock.Acquire(error)) {
+    case sys::SetupLock::Result::Busy: return kInstallAlreadyRunning;
+    case sys::SetupLock::Result::Failed: return kFatalError;
+    case sys::SetupLock::Result::Held: break;
+    }
+    SettleInterruptedInstallation();
+    return kSuccess;
+}
+
 int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options) {
+    sys::SetupLock lock;
+    if (!sys::HoldsSetupLock()) {
+        std::string error;
+        const int begun = BeginSetupRun(lock, error);
+        if (begun != kSuccess) {
+            EngineLog log(options.logFile);
+            log.Line("%s", begun == kInstallAlreadyRunning ? "Another setup is running." : error.c_str());
+            return begun;
+        }
+    }
     Installation installation(options);
     return installation.Run(packagePath, commandLine);
 }

@@ -7,8 +7,9 @@
 namespace setup::installer {
 namespace sys = platform::sys;
 
+// Product queries only read: an unfinished installation is settled by the
+// setup that holds the setup lock, never by a query that may run beside it.
 bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& productCode) {
-    SettleInterruptedInstallation();
     const std::string code = NormalizeGuid(upgradeCode);
     if (code.empty() || index < 0) return false;
     int at = 0;
@@ -21,7 +22,6 @@ bool EnumRelatedProducts(std::string_view upgradeCode, int index, std::string& p
 }
 
 bool GetProductInfo(std::string_view productCode, std::string_view property, std::string& value) {
-    SettleInterruptedInstallation();
     InstalledProduct p;
     if (!ReadInstalledProduct(productCode, p)) return false;
     if (property == "ProductName") value = p.productName;

@@ -25,6 +25,7 @@
 
 #include "installed_products.h"
 #include "message_record.h"
+#include "setup_lock.h"
 
 namespace setup::installer {
 
@@ -33,6 +34,7 @@ constexpr int kSuccess = 0;
 constexpr int kUserCancelled = 1602;
 constexpr int kFatalError = 1603;
 constexpr int kUnknownProduct = 1605;
+constexpr int kInstallAlreadyRunning = 1618;
 constexpr int kPackageOpenFailed = 1619;
 constexpr int kRebootInitiated = 1641;
 constexpr int kRebootRequired = 3010;
@@ -80,17 +82,25 @@ struct InstallOptions {
 
 // Installs, changes or removes the product of a package by the property
 // command line.  Answers 0, 1602 (cancelled, rolled back), 1603 (failed,
-// rolled back), 1619 (the package cannot be read) or 3010 (done; programs
-// that held files still run the old ones until they restart).
+// rolled back), 1618 (another setup holds the setup lock, nothing done),
+// 1619 (the package cannot be read) or 3010 (done; programs that held
+// files still run the old ones until they restart).  A caller that holds
+// no setup lock has it taken for the installation.
 int InstallProduct(const std::string& packagePath, std::string_view commandLine, const InstallOptions& options);
 
 // Settles an installation that a killed run left unfinished, by the
 // journal it kept beside the product records: rolled back (files, product
 // records, cached packages and settings as they were before it) or, when it
 // had reached its commit, carried forward; the private files it left are
-// removed.  true when there was one.  InstallProduct, EnumRelatedProducts
-// and GetProductInfo settle first, so no caller sees a half installation.
+// removed.  true when there was one.  Only a process that holds the setup
+// lock settles (false otherwise): BeginSetupRun and InstallProduct do, and
+// product queries never change the disk.
 bool SettleInterruptedInstallation();
+
+// Takes the setup lock for a run that goes on to its end and settles what
+// a killed run left, before anything reads the installed products: 0, 1618
+// when another setup holds the lock, 1603 when it cannot be taken (`error`).
+int BeginSetupRun(platform::sys::SetupLock& lock, std::string& error);
 
 // A package opened to read its properties and target folders, as an
 // installation would resolve them with the package's own defaults.

@@ -108,20 +108,24 @@ std::string CPlenixPackage::GetUpgradeCode() const { return codes::kPlenixUpgrad
 
 namespace {
 struct FerrowlVariant {
+    const char* productName;  // as the package names it, before it is read
     const char* fileName;
     const char* upgradeCode;
     const char* productKey;
     sys::View view;
 };
 constexpr FerrowlVariant kFerrowl[] = {
-    {"Ferrowl.pkg", codes::kFerrowlUpgradeCode, "Software\\Kelvaran\\Ferrowl\\24.1", sys::View::Bits32},
-    {"Ferrowl64.pkg", codes::kFerrowl64UpgradeCode, "Software\\Kelvaran\\Ferrowl\\25.1", sys::View::Bits64},
+    {"Ferrowl 24.1", "Ferrowl.pkg", codes::kFerrowlUpgradeCode, "Software\\Kelvaran\\Ferrowl\\24.1", sys::View::Bits32},
+    {"Ferrowl 25.1", "Ferrowl64.pkg", codes::kFerrowl64UpgradeCode, "Software\\Kelvaran\\Ferrowl\\25.1", sys::View::Bits64},
 };
 }  // namespace
 
 CFerrowlPackage::CFerrowlPackage(CSetupApp& app, int packageAction, int variant)
     : CPrimaryPackage(app, packageAction), variant_(variant == 1 ? 1 : 0) {
     weight = 200000;
+    // Named from the start: the sequence logs each action by name before
+    // it validates it, which is before its package is read.
+    name = kFerrowl[variant_].productName;
 }
 
 std::string CFerrowlPackage::GetUpgradeCode() const { return kFerrowl[variant_].upgradeCode; }

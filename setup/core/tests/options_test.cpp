@@ -173,8 +173,17 @@ TEST_F(OptionsTest, RefusedAnswerFilesEndWith1610AndTakeNothingOver) {
     } cases[] = {
         {"[OPTIONS]\nINSTALLMODE=1\nINSTALLDIR=/opt/x/\nREGION=Mars\n", path + ": REGION \"Mars\" is not a region"},
         {"[OPTIONS]\nINSTALLMODE=3\nREGION=\n\nREGION=Atlantis\n", ""},  // the first REGION is empty: absent
-        {"[OPTIONS]\nINSTALLMODE=0\nLANGUAGE=1031\n", path + ": INSTALLMODE 0 is not 1, 2 or 3"},
-        {"[OPTIONS]\nLANGUAGE=1031\n", path + ": INSTALLMODE 0 is not 1, 2 or 3"},
+        {"[OPTIONS]\nINSTALLMODE=0\nLANGUAGE=1031\n", path + ": INSTALLMODE \"0\" is not 1, 2 or 3"},
+        // The text the file has is named, and where it was found.
+        {"[OPTIONS]\nINSTALLMODE=one\nLANGUAGE=1031\n", path + ": INSTALLMODE \"one\" is not 1, 2 or 3"},
+        {"[OPTIONS]\nINSTALLMODE=2x\n", path + ": INSTALLMODE \"2x\" is not 1, 2 or 3"},
+        {"[OPTIONS]\nLANGUAGE=1031\n", path + ": INSTALLMODE is missing (1, 2 or 3 in [OPTIONS])"},
+        {"[Setup]\nINSTALLMODE=1\n[OPTIONS]\nLANGUAGE=1031\n", path + ": INSTALLMODE is in [Setup], not in [OPTIONS]"},
+        // A client pointing at no server, a folder resolved against the
+        // working folder.
+        {"[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=\n", path + ": SERVERNAME is empty: a network client (INSTALLMODE 2)"},
+        {"[OPTIONS]\nINSTALLMODE=1\nINSTALLDIR=opt/T\n", path + ": INSTALLDIR \"opt/T\" is not an absolute folder"},
+        {"[OPTIONS]\nINSTALLMODE=3\nINSTALLDIR=./T/\n", path + ": INSTALLDIR \"./T/\" is not an absolute folder"},
         {"[OPTIONS]\nINSTALLMODE=2\nthis is not a key\n", path + ", line 3: the line is neither"},
         {"[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=" + std::string(2049, 's') + "\n", path + ", line 3: the value of SERVERNAME"},
         {"[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=\xC0\xAF\n", path + ", line 3: the line is not UTF-8"},

@@ -52,6 +52,8 @@ TEST_F(SequenceTest, AValidationErrorStopsBeforeAnythingRuns) {
         {"Setup cannot access a needed file.", 1619, "box B: Setup cannot access a needed file. (48)"},
         {"", -1, "box B: Error -1 (48)"},  // an action that never set its code
     };
+    // A step's own error number is logged; the run ends with 1603.
+    const auto outcome = [](int code) { return code >= 1600 && code <= 1699 ? code : 1603; };
     for (const Case& c : cases) {
         Reset();
         const auto a = Add("A", 10);
@@ -64,7 +66,7 @@ TEST_F(SequenceTest, AValidationErrorStopsBeforeAnythingRuns) {
         EXPECT_EQ(a->executions + b->executions + d->executions, 0);
         EXPECT_EQ(d->validations, 0);
         EXPECT_EQ(app->GetState(), kStateFailed);
-        EXPECT_EQ(app->OutcomeCode(), c.code);
+        EXPECT_EQ(app->OutcomeCode(), outcome(c.code));
         EXPECT_EQ(LogLines().back(), FormatString("Action validation error %i: %s", c.code, c.text));
     }
 }
@@ -123,6 +125,18 @@ TEST_F(SequenceTest, AnExecutionFailureEndsTheRunWithItsCode) {
     EXPECT_EQ(handler.Calls("box"), std::vector<std::string>{"box B: This installation is forbidden by system policy. (48)"});
     EXPECT_EQ(app->OutcomeCode(), 1625);
     EXPECT_EQ(LogLines().back(), "Action error 1625: This installation is forbidden by system policy.");
+
+    // A step that fails with a number of its own (the share command's exit
+    // status 2) ends the run with 1603, the number logged.
+    Reset();
+    const auto share = Add("Share", 10);
+    share->executeResult = false;
+    share->executeCode = 2;
+    share->executeText = "Failed to share the folder (2).";
+    Run();
+    EXPECT_EQ(app->GetState(), kStateFailed);
+    EXPECT_EQ(app->OutcomeCode(), 1603);
+    EXPECT_EQ(LogLines().back(), "Action error 2: Failed to share the folder (2).");
 }
 
 TEST_F(SequenceTest, StatusTextPrecedence) {

@@ -1,6 +1,7 @@
 // The data service step under the project's supervisor with the real data
 // server, the unit file as systemd reads it, and the local server
 // handshake with real processes.
+#include <sstream>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console_progress.h"
 #include "firewall_rules.h"
 #include "init_server_action.h"
 #include "local_server.h"
@@ -92,6 +94,29 @@ protected:
     std::shared_ptr<CInitServerAction> action;
     std::size_t seen_ = 0;
 };
+
+// An uninstall's two server steps in a row (the local server, then the
+// service) show one status line between the product steps.
+TEST_F(ServiceTest, ConsecutiveServerStepsShowTheirStatusOnce) {
+    for (int flags : {0x40, 0x38}) {
+        auto step = std::make_shared<CInitServerAction>(*app, flags);
+        step->wait = [](int) {};
+        app->GetSequence().Add(step);
+    }
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ConsoleProgressHandler console(out);
+    app->GetSequence().Run(console);
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;) printed += char(c);
+    std::fclose(out);
+    std::string statusLines;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("progress:", 0) != 0) statusLines += line + "\n";
+    EXPECT_EQ(statusLines, "Stopping server...\n") << printed;
+}
 
 TEST_F(ServiceTest, RegistersStartsStopsAndDeletesIdempotently) {
     ASSERT_TRUE(RunStep(0x07)) << action->GetErrorText();

@@ -1,5 +1,10 @@
 // setupctl as a user runs it: the store dumps and a headless run, on a
 // test root.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -46,16 +51,39 @@ TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
     EXPECT_EQ(ReadFile(answers), text);
 }
 
-TEST_F(SetupctlTest, ARelativeOrEmptyRootIsRefused) {
+TEST_F(SetupctlTest, ARootThatIsNotAFolderOfItsOwnIsRefused) {
     const std::string root = Root();
-    for (const char* value : {"", "rel"}) {
-        ::setenv("TALDRIN_SETUP_ROOT", value, 1);
-        const int status = Run({"run", "--mode=1", "/language=1033"});
+    std::filesystem::create_symlink("/", root + "machine");
+    std::filesystem::create_directories(root + "real");
+    std::filesystem::create_symlink(root + "real", root + "other");
+    const struct {
+        std::string value, problem;
+    } cases[] = {
+        {"", "a test root must be an absolute folder (unset it to change this computer)."},
+        {"rel", "a test root must be an absolute folder (unset it to change this computer)."},
+        // The machine's own root under another name.
+        {"//", "which is this computer's own root folder"},
+        {"/tmp/..", "which is this computer's own root folder"},
+        {root + "machine", "which is this computer's own root folder"},
+        {root + "machine/", "which is this computer's own root folder"},
+        {root + "real/../machine/etc/..", "which is this computer's own root folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ::setenv("TALDRIN_SETUP_ROOT", c.value.c_str(), 1);
+        const int status = Run({"settings", "dump", "machine"});
         ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
-        EXPECT_EQ(status, 1) << value;
-        EXPECT_EQ(output, std::string("setupctl: TALDRIN_SETUP_ROOT is \"") + value +
-                              "\": a test root must be an absolute folder (unset it to change this computer).\n");
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(output.rfind("setupctl: TALDRIN_SETUP_ROOT is \"" + c.value + "\"", 0), 0u) << output;
+        EXPECT_NE(output.find(c.problem), std::string::npos) << output;
+        EXPECT_EQ(output.find("registry.reg"), std::string::npos) << output;
     }
+    // A link to a folder of its own is that folder, named as resolved.
+    ::setenv("TALDRIN_SETUP_ROOT", (root + "other//").c_str(), 1);
+    const int status = Run({"settings", "dump", "machine"});
+    ::setenv("TALDRIN_SETUP_ROOT", root.c_str(), 1);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.rfind("; machine hive: " + root + "real/etc/opt/Kelvaran/registry.reg\n", 0), 0u) << output;
 }
 
 TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
@@ -119,6 +147,9 @@ TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrent
     for (const char* table : {"Parts", "Plates", "Profiles", "NestingPlans", "Workspaces", "Config"})
         EXPECT_NE(schema.find(table), std::string::npos) << table << " in " << schema;
     EXPECT_NE(LastLog().find("InitDB: Creating database tables"), std::string::npos);
+    // Every action is logged by its name, the Ferrowl packages too.
+    EXPECT_EQ(LastLog().find("Validating action: \r\n"), std::string::npos) << LastLog();
+    EXPECT_NE(LastLog().find("Validating action: Ferrowl 25.1\r\n"), std::string::npos) << LastLog();
 
     // Again: a configure run that finds the schema current and still
     // renews the indices, views and statistics.
@@ -249,6 +280,60 @@ TEST_F(KilledRunTest, AFirstInstallationKilledInPlenixIsCompletedByTheNextRun) {
     }
 }
 
+// A second setup while an installation is inside its Plenix transaction
+// (held there by the stop point): every command that reads the products
+// says that another setup is running and ends 1618, changing nothing; the
+// first run then goes on to a complete installation.
+TEST_F(KilledRunTest, ASecondSetupWhileAnInstallationRunsEndsWith1618AndChangesNothing) {
+    if (!std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg")) GTEST_SKIP() << "no Plenix package built";
+    const std::vector<std::string> install = {"run", "--mode=1", "/language=1033", medium};
+    ASSERT_EQ(Run(install), 0) << output;
+    const auto complete = Installed(Root());
+    ResetRoot();
+
+    setenv("TALDRIN_SETUP_STOP_AT", "/Figures/017000.txt", 1);
+    const std::string firstOut = Root() + "first.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, firstOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> words = {SETUPCTL};
+    words.insert(words.end(), install.begin(), install.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t first = 0;
+    const int spawned = posix_spawn(&first, SETUPCTL, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("TALDRIN_SETUP_STOP_AT");
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(status)) << ReadFile(firstOut);
+    const auto during = Installed(Root());
+    ASSERT_TRUE(during.count("leftover var/lib/Kelvaran/installer/transaction.journal"));
+    ASSERT_TRUE(std::any_of(during.begin(), during.end(),
+                            [](const auto& f) { return f.first.rfind("opt/Kelvaran/Plenix 2026/", 0) == 0; }));
+
+    const std::vector<std::vector<std::string>> seconds = {
+        {"detect", medium}, {"plan", medium}, {"run", "--action=repair", medium}, install};
+    for (const auto& second : seconds) {
+        SCOPED_TRACE(second[0] + (second.size() > 1 ? " " + second[1] : ""));
+        EXPECT_EQ(Run(second), 18) << output;  // 1618
+        EXPECT_NE(output.find("setupctl: Taldrin Setup is already running and cannot be launched more than once"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(Installed(Root()), during);
+    }
+
+    kill(first, SIGCONT);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(firstOut);
+    EXPECT_EQ(Installed(Root()), complete);
+    // Afterwards a second run goes on as usual.
+    EXPECT_EQ(Run({"detect", medium}), 0) << output;
+}
+
 // A first installation on a test root, traced: it starts no program and
 // changes nothing outside the root, with no stand-in for apt-get on PATH.
 TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRoot) {
@@ -291,6 +376,69 @@ TEST_F(SetupctlRunTest, ATestRootRunStartsNoProgramAndChangesNothingOutsideTheRo
     EXPECT_EQ(executions, 1);  // setupctl itself
     EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
     EXPECT_NE(ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]"), std::string::npos);
+}
+
+// A first installation traced for its flushes: every file renamed into
+// place (product files, records, cached packages, settings) was flushed
+// before its rename and its folder right after, and every journal line is
+// flushed before the next change.
+TEST_F(SetupctlRunTest, EveryFilePlacedAndEveryJournalLineReachesTheDiskBeforeItCounts) {
+    std::filesystem::create_directories(Root() + "tmp");
+    const std::string trace = Root() + "trace.txt";
+    const std::vector<std::string> command = {
+        "env", "TMPDIR=" + Root() + "tmp", "strace", "-f", "-qq", "-y", "-s", "0", "-o", trace,
+        "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,write", SETUPCTL, "run", "--mode=1", "--option=none",
+        "/language=1033", medium};
+    const std::string out = Tool(command);
+    ASSERT_NE(out.find("Exit code: 0\n"), std::string::npos) << out;
+
+    struct Call {
+        std::string pid, name, text;
+    };
+    std::vector<Call> calls;
+    std::istringstream lines(ReadFile(trace));
+    std::string line;
+    for (std::getline(lines, line); lines; std::getline(lines, line)) {
+        std::smatch head;
+        if (std::regex_search(line, head, std::regex(R"(^(\d+)\s+(\w+)\()"))) calls.push_back({head[1], head[2], line});
+    }
+    // The next flush of the same thread after call `i`: the fd's path.
+    const auto nextFlush = [&](std::size_t i) -> std::string {
+        for (std::size_t j = i + 1; j < calls.size(); ++j) {
+            if (calls[j].pid != calls[i].pid || (calls[j].name != "fsync" && calls[j].name != "fdatasync")) continue;
+            std::smatch m;
+            return std::regex_search(calls[j].text, m, std::regex(R"(\(\d+<([^>]*)>\))")) ? m[1].str() : "?";
+        }
+        return "none";
+    };
+    int renames = 0, journalLines = 0;
+    std::vector<std::string> unflushed;
+    std::set<std::string> flushed;  // files flushed so far
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        std::smatch m;
+        if (c.name == "fsync" || c.name == "fdatasync") {
+            if (std::regex_search(c.text, m, std::regex(R"(\(\d+<([^>]*)>\))"))) flushed.insert(m[1]);
+        } else if (c.name.rfind("rename", 0) == 0 && c.text.find(") = 0") != std::string::npos) {
+            std::vector<std::string> paths;
+            const std::regex quoted(R"re("([^"]*)")re");
+            for (std::sregex_iterator q(c.text.begin(), c.text.end(), quoted), end; q != end; ++q) paths.push_back((*q)[1]);
+            if (paths.size() != 2 || paths[1].rfind(Root(), 0) != 0) continue;
+            ++renames;
+            const std::string folder = std::filesystem::path(paths[1]).parent_path().string();
+            if (!flushed.count(paths[0])) unflushed.push_back("not flushed before its rename: " + c.text);
+            if (nextFlush(i) != folder) unflushed.push_back("folder not flushed after: " + c.text);
+        } else if (c.name == "write" && c.text.find("transaction.journal>") != std::string::npos) {
+            ++journalLines;
+            if (nextFlush(i).find("transaction.journal") == std::string::npos)
+                unflushed.push_back("journal line not flushed: " + c.text);
+        }
+    }
+    EXPECT_GT(renames, 5);
+    EXPECT_GT(journalLines, 20);
+    EXPECT_TRUE(unflushed.empty()) << unflushed.size() << " of " << renames + journalLines << ": "
+                                   << ::testing::PrintToString(std::vector<std::string>(
+                                          unflushed.begin(), unflushed.begin() + std::min<long>(8, long(unflushed.size()))));
 }
 
 // The setup switches and the choices of the setup program, in a headless

@@ -162,6 +162,13 @@ protected:
         const auto* picture = qobject_cast<CPicturePage*>(&page);
         check.Check(page, picture ? LogoArea() : QRect());
         faults << check.Faults();
+        // Every page's heading in the headings' one size: a title that had
+        // to be set smaller to fit stands out beside the others.
+        if (auto* heading = qobject_cast<QLabel*>(page.Control(2008)); heading && heading->font().pointSize() != 18)
+            faults << QStringLiteral("%1 %2: the heading \"%3\" is set at %4 pt, not 18")
+                          .arg(language_)
+                          .arg(name, heading->text())
+                          .arg(heading->font().pointSize());
         const QString folder = QStringLiteral("screenshots/%1").arg(language_);
         QDir().mkpath(folder);
         page.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));

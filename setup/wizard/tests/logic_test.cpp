@@ -163,6 +163,37 @@ TEST(SetupTexts, EveryLanguageHasALicenceAndReadmeOfItsOwn) {
     }
 }
 
+// A term of the product reads the same in every text of a language: each
+// text whose English says "process data" uses the language's one term, and
+// no other rendering of it appears anywhere (tables, licence, readme).
+TEST(SetupTexts, TheProcessDataTermIsOneTermInEachLanguage) {
+    const struct {
+        int language;
+        const char* term;
+        std::vector<const char*> others;
+    } terms[] = {
+        // "工艺数据库" is the technology databases, another term.
+        {2052, "过程数据", {"流程数据", "进程数据"}},
+    };
+    const auto english = ReadLanguageTable(1033);
+    for (const auto& t : terms) {
+        SCOPED_TRACE(t.language);
+        const QString term = QString::fromUtf8(t.term);
+        const auto table = ReadLanguageTable(t.language);
+        for (const auto& [id, text] : english) {
+            const QString translated = QString::fromStdString(table.at(id));
+            if (QString::fromStdString(text).contains(QStringLiteral("process data"), Qt::CaseInsensitive))
+                EXPECT_TRUE(translated.contains(term)) << id << ": " << table.at(id);
+            for (const char* other : t.others)
+                EXPECT_FALSE(translated.contains(QString::fromUtf8(other))) << id << ": " << table.at(id);
+        }
+        for (const char* name : {"license", "readme"}) {
+            const QString text = LoadLocalizedText(QString::fromLatin1(name), t.language, 1033);
+            for (const char* other : t.others) EXPECT_FALSE(text.contains(QString::fromUtf8(other))) << name;
+        }
+    }
+}
+
 // A damaged table line is skipped; it never ends setup.
 TEST(SetupTexts, LinesWithoutAWholeNumberAreSkipped) {
     const std::map<int, std::string> table = ParseLanguageTable(
@@ -357,6 +388,13 @@ TEST(WizardTables, FinishTextByActionAndState) {
     EXPECT_EQ(FinishTextId(kPackageInstall, kPackageUninstall, kStateNone), 15);
     EXPECT_EQ(FinishTextId(kPackageInstall, kPackageNone, kStateReboot), 11);
     EXPECT_EQ(FinishTextId(kPackageNone, kPackageNone, kStateFailed), 0);
+    // The text names the product whose action it reports.
+    EXPECT_TRUE(FinishTextNamesOption(kPackageNone, kPackageUninstall));
+    EXPECT_TRUE(FinishTextNamesOption(kPackageConfigure, kPackageUninstall));
+    EXPECT_TRUE(FinishTextNamesOption(kPackageNone, kPackageInstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageUninstall, kPackageUninstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageInstall, kPackageInstall));
+    EXPECT_FALSE(FinishTextNamesOption(kPackageInstall, kPackageNone));
 }
 
 TEST(WizardTables, OverlaysOfTheInitializationAndFinishPages) {

@@ -97,6 +97,28 @@ TEST_F(ServerDatabaseTabTest, PasswordAuthenticationAsksForLoginThenPassword) {
     EXPECT_EQ(BalloonAt(tab, 2040).first, QStringLiteral("Specify SQL Server instance"));
 }
 
+TEST_F(ServerDatabaseTabTest, TheLoginBalloonLeavesTheUserAccessButtonFree) {
+    app->Options().sqlExpress = false;
+    app->Options().SetServerName("SRV\\INST;");
+    CServerDatabaseTab tab(*context, Finder());
+    tab.resize(CSetupWizard::kPageWidth - 40, 300);
+    tab.show();
+    const QWidget* access = tab.Control(2054);
+    ASSERT_TRUE(access->isVisible());
+    const QRect button(access->mapToGlobal(QPoint(0, 0)), access->size());
+    for (int id : {2067, 2068}) {
+        if (id == 2068) Edit(tab, 2067)->setText(QStringLiteral("sa"));
+        EXPECT_FALSE(tab.ValidateTab());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last balloon goes
+        ASSERT_EQ(tab.LastBalloon()->controlId, id);
+        QWidget* balloon = BalloonAtItsControl(tab);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->geometry().intersects(button)) << id << ": balloon " << balloon->geometry().x() << ","
+                                                             << balloon->geometry().y() << " button " << button.x()
+                                                             << "," << button.y() << " " << button.width();
+    }
+}
+
 TEST_F(ServerDatabaseTabTest, AnotherInstanceDropsTheAccountsToGrant) {
     app->Options().sqlExpress = false;
     app->Options().SetServerName("SRV\\INST");

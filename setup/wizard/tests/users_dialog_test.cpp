@@ -33,9 +33,34 @@ TEST(AccountPaths, NamesOfPaths) {
     EXPECT_EQ(AccountPath(QStringLiteral("alice"), QStringLiteral("PC1")), QStringLiteral("nss://PC1/alice"));
     EXPECT_EQ(AccountPath(QStringLiteral(" DOM\\bob "), QStringLiteral("PC1")), QStringLiteral("nss://DOM/bob"));
     EXPECT_EQ(AccountPath(QStringLiteral("  "), QStringLiteral("PC1")), QString());
-    // root is an account of every computer.
-    const std::vector<std::string> accounts = LocalAccounts();
-    EXPECT_NE(std::find(accounts.begin(), accounts.end(), "root"), accounts.end());
+}
+
+TEST(AccountPaths, OnlyPeoplesAccountsAreOffered) {
+    const UserIdRange range = ParseUserIdRange("# login.defs\nUID_MIN\t\t\t 1500\nUID_MAX 2000\nGID_MIN 1000\n");
+    EXPECT_EQ(range.min, 1500u);
+    EXPECT_EQ(range.max, 2000u);
+    const UserIdRange defaults = ParseUserIdRange("UID_MIN\n");
+    EXPECT_EQ(defaults.min, 1000u);
+    EXPECT_EQ(defaults.max, 60000u);
+    const std::vector<std::string> shells = {"/bin/sh", "/bin/bash", "/usr/bin/zsh"};
+    const struct {
+        const char* name;
+        unsigned long uid;
+        const char* shell;
+        bool offered;
+    } accounts[] = {
+        {"alice", 1500, "/bin/bash", true},     {"bob", 2000, "/usr/bin/zsh", true},
+        {"carol", 1600, "", true},              // no shell is /bin/sh
+        {"root", 0, "/bin/bash", false},        {"bin", 2, "/usr/sbin/nologin", false},
+        {"_apt", 42, "/usr/sbin/nologin", false}, {"nobody", 65534, "/usr/sbin/nologin", false},
+        {"daemonish", 1700, "/bin/false", false}, {"late", 2001, "/bin/bash", false},
+        {"early", 1499, "/bin/bash", false},
+    };
+    for (const auto& a : accounts) EXPECT_EQ(IsPersonAccount(a.uid, a.shell, range, shells), a.offered) << a.name;
+    // This machine's list: no system account.
+    const std::vector<std::string> local = LocalAccounts();
+    for (const char* system : {"root", "bin", "daemon", "_apt", "nobody", "sys"})
+        EXPECT_EQ(std::find(local.begin(), local.end(), system), local.end()) << system;
 }
 
 class UsersDialogTest : public TabTest {

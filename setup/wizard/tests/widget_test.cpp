@@ -157,6 +157,20 @@ TEST_F(WizardTest, UninstallAsksOnceAndNoEndsAsCancelled) {
     EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013), QStringLiteral("Taldrin 2026 uninstallation has been canceled."));
 }
 
+TEST_F(WizardTest, RemovingOnlyTheOptionNamesTheOptionOnTheFinishPage) {
+    products->action[0] = kPackageNone;
+    products->action[1] = kPackageUninstall;
+    products->installed[0] = true;
+    products->installed[1] = true;
+    boxes.answers = {sys::answer::kNo};
+    CSetupWizard& w = MakeWizard();
+    w.Start();
+    ASSERT_TRUE(WaitForPage(kFinishPage));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Are you sure you want to remove Plenix 2026 from your computer?");
+    EXPECT_EQ(LabelText(*w.Page(kFinishPage), 2013), QStringLiteral("Plenix 2026 uninstallation has been canceled."));
+}
+
 TEST_F(WizardTest, UnreadablePackageFailsWith1603AndTheFinishPageSaysSo) {
     products->action[0] = kPackageInstall;
     products->defaultFoldersReadable = false;

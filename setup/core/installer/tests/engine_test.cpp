@@ -1,3 +1,4 @@
+#include <sys/file.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 
 namespace setup::installer::testing {
 namespace {
+namespace sys = platform::sys;
 
 constexpr const char* kV1 = "{10000000-0000-0000-0000-000000000001}";
 constexpr const char* kV2 = "{20000000-0000-0000-0000-000000000002}";
@@ -396,7 +398,7 @@ TEST_F(Engine, ARunKilledAnywhereIsCompletedByTheNextOne) {
 // installed, before any installation: killed at the last rename, the
 // product record's, the files and the cached package were all in place,
 // and all go again.
-TEST_F(Engine, TheFirstQuestionAfterAKillSettlesTheHalfInstallation) {
+TEST_F(Engine, AKilledInstallationIsSettledOnlyByTheSetupThatTakesTheLock) {
     const std::string pkg = Pack(SmallProduct("1.0.0", kV1), "small.pkg");
     int renames = 0;
     SetFaultHook([&](const char* point) { renames += std::string_view(point) == "rename"; });
@@ -406,11 +408,40 @@ TEST_F(Engine, TheFirstQuestionAfterAKillSettlesTheHalfInstallation) {
     const auto before = State();
 
     ASSERT_TRUE(KilledAt(renames, [&] { Install(pkg, ""); }, "rename"));
+    const auto half = State();
     EXPECT_TRUE(Exists("/opt/Small/prog"));
     EXPECT_TRUE(Exists(CachedPackagePath(kV1)));
     EXPECT_FALSE(Exists(ProductRecordPath(kV1)));
-    std::string code;
+    // Product queries only read: the journal may be another setup's that
+    // is still running.
+    std::string code, value;
     EXPECT_FALSE(EnumRelatedProducts("{11111111-2222-3333-4444-555555555555}", 0, code)) << code;
+    EXPECT_FALSE(GetProductInfo(kV1, "ProductName", value));
+    EXPECT_FALSE(SettleInterruptedInstallation());
+    EXPECT_EQ(State(), half);
+    // While another setup holds the lock, neither a run nor an
+    // installation starts, and the journal stays.
+    sys::SetupLock other, second;
+    std::string error;
+    ASSERT_EQ(BeginSetupRun(other, error), kSuccess) << error;
+    EXPECT_EQ(State(), before);  // the holder settled it
+    ASSERT_TRUE(KilledAt(renames, [&] { Install(pkg, ""); }, "rename"));
+    const auto unsettled = [&] {
+        return Exists("/opt/Small/prog") && !Exists(ProductRecordPath(kV1)) &&
+               Exists("/var/lib/Kelvaran/installer/transaction.journal");
+    };
+    EXPECT_TRUE(unsettled());
+    other.Release();
+    {
+        // Another process's lock: a lock of its own on the file.
+        const int running = open(sys::SetupLockPath().c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(BeginSetupRun(second, error), kInstallAlreadyRunning);
+        EXPECT_EQ(Install(pkg, "REMOVE=ALL"), kInstallAlreadyRunning);
+        EXPECT_TRUE(unsettled());
+        close(running);
+    }
+    ASSERT_EQ(BeginSetupRun(second, error), kSuccess) << error;
     EXPECT_EQ(State(), before);
 }
 
