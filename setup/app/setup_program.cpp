@@ -185,9 +185,13 @@ bool SetupProgram::DecideActions() {
         if (!productInstalled) return Fail(1605, 1005);
         return true;
     }
-    products.SetAction(Product::Primary, kPackageRepair);
-    products.SetAction(Product::Option, kPackageNone);
+    // A repair repairs every installed product, as the maintenance page's
+    // Repair button does.
     if (!productInstalled) return Fail(1605, 1005);
+    const RepairActions repair = ChooseRepairActions(products.SourceExists(Product::Primary),
+                                                     products.SourceExists(Product::Option), optionInstalled);
+    products.SetAction(Product::Primary, repair.primary);
+    products.SetAction(Product::Option, repair.option);
     return true;
 }
 
@@ -242,7 +246,8 @@ bool SetupProgram::PrepareByAction() {
         if (o == kPackageUpgrade || (o == kPackageInstall && !products.SourceExists(Product::Primary)))
             products.SetAction(Product::Primary, kPackageNone);
         options.nativeClientPresent = true;
-    } else if (p == kPackageUninstall || p == kPackageRepair || (p == kPackageNone && o == kPackageUninstall)) {
+    } else if (p == kPackageUninstall || p == kPackageRepair ||
+               (p == kPackageNone && (o == kPackageUninstall || o == kPackageRepair))) {
         // A repair chosen by its switch goes straight to the progress page:
         // its plan is built here, as the maintenance page builds it.
         products.BuildMaintenancePlan();

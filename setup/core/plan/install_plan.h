@@ -10,6 +10,8 @@
 // so the plan does not depend on how they are built.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +71,8 @@ public:
     // One row per action of the last plan built, in order, e.g. "runtime
     // x64", "Ferrowl 32 (1)", "server (0x07)".
     const std::vector<std::string>& Rows() const { return rows_; }
+    // Forgets the first `count` rows (the sequence drops their actions).
+    void DropFirstRows(std::size_t count) { rows_.erase(rows_.begin(), rows_.begin() + std::ptrdiff_t(std::min(count, rows_.size()))); }
 
 private:
     void Clear();
