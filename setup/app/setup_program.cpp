@@ -160,6 +160,15 @@ bool SetupProgram::DecideActions() {
     const CSetupCommandLineInfo& commandLine = app_.CommandLine();
     const bool productInstalled = products.IsInstalled(Product::Primary);
     const bool optionInstalled = products.IsInstalled(Product::Option);
+    // A resumed run goes on with the actions of the run it continues (its
+    // plan then keeps the steps that run left).
+    if (const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord(); app_.IsResuming() && resume.productAction >= 0) {
+        products.SetAction(Product::Primary, resume.productAction);
+        products.SetAction(Product::Option, resume.optionAction);
+        if (resume.productAction == kPackageNone && resume.optionAction == kPackageUninstall)
+            products.ReadPackageInfo(Product::Option);
+        return true;
+    }
     if (app_.IsResuming() || (!commandLine.uninstall && !commandLine.repair)) {
         const int p = products.DetermineAction(Product::Primary);
         const int o = products.DetermineAction(Product::Option);
@@ -265,6 +274,7 @@ int SetupProgram::ExitInstance() {
         std::fprintf(stderr, "Exit code: %i\n", app_.GetExitCode());
         return app_.GetExitCode();
     }
+    if (products_) products_->LeaveForResume();
     return FinishRun(app_, ResumeProgram());
 }
 

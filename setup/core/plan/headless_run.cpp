@@ -220,31 +220,24 @@ bool HeadlessRun::BuildPlan(std::string& error) {
     }
 }
 
-void HeadlessRun::KeepResumedSteps() {
-    const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
-    if (!app_.IsResuming() || resume.productAction < 0) return;
-    // The same actions build the same plan; what the first run did is the
-    // part before the steps it left.  A plan that does not end with them
-    // (the computer changed meanwhile) is run whole.
-    const std::vector<std::string>& rows = plan_->Rows();
-    const std::size_t left = resume.steps.size();
-    if (left > rows.size() || !std::equal(resume.steps.begin(), resume.steps.end(), rows.end() - std::ptrdiff_t(left))) {
-        app_.LogLine("Resuming with the whole plan.");
-        return;
-    }
-    const std::size_t done = rows.size() - left;
-    app_.GetSequence().DropFirst(done);
-    plan_->DropFirstRows(done);
-    app_.LogFormat("Resuming with %zu steps left.", left);
+void HeadlessRun::KeepResumedSteps() { KeepResumedPlanSteps(app_, *plan_); }
+
+void HeadlessRun::LeaveForResume() { LeavePlanForResume(app_, *plan_, product_->action, option_->action); }
+
+void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan) {
+    const CSetupApp::ResumeRecord& resume = app.GetResumeRecord();
+    if (!app.IsResuming() || resume.productAction < 0) return;
+    if (plan.KeepStepsLeft(resume.steps)) app.LogFormat("Resuming with %zu steps left.", resume.steps.size());
+    else app.LogLine("Resuming with the whole plan.");
 }
 
-void HeadlessRun::LeaveForResume() {
-    const int index = app_.GetSequence().ResumeIndex();
-    if (app_.GetState() != kStateResume || index < 0) return;
-    const std::vector<std::string>& rows = plan_->Rows();
-    CSetupApp::ResumeRecord record{product_->action, option_->action, {}};
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction) {
+    const int index = app.GetSequence().ResumeIndex();
+    if (app.GetState() != kStateResume || index < 0) return;
+    const std::vector<std::string>& rows = plan.Rows();
+    CSetupApp::ResumeRecord record{productAction, optionAction, {}};
     if (std::size_t(index) <= rows.size()) record.steps.assign(rows.begin() + index, rows.end());
-    app_.SetResumeRecord(std::move(record));
+    app.SetResumeRecord(std::move(record));
 }
 
 bool HeadlessRun::ChooseServer(std::string& error) {

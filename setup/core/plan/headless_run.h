@@ -68,6 +68,14 @@ private:
     std::unique_ptr<CInstallPlan> plan_;
 };
 
+// What a run that stops for a reboot leaves to the resumed run, for the
+// wizard and a headless run alike: LeavePlanForResume records the
+// products' actions and the plan's steps not done (after the sequence ran);
+// KeepResumedPlanSteps, in the resumed run, cuts the plan built for the
+// same actions down to those steps.
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction);
+void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan);
+
 // "none", "install", "upgrade", "configure", "repair", "uninstall" and back.
 const char* PackageActionName(int action);
 int PackageActionByName(const std::string& name);

@@ -10,8 +10,6 @@
 // so the plan does not depend on how they are built.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,8 +69,12 @@ public:
     // One row per action of the last plan built, in order, e.g. "runtime
     // x64", "Ferrowl 32 (1)", "server (0x07)".
     const std::vector<std::string>& Rows() const { return rows_; }
-    // Forgets the first `count` rows (the sequence drops their actions).
-    void DropFirstRows(std::size_t count) { rows_.erase(rows_.begin(), rows_.begin() + std::ptrdiff_t(std::min(count, rows_.size()))); }
+    // A resumed run: the plan without the rows (and the sequence without
+    // the actions) before `stepsLeft`, the rows the run stopped for the
+    // reboot had not done.  The same actions build the same plan; one that
+    // does not end with those rows (the computer changed meanwhile) is kept
+    // whole, and false answered.
+    bool KeepStepsLeft(const std::vector<std::string>& stepsLeft);
 
 private:
     void Clear();
