@@ -61,7 +61,9 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         // package that cannot be read, a newer or another build installed,
         // or the option without the product is refused before anything is
         // done, with the setup program's codes.
-        const int pa = product_->DetermineAction(), oa = option_->DetermineAction();
+        // A product whose action the request gives is not judged.
+        const int pa = request.action < 0 ? product_->DetermineAction() : kActionChosen;
+        const int oa = request.optionAction < 0 ? option_->DetermineAction() : kActionChosen;
         const auto refuse = [&](int code, int message, const std::string& detail) {
             failureCode_ = code;
             error = LoadSetupString(message) + detail;
@@ -70,15 +72,14 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         const auto unreadable = [&](CPrimaryPackage& package, int answer) {
             return answer == kPackageUnreadable ? " (" + package.GetSourcePath() + " cannot be read)" : std::string();
         };
-        if (request.action < 0 && request.optionAction < 0 && pa == kNotAvailable && oa == kNotAvailable)
-            return refuse(1612, 1006, "");
+        if (pa == kNotAvailable && oa == kNotAvailable) return refuse(1612, 1006, "");
         if (pa == kPackageUnreadable || oa == kPackageUnreadable)
             return refuse(1619, 1007, unreadable(*product_, pa) + unreadable(*option_, oa));
         if (pa == kNewerInstalled || oa == kNewerInstalled) return refuse(1603, 1001, "");
         if (pa == kOtherBuildInstalled || oa == kOtherBuildInstalled) return refuse(1603, 1008, "");
         if (request.action < 0 && pa == kActionChosen) p = product_->action;
         if (request.optionAction < 0 && oa == kActionChosen) o = option_->action;
-        if (request.action < 0 && pa == kNotAvailable && (o == kPackageInstall || o == kPackageUpgrade)) {
+        if (pa == kNotAvailable && (o == kPackageInstall || o == kPackageUpgrade)) {
             // The option alone needs the family's product, which is neither
             // installed nor on the medium.
             product_->SetRequiredVersion(DottedVersion::Parse("19.0.0020"));

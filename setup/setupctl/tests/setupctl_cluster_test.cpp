@@ -154,7 +154,7 @@ TEST_P(UnnamedServerTest, UsesTheClusterItMakesBelowTheRootAndNothingElse) {
     std::vector<std::string> outside;
     int ownCluster = 0;
     const std::regex unix(R"re(sa_family=AF_UNIX, sun_path="([^"]*)")re");
-    const std::regex inet(R"re(sa_family=AF_INET6?, sin6?_port=htons\((\d+)\), (?:sin6_flowinfo=[^,]*, )?inet_(?:addr|pton)\((?:AF_INET6, )?"([^"]*)")re");
+    const std::regex inet(R"re(sa_family=AF_INET6?, sin6?_port=htons\((\d+)\), .*?inet_(?:addr|pton)\((?:AF_INET6, )?"([^"]*)")re");
     while (std::getline(lines, line)) {
         if (line.find("connect(") == std::string::npos) continue;
         std::smatch m;
