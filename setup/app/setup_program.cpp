@@ -162,7 +162,8 @@ bool SetupProgram::DecideActions() {
     const bool optionInstalled = products.IsInstalled(Product::Option);
     // A resumed run goes on with the actions of the run it continues (its
     // plan then keeps the steps that run left).
-    if (const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord(); app_.IsResuming() && resume.productAction >= 0) {
+    const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
+    if (app_.IsResuming() && resume.productAction >= 0) {
         products.SetAction(Product::Primary, resume.productAction);
         products.SetAction(Product::Option, resume.optionAction);
         if (resume.productAction == kPackageNone && resume.optionAction == kPackageUninstall)

@@ -258,8 +258,13 @@ bool CSQLServerPackage::StartTestRootCluster(CSetupApp& app) {
         return true;
     std::string error;
     const std::string log = sys::RootedPath("/var/log/postgresql/pg_ctl.log");
-    // pg_ctl status: 0 running, 3 stopped.
-    if (ClusterControl({"status"}, log, error).Succeeded()) return true;
+    // pg_ctl status: 0 running, 3 stopped.  Running at the start of a run,
+    // it was left by a run cut off: this run takes it over and stops it.
+    if (ClusterControl({"status"}, log, error).Succeeded()) {
+        app.LogLine("The database cluster below the setup root was left running; it is stopped at the end of this run.");
+        testRootClusterStarted = true;
+        return true;
+    }
     if (StartClusterBelowRoot(log, error)) return true;
     app.LogFormat("Cannot start the database cluster below the setup root: %s", error.c_str());
     return false;
@@ -278,7 +283,8 @@ void CSQLServerPackage::RemoveUnfinishedCluster(const std::string& log) {
     if (sys::SetupRoot() != "/") {
         // The server of a cluster made below a test root runs from its data
         // folder: stopped by it, whoever started it.
-        if (Exists(ClusterDataFolder() + "/postmaster.pid")) ClusterControl({"-m", "immediate", "-w", "stop"}, log, error);
+        if (Exists(ClusterDataFolder() + "/postmaster.pid"))
+            ClusterControl({"-m", "immediate", "-w", "stop"}, log, error);
         testRootClusterStarted = false;
     } else {
         sys::RunProcess(sys::Current<sys::ProcessLauncher>(),

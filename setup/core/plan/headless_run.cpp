@@ -52,7 +52,8 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         needsProduct = true;
     } else if (bySwitch) {
         // Every installed product, as the maintenance page's Repair button.
-        const RepairActions repair = ChooseRepairActions(product_->SourceExists(), option_->SourceExists(), optionInstalled);
+        const RepairActions repair =
+            ChooseRepairActions(product_->SourceExists(), option_->SourceExists(), optionInstalled);
         p = repair.primary;
         o = repair.option;
         needsProduct = true;

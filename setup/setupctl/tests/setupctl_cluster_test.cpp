@@ -98,16 +98,14 @@ protected:
     }
     // The product database on the root's cluster (started for the query
     // when the run stopped it), as root on its socket.
+    void StartRootCluster() {
+        Tool({"setpriv", "--reuid=postgres", "--regid=postgres", "--init-groups", "--", "/usr/lib/postgresql/15/bin/pg_ctl",
+              "-D", DataFolder(), "-o", "-c config_file=" + Root() + "etc/postgresql/15/taldrin/postgresql.conf", "-l",
+              Root() + "var/log/postgresql/query.log", "-w", "start"});
+    }
     std::string ProductDatabase() {
         const bool start = !ClusterRunning();
-        const std::vector<std::string> control = {"setpriv", "--reuid=postgres", "--regid=postgres", "--init-groups", "--",
-                                                  "/usr/lib/postgresql/15/bin/pg_ctl", "-D", DataFolder()};
-        if (start) {
-            std::vector<std::string> command = control;
-            command.insert(command.end(), {"-o", "-c config_file=" + Root() + "etc/postgresql/15/taldrin/postgresql.conf",
-                                           "-l", Root() + "var/log/postgresql/query.log", "-w", "start"});
-            Tool(command);
-        }
+        if (start) StartRootCluster();
         const std::string answer = Tool({"psql", "-X", "-At", "-h", Root() + "run/postgresql", "-p", ClusterPort(), "-d",
                                          "postgres", "-c", "SELECT datname FROM pg_database WHERE datname = 'Taldrin2026'"});
         if (start) StopRootCluster();
@@ -200,6 +198,11 @@ TEST_F(LocalClusterRunTest, AnInterruptWhileTheClusterIsMadeFinishesItAndStopsIt
         EXPECT_EQ(RunToEnd(install), 0) << output;
         EXPECT_EQ(ProductDatabase(), "Taldrin2026\n");
     }
+    // A cluster that a run cut off left running is stopped by the next run.
+    StartRootCluster();
+    ASSERT_TRUE(ClusterRunning());
+    EXPECT_EQ(RunToEnd(install), 0) << output;
+    EXPECT_FALSE(ClusterRunning());
 }
 
 // A run killed outright while it makes the local cluster, with the cluster
