@@ -1,14 +1,13 @@
 // Dividing a development into pieces loses nothing: every plug-in that
 // offers division, divided into rows and pieces at a table of contour
-// tolerances (and at inputs that reach the box and sector piece forms with
-// fine cuts), gives pieces whose outlines together cover the undivided
+// tolerances, at its defaults and at inputs that reach the box piece form,
+// gives pieces whose outlines (a piece's own, or its parts' where its cut
+// falls apart into several closed outlines) together cover the undivided
 // sheets' area within the tolerance times the cut length, and every piece
 // whose cell overlaps a development has an outline.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +46,10 @@ constexpr double kTolerances[] = {0, 1e-4, 1e-3, 0.1};
 const Division kDivisions[] = {{1, 2, 20.0}, {2, 3, 10.0}, {2, 3, 10.0, 1, 1, 7.0}};
 
 // Inputs beside the defaults (parameters by position) and the plug-ins
-// they apply to: cells of the box piece form that meet the development in
-// two places or at a corner, and a sector piece that does.
+// they apply to: they reach the box piece form (or, for 012210, a sector
+// cell that meets the development twice), some with cells that meet it in
+// two places or at a corner only, or with a cut outline just across a cell's
+// side.
 struct PluginInput {
     const char* codes;
     std::vector<std::pair<int, double>> params;
