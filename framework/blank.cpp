@@ -311,14 +311,17 @@ int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount,
     const Vec c{apex.x, apex.y};
     double rmin = 0, rmax = 0;
     RadiusRange(e, c, &rmin, &rmax);
-    // The innermost ring reaches 1.1 inside the nearest vertex; a side that
-    // passes nearer still moves the rings' inner bound in to it.
-    const double nearest = NearestSideRadius(e, c);
-    if (nearest < rmin - 1.1) rmin = nearest;
     // Rings reach 1 beyond their share inward and outward, so that
     // neighbouring rings overlap by 2.
     const double d = ((rmax + 0.1) - (rmin - 0.1)) / rowCount;
-    const double ri = (rmin - 0.1) + row * d - 1;
+    double ri = (rmin - 0.1) + row * d - 1;
+    // The innermost ring reaches 1.1 inside the nearest vertex; where a
+    // side of the edges passes inside it still, it reaches as far inside
+    // that side.
+    if (row == 0) {
+        const double nearest = NearestSideRadius(e, c);
+        if (nearest < ri) ri = nearest - 1.1;
+    }
     const double ro = (rmin - 0.1) + (row + 1) * d + 1;
     const Vec first1 = tech::At(e.edge1[0]);
     const Vec first2 = tech::At(e.edge2[0]);
