@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <QFontMetrics>
 
 #include "notes.h"
 #include "numbers.h"

@@ -12,6 +12,7 @@
 
 #include "development_drawing.h"
 #include "figure_view.h"
+#include "plugin_input.h"
 #include "records.h"
 
 class QLineEdit;
@@ -121,7 +122,7 @@ private:
 
 // The range of the point dialogs' coordinates: what the program can
 // calculate.
-inline constexpr double kCoordinateLimit = 1e9;
+inline constexpr double kCoordinateLimit = fw::kValueLimit;
 
 // A drawing name as 3008 stores it: blanks removed, a to z in upper case.
 std::u16string NormalisedDrawingName(std::u16string_view text);

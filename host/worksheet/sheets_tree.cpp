@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
-
 #include <QTreeWidgetItemIterator>
 
 #include <array>
@@ -323,14 +322,16 @@ void CSheetsTreeCtrl::Remove() {
     const WorksheetItem* w = SelectedItem();
     if (!w) return;
     const WorksheetItem item = *w;
-    // The removed element's path names another one now: the root is chosen.
-    keepSelection_ = false;
+    // The removed element's path names another one now: the rebuild
+    // chooses the root.
     if (showingSpace_) {
         if (!RemoveSpaceElement(host_.ActiveSpaceDrawing(), item)) return;
         host_.DrawFigureView();
+        keepSelection_ = false;
         RebuildWorksheetTree();
     } else {
         if (!RemovePlaneElement(host_.ActiveTechResult(), item)) return;
+        keepSelection_ = false;
         RebuildWorksheetTree();
         host_.RedrawDevelopment();
     }
