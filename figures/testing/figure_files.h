@@ -260,6 +260,26 @@ inline void ExpectEveryTextTranslated(const fw::CalcInput& input) {
     for (int k = 0; k < input.optionCount; ++k) EXPECT_TRUE(translated(input.options[k].name)) << k;
     for (int k = 0; k < input.conditionCount; ++k)
         EXPECT_TRUE(translated(input.conditions[k].text)) << Utf8(input.conditions[k].text);
+
+    // Every choice a list shows comes from the translation as the host
+    // reads it: the host's own listing terms and the figure's own terms alike.
+    ASSERT_EQ(host::ReadTranslationFile(platform::FromUtf8(GermanTranslationPath()), nullptr), 1);
+    auto choicesShown = [](const char16_t* choices) {
+        std::u16string text(platform::TextView(choices));
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find(u'|', start);
+            if (end == std::u16string::npos) end = text.size();
+            std::u16string piece = text.substr(start, end - start);
+            if (piece.empty()) break;
+            std::u16string shown = piece;
+            EXPECT_EQ(host::TranslateListingTerm(shown), 1) << platform::ToUtf8(piece) << " stays " << platform::ToUtf8(shown);
+            start = end + 1;
+        }
+    };
+    for (int k = 0; k < input.parameterCount; ++k)
+        if (input.parameters[k].choices) choicesShown(input.parameters[k].choices);
+    for (int k = 0; k < input.optionCount; ++k)
+        if (input.options[k].choices) choicesShown(input.options[k].choices);
 }
 
 // Reads the German translation into the records, as the host does.
