@@ -380,6 +380,11 @@ def bend_lines(code, v):
                 Dimension("D", (end[0], -re, end[2]), (end[0], re, end[2])),
                 Dimension("alpha", (0, 0, 0), (0.5 * m, -0.5 * m, 0.5 * m), leader=True),
                 Dimension("t", (0, rs, R), (-0.4 * m, rs + 0.4 * m, R + 0.4 * m), leader=True)]
+        # The count of middle segments: out of the outside of the middle one.
+        c, s = math.sin(a / 2), math.cos(a / 2)
+        rm = (rs + re) / 2
+        dims.append(Dimension("n", ((R + rm) * c, 0, (R + rm) * s), ((R + rm + 3 * m) * c, 0, (R + rm + 3 * m) * s),
+                              leader=True))
         return box, dims, ((R + rs) * math.sin(h), 0, (R + rs) * math.cos(h))
     # Segmented bends: the start piece on y = R towards +x, the
     # bend turning counter-clockwise about the origin.
@@ -412,6 +417,11 @@ def bend_lines(code, v):
     if "g0" in v:
         dims.append(Dimension("g0", rotate((0, R - r, 0), a / (v["n"] + 1)),
                               rotate((0.4 * m, R - r - 0.4 * m, 0), a / (v["n"] + 1)), leader=True))
+    # The count of middle segments: out of the outside of the middle of
+    # the bend, which lies on a middle segment.
+    if "n" in v:
+        dims.append(Dimension("n", rotate((0, R + r, 0), a / 2), rotate((0, R + r + 1.2 * m, 0.6 * m), a / 2),
+                              leader=True))
     return box, dims, rotate((0, R, r), a / (v["n"] + 1) / 2)
 
 

@@ -153,6 +153,11 @@ def dished_head():
         Dimension("t", (0, h, H - e), (0.4 * m, h + m, H - e + 0.5 * m), leader=True),
         Dimension("a", (0, 0, -e), (0.5 * m, -m, -e - m), leader=True),
     ]
+    # The count of gores: out of the middle of the gore facing the viewer,
+    # on the knuckle.
+    phi = 2 * math.pi * (round(-0.125 * v["n"] - 0.5) + 0.5) / v["n"]
+    gore = ((h - 0.3 * r) * math.cos(phi), (h - 0.3 * r) * math.sin(phi), -0.7 * r)
+    dims.append(Dimension("n", gore, (gore[0] + 0.6 * m, gore[1] - 0.6 * m, gore[2] - 0.2 * m), leader=True))
     return Figure("090000", "dished head of flat gores", params, conditions, dished_head_options(), box, dims,
                   view=(0.8, -1.0, 0.45), up=(0.0, 0.0, 1.0))
 
