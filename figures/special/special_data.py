@@ -220,7 +220,9 @@ def three_part(code, back_inclined):
         Dimension("f", (0, hl, 0), (0, hl - v["f"], 0)),
     ]
     if back_inclined:
-        dims.append(Dimension("g", (0, -hl, 0), (0, -hl + v["g"], 0)))
+        # Beside the round end's diameter, which runs along the same edge.
+        dims.append(Dimension("g", (0.5 * hw, -hl, 0), (0.5 * hw, -hl + v["g"], 0),
+                              ext=[((0, -hl + v["g"], 0), (0.6 * hw, -hl + v["g"], 0))]))
     title = "three-part form, " + ("both faces inclined" if back_inclined else "back face vertical")
     return Figure(code, title, params, conditions, three_part_options(), box, dims,
                   view=(0.6, 1.0, 0.45), up=(0.0, 0.0, 1.0))
@@ -276,7 +278,7 @@ def flight(code, tapered):
     ]
     if tapered:
         dims.append(Dimension("Di0", (-ri0, 0, -P / 2 - 0.5 * m), (ri0, 0, -P / 2 - 0.5 * m)))
-        dims.append(Dimension("Di1", (-ri1, 0, P / 2 + m), (ri1, 0, P / 2 + m)))
+        dims.append(Dimension("Di1", (-ri1, 0, P / 2 + 1.4 * m), (ri1, 0, P / 2 + 1.4 * m)))
     else:
         dims.append(Dimension("Di", (-ri0, 0, -P / 2 - 0.5 * m), (ri0, 0, -P / 2 - 0.5 * m)))
     title = "helical flight, " + ("inner diameter changing" if tapered else "constant diameters")
