@@ -6,7 +6,7 @@ ends, and the cone cut by two inclined planes (120000)."""
 import math
 
 from figdata import (ANGLE, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, dimension_points,
-                     end_size_dimension, filler, offset_dimensions)
+                     end_placement, end_size_dimension, end_tilt_dimensions, filler, offset_dimensions)
 from options import technology_options
 
 C = Condition
@@ -250,10 +250,17 @@ def make_scheme(code, v):
     if "ex" in v or "ey" in v:
         dims += offset_dimensions(("ex" if "ex" in v else None, "ey" if "ey" in v else None), (ex, ey), H,
                                   math.sin(tilt) * h2[0] + m, (h2[1] + 0.3 * m, 0.3 * h2[1]))
-    # Angles: leaders from the middle of an end out beyond its rim.
+    # The second end's inclinations and turn as arcs about its centre; the
+    # cut angles of the ends as leaders from their middles out beyond their
+    # rims.
+    tilt_key = "i" if "i" in v else "i1" if "i1" in v else None
+    if tilt_key:
+        variant = "212" if "i2" in v else "211" if "r" in v else "210"
+        place = end_placement(variant, H, ex, ey, v[tilt_key], v.get("i2", v.get("r", 0.0)))
+        other = "i2" if "i2" in v else "r" if "r" in v else None
+        dims += end_tilt_dimensions(variant, (tilt_key, other), top, place, h2[0] + 0.6 * m)
     out = h2[0] + m
-    for key, direction, centre in (("i", 0, top), ("i1", 0, top), ("i2", 90, top), ("r", 45, top),
-                                   ("f2", 0, top), ("f1", 180, (0, 0, 0))):
+    for key, direction, centre in (("f2", 0, top), ("f1", 180, (0, 0, 0))):
         if key in v:
             a = direction * d
             dims.append(Dimension(key, centre, (centre[0] + out * math.cos(a), centre[1] + out * math.sin(a),
