@@ -232,14 +232,15 @@ inline void ExpectFigureAndDimensionLines(const SchemeBitmap& bmp) {
     EXPECT_GT(std::count(px.begin(), px.end(), 251), 100);
 }
 
-// Every drawn parameter (a length or the thickness) has its label inside
-// the scheme; unless `everyParameterDrawn`, the others have none.
+// Every drawn parameter (a length, an angle, the thickness or a count) has
+// its label inside the scheme; unless `everyParameterDrawn`, the others
+// (choices, unread positions) have none.
 inline void ExpectLabelsInside(const fw::CalcInput& input, const SchemeBitmap& bmp, bool everyParameterDrawn = false) {
     for (int k = 0; k < input.parameterCount; ++k) {
         const fw::ParameterRecord& p = input.parameters[k];
         SCOPED_TRACE(Utf8(p.name));
         if (!everyParameterDrawn) {
-            const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM;
+            const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM || p.fieldType == fw::INTEGER;
             EXPECT_EQ(p.labelX != 0 || p.labelY != 0, drawn);
             if (!drawn) continue;
         }
