@@ -54,10 +54,9 @@ constexpr HeaderPair kHeader[] = {
     {"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", "     1"},
     {"  0", "LAYER"}, {"  2", "0"}, {" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"},
     {"  0", "ENDTAB"},
-    {"  0", "TABLE"}, {"  2", "APPID"}, {"  5", "143"}, {"100", "AcDbSymbolTable"},
-    {" 70", "     3"},
-    {"  0", "APPID"}, {"  5", "15E"}, {"100", "AcDbSymbolTableRecord"},
-    {"100", "AcDbRegAppTableRecord"}, {"  2", "BLECHKONSTRUKTION"}, {" 70", "     0"},
+    // R12 tables: no handles ($HANDLING is not set) and no subclass markers.
+    {"  0", "TABLE"}, {"  2", "APPID"}, {" 70", "     3"},
+    {"  0", "APPID"}, {"  2", "BLECHKONSTRUKTION"}, {" 70", "     0"},
     {"  0", "ENDTAB"},
     {"  0", "ENDSEC"},
     {"  0", "SECTION"}, {"  2", "BLOCKS"},
@@ -67,7 +66,7 @@ constexpr HeaderPair kHeader[] = {
     {"  0", "ENDSEC"},
     {"  0", "SECTION"}, {"  2", "ENTITIES"},
 };
-static_assert(sizeof kHeader / sizeof kHeader[0] == 94);
+static_assert(sizeof kHeader / sizeof kHeader[0] == 89);
 
 // printf's "%.*f" in the C locale.
 std::string Fixed(double v, int precision) {

@@ -56,13 +56,18 @@ TEST(DxfHeader, HasTheFixedSizeAndEndsInTheEntitySection) {
     DxfWriter w({});
     w.WriteDxfHeader();
     const std::string& h = w.Text();
-    EXPECT_EQ(h.size(), 1366u);
-    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 188);
-    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 188);
+    EXPECT_EQ(h.size(), 1268u);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 178);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 178);
     EXPECT_EQ(h.substr(0, 22), "  0\r\nSECTION\r\n  2\r\nHEA");
-    EXPECT_NE(h.find("  5\r\n15E\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\nAcDbRegAppTableRecord\r\n"
-                     "  2\r\nBLECHKONSTRUKTION\r\n"),
+    // The APPID table as R12 has it: no handle, no subclass marker.
+    EXPECT_NE(h.find("  0\r\nTABLE\r\n  2\r\nAPPID\r\n 70\r\n     3\r\n"
+                     "  0\r\nAPPID\r\n  2\r\nBLECHKONSTRUKTION\r\n 70\r\n     0\r\n  0\r\nENDTAB\r\n"),
               std::string::npos);
+    for (const auto& [code, value] : testing::DxfPairs(h)) {
+        EXPECT_NE(code, "100") << value;
+        EXPECT_NE(code, "5") << value;
+    }
     EXPECT_NE(h.find("  3\r\n*D1\r\n  1\r\n\r\n  0\r\nENDBLK\r\n"), std::string::npos);
     EXPECT_EQ(h.substr(h.size() - 24), "SECTION\r\n  2\r\nENTITIES\r\n");
 }
