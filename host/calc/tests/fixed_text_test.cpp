@@ -44,15 +44,19 @@ TEST(WriteFixed, GivesPrintfsTextAtTiesSignsAndLimits) {
         {std::numeric_limits<double>::infinity(), 6, "inf"},
         {-std::numeric_limits<double>::quiet_NaN(), 6, "-nan"},
         {12.25, 8, "12.25000000"},
+        {9.9999996, 6, "10.000000"},  // rounds up into one more whole digit
+        {-99.5, 0, "-100"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Fast(c.v, c.precision), c.text) << c.v;
         EXPECT_EQ(Fast(c.v, c.precision), Reference(c.v, c.precision)) << c.v;
+        EXPECT_EQ(FixedLength(c.v, c.precision), std::string(c.text).size()) << c.v;
     }
 }
 
 // Across magnitudes, exact binary fractions (which hold every tie) and the
-// smallest numbers, at each precision of the fast path.
+// smallest numbers, at each precision of the fast path; the length counted
+// without writing is that of the text.
 TEST(WriteFixed, GivesToCharsTextForEveryKindOfNumber) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> exponent(-14, 13), unit(0, 1);
@@ -67,7 +71,9 @@ TEST(WriteFixed, GivesToCharsTextForEveryKindOfNumber) {
             default: v = std::ldexp(unit(random), -int(unit(random) * 1070)); break;
         }
         const int p = precision(random);
-        ASSERT_EQ(Fast(v, p), Reference(v, p)) << v << " " << p;
+        const std::string text = Reference(v, p);
+        ASSERT_EQ(Fast(v, p), text) << v << " " << p;
+        ASSERT_EQ(FixedLength(v, p), text.size()) << v << " " << p;
     }
 }
 
