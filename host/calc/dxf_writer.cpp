@@ -372,6 +372,23 @@ public:
     DxfLayout(const fw::TechResult& tech, const DxfSettings& settings);
     std::string Text(const fw::CalcInput* thickness) const;
 
+    // The entities of a long element's segment, at most.
+    static constexpr int64_t kSegmentEntities = 4096;
+    // Below this many entities one writer writes the file.
+    static constexpr int64_t kLayoutEntities = 32768;
+
+    // Tasks of consecutive segments of at least kTaskEntities entities (but
+    // for the last), segment i holding entities(i): task t is segments
+    // [starts[t], starts[t + 1]).
+    template <class Entities>
+    static std::vector<size_t> Tasks(size_t segments, const Entities& entities);
+    // The text of `head`, the tasks [0, tasks) and `tail`: each task's bytes
+    // counted, then written in its place by write(writer, task) side by
+    // side; empty when a task's bytes differed between the passes.
+    template <class WriteTask>
+    static std::string Placed(const DxfSettings& settings, const std::string& head, const std::string& tail,
+                              int64_t tasks, const WriteTask& write);
+
 private:
     enum class Type : uint8_t { kOutline, kGroup, kContour };
     struct Segment {
@@ -381,12 +398,8 @@ private:
         const void* element;
         int64_t begin, end;
     };
-    // The entities of a long element's segment, at most.
-    static constexpr int64_t kSegmentEntities = 4096;
     // The entities of a task, at least (but for the last).
     static constexpr int64_t kTaskEntities = 8192;
-    // Below this many entities one writer writes the file.
-    static constexpr int64_t kLayoutEntities = 32768;
     // The bytes of the text a thread makes resident, at least.
     static constexpr int64_t kResidentBytes = int64_t(4) << 20;
 
@@ -481,44 +494,38 @@ std::string DxfLayout::Serial(const fw::CalcInput* thickness) const {
     return w.TakeText();
 }
 
-std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
-    if (entities_ < kLayoutEntities || fw::MostThreads() < 2) return Serial(thickness);
-    std::vector<const Segment*> segments;
-    for (const std::vector<Segment>& kind : byKind_)
-        for (const Segment& s : kind) segments.push_back(&s);
-    // Tasks of consecutive segments: task t is [starts[t], starts[t + 1]).
+template <class Entities>
+std::vector<size_t> DxfLayout::Tasks(size_t segments, const Entities& entities) {
     std::vector<size_t> starts{0};
-    int64_t entities = 0;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        entities += segments[i]->end - segments[i]->begin + 1;
-        if (entities >= kTaskEntities && i + 1 < segments.size()) {
+    int64_t sum = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        sum += entities(i);
+        if (sum >= kTaskEntities && i + 1 < segments) {
             starts.push_back(i + 1);
-            entities = 0;
+            sum = 0;
         }
     }
-    starts.push_back(segments.size());
-    const int64_t tasks = int64_t(starts.size()) - 1;
+    starts.push_back(segments);
+    return starts;
+}
 
-    DxfWriter head(settings_);
-    head.WriteDxfHeader();
-    DxfWriter tail(settings_);
-    if (thickness) tail.WriteDxfThickness(*thickness);
-    tail.WriteDxfEnd();
-
+template <class WriteTask>
+std::string DxfLayout::Placed(const DxfSettings& settings, const std::string& head, const std::string& tail,
+                              int64_t tasks, const WriteTask& write) {
     // The first pass: each task's bytes, then where each begins.
     std::vector<size_t> offsets(size_t(tasks) + 1, 0);
     fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
         for (int64_t t = begin; t < end; ++t) {
-            DxfWriter w(settings_, DxfWriter::Mode::kCount, nullptr, nullptr);
-            for (size_t i = starts[size_t(t)]; i < starts[size_t(t) + 1]; ++i) Write(w, *segments[i]);
+            DxfWriter w(settings, DxfWriter::Mode::kCount, nullptr, nullptr);
+            write(w, t);
             offsets[size_t(t) + 1] = w.counted_;
         }
     });
-    offsets[0] = head.Text().size();
+    offsets[0] = head.size();
     for (size_t t = 1; t < offsets.size(); ++t) offsets[t] += offsets[t - 1];
 
     // The second pass: each task in its place.
-    const size_t length = offsets.back() + tail.Text().size();
+    const size_t length = offsets.back() + tail.size();
     std::string text;
     text.reserve(length);
     // The text's fresh pages are made resident side by side before it is
@@ -528,20 +535,41 @@ std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
     });
     text.resize(length);
     char* const base = text.data();
-    std::memcpy(base, head.Text().data(), head.Text().size());
-    std::memcpy(base + offsets.back(), tail.Text().data(), tail.Text().size());
+    std::memcpy(base, head.data(), head.size());
+    std::memcpy(base + offsets.back(), tail.data(), tail.size());
     std::atomic<bool> misplaced = false;
     fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
         for (int64_t t = begin; t < end; ++t) {
             char* const to = base + offsets[size_t(t) + 1];
-            DxfWriter w(settings_, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
-            for (size_t i = starts[size_t(t)]; i < starts[size_t(t) + 1]; ++i) Write(w, *segments[i]);
+            DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
+            write(w, t);
             if (w.overflow_ || w.cursor_ != to) misplaced = true;
         }
     });
+    if (misplaced) return {};
+    return text;
+}
+
+std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
+    if (entities_ < kLayoutEntities || fw::MostThreads() < 2) return Serial(thickness);
+    std::vector<const Segment*> segments;
+    for (const std::vector<Segment>& kind : byKind_)
+        for (const Segment& s : kind) segments.push_back(&s);
+    const std::vector<size_t> starts =
+        Tasks(segments.size(), [&](size_t i) { return segments[i]->end - segments[i]->begin + 1; });
+    DxfWriter head(settings_);
+    head.WriteDxfHeader();
+    DxfWriter tail(settings_);
+    if (thickness) tail.WriteDxfThickness(*thickness);
+    tail.WriteDxfEnd();
+    std::string text = Placed(settings_, head.Text(), tail.Text(), int64_t(starts.size()) - 1,
+                              [&](DxfWriter& w, int64_t t) {
+                                  for (size_t i = starts[size_t(t)]; i < starts[size_t(t) + 1]; ++i)
+                                      Write(w, *segments[i]);
+                              });
     // Both passes write the same bytes; should a task ever differ, the file
     // is written again by one writer.
-    if (misplaced) return Serial(thickness);
+    if (text.empty()) return Serial(thickness);
     return text;
 }
 
@@ -551,18 +579,47 @@ std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& setting
 }
 
 std::string SpaceDxf(const fw::SpaceDrawing& drawing) {
-    DxfWriter w(DxfSettings{});
-    w.WriteDxfHeader();
+    const DxfSettings settings;
+    // The faces' triangles in ranges of at most kSegmentEntities.
+    struct Range {
+        const fw::DrawingTriangle* triangles;
+        int64_t count;
+    };
+    std::vector<Range> ranges;
+    int64_t triangles = 0;
     for (int b = 0; b < drawing.bodies.count && drawing.bodies.items; ++b) {
         const fw::DrawingBody& body = drawing.bodies.items[b];
         for (int f = 0; f < body.faces.count && body.faces.items; ++f) {
             const fw::DrawingFace& face = body.faces.items[f];
-            for (int t = 0; t < face.triangles.count && face.triangles.items; ++t)
-                w.WriteDxf3DFace(face.triangles.items[t]);
+            if (face.triangles.count <= 0 || !face.triangles.items) continue;
+            for (int64_t t = 0; t < face.triangles.count; t += DxfLayout::kSegmentEntities)
+                ranges.push_back({face.triangles.items + t,
+                                  std::min<int64_t>(DxfLayout::kSegmentEntities, face.triangles.count - t)});
+            triangles += face.triangles.count;
         }
     }
-    w.WriteDxfEnd();
-    return w.TakeText();
+    const auto serial = [&] {
+        DxfWriter w(settings);
+        w.WriteDxfHeader();
+        for (const Range& r : ranges)
+            for (int64_t t = 0; t < r.count; ++t) w.WriteDxf3DFace(r.triangles[t]);
+        w.WriteDxfEnd();
+        return w.TakeText();
+    };
+    if (triangles < DxfLayout::kLayoutEntities || fw::MostThreads() < 2) return serial();
+    const std::vector<size_t> starts = DxfLayout::Tasks(ranges.size(), [&](size_t i) { return ranges[i].count; });
+    DxfWriter head(settings);
+    head.WriteDxfHeader();
+    DxfWriter tail(settings);
+    tail.WriteDxfEnd();
+    std::string text = DxfLayout::Placed(settings, head.Text(), tail.Text(), int64_t(starts.size()) - 1,
+                                         [&](DxfWriter& w, int64_t task) {
+                                             for (size_t i = starts[size_t(task)]; i < starts[size_t(task) + 1]; ++i)
+                                                 for (int64_t t = 0; t < ranges[i].count; ++t)
+                                                     w.WriteDxf3DFace(ranges[i].triangles[t]);
+                                         });
+    if (text.empty()) return serial();
+    return text;
 }
 
 }  // namespace host

@@ -113,7 +113,8 @@ private:
 
 // The technology drawing: header, every sheet's elements of the kinds 5, 4,
 // 2, 3 and 1 in this order, the thickness text when `thickness` is given
-// (the hand-over file), end.
+// (the hand-over file), end.  A large drawing is written on several threads,
+// byte for byte as one writer going through it writes it.
 std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
                           const fw::CalcInput* thickness);
 // The 3D drawing: header, one 3DFACE per triangle, end.

@@ -420,6 +420,41 @@ TEST(SpaceDxf, OneFacePerTriangleInMillimetres) {
     EXPECT_NE(entities[1].find("10=1.000000 20=2.000000 30=3.000000"), std::string::npos);
 }
 
+// A drawing of many triangles is written in ranges of faces' triangles on
+// several threads, counted first and then written in place: the text is the
+// one of a single writer going through the bodies and faces.
+TEST(SpaceDxf, ManyTrianglesWrittenSideBySideGiveTheTextOfOneWriter) {
+    std::vector<std::vector<fw::DrawingTriangle>> blocks;
+    for (const int n : {30000, 0, 5, 9000, 4097}) {
+        std::vector<fw::DrawingTriangle>& block = blocks.emplace_back(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            fw::DrawingTriangle& t = block[size_t(i)];
+            t.a = {0.001 * i, -2.5 * (i % 13), 1e-7 * i};
+            t.b = {1e5 + i, 0.1 * (i % 17), -3};
+            t.c = {-0.0005 * i, 7, 0.25 * (i % 5)};
+        }
+    }
+    std::vector<fw::DrawingFace> faces(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        faces[i].triangles = {int32_t(blocks[i].size()), blocks[i].empty() ? nullptr : blocks[i].data()};
+    std::vector<fw::DrawingBody> bodies(2);
+    bodies[0].faces = {3, faces.data()};
+    bodies[1].faces = {2, faces.data() + 3};
+    fw::SpaceDrawing drawing{};
+    drawing.bodies = {2, bodies.data()};
+    DxfWriter one({});
+    one.WriteDxfHeader();
+    for (const auto& block : blocks)
+        for (const fw::DrawingTriangle& t : block) one.WriteDxf3DFace(t);
+    one.WriteDxfEnd();
+    for (int threads : {1, 3, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(SpaceDxf(drawing) == one.Text()) << threads << " threads";
+    }
+    fw::SetMostThreads(0);
+    EXPECT_EQ(DxfEntities(one.Text()).size(), size_t(30000 + 5 + 9000 + 4097));
+}
+
 // ---- golden files ------------------------------------------------------------
 
 std::string ReadFile(const std::string& path) {
