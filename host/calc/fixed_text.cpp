@@ -82,10 +82,19 @@ char* WriteFast(double v, char* out) {
     return p;
 }
 
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+
 template <int P>
 size_t FastLength(double v) {
-    const uint64_t whole = Scaled(std::fabs(v), P) / kPowers[P];
-    return (std::signbit(v) ? 1 : 0) + Digits(whole) + (P > 0 ? size_t(P) + 1 : 0);
+    const size_t rest = (std::signbit(v) ? 1 : 0) + (P > 0 ? size_t(P) + 1 : 0);
+    const double size = std::fabs(v);
+    // Rounding to P decimals carries into the whole part only from within
+    // half a unit of the last decimal below the next whole number, which
+    // adds a digit only below a power of ten: elsewhere the truncated whole
+    // part has the digits of the rounded one.
+    const size_t digits = Digits(uint64_t(size));
+    if (size + 1.0 / double(kPowers[P]) < kPowersOfTen[digits]) return rest + digits;
+    return rest + Digits(Scaled(size, P) / kPowers[P]);
 }
 
 }  // namespace
