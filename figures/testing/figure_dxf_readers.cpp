@@ -107,7 +107,7 @@ bool Write(const std::string& outDir, const fs::path& description, const Case& c
     fw::CalcInput input{};
     bool ok = ReadDescription(description, input) && fig::test::Apply(input, c);
     if (ok) {
-        const fig::test::Plugin plugin(outDir + "/" + fig::test::detail::NameOf(input.pluginPath));
+        const fig::test::Plugin plugin(outDir + "/" + fig::test::NameOf(input.pluginPath));
         const fig::test::PluginExports& ex = plugin.Exports();
         ok = ex.plane && ex.tech && ex.space && ex.release;
         if (ok) {
