@@ -244,6 +244,14 @@ void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAct
 
 bool HeadlessRun::ChooseServer(std::string& error) {
     SetupOptions& o = app_.Options();
+    if (o.installMode() == kModeNetworkClient) {
+        // As the client database tab's Next: a client names its server, or
+        // it would be installed pointing at none.
+        const std::string named = o.GetServerNameText();
+        if (!named.empty() && named != ";") return true;
+        error = LoadSetupString(1017);
+        return false;
+    }
     if (o.installMode() != kModeNetworkServer) return true;
     // As the server database tab offers it and its Next stores it: without
     // a server named, the local instance, made by this run when it is not

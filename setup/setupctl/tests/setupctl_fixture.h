@@ -40,6 +40,12 @@ class SetupctlRunTest : public SetupctlTest {
 protected:
     const std::string medium = "--medium=" SETUP_MEDIUM_DIR;
 
+    // The answer file of a network client and its server, as a switch: a
+    // client names its server.
+    std::string ClientOf(const std::string& server = "db1\\TALDRIN") {
+        return "/config=" + WriteFile("medium/client.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=" + server + "\n");
+    }
+
     // The setup log of the last run (UTF-16 of ASCII lines) as narrow text;
     // runs in the same second share a log folder.
     std::string LastLog() {

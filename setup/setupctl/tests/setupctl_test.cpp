@@ -113,7 +113,7 @@ TEST_F(SetupctlRunTest, PlanPrintsTheRowsOfTheRun) {
 }
 
 TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrentAfterwards) {
-    ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium}), 0) << output;
+    ASSERT_EQ(Run({"run", "--mode=2", "/language=1033", medium, ClientOf()}), 0) << output;
     EXPECT_EQ(output.substr(output.size() - 13), "Exit code: 0\n");
     // The machine's client libraries serve; nothing is installed.
     EXPECT_NE(LastLog().find("Found installed package: libpq5, Version: "), std::string::npos) << LastLog();
@@ -134,6 +134,20 @@ TEST_F(SetupctlRunTest, ANetworkClientInstallsFromTheMediumAndFindsItselfCurrent
     const std::string answers = WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\nSERVERNAME=db2\\TALDRIN\n");
     ASSERT_EQ(Run({"plan", medium, "/config=" + answers}), 0) << output;
     EXPECT_EQ(output, "Product: configure, option: " + option + ", mode: 2\nLocalDB\nserver (0x40)\nproduct\n");
+}
+
+// As the wizard's client tab: a client without its server is not installed
+// pointing at none.
+TEST_F(SetupctlRunTest, ANetworkClientWithoutItsServerIsRefused) {
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{"run", "--mode=2", medium},
+          std::vector<std::string>{"run", medium, "/config=" + WriteFile("medium/config.ini", "[OPTIONS]\nINSTALLMODE=2\n")}}) {
+        EXPECT_EQ(Run(run), 3) << output;
+        EXPECT_NE(output.find("Specify SQL Server instance"), std::string::npos) << output;
+        EXPECT_NE(output.find("Exit code: 1603"), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(Root() + "etc/opt/Kelvaran/registry.reg") &&
+                     ReadFile(Root() + "etc/opt/Kelvaran/registry.reg").find("Taldrin 2026]") != std::string::npos);
+    }
 }
 
 TEST_F(SetupctlRunTest, ASingleWorkspaceMakesTheProductDatabaseAndFindsItCurrentAfterwards) {
@@ -459,7 +473,7 @@ TEST_F(SetupctlRunTest, SwitchesAndChoicesAreTheSetupPrograms) {
     EXPECT_EQ(output.find("option\n"), std::string::npos) << output;
 
     // Without a language switch the run takes the offered language.
-    ASSERT_EQ(Run({"run", "--mode=2", medium}), 0) << output;
+    ASSERT_EQ(Run({"run", "--mode=2", medium, ClientOf()}), 0) << output;
     const auto settings = [&] { return ReadFile(Root() + "etc/opt/Kelvaran/registry.reg"); };
     EXPECT_NE(settings().find("Taldrin 2026]"), std::string::npos);
     EXPECT_EQ(settings().find("Plenix 2026]") != std::string::npos, plenix);
@@ -607,7 +621,7 @@ TEST_F(SetupctlRunTest, DetectTellsWhatIsInstalledAndWhatTheMediumHolds) {
     ASSERT_EQ(Run({"detect", medium}), 0) << output;
     EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: no\n  on the medium: "), std::string::npos) << output;
     EXPECT_NE(output.find("  action: install (chosen)\n"), std::string::npos) << output;
-    ASSERT_EQ(Run({"run", "--mode=2", "--option=none", medium}), 0) << output;
+    ASSERT_EQ(Run({"run", "--mode=2", "--option=none", medium, ClientOf()}), 0) << output;
     ASSERT_EQ(Run({"detect", medium}), 0) << output;
     EXPECT_NE(output.find("Product: Taldrin 2026\n  installed: 26.1.0389.0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("  action: configure (chosen)\n"), std::string::npos) << output;
