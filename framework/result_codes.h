@@ -33,4 +33,9 @@ inline constexpr int kExportDone = 0;
 inline constexpr int kConditionsHold = 1;
 inline constexpr int kConditionsFail = 0;
 
+// Plug-ins built before a change and the host still compare against these.
+static_assert(kDone == 1 && kBadArgument == -1 && kFailed == -1 && kExportDone == 0 &&
+                  kConditionsHold == 1 && kConditionsFail == 0,
+              "the result codes are part of the plug-in interface");
+
 }  // namespace fw
