@@ -6,6 +6,7 @@
 #include "lists.h"
 #include "plane.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "tech_internal.h"
 #include "technology.h"
 
@@ -21,33 +22,33 @@ namespace {
 int FinishOffsetChain(ContourVertex* chain, int32_t n, ContourVertex** out, int32_t* outCount) {
     *out = chain;
     *outCount = n;
-    if (RemoveSelfIntersections(out, outCount, 0, tech::kZero) < 0) {
+    if (RemoveSelfIntersections(out, outCount, 0, tech::kZero) != kDone) {
         tech::ClearOutput(out, outCount);
-        return -1;
+        return kFailed;
     }
-    return 1;
+    return kDone;
 }
 
 }  // namespace
 
 int BuildEdgeAllowance(ContourVertex* edge, int32_t count, int32_t reverse, ContourVertex** out,
                        int32_t* outCount, double w) {
-    if (!edge || count <= 0 || !out || !outCount) return -1;
+    if (!edge || count <= 0 || !out || !outCount) return kBadArgument;
     tech::ClearOutput(out, outCount);
-    if (w < tech::kZero) return -1;
+    if (w < tech::kZero) return kBadArgument;
     tech::ReverseGuard guard(edge, count, reverse);
 
     // Drop every vertex within 0.01 of the previously kept one.
     tech::WorkArray<ContourVertex> kept(count);
-    if (!kept) return -1;
+    if (!kept) return kFailed;
     int32_t k = 0;
     kept[k++] = edge[0];
     for (int32_t i = 1; i < count; ++i)
         if (VertexDistance(&kept[k - 1], &edge[i]) > 0.01) kept[k++] = edge[i];
-    if (k < 2) return -1;
+    if (k < 2) return kBadArgument;
 
     tech::WorkArray<ContourVertex> res(int64_t(k) + 2);
-    if (!res) return -1;
+    if (!res) return kFailed;
     // Moves a copy of kept vertex j by the offset vector.
     auto moved = [&](int32_t j, Vec offset) {
         ContourVertex v = kept[j];
@@ -86,9 +87,9 @@ int BuildEdgeAllowance(ContourVertex* edge, int32_t count, int32_t reverse, Cont
     if (VertexDistance(&edge[0], &edge[count - 1]) < tech::kZero) {
         // A closed edge gives a closed ring: without the two points on the
         // edge, closing on the mean of the two end offsets.
-        if (RemoveVertex(&chain, &n, n - 1) < 0 || RemoveVertex(&chain, &n, 0) < 0) {
+        if (RemoveVertex(&chain, &n, n - 1) != kDone || RemoveVertex(&chain, &n, 0) != kDone) {
             ReleaseArray(chain);
-            return -1;
+            return kFailed;
         }
         chain[0].x = (chain[0].x + chain[n - 1].x) / 2;
         chain[0].y = (chain[0].y + chain[n - 1].y) / 2;
@@ -110,21 +111,21 @@ struct FlangePoint {
 
 int BuildFlange(const ContourVertex* a, const ContourVertex* b, ContourVertex** out,
                 int32_t* outCount, double w, const FlangePoint* shape, int32_t n) {
-    if (!a || !b || !out || !outCount) return -1;
+    if (!a || !b || !out || !outCount) return kBadArgument;
     tech::ClearOutput(out, outCount);
-    if (w < tech::kZero || VertexDistance(a, b) < tech::kZero) return -1;
+    if (w < tech::kZero || VertexDistance(a, b) < tech::kZero) return kBadArgument;
     const Vec d = tech::At(*b) - tech::At(*a);
     const Vec u = (1.0 / tech::Length(d)) * d;
     const Vec normal = tech::RightOf(u);
     ContourVertex* chain = static_cast<ContourVertex*>(AllocArray(n, sizeof(ContourVertex)));
-    if (!chain) return -1;
+    if (!chain) return kFailed;
     for (int32_t i = 0; i < n; ++i) {
         const Vec base = shape[i].base == 0 ? tech::At(*a) : tech::At(*b);
         chain[i] = tech::VertexXY(base + shape[i].alongU * u + shape[i].alongN * normal);
     }
     *out = chain;
     *outCount = n;
-    return 1;
+    return kDone;
 }
 
 }  // namespace
@@ -145,13 +146,13 @@ int BuildNotchedSeamFlange(const ContourVertex* a, const ContourVertex* b, Conto
 }
 
 int BuildLineFlange(const LineRecord* line, ContourVertex** out, int32_t* outCount, double w) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return BuildSeamFlange(&line->start, &line->end, out, outCount, w);
 }
 
 int BuildNotchedLineFlange(const LineRecord* line, ContourVertex** out, int32_t* outCount,
                            double w, double notchLength, double notchDepth) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return BuildNotchedSeamFlange(&line->start, &line->end, out, outCount, w, notchLength,
                                   notchDepth);
 }
@@ -159,16 +160,16 @@ int BuildNotchedLineFlange(const LineRecord* line, ContourVertex** out, int32_t*
 int BuildOpposedEdgeAllowance(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                               ContourVertex* edge2, int32_t count2, int32_t reverse2,
                               ContourVertex** out, int32_t* outCount, double w) {
-    if (!edge1 || !edge2 || !out || !outCount) return -1;
+    if (!edge1 || !edge2 || !out || !outCount) return kBadArgument;
     tech::ClearOutput(out, outCount);
-    if (w < tech::kZero || count1 < 2 || count2 < 1) return -1;
+    if (w < tech::kZero || count1 < 2 || count2 < 1) return kBadArgument;
     if (ChainLength(edge1, count1, 0) < tech::kZero && ChainLength(edge2, count2, 0) < tech::kZero)
-        return -1;
+        return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
 
     tech::WorkArray<ContourVertex> res(int64_t(count1) + 2);
-    if (!res) return -1;
+    if (!res) return kFailed;
     res[0] = tech::VertexXY(tech::At(edge1[0]));
     res[count1 + 1] = tech::VertexXY(tech::At(edge1[count1 - 1]));
     for (int32_t i = 0; i < count1; ++i) {

@@ -2,6 +2,7 @@
 // apex), as line records or as bend points flagged on the edges.
 #include "lists.h"
 #include "plane.h"
+#include "result_codes.h"
 #include "tech_internal.h"
 #include "technology.h"
 
@@ -24,14 +25,14 @@ void ExtendEndTo(LineRecord& line, const ContourVertex* chain, int32_t count) {
     if (!chain || count <= 0) return;
     const Segment ray{line.start.x, line.start.y, line.end.x, line.end.y};
     ContourVertex hit{};
-    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.end, &hit) == 1) line.end = hit;
+    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.end, &hit) == kDone) line.end = hit;
 }
 
 void ExtendStartTo(LineRecord& line, const ContourVertex* chain, int32_t count) {
     if (!chain || count <= 0) return;
     const Segment ray{line.end.x, line.end.y, line.start.x, line.start.y};
     ContourVertex hit{};
-    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.start, &hit) == 1) line.start = hit;
+    if (IntersectChainNearVertex(chain, count, 0, &ray, &line.start, &hit) == kDone) line.start = hit;
 }
 
 // The lines of a fan between vertex range lo1 .. hi1 of edge 1 and lo2 .. hi2
@@ -124,25 +125,25 @@ int MarkLineEnds(LineRecord* lines, int32_t n, ChainRef edge1, ChainRef replacem
     }
     const ChainRef ref2 = replacement2.given() ? replacement2 : edge2;
     TargetChain target2(ref2);
-    if (!target2.ok()) return -1;
+    if (!target2.ok()) return kFailed;
     if (edge1.items) {
         const ChainRef ref1 = replacement1.given() ? replacement1 : edge1;
         TargetChain target1(ref1);
-        if (!target1.ok()) return -1;
+        if (!target1.ok()) return kFailed;
         for (int32_t i = 0; i < n; ++i)
             if (!target1.Mark(lines[i].end, tech::At(lines[i].end) - tech::At(lines[i].start)))
-                return -1;
+                return kFailed;
         for (int32_t i = 0; i < n; ++i)
             if (!target2.Mark(lines[i].start, tech::At(lines[i].start) - tech::At(lines[i].end)))
-                return -1;
+                return kFailed;
         target1.Commit();
     } else {
         for (int32_t i = 0; i < n; ++i)
             if (!target2.Mark(lines[i].start, tech::At(lines[i].start) - tech::At(lines[i].end)))
-                return -1;
+                return kFailed;
     }
     target2.Commit();
-    return 1;
+    return kDone;
 }
 
 }  // namespace
@@ -155,10 +156,10 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
     const int32_t common = tag1 & tag2;
     if ((common & 0xF0) == 0 || !edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !lines ||
         !lineCount || count < 0)
-        return -1;
+        return kBadArgument;
     const int32_t held = *lines && *lineCount > 0 ? *lineCount : 0;
     tech::WorkArray<LineRecord> work(int64_t(held) + count + 2);
-    if (!work) return -1;
+    if (!work) return kFailed;
     for (int32_t i = 0; i < held; ++i) work[i] = (*lines)[i];
     int32_t n = held;
     {
@@ -173,11 +174,11 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
         ExtendStartTo(work[i], replacement2, replacementCount2);
     }
     LineRecord* block = tech::CopyBlock(work.get(), n);
-    if (!block) return -1;
+    if (!block) return kFailed;
     ReleaseArray(*lines);
     *lines = block;
     *lineCount = n;
-    return 1;
+    return kDone;
 }
 
 int MarkFanBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1, int32_t a0, int32_t a1,
@@ -187,13 +188,14 @@ int MarkFanBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1, int3
     const ChainRef e1{edge1, count1};
     const ChainRef e2{edge2, count2};
     const int32_t common = tag1 & tag2;
-    if ((common & 0x30) == 0 || !e1.given() || !e2.given() || count < 0) return -1;
-    if (a0 < 0 || b0 < 0 || a1 >= *count1 || b1 >= *count2 || a0 >= a1 || b0 >= b1) return -1;
+    if ((common & 0x30) == 0 || !e1.given() || !e2.given() || count < 0) return kBadArgument;
+    if (a0 < 0 || b0 < 0 || a1 >= *count1 || b1 >= *count2 || a0 >= a1 || b0 >= b1)
+        return kBadArgument;
     if (ChainLength(*edge1, *count1, 0) < tech::kZero &&
         ChainLength(*edge2, *count2, 0) < tech::kZero)
-        return -1;
+        return kBadArgument;
     tech::WorkArray<LineRecord> work(int64_t(count) + 2);
-    if (!work) return -1;
+    if (!work) return kFailed;
     int32_t n = 0;
     {
         tech::ReverseGuard guard1(*edge1, *count1, tag1);
@@ -210,7 +212,7 @@ int MarkChainBendPoints(ContourVertex** edge1, int32_t* count1, int32_t tag1,
                         ContourVertex** edge2, int32_t* count2, int32_t tag2,
                         ContourVertex** replacement1, int32_t* replacementCount1,
                         ContourVertex** replacement2, int32_t* replacementCount2, int32_t count) {
-    if (!count1 || !count2) return -1;
+    if (!count1 || !count2) return kBadArgument;
     return MarkFanBendPoints(edge1, count1, tag1, 0, *count1 - 1, edge2, count2, tag2, 0,
                              *count2 - 1, replacement1, replacementCount1, replacement2,
                              replacementCount2, count);
@@ -220,11 +222,11 @@ int MarkApexBendPoints(ContourVertex* apex, ContourVertex** chain, int32_t* coun
                        int32_t a0, int32_t a1, ContourVertex** replacement,
                        int32_t* replacementCount, int32_t lineCount) {
     const ChainRef c{chain, count};
-    if ((tag & 0x30) == 0 || !c.given() || !apex || lineCount < 0) return -1;
+    if ((tag & 0x30) == 0 || !c.given() || !apex || lineCount < 0) return kBadArgument;
     if (a0 < 0 || a1 >= *count || a0 >= a1 || ChainLength(*chain, *count, 0) < tech::kZero)
-        return -1;
+        return kBadArgument;
     tech::WorkArray<LineRecord> work(int64_t(lineCount) + 2);
-    if (!work) return -1;
+    if (!work) return kFailed;
     int32_t n = 0;
     {
         tech::ReverseGuard guard(*chain, *count, tag);
@@ -235,23 +237,23 @@ int MarkApexBendPoints(ContourVertex* apex, ContourVertex** chain, int32_t* coun
                      work.get());
     }
     if (MarkLineEnds(work.get(), n, {nullptr, nullptr}, {nullptr, nullptr}, c,
-                     {replacement, replacementCount}) < 0)
-        return -1;
+                     {replacement, replacementCount}) != kDone)
+        return kFailed;
     apex->flags |= kVertexBendStop;
-    return 1;
+    return kDone;
 }
 
 int MarkApexChainBendPoints(ContourVertex* apex, ContourVertex** chain, int32_t* count,
                             int32_t tag, ContourVertex** replacement, int32_t* replacementCount,
                             int32_t lineCount) {
-    if (!count) return -1;
+    if (!count) return kBadArgument;
     return MarkApexBendPoints(apex, chain, count, tag, 0, *count - 1, replacement,
                               replacementCount, lineCount);
 }
 
 int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
                              const ContourVertex* point, int32_t* first, int32_t* second) {
-    if (!chain || count <= 0 || !point || !first || !second) return -1;
+    if (!chain || count <= 0 || !point || !first || !second) return kBadArgument;
     int32_t nearest = 0;
     double best = 1e30;
     for (int32_t i = 0; i < count; ++i) {
@@ -263,7 +265,7 @@ int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
     }
     if (best < kOnChain) {
         *first = *second = nearest;
-        return 1;
+        return kDone;
     }
     *first = 0;
     *second = 1;
@@ -279,7 +281,7 @@ int FindVertexInsertPosition(const ContourVertex* chain, int32_t count, int32_t,
             *second = j;
         }
     }
-    return 1;
+    return kDone;
 }
 
 namespace {
@@ -288,30 +290,31 @@ namespace {
 // exact smaller size.
 template <typename T>
 int RemoveFlatRecord(List<T>& list, int32_t index) {
-    if (!list.items || list.count <= 0 || index < 0 || index > list.count - 1) return -1;
+    if (!list.items || list.count <= 0 || index < 0 || index > list.count - 1)
+        return kBadArgument;
     if (list.count == 1) {
         ReleaseArray(list.items);
         list = {0, nullptr};
-        return 1;
+        return kDone;
     }
     auto* block = static_cast<T*>(AllocArray(list.count - 1, sizeof(T)));
-    if (!block) return -1;
+    if (!block) return kFailed;
     for (int32_t i = 0, k = 0; i < list.count; ++i)
         if (i != index) block[k++] = list.items[i];
     ReleaseArray(list.items);
     list.items = block;
     --list.count;
-    return 1;
+    return kDone;
 }
 
 }  // namespace
 
 int RemoveLineRecord(AnnotationGroup* group, int32_t index) {
-    return group ? RemoveFlatRecord(group->lines, index) : -1;
+    return group ? RemoveFlatRecord(group->lines, index) : kBadArgument;
 }
 
 int RemoveSegment(SegmentList* list, int32_t index) {
-    return list ? RemoveFlatRecord(list->segments, index) : -1;
+    return list ? RemoveFlatRecord(list->segments, index) : kBadArgument;
 }
 
 namespace {
@@ -334,14 +337,14 @@ LineRecord Piece(const LineRecord& line, double s0, double s1, double length) {
 }  // namespace
 
 int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, double c) {
-    if (!group || (style & (kLineStyleLong | kLineStyleStubs)) == 0) return -1;
+    if (!group || (style & (kLineStyleLong | kLineStyleStubs)) == 0) return kBadArgument;
     const int32_t n = group->lines.items ? group->lines.count : 0;
-    if (n <= 0) return 1;
+    if (n <= 0) return kDone;
     // Each line may become up to three; the lines left as they are keep
     // their order and the restyled ones follow.
     tech::WorkArray<LineRecord> kept(n);
     tech::WorkArray<LineRecord> styled(3 * int64_t(n));
-    if (!kept || !styled) return -1;
+    if (!kept || !styled) return kFailed;
     int32_t nKept = 0;
     int32_t nStyled = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -360,15 +363,15 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
             styled[nStyled++] = Piece(line, d - b - c, d - b, d);
         }
     }
-    if (nStyled == 0) return 1;
+    if (nStyled == 0) return kDone;
     auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
-    if (!block) return -1;
+    if (!block) return kFailed;
     for (int32_t i = 0; i < nKept; ++i) block[i] = kept[i];
     for (int32_t i = 0; i < nStyled; ++i) block[nKept + i] = styled[i];
     ReleaseArray(group->lines.items);
     group->lines.items = block;
     group->lines.count = nKept + nStyled;
-    return 1;
+    return kDone;
 }
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "plane.h"
+#include "result_codes.h"
 #include "tech_internal.h"
 #include "technology.h"
 
@@ -209,31 +210,31 @@ void Orient(const ContourVertex* edge, ContourVertex* out, int32_t n) {
 
 int BoxBlank(const Edges& e, const Outputs& o, double side, double margin1, double margin2) {
     const Box b = BoundingBox(e);
-    if (!AllocOutputs(o, 3, 3)) return -1;
+    if (!AllocOutputs(o, 3, 3)) return kFailed;
     // The top side comes first (with margin2), whatever the edges' position.
     StraightSide(*o.out1, {b.xmin - side, b.ymax + margin2}, {b.xmax + side, b.ymax + margin2});
     StraightSide(*o.out2, {b.xmax + side, b.ymin - margin1}, {b.xmin - side, b.ymin - margin1});
-    return 1;
+    return kDone;
 }
 
 int AlignedBlank(const Edges& e, const Outputs& o, double side, double margin1, double margin2) {
     const SeamFrame f(e);
-    if (!AllocOutputs(o, 3, 3)) return -1;
+    if (!AllocOutputs(o, 3, 3)) return kFailed;
     const double u1 = f.umin - margin1;
     const double u2 = f.umax + margin2;
     const double wLow = f.wmin - side;
     const double wHigh = f.wmax + side;
     StraightSide(*o.out1, f.ToPlane(u1, wHigh), f.ToPlane(u1, wLow));
     StraightSide(*o.out2, f.ToPlane(u2, wLow), f.ToPlane(u2, wHigh));
-    return 1;
+    return kDone;
 }
 
 int SectorBlank(const Edges& e, const Outputs& o, double side, double margin1, double margin2) {
     Segment s1{}, s2{};
-    if (!ShiftedSeams(e, side, &s1, &s2)) return -1;
+    if (!ShiftedSeams(e, side, &s1, &s2)) return kBadArgument;
     Point2 apex{};
     // Parallel seams have no apex to sweep about.
-    if (IntersectLines2D(&s1, &s2, &apex) < 0) return -1;
+    if (IntersectLines2D(&s1, &s2, &apex) < 0) return kBadArgument;
     const Vec c{apex.x, apex.y};
     double rmin = 0, rmax = 0;
     RadiusRange(e, c, &rmin, &rmax);
@@ -244,11 +245,11 @@ int SectorBlank(const Edges& e, const Outputs& o, double side, double margin1, d
     const Vec innerStart = OnRay(c, StartOf(s1), ri);
     const double sweep = Sweep(s1, s2, Middle(e));
     const int32_t n = ArcPointCount(std::max(e.count1, e.count2));
-    if (!AllocOutputs(o, n, n)) return -1;
+    if (!AllocOutputs(o, n, n)) return kFailed;
     ContourVertex* outer = inner1 ? *o.out2 : *o.out1;
     ContourVertex* inner = inner1 ? *o.out1 : *o.out2;
     SectorArcs(c, outerStart, innerStart, sweep, sweep, n, outer, inner);
-    return 1;
+    return kDone;
 }
 
 // ---- the piece forms ---------------------------------------------------------
@@ -256,7 +257,7 @@ int SectorBlank(const Edges& e, const Outputs& o, double side, double margin1, d
 int BoxPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
              int32_t columnCount) {
     const Box b = BoundingBox(e);
-    if (!AllocOutputs(o, 3, 3)) return -1;
+    if (!AllocOutputs(o, 3, 3)) return kFailed;
     const double dy = (b.ymax - b.ymin) / rowCount;
     const double dx = (b.xmax - b.xmin) / columnCount;
     const double y0 = b.ymin + row * dy;
@@ -265,13 +266,13 @@ int BoxPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, in
     const double x1 = b.xmin + (column + 1) * dx;
     StraightSide(*o.out1, {x0, y1}, {x1, y1});
     StraightSide(*o.out2, {x1, y0}, {x0, y0});
-    return 1;
+    return kDone;
 }
 
 int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
                  int32_t columnCount) {
     const SeamFrame f(e);
-    if (!AllocOutputs(o, 3, 3)) return -1;
+    if (!AllocOutputs(o, 3, 3)) return kFailed;
     const double u0 = f.umin - kPieceWidening;
     const double du = (f.umax + kPieceWidening - u0) / rowCount;
     const double w0 = f.wmin - kPieceWidening;
@@ -282,7 +283,7 @@ int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount
     const double wHigh = w0 + (column + 1) * dw;
     StraightSide(*o.out1, f.ToPlane(uLow, wHigh), f.ToPlane(uLow, wLow));
     StraightSide(*o.out2, f.ToPlane(uHigh, wLow), f.ToPlane(uHigh, wHigh));
-    return 1;
+    return kDone;
 }
 
 // The least distance from c to a side of either edge: a long straight side
@@ -307,7 +308,7 @@ int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount,
     const Segment s1 = Seam1(e);
     const Segment s2 = Seam2(e);
     Point2 apex{};
-    if (IntersectLines2D(&s1, &s2, &apex) < 0) return -1;
+    if (IntersectLines2D(&s1, &s2, &apex) < 0) return kBadArgument;
     const Vec c{apex.x, apex.y};
     double rmin = 0, rmax = 0;
     RadiusRange(e, c, &rmin, &rmax);
@@ -333,11 +334,11 @@ int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount,
     const double step = sweep / columnCount;
     const double a1 = sweep - k * step;
     const int32_t n = ArcPointCount(std::max(e.count1, e.count2));
-    if (!AllocOutputs(o, n, n)) return -1;
+    if (!AllocOutputs(o, n, n)) return kFailed;
     ContourVertex* outer = outer1 ? *o.out1 : *o.out2;
     ContourVertex* inner = outer1 ? *o.out2 : *o.out1;
     SectorArcs(c, outerStart, innerStart, a1, step, n, outer, inner);
-    return 1;
+    return kDone;
 }
 
 // Runs one form on checked arguments; the piece forms also check the piece
@@ -348,9 +349,9 @@ int RunForm(Form form, ContourVertex* edge1, int32_t count1, ContourVertex* edge
             Args... args) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o)) return -1;
+    if (!Valid(e, o)) return kBadArgument;
     if constexpr (sizeof...(Args) == 4) {
-        if (!ValidPiece(args...)) return -1;
+        if (!ValidPiece(args...)) return kBadArgument;
     }
     return form(e, o, args...);
 }
@@ -393,11 +394,11 @@ static int32_t ChooseBlankForm(const Edges& e, const Segment& s1, const Segment&
 int BlankForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2, int32_t count2,
               int32_t reverse2, double sideMargin) {
     const Edges e{edge1, count1, edge2, count2};
-    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     Segment s1{}, s2{};
-    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return -1;
+    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return kBadArgument;
     return ChooseBlankForm(e, s1, s2);
 }
 
@@ -407,11 +408,11 @@ int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, Cont
                     double margin2) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o)) return -1;
+    if (!Valid(e, o)) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     Segment s1{}, s2{};
-    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return -1;
+    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return kBadArgument;
     int result = 0;
     bool reorient = true;
     switch (ChooseBlankForm(e, s1, s2)) {
@@ -457,7 +458,7 @@ int BuildSectorPieceEdges(ContourVertex* edge1, int32_t count1, int32_t, Contour
 
 int BlankPieceForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
                    int32_t count2, int32_t reverse2) {
-    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     const Edges e{edge1, count1, edge2, count2};
@@ -475,14 +476,14 @@ int BuildBlankPieceEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count
                                int32_t columnCount) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
-    if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return -1;
+    if (!Valid(e, o) || !ValidPiece(row, rowCount, column, columnCount)) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     switch (form) {
         case kPieceFormAligned: return AlignedPiece(e, o, row, rowCount, column, columnCount);
         case kPieceFormSector: return SectorPiece(e, o, row, rowCount, column, columnCount);
         case kPieceFormBox: return BoxPiece(e, o, row, rowCount, column, columnCount);
-        default: return -1;
+        default: return kBadArgument;
     }
 }
 
@@ -493,7 +494,7 @@ int BuildBlankPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                          int32_t columnCount) {
     if (!Valid(Edges{edge1, count1, edge2, count2}, Outputs{out1, outCount1, out2, outCount2}) ||
         !ValidPiece(row, rowCount, column, columnCount))
-        return -1;
+        return kBadArgument;
     return BuildBlankPieceEdgesInForm(BlankPieceForm(edge1, count1, reverse1, edge2, count2, reverse2),
                                       edge1, count1, reverse1, edge2, count2, reverse2, out1,
                                       outCount1, out2, outCount2, row, rowCount, column, columnCount);

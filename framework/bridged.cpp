@@ -4,6 +4,7 @@
 
 #include "lists.h"
 #include "plane.h"
+#include "result_codes.h"
 #include "tech_internal.h"
 #include "technology.h"
 
@@ -60,17 +61,17 @@ Vec UnitRightNormal(Vec p, Vec q) {
 
 int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechPart* part,
                      double a, double b, double c, double d) {
-    if (!chain || count <= 0 || !part) return -1;
+    if (!chain || count <= 0 || !part) return kBadArgument;
     // A dash or bridge shorter than 1e-6, or at or below zero, makes no
     // dashes; the caller keeps the element as a plain cut.
-    if (!(a >= tech::kZero) || !(b >= tech::kZero)) return 1;
+    if (!(a >= tech::kZero) || !(b >= tech::kZero)) return kDone;
     tech::ReverseGuard guard(chain, count, reverse);
     const double length = ChainLength(chain, count, 0);
     // Lengths that are not finite would keep the walk from ever ending, and a
     // pattern of more dashes than any sheet can hold would exhaust memory.
-    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(length)) return -1;
-    if (b >= length) return 1;
-    if (length / (a + b) > kMaxDashes) return -1;
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(length)) return kBadArgument;
+    if (b >= length) return kDone;
+    if (length / (a + b) > kMaxDashes) return kBadArgument;
 
     // The pattern: start gap g0, first dash d0, then bridge b and dash a in
     // turn, with the last dash again d0 and the end gap g0; the dash over the
@@ -112,7 +113,7 @@ int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechP
                 break;
             }
             if (remaining >= 0) {
-                if (inDash && !buffer.Add(target, 0)) return -1;
+                if (inDash && !buffer.Add(target, 0)) return kFailed;
                 current = target;
                 break;
             }
@@ -121,13 +122,13 @@ int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechP
             const Vec at = current + (before / y) * (target - current);
             if (!inDash) {
                 buffer.Clear();
-                if (std::fabs(c) > tech::kZero && !buffer.Add(at + c * normal, 0)) return -1;
-                if (!buffer.Add(at, kVertexLeadIn)) return -1;
+                if (std::fabs(c) > tech::kZero && !buffer.Add(at + c * normal, 0)) return kFailed;
+                if (!buffer.Add(at, kVertexLeadIn)) return kFailed;
                 remaining = atAnEnd(q) ? d0 : a;
             } else {
-                if (!buffer.Add(at, kVertexLeadOut)) return -1;
+                if (!buffer.Add(at, kVertexLeadOut)) return kFailed;
                 if (std::fabs(d) > tech::kZero) buffer.AddLeadOut(at + d * normal);
-                if (!buffer.EmitTo(part)) return -1;
+                if (!buffer.EmitTo(part)) return kFailed;
                 remaining = atAnEnd(q) ? g0 : b;
             }
             inDash = !inDash;
@@ -138,12 +139,12 @@ int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechP
     // the dash already reaches it; any other open dash is dropped.
     if (stopped && inDash &&
         tech::Length(tech::At(buffer.Last()) - target) > b / 2 + tech::kZero) {
-        if (!buffer.Add(end, kVertexLeadOut)) return -1;
+        if (!buffer.Add(end, kVertexLeadOut)) return kFailed;
         if (std::fabs(d) > tech::kZero)
             buffer.AddLeadOut(end + d * UnitRightNormal(current, target));
-        if (!buffer.EmitTo(part)) return -1;
+        if (!buffer.EmitTo(part)) return kFailed;
     }
-    return 1;
+    return kDone;
 }
 
 }  // namespace fw

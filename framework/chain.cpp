@@ -15,6 +15,7 @@
 #include "orient.h"
 #include "plane.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fw {
@@ -408,7 +409,7 @@ private:
 template <typename C>
 int RemoveLoops(typename C::Pt** items, int* count, int reserved) {
     using Pt = typename C::Pt;
-    if (!items || !count) return -1;
+    if (!items || !count) return kBadArgument;
     auto grid = std::make_unique<EdgeGrid<Pt>>(*items, *items ? *count : 0);
     for (int b = 0; *items && b < *count - 1; ++b) {
         if (grid->Usable()) {
@@ -420,7 +421,7 @@ int RemoveLoops(typename C::Pt** items, int* count, int reserved) {
                 if (!C::Crosses((*items)[b], (*items)[b + 1], (*items)[i], (*items)[i + 1], &x)) continue;
                 const int n = *count - (i - b) + 1;
                 Pt* w = static_cast<Pt*>(AllocArray(n, sizeof(Pt)));
-                if (!w) return -1;
+                if (!w) return kFailed;
                 Pt* v = *items;
                 std::memcpy(static_cast<void*>(w), v, sizeof(Pt) * size_t(b + 1));
                 w[b + 1] = x;
@@ -448,7 +449,7 @@ int RemoveLoops(typename C::Pt** items, int* count, int reserved) {
             // Vertices b+1 .. i give way to the crossing.
             const int n = *count - (i - b) + 1;
             Pt* w = static_cast<Pt*>(AllocArray(n, sizeof(Pt)));
-            if (!w) return -1;
+            if (!w) return kFailed;
             std::memcpy(static_cast<void*>(w), v, sizeof(Pt) * size_t(b + 1));
             w[b + 1] = x;
             std::memcpy(static_cast<void*>(w + b + 2), v + i + 1, sizeof(Pt) * size_t(*count - i - 1));
@@ -468,26 +469,26 @@ int Guarded(F&& f) {
     try {
         return f();
     } catch (const std::bad_alloc&) {
-        return -1;
+        return kFailed;
     }
 }
 
 // ---- the technology side --------------------------------------------------------------
 
 int ChainPartKind(TechPart* part, int kind, double t) {
-    if (!part) return -1;
-    if (!ChainRun<PartOwner>(*part, kind, t)) return 1;
+    if (!part) return kBadArgument;
+    if (!ChainRun<PartOwner>(*part, kind, t)) return kDone;
     ClosedCutToOutline<PartOwner>(*part, t);
-    if (part->kind != kind) return 1;
+    if (part->kind != kind) return kDone;
     return SimplifyContour(&part->outline.items, &part->outline.count, 0, 1e-6);
 }
 
 int ChainPart(TechPart* part, double t) {
-    if (!part) return -1;
+    if (!part) return kBadArgument;
     for (int i = 0; part->annotationGroups.items && i < part->annotationGroups.count; ++i)
         OrderLineRecords(&part->annotationGroups.items[i]);
     for (int kind : kChainKinds) ChainPartKind(part, kind, t);
-    return 1;
+    return kDone;
 }
 
 // Cuts the sheet's contours and lines at the part's outline and hands the
@@ -540,7 +541,7 @@ void DistributeInto(TechSheet& s, TechPart& part, double t) {
 // closed contours itself (otherwise they would stay on the sheet, outside
 // every part).
 int ChainSheetKind(TechSheet* s, int kind, double t, bool* madeParts) {
-    if (!s) return -1;
+    if (!s) return kBadArgument;
     const bool found = ChainRun<SheetOwner>(*s, kind, t);
     const int closed = !found ? 0
                               : ClosedCutsToParts<SheetOwner>(*s, t, [](TechSheet& sheet, Contour& c) {
@@ -558,17 +559,17 @@ int ChainSheetKind(TechSheet* s, int kind, double t, bool* madeParts) {
         ClearAnnotationGroups(s);
         if (madeParts) *madeParts = false;
     }
-    if (!found || s->kind != kind) return 1;
+    if (!found || s->kind != kind) return kDone;
     return SimplifyContour(&s->outline.items, &s->outline.count, 0, 1e-6);
 }
 
 // ---- the plane side ----------------------------------------------------------------------
 
 int ChainGroup(PlaneGroup* g, double t) {
-    if (!g) return -1;
+    if (!g) return kBadArgument;
     for (int i = 0; g->segmentLists.items && i < g->segmentLists.count; ++i)
         OrderSegments(&g->segmentLists.items[i]);
-    if (!ChainRun<GroupOwner>(*g, 0, t)) return 1;
+    if (!ChainRun<GroupOwner>(*g, 0, t)) return kDone;
     ClosedCutToOutline<GroupOwner>(*g, t);
     return SimplifyPoints2D(&g->points.items, &g->points.count, 0, 1e-6);
 }
@@ -605,11 +606,11 @@ void DistributeInto(PlaneSheet& s, PlaneGroup& g, double t) {
 }
 
 int ChainPlane(PlaneSheet* s, double t) {
-    if (!s) return -1;
+    if (!s) return kBadArgument;
     for (int i = 0; s->segmentLists.items && i < s->segmentLists.count; ++i)
         OrderSegments(&s->segmentLists.items[i]);
     for (int i = 0; s->groups.items && i < s->groups.count; ++i) ChainGroup(&s->groups.items[i], t);
-    if (!ChainRun<PlaneSheetOwner>(*s, 0, t)) return 1;
+    if (!ChainRun<PlaneSheetOwner>(*s, 0, t)) return kDone;
     const int closed =
         ClosedCutsToParts<PlaneSheetOwner>(*s, t, [](PlaneSheet& sheet, Polyline& c) {
             PlaneGroup* g = AppendPlaneGroup(&sheet);
@@ -631,7 +632,7 @@ int ChainPlane(PlaneSheet* s, double t) {
 // ---- public operations ---------------------------------------------------------------------
 
 int ChainSheetContours(TechSheet* sheet, double t) {
-    if (!sheet) return -1;
+    if (!sheet) return kBadArgument;
     return Guarded([&] {
         for (int i = 0; sheet->annotationGroups.items && i < sheet->annotationGroups.count; ++i)
             OrderLineRecords(&sheet->annotationGroups.items[i]);
@@ -639,7 +640,7 @@ int ChainSheetContours(TechSheet* sheet, double t) {
             ChainPart(&sheet->parts.items[i], t);
         bool madeParts = false;
         for (int kind : kChainKinds) ChainSheetKind(sheet, kind, t, &madeParts);
-        return 1;
+        return kDone;
     });
 }
 
@@ -656,7 +657,7 @@ int ChainSheetContoursOfKind(TechSheet* sheet, int kind, double t) {
 }
 
 int OrderLineRecords(AnnotationGroup* group) {
-    if (!group) return -1;
+    if (!group) return kBadArgument;
     return Guarded([&] {
         OrderPieces<LineRecord, ContourVertex>(
             group->lines.items, group->lines.count,
@@ -666,12 +667,12 @@ int OrderLineRecords(AnnotationGroup* group) {
             },
             [](LineRecord& r) { std::swap(r.start, r.end); },
             [](LineRecord& r, const LineRecord& slot) { r.reserved = slot.reserved; });
-        return 1;
+        return kDone;
     });
 }
 
 int OrderSegments(SegmentList* list) {
-    if (!list) return -1;
+    if (!list) return kBadArgument;
     return Guarded([&] {
         OrderPieces<Segment, Point2>(
             list->segments.items, list->segments.count,
@@ -680,7 +681,7 @@ int OrderSegments(SegmentList* list) {
                 b = {s.x2, s.y2};
             },
             [](Segment& s) { s = {s.x2, s.y2, s.x1, s.y1}; }, [](Segment&, const Segment&) {});
-        return 1;
+        return kDone;
     });
 }
 

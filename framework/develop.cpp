@@ -13,6 +13,7 @@
 #include "meshcut_internal.h"
 #include "parallel.h"
 #include "plane.h"
+#include "result_codes.h"
 
 namespace fw {
 
@@ -62,15 +63,15 @@ void ReplaceList(List<T>& list, T* block, int32_t count) {
 
 int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point3* q, int32_t nQ,
                  int32_t /*reservedQ*/, PlaneSheet* sheet) {
-    if (!p || !q || !sheet) return -1;
+    if (!p || !q || !sheet) return kBadArgument;
     const int32_t n = std::min(nP, nQ);
-    if (n < 0) return -1;
+    if (n < 0) return kBadArgument;
     const int64_t total = 2 * int64_t(n) + 3;
-    if (total > INT32_MAX) return -1;
+    if (total > INT32_MAX) return kBadArgument;
     // Every point of the outline is written below: 0 and 2n + 1 here, 1 .. n
     // and n + 1 .. 2n in the steps, 2n + 2 at the end.
     auto* out = static_cast<Point2*>(AllocArrayUnset(total, sizeof(Point2)));
-    if (!out) return -1;
+    if (!out) return kFailed;
 
     double r = Dist(p[0], q[0]);
     out[0] = {0, 0};
@@ -107,21 +108,21 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
     }
     out[2 * n + 2] = out[0];
     ReplaceList(sheet->outline, out, int32_t(total));
-    return 1;
+    return kDone;
 }
 
 int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point3* q, int32_t nQ,
                    int32_t /*reservedQ*/, SpaceSurface* surface) {
-    if (!surface || !p || !q) return -1;
+    if (!surface || !p || !q) return kBadArgument;
     const int32_t n = std::min(nP, nQ);
-    if (n < 0) return -1;
+    if (n < 0) return kBadArgument;
     if (n == 0) {
         ReplaceList<Triangle>(surface->triangles, nullptr, 0);
-        return -1;
+        return kBadArgument;
     }
     // Only the triangles made are read, and the block handed on is copied whole.
     auto* buffer = static_cast<Triangle*>(AllocArrayUnset(2 * int64_t(n), sizeof(Triangle)));
-    if (!buffer) return -1;
+    if (!buffer) return kFailed;
     int32_t k = 0;
     for (int32_t j = 0; j < n; ++j) {
         // A length that is not a number fails the comparison: no triangle.
@@ -131,24 +132,24 @@ int BuildStripMesh(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Poi
     if (k == 0) {
         ReleaseArray(buffer);
         ReplaceList<Triangle>(surface->triangles, nullptr, 0);
-        return -1;
+        return kFailed;
     }
     Triangle* block = buffer;
     if (k < 2 * int64_t(n)) block = static_cast<Triangle*>(ShrinkArray(buffer, k, sizeof(Triangle)));
     ReplaceList(surface->triangles, block, k);
-    return 1;
+    return kDone;
 }
 
 int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int32_t* outCount,
                    double a, double b) {
-    if (!(a > 0) || !(b > 0) || !points || count <= 0 || !outPoints || !outCount) return -1;
+    if (!(a > 0) || !(b > 0) || !points || count <= 0 || !outPoints || !outCount) return kBadArgument;
     const double length = Polyline3DLength(points, count);
     *outCount = 0;
-    if (!(2 * (a + b) < length)) return -1;
+    if (!(2 * (a + b) < length)) return kBadArgument;
 
     // At most the start point, count - 1 vertices and the end point.
     auto* buffer = static_cast<Point3*>(AllocArray(int64_t(count) + 1, sizeof(Point3)));
-    if (!buffer) return -1;
+    if (!buffer) return kFailed;
     int32_t k = 0;
     double e = 0;
     for (int32_t i = 1; i < count; ++i) {
@@ -175,14 +176,14 @@ int TrimPolyline3D(const Point3* points, int32_t count, Point3** outPoints, int3
         auto* block = static_cast<Point3*>(AllocArray(k, sizeof(Point3)));
         if (!block) {
             ReleaseArray(buffer);
-            return -1;
+            return kFailed;
         }
         std::memcpy(block, buffer, sizeof(Point3) * size_t(k));
         *outPoints = block;
     }
     *outCount = k;
     ReleaseArray(buffer);
-    return 1;
+    return kDone;
 }
 
 
@@ -412,7 +413,7 @@ PlaneGroup* TransferIntoNewGroup(const DevelopedStrip& s, const Point3* points, 
                                  PlaneSheet* sheet) {
     PlaneGroup* group = AppendPlaneGroup(sheet);
     if (!group || count <= 0) return group;
-    if (AppendBlankPoints2(&group->points.items, &group->points.count, count) != 1) return group;
+    if (AppendBlankPoints2(&group->points.items, &group->points.count, count) != kDone) return group;
     TransferPoints(s, points, count, group->points.items);
     return group;
 }
@@ -429,10 +430,10 @@ void TransferPart(const DevelopedStrip& s, const Point3* part, int32_t count, do
     for (int round = 0; round < 64; ++round, trim *= 2) {
         Point3* trimmed = nullptr;
         int32_t trimmedCount = 0;
-        if (TrimPolyline3D(part, count, &trimmed, &trimmedCount, trim, trim) != 1) return;
+        if (TrimPolyline3D(part, count, &trimmed, &trimmedCount, trim, trim) != kDone) return;
         const bool ok = trimmedCount > 0 &&
                         AppendBlankPoints2(&group->points.items, &group->points.count,
-                                           trimmedCount) == 1;
+                                           trimmedCount) == kDone;
         if (ok) TransferPoints(s, trimmed, trimmedCount, group->points.items);
         ReleaseArray(trimmed);
         if (!ok) return;
@@ -447,11 +448,11 @@ void TransferPart(const DevelopedStrip& s, const Point3* part, int32_t count, do
 int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const Point3* q,
                           int32_t nQ, int32_t reservedQ, const Point3* curve, int32_t m,
                           PlaneSheet* sheet) {
-    if (DevelopStrip(p, nP, reservedP, q, nQ, reservedQ, sheet) != 1) return -1;
-    if (!curve || m <= 0) return 1;
+    if (DevelopStrip(p, nP, reservedP, q, nQ, reservedQ, sheet) != kDone) return kBadArgument;
+    if (!curve || m <= 0) return kDone;
     const int32_t n = std::min(nP, nQ);
     // A strip of no segments has no triangles to carry a curve.
-    if (n <= 0) return 1;
+    if (n <= 0) return kDone;
     NearestStripTriangle nearest(p, q, n);
     const DevelopedStrip strip{p, q, n, sheet->outline.items, &nearest};
 
@@ -477,7 +478,7 @@ int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const 
         // where it crosses the middle plane.
         const Triangle middle{p[0], q[0], p[nP / 2]};
         auto* list = static_cast<Point3*>(AllocArray(int64_t(m) + 3, sizeof(Point3)));
-        if (!list) return 1;
+        if (!list) return kDone;
         int32_t count = 0, seams[2] = {0, 0}, seamCount = 0;
         for (int32_t k = 0; k <= m; ++k) {
             list[count++] = curve[k];
@@ -508,12 +509,12 @@ int DevelopStripWithLines(const Point3* p, int32_t nP, int32_t reservedP, const 
                 ReleaseArray(partB);
             }
             ReleaseArray(list);
-            return 1;
+            return kDone;
         }
         ReleaseArray(list);
     }
     TransferIntoNewGroup(strip, curve, m + 1, sheet);
-    return 1;
+    return kDone;
 }
 
 // ---- joining pieces into polylines ----------------------------------------------------

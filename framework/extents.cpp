@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "record_tree.h"
+#include "result_codes.h"
 
 namespace fw {
 namespace {
@@ -106,39 +107,39 @@ struct Shift {
 
 template <typename L>
 int Translate(L* level, double dx, double dy) {
-    if (!level || Empty(*level)) return -1;
+    if (!level || Empty(*level)) return kBadArgument;
     Shift f{dx, dy};
     Walk(*level, f, true);
-    return 1;
+    return kDone;
 }
 
 template <typename L, typename P>
 int TranslateBy(L* level, const P* to, const P* from) {
     // The two points are read, so a missing one is refused.
-    if (!to || !from) return -1;
+    if (!to || !from) return kBadArgument;
     return Translate(level, to->x - from->x, to->y - from->y);
 }
 
 template <typename L>
 int MoveX(L* level, double x) {
-    if (!level || Empty(*level)) return -1;
+    if (!level || Empty(*level)) return kBadArgument;
     return Translate(level, x - Extent<MinX>(level), 0);
 }
 template <typename L>
 int MoveY(L* level, double y) {
-    if (!level || Empty(*level)) return -1;
+    if (!level || Empty(*level)) return kBadArgument;
     return Translate(level, 0, y - Extent<MinY>(level));
 }
 
 // The middle of the level's extent moves to x (y).
 template <typename L>
 int CenterX(L* level, double x) {
-    if (!level || Empty(*level)) return -1;
+    if (!level || Empty(*level)) return kBadArgument;
     return Translate(level, x - (Extent<MaxX>(level) + Extent<MinX>(level)) / 2, 0);
 }
 template <typename L>
 int CenterY(L* level, double y) {
-    if (!level || Empty(*level)) return -1;
+    if (!level || Empty(*level)) return kBadArgument;
     return Translate(level, 0, y - (Extent<MaxY>(level) + Extent<MinY>(level)) / 2);
 }
 
@@ -179,18 +180,18 @@ bool Rotatable(const TechSheet& s) {
 // turning some members and not others.
 template <typename L>
 int Rotate(L* level, double angle, double cx, double cy) {
-    if (!level || !Rotatable(*level)) return -1;
+    if (!level || !Rotatable(*level)) return kBadArgument;
     Turn f(angle, cx, cy);
     Walk(*level, f, false);
-    return 1;
+    return kDone;
 }
 
 template <typename P>
 int RotateArray(P* items, int count, double angle, double cx, double cy) {
-    if (!items) return -1;
+    if (!items) return kBadArgument;
     Turn f(angle, cx, cy);
     for (int i = 0; i < count; ++i) f(items[i].x, items[i].y);
-    return 1;
+    return kDone;
 }
 
 }  // namespace
@@ -232,42 +233,42 @@ double GetSheetGroupMinX(const TechResult* r, int group) { return GroupExtent<Mi
 double GetSheetGroupMinY(const TechResult* r, int group) { return GroupExtent<MinY>(r, group); }
 
 int TranslateSheetGroup(TechResult* r, int group, double dx, double dy) {
-    if (!r || Empty(*r)) return -1;
+    if (!r || Empty(*r)) return kBadArgument;
     Each(r->sheets, [&](TechSheet& s) {
         if (s.group == group) TranslateTechSheet(&s, dx, dy);
     });
-    return 1;
+    return kDone;
 }
 int TranslateSheetGroupByPoints(TechResult* r, int group, const ContourVertex* to,
                                 const ContourVertex* from) {
-    if (!to || !from) return -1;
+    if (!to || !from) return kBadArgument;
     return TranslateSheetGroup(r, group, to->x - from->x, to->y - from->y);
 }
 int MoveSheetGroupToMinX(TechResult* r, int group, double x) {
-    if (!r || Empty(*r)) return -1;
+    if (!r || Empty(*r)) return kBadArgument;
     return TranslateSheetGroup(r, group, x - GetSheetGroupMinX(r, group), 0);
 }
 int MoveSheetGroupToMinY(TechResult* r, int group, double y) {
-    if (!r || Empty(*r)) return -1;
+    if (!r || Empty(*r)) return kBadArgument;
     return TranslateSheetGroup(r, group, 0, y - GetSheetGroupMinY(r, group));
 }
 
 int MoveToMaxX(PlaneSheet* s, double x) {
-    if (!s || Empty(*s)) return -1;
+    if (!s || Empty(*s)) return kBadArgument;
     return TranslatePlaneSheet(s, x - GetPlaneSheetMaxX(s), 0);
 }
 int MoveToMaxY(PlaneSheet* s, double y) {
-    if (!s || Empty(*s)) return -1;
+    if (!s || Empty(*s)) return kBadArgument;
     return TranslatePlaneSheet(s, 0, y - GetPlaneSheetMaxY(s));
 }
 
 int CenterSheetGroupOnX(TechResult* r, int group, double x) {
-    if (!r || Empty(*r)) return -1;
+    if (!r || Empty(*r)) return kBadArgument;
     return TranslateSheetGroup(
         r, group, x - (GetSheetGroupMaxX(r, group) + GetSheetGroupMinX(r, group)) / 2, 0);
 }
 int CenterSheetGroupOnY(TechResult* r, int group, double y) {
-    if (!r || Empty(*r)) return -1;
+    if (!r || Empty(*r)) return kBadArgument;
     return TranslateSheetGroup(
         r, group, 0, y - (GetSheetGroupMaxY(r, group) + GetSheetGroupMinY(r, group)) / 2);
 }
@@ -277,9 +278,9 @@ int CenterSheetGroupOnY(TechResult* r, int group, double y) {
 int RotateXY(double* x, double* y, double angle) { return RotateXYAbout(x, y, angle, 0, 0); }
 int RotateXYAbout(double* x, double* y, double angle, double cx, double cy) {
     // Missing coordinates cannot be turned.
-    if (!x || !y) return -1;
+    if (!x || !y) return kBadArgument;
     Turn(angle, cx, cy)(*x, *y);
-    return 1;
+    return kDone;
 }
 int RotatePoint(Point2* p, double angle) { return RotatePointsAbout(p, 1, angle, 0, 0); }
 int RotatePointAbout(Point2* p, double angle, double cx, double cy) {

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "records.h"
+#include "result_codes.h"
 
 namespace fw {
 
@@ -94,18 +95,18 @@ T* InsertOne(List<T>& list, int32_t flags, int32_t index, const T* source) {
 
 template <typename T>
 int AppendMany(T** array, int32_t* count, const T* source, int32_t n) {
-    if (n < 0) return -1;
-    if (n == 0) return 1;
-    return OpenSlots(*array, *count, *count, source, n) ? 1 : -1;
+    if (n < 0) return kBadArgument;
+    if (n == 0) return kDone;
+    return OpenSlots(*array, *count, *count, source, n) ? kDone : kFailed;
 }
 
 template <typename T>
 int InsertMany(T** array, int32_t* count, int32_t flags, int32_t index, const T* source,
                int32_t n) {
     const int64_t pos = InsertPosition(*count, flags, index);
-    if (pos < 0 || n < 0) return -1;
-    if (n == 0) return 1;
-    return OpenSlots(*array, *count, pos, source, n) ? 1 : -1;
+    if (pos < 0 || n < 0) return kBadArgument;
+    if (n == 0) return kDone;
+    return OpenSlots(*array, *count, pos, source, n) ? kDone : kFailed;
 }
 
 template <typename T>
@@ -217,7 +218,7 @@ FW_OWNER_LIST_OPS(DrawingBody, faces, DrawingFace, AppendDrawingFace, AppendDraw
         return detail::AppendMany<Rec>(array, count, nullptr, n);                              \
     }                                                                                          \
     inline int AppendN(Rec** array, int32_t* count, const Rec* source, int32_t n) {            \
-        return source ? detail::AppendMany<Rec>(array, count, source, n) : -1;                 \
+        return source ? detail::AppendMany<Rec>(array, count, source, n) : kBadArgument;       \
     }                                                                                          \
     inline int InsertBlankN(Rec** array, int32_t* count, int32_t flags, int32_t index,         \
                             int32_t n) {                                                       \
@@ -225,7 +226,8 @@ FW_OWNER_LIST_OPS(DrawingBody, faces, DrawingFace, AppendDrawingFace, AppendDraw
     }                                                                                          \
     inline int InsertN(Rec** array, int32_t* count, int32_t flags, int32_t index,              \
                        const Rec* source, int32_t n) {                                         \
-        return source ? detail::InsertMany<Rec>(array, count, flags, index, source, n) : -1;   \
+        return source ? detail::InsertMany<Rec>(array, count, flags, index, source, n)         \
+                      : kBadArgument;                                                          \
     }
 
 FW_REF_LIST_OPS(ContourVertex, AppendBlankVertex, AppendVertexXY, AppendVertex, InsertVertex,

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "result_codes.h"
+
 namespace fw {
 
 namespace {
@@ -48,14 +50,14 @@ int OnTriangle(const Point3& p, const Triangle& t, OnTol tol) { return OnTriangl
 
 template <typename Tri>
 int IsOnT(const Point3* p, const Tri* t) {
-    if (!p || !t) return -1;
+    if (!p || !t) return kBadArgument;
     return OnTriangle(*p, Corners(*t), TolOf(t));
 }
 
 // Surface and face: both hold their triangles in `triangles`.
 template <typename List>
 int InsideConvexT(const Point3* p, const List* list) {
-    if (!p || !list) return -1;
+    if (!p || !list) return kBadArgument;
     for (int32_t i = 0; i < Readable(list->triangles); ++i) {
         const Triangle t = Corners(list->triangles.items[i]);
         const Point3 g = {t.a.x / 3 + t.b.x / 3 + t.c.x / 3, t.a.y / 3 + t.b.y / 3 + t.c.y / 3,
@@ -73,7 +75,7 @@ int InsideConvexT(const Point3* p, const List* list) {
 int Nearest(const Point3& p, const Triangle& t, OnTol tol, Point3* out) {
     *out = Point3{};
     Point3 image;
-    if (ProjectPointOnPlane3D(&p, &t, &image) == 1 && OnTriangle(image, t, tol) == 1) {
+    if (ProjectPointOnPlane3D(&p, &t, &image) == kDone && OnTriangle(image, t, tol) == 1) {
         *out = image;
         return 1;
     }
@@ -93,7 +95,7 @@ int Nearest(const Point3& p, const Triangle& t, OnTol tol, Point3* out) {
 
 template <typename Tri>
 int NearestT(const Point3* p, const Tri* t, Point3* out) {
-    if (!p || !t || !out) return -1;
+    if (!p || !t || !out) return kBadArgument;
     return Nearest(*p, Corners(*t), TolOf(t), out);
 }
 
@@ -148,7 +150,7 @@ int CrossTriangle(const Segment3& s, const Triangle& t, OnTol tol, Reach reach, 
 
 template <typename Tri>
 int CrossT(const Segment3* s, const Tri* t, Point3* out, Reach reach) {
-    if (!s || !t || !out) return -1;
+    if (!s || !t || !out) return kBadArgument;
     return CrossTriangle(*s, Corners(*t), TolOf(t), reach, out);
 }
 
@@ -166,7 +168,7 @@ struct HitLists {
     }
 
     int Finish(Segment3* out) const {
-        if (innerCount + endCount < 2) return -1;
+        if (innerCount + endCount < 2) return kFailed;
         if (innerCount >= 2) {
             *out = {inner[0], inner[1]};
         } else if (innerCount == 1) {
@@ -176,10 +178,10 @@ struct HitLists {
             // A triangle touching with one corner gives that corner twice.
             if (Segment3Length(out) < kTol) {
                 *out = Segment3{};
-                return -1;
+                return kFailed;
             }
         }
-        return 1;
+        return kDone;
     }
 };
 
@@ -195,7 +197,7 @@ int TriangleWithPlane(const Triangle& t, const Triangle& plane, Segment3* out) {
 
 template <typename Tri>
 int TriangleWithPlaneT(const Tri* t, const Triangle* plane, Segment3* out) {
-    if (!t || !plane || !out) return -1;
+    if (!t || !plane || !out) return kBadArgument;
     return TriangleWithPlane(Corners(*t), *plane, out);
 }
 
@@ -221,7 +223,7 @@ private:
 
 template <typename Tri>
 int TrianglesT(const Tri* t1, const Tri* t2, Segment3* out) {
-    if (!t1 || !t2 || !out) return -1;
+    if (!t1 || !t2 || !out) return kBadArgument;
     *out = Segment3{};
     const Triangle a = Corners(*t1), b = Corners(*t2);
     const OnTol tol = TolOf(t1);
@@ -295,7 +297,7 @@ int Clip(const Segment3& s, const Triangle& t, OnTol tol, Reach reach, Segment3*
 
 template <typename Tri>
 int ClipT(const Segment3* s, const Tri* t, Segment3* out, Reach reach) {
-    if (!s || !t || !out) return -1;
+    if (!s || !t || !out) return kBadArgument;
     return Clip(*s, Corners(*t), TolOf(t), reach, out);
 }
 
@@ -305,19 +307,19 @@ int ProjectSegment(const Segment3& s, const Triangle& plane, Segment3* out) {
     ProjectPointOnPlane3D(&s.end, &plane, &out->end);
     if (!(Distance3D(&out->start, &out->end) >= kTol)) {
         *out = Segment3{};
-        return -1;
+        return kFailed;
     }
-    return 1;
+    return kDone;
 }
 
 template <typename Tri>
 int ClipProjectedT(const Segment3* s, const Tri* t, Segment3* out, Reach reach) {
-    if (!s || !t || !out) return -1;
+    if (!s || !t || !out) return kBadArgument;
     const Triangle corners = Corners(*t);
     Segment3 image;
-    if (ProjectSegment(*s, corners, &image) != 1) {
+    if (ProjectSegment(*s, corners, &image) != kDone) {
         *out = Segment3{};
-        return -1;
+        return kFailed;
     }
     return Clip(image, corners, TolOf(t), reach, out);
 }
@@ -326,7 +328,7 @@ double Area(const Triangle& t) { return Length3(TriangleNormal(t)) / 2; }
 
 template <typename Tri>
 int ProjectTriangleT(const Tri* t, const Triangle* plane, Tri* out) {
-    if (!t || !plane || !out) return -1;
+    if (!t || !plane || !out) return kBadArgument;
     const Triangle corners = Corners(*t);
     *out = Tri{};
     Triangle image{};
@@ -335,11 +337,11 @@ int ProjectTriangleT(const Tri* t, const Triangle* plane, Tri* out) {
     ProjectPointOnPlane3D(&corners.c, plane, &image.c);
     const double a = Area(corners);
     const double b = Area(image);
-    if (!(a >= kTol) || !(b / a >= kTol)) return -1;
+    if (!(a >= kTol) || !(b / a >= kTol)) return kBadArgument;
     out->a = image.a;
     out->b = image.b;
     out->c = image.c;
-    return 1;
+    return kDone;
 }
 
 template <typename Tri>
@@ -450,7 +452,7 @@ int ClipRayToDrawingTriangle(const Segment3* s, const DrawingTriangle* t, Segmen
 }
 
 int ProjectSegmentOnPlane3D(const Segment3* s, const Triangle* plane, Segment3* out) {
-    if (!s || !plane || !out) return -1;
+    if (!s || !plane || !out) return kBadArgument;
     return ProjectSegment(*s, *plane, out);
 }
 

@@ -14,6 +14,7 @@
 #include "meshcut.h"
 #include "meshcut_internal.h"
 #include "parallel.h"
+#include "result_codes.h"
 #include "space.h"
 
 namespace fw {
@@ -431,7 +432,7 @@ std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::ve
 int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* mesh,
                               const SpaceSurface* otherMesh, BranchSideTest isOnBranchSide) {
     (void)side;
-    if (!mesh || !otherMesh || !isOnBranchSide) return -1;
+    if (!mesh || !otherMesh || !isOnBranchSide) return kBadArgument;
     const int32_t n = mesh->triangles.items ? mesh->triangles.count : 0;
     try {
         const ConvexTest branch(*otherMesh);
@@ -544,7 +545,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         Triangle* block = nullptr;
         if (total > 0) {
             block = static_cast<Triangle*>(AllocArrayUnset(int64_t(total), sizeof(Triangle)));
-            if (!block) return -1;
+            if (!block) return kFailed;
             ForRanges(int64_t(parts.size()), 1, [&](int64_t begin, int64_t end) {
                 for (auto p = size_t(begin); p < size_t(end); ++p) {
                     Triangle* at = block + parts[p].kept;
@@ -556,9 +557,9 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         ReleaseArray(mesh->triangles.items);
         mesh->triangles.items = block;
         mesh->triangles.count = int32_t(total);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return -1;
+        return kFailed;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "lists.h"
 #include "plane.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 #include "tech_internal.h"
 #include "technology.h"
@@ -77,7 +78,7 @@ int CutNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth
             if ((v[i].flags & mask) == 0) continue;
             if (VertexDistance(&v[i], &v[0]) >= h && VertexDistance(&v[i], &v[n - 1]) >= h) f = i;
         }
-        if (f < 0) return 1;
+        if (f < 0) return kDone;
         const int32_t flags = v[f].flags;
         v[f].flags = 0;
         Vec dir;
@@ -86,7 +87,7 @@ int CutNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth
         Vec q1{}, q2{};
         const int32_t k1 = WalkAlong(v, n, f, -1, h, &q1);
         const int32_t k2 = WalkAlong(v, n, f, +1, h, &q2);
-        if (k1 < 0 || k2 < 0) return -1;
+        if (k1 < 0 || k2 < 0) return kBadArgument;
         // Vertices f - k1 + 1 .. f + k2 - 1 give way to Q1, the apex and Q2.
         // The notched chain is built in one block, so that a failed
         // allocation leaves the chain whole instead of cut half-way.
@@ -96,7 +97,7 @@ int CutNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth
         auto* block = static_cast<ContourVertex*>(AllocArray(m, sizeof(ContourVertex)));
         if (!block) {
             v[f].flags = flags;
-            return -1;
+            return kFailed;
         }
         std::memcpy(static_cast<void*>(block), v, sizeof(ContourVertex) * size_t(first));
         block[first] = tech::VertexXY(q1);
@@ -114,8 +115,8 @@ int CutNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth
 
 int CutVertexNotches(ContourVertex** chain, int32_t* count, int32_t mask, double depth,
                      double width) {
-    if (!chain || !count || !*chain || *count <= 0) return -1;
-    if (std::fabs(depth) < tech::kZero || std::fabs(width) < tech::kZero) return 1;
+    if (!chain || !count || !*chain || *count <= 0) return kBadArgument;
+    if (std::fabs(depth) < tech::kZero || std::fabs(width) < tech::kZero) return kDone;
     // The chain is replaced while notches are cut, so it is reversed back by
     // hand on its final array.
     const bool reversed = (mask & 1) != 0;
@@ -127,11 +128,11 @@ int CutVertexNotches(ContourVertex** chain, int32_t* count, int32_t mask, double
 
 int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mask,
                                 LineRecord** lines, int32_t* lineCount, double from, double to) {
-    if (!chain || !lines || !lineCount) return -1;
-    if ((std::fabs(from) < tech::kZero && std::fabs(to) < tech::kZero) || count < 0) return 1;
+    if (!chain || !lines || !lineCount) return kBadArgument;
+    if ((std::fabs(from) < tech::kZero && std::fabs(to) < tech::kZero) || count < 0) return kDone;
     const int32_t held = *lines && *lineCount > 0 ? *lineCount : 0;
     tech::WorkArray<LineRecord> work(int64_t(count) + held);
-    if (!work && count + held > 0) return -1;
+    if (!work && count + held > 0) return kFailed;
     for (int32_t i = 0; i < held; ++i) work[i] = (*lines)[i];
     int32_t made = held;
     {
@@ -149,7 +150,7 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
     }
     if (made > held) {
         LineRecord* block = tech::CopyBlock(work.get(), made);
-        if (!block) return -1;
+        if (!block) return kFailed;
         // The list's old array is replaced, so it is released here.
         ReleaseArray(*lines);
         *lines = block;
@@ -159,21 +160,21 @@ int BuildMarksAtFlaggedVertices(ContourVertex* chain, int32_t count, int32_t mas
     // so that a failed allocation leaves the flags for another attempt.
     for (int32_t i = 0; i < count; ++i)
         if (chain[i].flags & mask) chain[i].flags = 0;
-    return 1;
+    return kDone;
 }
 
 int CutPointNotches(Point2** points, int32_t* count, const int32_t* flags, int32_t mask,
                     double depth, double width) {
-    if (!points || !count || !*points || *count <= 0) return -1;
-    if (!flags || std::fabs(depth) < tech::kZero || std::fabs(width) < tech::kZero) return 1;
+    if (!points || !count || !*points || *count <= 0) return kBadArgument;
+    if (!flags || std::fabs(depth) < tech::kZero || std::fabs(width) < tech::kZero) return kDone;
     ContourVertex* vertices = Points2ToVertices(*points, *count);
-    if (!vertices) return -1;
+    if (!vertices) return kFailed;
     int32_t n = *count;
     for (int32_t i = 0; i < n; ++i) vertices[i].flags = flags[i];
     const int result = CutVertexNotches(&vertices, &n, mask, depth, width);
     Point2* back = VerticesToPoints2(vertices, n);
     ReleaseArray(vertices);
-    if (!back) return -1;
+    if (!back) return kFailed;
     ReleaseArray(*points);
     *points = back;
     *count = n;

@@ -12,6 +12,7 @@
 
 #include "extents.h"
 #include "plane.h"
+#include "result_codes.h"
 
 namespace fw {
 namespace {
@@ -76,13 +77,13 @@ double Area(const P* p, int n) {
 
 template <typename T>
 int Reverse(T* items, int n) {
-    if (!items || n <= 0) return -1;
+    if (!items || n <= 0) return kBadArgument;
     for (int i = 0; i < n / 2; ++i) {
         const T t = items[i];
         items[i] = items[n - 1 - i];
         items[n - 1 - i] = t;
     }
-    return 1;
+    return kDone;
 }
 
 // ---- direction rule ----------------------------------------------------------------------
@@ -481,15 +482,15 @@ constexpr int kMeasureAll = 16;
 template <typename C>
 int Simplify(typename C::Pt** items, int* count, double t) {
     using Pt = typename C::Pt;
-    if (!items || !count || !*items || *count <= 0) return -1;
+    if (!items || !count || !*items || *count <= 0) return kBadArgument;
     const int n = *count;
-    if (n == 1) return 1;  // a single vertex stays as it is
+    if (n == 1) return kDone;  // a single vertex stays as it is
     const Pt* src = *items;
     Scratch<Pt> workRoom(n + 1), outRoom(n + 1);
     BlockLevels levels(n);
     Pt* work = workRoom.get();
     Pt* out = outRoom.get();
-    if (!work || !out || !levels.Ready()) return -1;
+    if (!work || !out || !levels.Ready()) return kFailed;
     // Merging pass.
     int k = 1;
     work[0] = src[0];
@@ -568,7 +569,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
         }
     }
     ShortenTo(items, count, out, m);
-    return 1;
+    return kDone;
 }
 
 // ---- clean-up of straight pieces --------------------------------------------------------------
@@ -678,17 +679,17 @@ int CleanNear(typename C::Rec* work, int m, double t, const std::vector<int>& fi
 template <typename C>
 int Clean(typename C::Rec** items, int* count, double t) {
     using Rec = typename C::Rec;
-    if (!items || !count || !*items || *count <= 0) return -1;
+    if (!items || !count || !*items || *count <= 0) return kBadArgument;
     Scratch<Rec> room(*count);
     Rec* work = room.get();
-    if (!work) return -1;
+    if (!work) return kFailed;
     int m = 0;
     for (int i = 0; i < *count; ++i)
         if (!(C::Length((*items)[i]) < 1e-6)) work[m++] = (*items)[i];
     std::vector<int> first, later;
     if (m > kCleanAll && NearPairs<C>(work, m, t, first, later)) {
         ShortenTo(items, count, work, CleanNear<C>(work, m, t, first, later));
-        return 1;
+        return kDone;
     }
     auto erase = [&](int at) {
         std::memmove(static_cast<void*>(work + at), work + at + 1, sizeof(Rec) * size_t(m - at - 1));
@@ -707,7 +708,7 @@ int Clean(typename C::Rec** items, int* count, double t) {
         }
     }
     ShortenTo(items, count, work, m);
-    return 1;
+    return kDone;
 }
 
 }  // namespace
@@ -715,12 +716,12 @@ int Clean(typename C::Rec** items, int* count, double t) {
 // ---- orientation ------------------------------------------------------------------------------
 
 int OrientSheet(PlaneSheet* sheet) {
-    if (!sheet) return -1;
+    if (!sheet) return kBadArgument;
     return RotatePlaneSheet(sheet, OutlineAngle(sheet->outline.items, sheet->outline.count));
 }
 
 int OrientTechSheet(TechSheet* sheet) {
-    if (!sheet) return -1;
+    if (!sheet) return kBadArgument;
     return RotateTechSheet(sheet, OutlineAngle(sheet->outline.items, sheet->outline.count));
 }
 
@@ -747,25 +748,25 @@ int ReverseVertices(ContourVertex* vertices, int n) { return Reverse(vertices, n
 // ---- direction rule ----------------------------------------------------------------------------
 
 int NormaliseContourDirection(Contour* contour) {
-    if (!contour) return -1;
+    if (!contour) return kBadArgument;
     DirectionRule(*contour);
-    return 1;
+    return kDone;
 }
 
 int NormalisePartDirection(TechPart* part) {
-    if (!part) return -1;
+    if (!part) return kBadArgument;
     PartDirections(*part);
-    return 1;
+    return kDone;
 }
 
 int NormaliseSheetDirections(TechSheet* sheet) {
-    if (!sheet) return -1;
+    if (!sheet) return kBadArgument;
     for (int i = 0; sheet->contours.items && i < sheet->contours.count; ++i)
         DirectionRule(sheet->contours.items[i]);
     for (int i = 0; sheet->parts.items && i < sheet->parts.count; ++i)
         PartDirections(sheet->parts.items[i]);
     DirectionRule(sheet->elementClass, sheet->kind, sheet->goodSide, sheet->outline);
-    return 1;
+    return kDone;
 }
 
 // ---- thinning and clean-up -----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists.h"
+#include "result_codes.h"
 
 namespace fw {
 namespace {
@@ -132,7 +133,7 @@ Crossing CrossPieces(V2 p0, V2 p1, Bound first, V2 q0, V2 q1, Bound second) {
 }
 
 int Cross2D(const Segment* a, Bound first, const Segment* b, Bound second, Point2* out) {
-    if (!a || !b || !out) return -1;
+    if (!a || !b || !out) return kBadArgument;
     const Crossing c = CrossPieces(Start(*a), End(*a), first, Start(*b), End(*b), second);
     if (c.written) *out = {c.point.x, c.point.y};
     return c.code;
@@ -189,7 +190,7 @@ int64_t SortCrossings(P* work, int64_t n, V2 q0) {
 // list the chain entries lying on them (whole copies).
 template <typename P>
 int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out, int* outCount) {
-    if (!chain || !out || !outCount) return -1;
+    if (!chain || !out || !outCount) return kBadArgument;
     const bool segment = bound == Bound::kSegment;
     const int64_t room = segment ? 2 * int64_t(count) : int64_t(count);
     // The crossings of a short chain are gathered on the stack: clipping at
@@ -200,7 +201,7 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
     if (!work) {
         if (count <= 0) *outCount = 0;
-        return -1;
+        return kFailed;
     }
     auto release = [&] {
         if (work != local) ReleaseArray(work);
@@ -228,37 +229,37 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
     if (kept == 0) {
         release();
         *outCount = 0;
-        return -1;
+        return kFailed;
     }
     P* result = static_cast<P*>(AllocArray(kept, sizeof(P)));
     if (!result) {
         release();
-        return -1;
+        return kFailed;
     }
     std::memcpy(static_cast<void*>(result), work, sizeof(P) * size_t(kept));
     release();
     if (*out) ReleaseArray(*out);
     *out = result;
     *outCount = int(kept);
-    return 1;
+    return kDone;
 }
 
 template <typename P>
 int NearestOf(int found, P* list, int n, const P* ref, P* out) {
-    if (found != 1 || n <= 0) {
+    if (found != kDone || n <= 0) {
         if (list) ReleaseArray(list);
-        return -1;
+        return kFailed;
     }
     *out = list[0];
     for (int i = 0; i < n; ++i)
         if (Dist(*out, *ref) > Dist(list[i], *ref)) *out = list[i];
     ReleaseArray(list);
-    return 1;
+    return kDone;
 }
 
 template <typename P>
 int NearestCrossing(const P* chain, int count, V2 q0, V2 q1, Bound bound, const P* ref, P* out) {
-    if (!chain || !ref || !out) return -1;
+    if (!chain || !ref || !out) return kBadArgument;
     *out = P{};
     P* list = nullptr;
     int n = 0;
@@ -317,7 +318,7 @@ int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
 
 template <typename P>
 int PointInPolygon(const P* p, const P* poly, int count, double tol) {
-    if (!p || !poly || count <= 1) return -1;
+    if (!p || !poly || count <= 1) return kBadArgument;
     const V2 q = XY(*p);
     if (Dist(XY(poly[0]), q) < tol) return 0;
     if (Finite(q) && poly[0].x == poly[count - 1].x && poly[0].y == poly[count - 1].y) {
@@ -337,7 +338,7 @@ int PointInPolygon(const P* p, const P* poly, int count, double tol) {
 
 template <typename P>
 int PointInTriangle(const P* p, const P* pa, const P* pb, const P* pc) {
-    if (!p || !pa || !pb || !pc) return -1;
+    if (!p || !pa || !pb || !pc) return kBadArgument;
     const V2 q = XY(*p), A = XY(*pa), B = XY(*pb), C = XY(*pc);
     const V2 a = Minus(A, q), b = Minus(B, q), c = Minus(C, q);
     if (std::sqrt(Dot(a, a)) < 1e-6 || std::sqrt(Dot(b, b)) < 1e-6 || std::sqrt(Dot(c, c)) < 1e-6)
@@ -642,7 +643,7 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
               EdgeSlabs<typename S::Pt>* slabs = nullptr, PointTests* known = nullptr) {
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
-    if (!polygon || !piece || !list || !listCount) return -1;
+    if (!polygon || !piece || !list || !listCount) return kBadArgument;
     Pt* crossings = nullptr;
     int c = 0;
     std::vector<Pt> near;
@@ -652,7 +653,7 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
             c = int(near.size());
         }
     } else if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
-                              Bound::kSegment, &crossings, &c) != 1) {
+                              Bound::kSegment, &crossings, &c) != kDone) {
         c = 0;
     }
     auto measure = [&](const Pt& q) {
@@ -676,9 +677,10 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
         if (keep) kept.push_back(S::Make(*piece, a, b));
     }
     if (crossings && !slabs) ReleaseArray(crossings);
-    if (kept.empty()) return 1;
+    if (kept.empty()) return kDone;
     if (!*list || *listCount < 0) *listCount = 0;
-    return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? 1 : -1;
+    return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? kDone
+                                                                                               : kFailed;
 }
 
 // The box of a closed polygon widened far beyond the tolerances of the
@@ -716,8 +718,8 @@ template <typename S>
 int ClipChainWith(const typename S::Pt* polygon, int polygonCount, const PolygonBox& box,
                   EdgeSlabs<typename S::Pt>& slabs, const typename S::Pt* chain, int chainCount,
                   typename S::Piece** list, int* listCount, bool inside) {
-    if (!polygon || !chain || !list || !listCount) return -1;
-    if (polygonCount <= 0 || chainCount <= 0) return 1;
+    if (!polygon || !chain || !list || !listCount) return kBadArgument;
+    if (polygonCount <= 0 || chainCount <= 0) return kDone;
     PointTests known;
     for (int i = 0; i + 1 < chainCount; ++i) {
         if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
@@ -726,14 +728,14 @@ int ClipChainWith(const typename S::Pt* polygon, int polygonCount, const Polygon
         ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr,
                      &known);
     }
-    return 1;
+    return kDone;
 }
 
 template <typename S>
 int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S::Pt* chain,
               int chainCount, typename S::Piece** list, int* listCount, bool inside) {
-    if (!polygon || !chain || !list || !listCount) return -1;
-    if (polygonCount <= 0 || chainCount <= 0) return 1;
+    if (!polygon || !chain || !list || !listCount) return kBadArgument;
+    if (polygonCount <= 0 || chainCount <= 0) return kDone;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<typename S::Pt> slabs(polygon, polygonCount);
     return ClipChainWith<S>(polygon, polygonCount, box, slabs, chain, chainCount, list, listCount, inside);
@@ -742,13 +744,13 @@ int ClipChain(const typename S::Pt* polygon, int polygonCount, const typename S:
 int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const PolygonBox& box,
                         EdgeSlabs<ContourVertex>& slabs, const LineRecord* lines, int lineCount,
                         LineRecord** list, int* listCount) {
-    if (!polygon || !lines || !list || !listCount) return -1;
+    if (!polygon || !lines || !list || !listCount) return kBadArgument;
     for (int i = 0; i < lineCount; ++i) {
         if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
         ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,
                               slabs.Usable() ? &slabs : nullptr);
     }
-    return 1;
+    return kDone;
 }
 
 // ---- radial test ----------------------------------------------------------------------
@@ -992,9 +994,9 @@ bool RaysMeetOnce(const Point2& apex, const P* from, int fromCount, const P* to,
 template <typename P>
 int Radial(const P* edge1, int count1, const P* edge2, int count2, const Segment* seam1,
            const Segment* seam2) {
-    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !seam1 || !seam2) return -1;
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !seam1 || !seam2) return kBadArgument;
     Point2 apex{};
-    if (IntersectLines2D(seam1, seam2, &apex) != 1) return -1;
+    if (IntersectLines2D(seam1, seam2, &apex) != kDone) return -1;
     if (!RaysMeetOnce(apex, edge1, count1, edge2, count2)) return -1;
     if (!RaysMeetOnce(apex, edge2, count2, edge1, count1)) return -1;
     return 1;
@@ -1031,28 +1033,28 @@ double Polyline2DLength(const Point2* points, int count, int) {
 // ---- foot points and distances -------------------------------------------------
 
 int FootPointOnLineRecord(const ContourVertex* p, const LineRecord* line, ContourVertex* out) {
-    if (!p || !line || !out) return -1;
+    if (!p || !line || !out) return kBadArgument;
     *out = ContourVertex{};
     V2 f;
     int where;
-    if (!Foot(XY(*p), Start(*line), End(*line), Bound::kSegment, &f, &where)) return -1;
+    if (!Foot(XY(*p), Start(*line), End(*line), Bound::kSegment, &f, &where)) return kBadArgument;
     if (where < 0)
         *out = line->start;
     else if (where > 0)
         *out = line->end;
     else
         *out = PointAt<ContourVertex>(f);
-    return 1;
+    return kDone;
 }
 
 static int Foot2D(const Point2* p, const Segment* s, Bound bound, Point2* out) {
-    if (!p || !s || !out) return -1;
+    if (!p || !s || !out) return kBadArgument;
     *out = Point2{};
     V2 f;
     int where;
-    if (!Foot(XY(*p), Start(*s), End(*s), bound, &f, &where)) return -1;
+    if (!Foot(XY(*p), Start(*s), End(*s), bound, &f, &where)) return kBadArgument;
     *out = {f.x, f.y};
-    return 1;
+    return kDone;
 }
 int FootPointOnSegment2D(const Point2* p, const Segment* s, Point2* out) {
     return Foot2D(p, s, Bound::kSegment, out);
@@ -1098,7 +1100,7 @@ double DistanceToPolyline2D(const Point2* p, const Point2* points, int count) {
 // ---- crossings of two pieces ---------------------------------------------------------
 
 int IntersectLineRecords(const LineRecord* a, const LineRecord* b, ContourVertex* out) {
-    if (!a || !b || !out) return -1;
+    if (!a || !b || !out) return kBadArgument;
     *out = ContourVertex{};
     const Crossing c =
         CrossPieces(Start(*a), End(*a), Bound::kSegment, Start(*b), End(*b), Bound::kSegment);
@@ -1135,64 +1137,64 @@ int IntersectLines2D(const Segment* a, const Segment* b, Point2* out) {
 
 int IntersectChainWithLineRecord(const ContourVertex* chain, int count, int,
                                  const LineRecord* line, ContourVertex** out, int* outCount) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kSegment, out, outCount);
 }
 int IntersectChainWithSegment2D(const Point2* chain, int count, int, const Segment* s,
                                 Point2** out, int* outCount) {
-    if (!s) return -1;
+    if (!s) return kBadArgument;
     return ChainCrossings(chain, count, Start(*s), End(*s), Bound::kSegment, out, outCount);
 }
 int IntersectChainWithRay(const ContourVertex* chain, int count, int, const Segment* ray,
                           ContourVertex** out, int* outCount) {
-    if (!ray) return -1;
+    if (!ray) return kBadArgument;
     return ChainCrossings(chain, count, Start(*ray), End(*ray), Bound::kRay, out, outCount);
 }
 int IntersectChainWithRay2D(const Point2* chain, int count, int, const Segment* ray,
                             Point2** out, int* outCount) {
-    if (!ray) return -1;
+    if (!ray) return kBadArgument;
     return ChainCrossings(chain, count, Start(*ray), End(*ray), Bound::kRay, out, outCount);
 }
 int IntersectChainWithLine(const ContourVertex* chain, int count, int, const Segment* line,
                            ContourVertex** out, int* outCount) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kLine, out, outCount);
 }
 int IntersectChainWithLine2D(const Point2* chain, int count, int, const Segment* line,
                              Point2** out, int* outCount) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return ChainCrossings(chain, count, Start(*line), End(*line), Bound::kLine, out, outCount);
 }
 
 int IntersectChainSegmentNearVertex(const ContourVertex* chain, int count, int,
                                     const LineRecord* line, const ContourVertex* ref,
                                     ContourVertex* out) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kSegment, ref, out);
 }
 int IntersectChainNearVertex(const ContourVertex* chain, int count, int, const Segment* ray,
                              const ContourVertex* ref, ContourVertex* out) {
-    if (!ray) return -1;
+    if (!ray) return kBadArgument;
     return NearestCrossing(chain, count, Start(*ray), End(*ray), Bound::kRay, ref, out);
 }
 int IntersectChainLineNearVertex(const ContourVertex* chain, int count, int, const Segment* line,
                                  const ContourVertex* ref, ContourVertex* out) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kLine, ref, out);
 }
 int IntersectChainSegmentNearPoint2D(const Point2* chain, int count, int, const Segment* s,
                                      const Point2* ref, Point2* out) {
-    if (!s) return -1;
+    if (!s) return kBadArgument;
     return NearestCrossing(chain, count, Start(*s), End(*s), Bound::kSegment, ref, out);
 }
 int IntersectChainNearPoint2D(const Point2* chain, int count, int, const Segment* ray,
                               const Point2* ref, Point2* out) {
-    if (!ray) return -1;
+    if (!ray) return kBadArgument;
     return NearestCrossing(chain, count, Start(*ray), End(*ray), Bound::kRay, ref, out);
 }
 int IntersectChainLineNearPoint2D(const Point2* chain, int count, int, const Segment* line,
                                   const Point2* ref, Point2* out) {
-    if (!line) return -1;
+    if (!line) return kBadArgument;
     return NearestCrossing(chain, count, Start(*line), End(*line), Bound::kLine, ref, out);
 }
 
@@ -1287,7 +1289,7 @@ int ClipLineRecordInsidePolygon(const ContourVertex* polygon, int polygonCount, 
 }
 int ClipLineRecordsInsidePolygon(const ContourVertex* polygon, int polygonCount, int, const LineRecord* lines,
                                  int lineCount, LineRecord** list, int* listCount) {
-    if (!polygon || !lines || !list || !listCount) return -1;
+    if (!polygon || !lines || !list || !listCount) return kBadArgument;
     const PolygonBox box(polygon, polygonCount);
     EdgeSlabs<ContourVertex> slabs(polygon, polygonCount);
     return ClipLinesInsideWith(polygon, polygonCount, box, slabs, lines, lineCount, list, listCount);
@@ -1308,17 +1310,17 @@ ClipPolygon::ClipPolygon(const ContourVertex* polygon, int polygonCount)
 ClipPolygon::~ClipPolygon() { delete prepared_; }
 
 int ClipPolygon::ChainTo(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
-    if (!prepared_) return -1;
+    if (!prepared_) return kBadArgument;
     Prepared& p = *prepared_;
     return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, false);
 }
 int ClipPolygon::ChainInside(const ContourVertex* chain, int chainCount, LineRecord** list, int* listCount) const {
-    if (!prepared_) return -1;
+    if (!prepared_) return kBadArgument;
     Prepared& p = *prepared_;
     return ClipChainWith<VertexSide>(p.polygon, p.count, p.box, p.slabs, chain, chainCount, list, listCount, true);
 }
 int ClipPolygon::LinesInside(const LineRecord* lines, int lineCount, LineRecord** list, int* listCount) const {
-    if (!prepared_) return -1;
+    if (!prepared_) return kBadArgument;
     Prepared& p = *prepared_;
     return ClipLinesInsideWith(p.polygon, p.count, p.box, p.slabs, lines, lineCount, list, listCount);
 }

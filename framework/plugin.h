@@ -10,6 +10,7 @@
 
 #include "calc_input.h"
 #include "records.h"
+#include "result_codes.h"
 
 namespace fw {
 
@@ -28,7 +29,7 @@ inline constexpr const char* kExportPlaneTechnology = "lpfnFunctionForPlaneTechn
 inline constexpr const char* kExportFreeAllocation = "lpfnFreeAllocationForCalculation";
 
 // The shared free export: frees each non-null root (space, drawing, plane,
-// tech, in this order) and leaves it zeroed.  Always 0.
+// tech, in this order) and leaves it zeroed.  Always kExportDone.
 int FreeAllocationForCalculation(SpaceResult* space, SpaceDrawing* drawing, PlaneResult* plane,
                                  TechResult* tech);
 
@@ -52,27 +53,31 @@ int GuardExport(int failure, Body&& body) noexcept {
 #define FW_EXPORT extern "C" __attribute__((visibility("default")))
 #define FW_DEFINE_PLUGIN(code, check, space, plane, tech)                                      \
     FW_EXPORT const char* lpfnIdentify() { return code; }                                      \
-    FW_EXPORT int lpfnFunctionForErrorChecking(::fw::CalcInput* input) {                        \
-        return ::fw::GuardExport(0, [&] { return input ? (check)(input) : 0; });               \
+    FW_EXPORT int lpfnFunctionForErrorChecking(::fw::CalcInput* input) {                       \
+        return ::fw::GuardExport(::fw::kConditionsFail,                                        \
+                                 [&] { return input ? (check)(input) : ::fw::kConditionsFail; }); \
     }                                                                                          \
     FW_EXPORT int lpfnFunctionForSpaceGeometry(::fw::CalcInput* input, ::fw::SpaceResult* s) { \
-        if (!input || !s) return 0;                                                            \
-        if (::fw::GuardExport(-1, [&] { (space)(input, s); return 0; }) != 0)                  \
+        if (!input || !s) return ::fw::kExportDone;                                            \
+        if (::fw::GuardExport(::fw::kFailed, [&] { (space)(input, s); return ::fw::kDone; }) != \
+            ::fw::kDone)                                                                       \
             ::fw::FreeAllocationForCalculation(s, nullptr, nullptr, nullptr);                  \
-        return 0;                                                                              \
+        return ::fw::kExportDone;                                                              \
     }                                                                                          \
     FW_EXPORT int lpfnFunctionForPlaneGeometry(::fw::CalcInput* input, ::fw::PlaneResult* p) { \
-        if (!input || !p) return 0;                                                            \
-        if (::fw::GuardExport(-1, [&] { (plane)(input, p); return 0; }) != 0)                  \
+        if (!input || !p) return ::fw::kExportDone;                                            \
+        if (::fw::GuardExport(::fw::kFailed, [&] { (plane)(input, p); return ::fw::kDone; }) != \
+            ::fw::kDone)                                                                       \
             ::fw::FreeAllocationForCalculation(nullptr, nullptr, p, nullptr);                  \
-        return 0;                                                                              \
+        return ::fw::kExportDone;                                                              \
     }                                                                                          \
     FW_EXPORT int lpfnFunctionForPlaneTechnology(::fw::CalcInput* input, ::fw::PlaneResult* p, \
                                                  ::fw::TechResult* t) {                        \
-        if (!input || !p || !t) return 0;                                                      \
-        if (::fw::GuardExport(-1, [&] { (tech)(input, p, t); return 0; }) != 0)                \
+        if (!input || !p || !t) return ::fw::kExportDone;                                      \
+        if (::fw::GuardExport(::fw::kFailed, [&] { (tech)(input, p, t); return ::fw::kDone; }) != \
+            ::fw::kDone)                                                                       \
             ::fw::FreeAllocationForCalculation(nullptr, nullptr, nullptr, t);                  \
-        return 0;                                                                              \
+        return ::fw::kExportDone;                                                              \
     }                                                                                          \
     FW_EXPORT int lpfnFreeAllocationForCalculation(::fw::SpaceResult* s, ::fw::SpaceDrawing* d, \
                                                    ::fw::PlaneResult* p, ::fw::TechResult* t) { \

@@ -11,7 +11,7 @@ int FreeAllocationForCalculation(SpaceResult* space, SpaceDrawing* drawing, Plan
     FreeSpaceDrawing(drawing);
     FreePlaneResult(plane);
     FreeTechResult(tech);
-    return 0;
+    return kExportDone;
 }
 
 }  // namespace fw

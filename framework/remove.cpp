@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "result_codes.h"
 #include "results.h"
 
 namespace fw {
@@ -26,10 +27,10 @@ template <class T> using FreeFn = int (*)(T*);
 // The records behind it move down in the same block; the last one removed
 // releases the block.
 template <class T> int RemoveAt(T*& array, int32_t& count, int32_t index, FreeFn<T> freeOne) {
-    if (!array || count <= 0 || index < 0 || index > count - 1) return -1;
+    if (!array || count <= 0 || index < 0 || index > count - 1) return kBadArgument;
     if (freeOne) freeOne(&array[index]);
     CloseSlots(array, count, index, 1);
-    return 1;
+    return kDone;
 }
 
 template <class T> int RemoveAt(List<T>& list, int32_t index, FreeFn<T> freeOne) {
@@ -37,11 +38,11 @@ template <class T> int RemoveAt(List<T>& list, int32_t index, FreeFn<T> freeOne)
 }
 
 template <class T> int Clear(List<T>& list, FreeFn<T> freeOne) {
-    if (!list.items || list.count <= 0) return 1;
+    if (!list.items || list.count <= 0) return kDone;
     for (int32_t i = 0; i < list.count; ++i) freeOne(&list.items[i]);
     ReleaseArray(list.items);
     list = {};
-    return 1;
+    return kDone;
 }
 
 // Removes records first .. last of a flat array.  minLength is the shortest
@@ -50,13 +51,13 @@ template <class T>
 int RemoveRange(T** array, int32_t* count, int32_t first, int32_t last, int32_t minLength) {
     if (!array || !count || !*array || *count <= 0 || first < 0 || last > *count - 1 ||
         last < first || last - first + 1 < minLength)
-        return -1;
+        return kBadArgument;
     CloseSlots(*array, *count, first, last - first + 1);
-    return 1;
+    return kDone;
 }
 
 template <class T> int RemoveOneRef(T** array, int32_t* count, int32_t index) {
-    if (!array || !count) return -1;
+    if (!array || !count) return kBadArgument;
     return RemoveAt<T>(*array, *count, index, nullptr);
 }
 
@@ -65,7 +66,7 @@ template <class T> int ReleaseFlat(List<T>& list) {
         ReleaseArray(list.items);
         list = {};
     }
-    return 1;
+    return kDone;
 }
 
 }  // namespace
@@ -75,9 +76,9 @@ template <class T> int ReleaseFlat(List<T>& list) {
 // Declares the remove and clear operations of one owner list.
 #define FW_OWNER_REMOVE_OPS(Owner, field, Rec, FreeOne, Remove, ClearAll)           \
     int Remove(Owner* owner, int32_t index) {                                       \
-        return owner ? RemoveAt<Rec>(owner->field, index, FreeOne) : -1;            \
+        return owner ? RemoveAt<Rec>(owner->field, index, FreeOne) : kBadArgument;  \
     }                                                                               \
-    int ClearAll(Owner* owner) { return owner ? Clear<Rec>(owner->field, FreeOne) : -1; }
+    int ClearAll(Owner* owner) { return owner ? Clear<Rec>(owner->field, FreeOne) : kBadArgument; }
 
 FW_OWNER_REMOVE_OPS(TechResult, sheets, TechSheet, FreeTechSheet, RemoveTechSheet, ClearTechSheets)
 FW_OWNER_REMOVE_OPS(TechSheet, parts, TechPart, FreePart, RemovePart, ClearParts)
@@ -129,12 +130,12 @@ int RemovePoint3Range(Point3** array, int32_t* count, int32_t first, int32_t las
 
 // ---- releasing without clearing ----------------------------------------------
 
-int ReleaseElementList(Contour* contour) { return contour ? ReleaseFlat(contour->vertices) : -1; }
-int ReleaseElementList(AnnotationGroup* group) { return group ? ReleaseFlat(group->lines) : -1; }
-int ReleaseList(Polyline* polyline) { return polyline ? ReleaseFlat(polyline->points) : -1; }
+int ReleaseElementList(Contour* contour) { return contour ? ReleaseFlat(contour->vertices) : kBadArgument; }
+int ReleaseElementList(AnnotationGroup* group) { return group ? ReleaseFlat(group->lines) : kBadArgument; }
+int ReleaseList(Polyline* polyline) { return polyline ? ReleaseFlat(polyline->points) : kBadArgument; }
 int ReleaseList(SegmentList* segmentList) {
-    return segmentList ? ReleaseFlat(segmentList->segments) : -1;
+    return segmentList ? ReleaseFlat(segmentList->segments) : kBadArgument;
 }
-int ReleaseList(SpaceSurface* surface) { return surface ? ReleaseFlat(surface->triangles) : -1; }
+int ReleaseList(SpaceSurface* surface) { return surface ? ReleaseFlat(surface->triangles) : kBadArgument; }
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 
 #include "parallel.h"
 #include "record_tree.h"
+#include "result_codes.h"
 
 namespace fw {
 namespace {
@@ -73,9 +74,9 @@ template <class T> void FreeRecord(T& r) {
 }
 
 template <class T> int FreeChecked(T* r) {
-    if (!r) return -1;
+    if (!r) return kBadArgument;
     FreeRecord(*r);
-    return 1;
+    return kDone;
 }
 
 // ---- deep copy ---------------------------------------------------------------
@@ -147,11 +148,11 @@ template <class T> bool DupRecord(T& r) {
 }
 
 template <class T> int CopyRecord(T* dest, const T* source) {
-    if (!dest || !source) return -1;
-    if (dest == source) return 1;  // freeing first would destroy the source
+    if (!dest || !source) return kBadArgument;
+    if (dest == source) return kDone;  // freeing first would destroy the source
     FreeRecord(*dest);
     std::memcpy(static_cast<void*>(dest), source, sizeof(T));
-    return DupRecord(*dest) ? 1 : -1;
+    return DupRecord(*dest) ? kDone : kFailed;
 }
 
 // ---- conversions -------------------------------------------------------------
@@ -213,11 +214,11 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
 }
 
 template <class D, class S> int ConvertRecord(D* dest, const S* source) {
-    if (!dest || !source) return -1;
+    if (!dest || !source) return kBadArgument;
     FreeRecord(*dest);
-    if (Build(*dest, *source)) return 1;
+    if (Build(*dest, *source)) return kDone;
     FreeRecord(*dest);
-    return -1;
+    return kFailed;
 }
 
 template <class D, class S> D* ConvertArray(const S* source, int32_t n) {

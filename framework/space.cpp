@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lists.h"
+#include "result_codes.h"
 
 namespace fw {
 
@@ -21,12 +22,12 @@ double Length3(const Point3& v) { return std::sqrt(Dot3(v, v)); }
 // Shared body of the three foot points: parameter of P on the line of s,
 // clamped as the range demands.
 int FootPoint(const Point3* p, const Segment3* s, Point3* out, Reach reach) {
-    if (!p || !s || !out) return -1;
+    if (!p || !s || !out) return kBadArgument;
     *out = Point3{};
     const Point3 d = Sub3(s->end, s->start);
     const double len = Dot3(d, d);
     // A NaN length fails here as well.
-    if (!(len >= kTol)) return -1;
+    if (!(len >= kTol)) return kBadArgument;
     const double t = Dot3(Sub3(*p, s->start), d) / len;
     if (reach != Reach::kLine && t <= 0) {
         *out = s->start;
@@ -35,7 +36,7 @@ int FootPoint(const Point3* p, const Segment3* s, Point3* out, Reach reach) {
     } else {
         *out = Add3(s->start, Scale3(d, t));
     }
-    return 1;
+    return kDone;
 }
 
 // Shared body of the plane crossings: the plane through `at` with normal n.
@@ -56,7 +57,7 @@ int CrossPlaneAt(const Segment3* s, const Point3& at, const Point3& n, Point3* o
 }
 
 int CrossPlane(const Segment3* s, const Triangle* plane, Point3* out, Reach reach) {
-    if (!s || !plane || !out) return -1;
+    if (!s || !plane || !out) return kBadArgument;
     return CrossPlaneAt(s, plane->a, TriangleNormal(*plane), out, reach);
 }
 
@@ -64,7 +65,7 @@ int CrossPlane(const Segment3* s, const Triangle* plane, Point3* out, Reach reac
 // argument nearest to the line of the first, with the windows of each reach.
 int NearestOfTwoLines(const Segment3* first, const Segment3* second, Point3* out, Reach firstReach,
                       Reach secondReach) {
-    if (!first || !second || !out) return -1;
+    if (!first || !second || !out) return kBadArgument;
     *out = Point3{};
     const Point3 u = Sub3(first->end, first->start);
     const Point3 v = Sub3(second->end, second->start);
@@ -122,9 +123,9 @@ double Polyline3DLength(const Point3* points, int32_t count) {
 double DotProduct3D(const Point3* u, const Point3* v) { return u && v ? Dot3(*u, *v) : 0; }
 
 int CrossProduct3D(const Point3* u, const Point3* v, Point3* out) {
-    if (!u || !v || !out) return -1;
+    if (!u || !v || !out) return kBadArgument;
     *out = Cross3(*u, *v);
-    return 1;
+    return kDone;
 }
 
 double TripleProduct3D(const Point3* u, const Point3* v, const Point3* w) {
@@ -154,19 +155,19 @@ int FootPointOnLine3D(const Point3* p, const Segment3* line, Point3* out) {
 }
 
 int ProjectPointOnPlane3D(const Point3* p, const Triangle* plane, Point3* out) {
-    if (!p || !plane || !out) return -1;
+    if (!p || !plane || !out) return kBadArgument;
     *out = Point3{};
     const Point3 u = Sub3(plane->b, plane->a);
     const Point3 v = Sub3(plane->c, plane->a);
     const double h = Dot3(u, u), g = Dot3(v, v), f = Dot3(u, v);
     const double det = f * f - g * h;
-    if (!(std::fabs(det) >= kTol)) return -1;
+    if (!(std::fabs(det) >= kTol)) return kBadArgument;
     const Point3 ap = Sub3(*p, plane->a);
     const double pu = Dot3(ap, u), qv = Dot3(ap, v);
     const double a = (g * pu - f * qv) / (g * h - f * f);
     const double b = (f * pu - h * qv) / det;
     *out = Add3(plane->a, Add3(Scale3(u, a), Scale3(v, b)));
-    return 1;
+    return kDone;
 }
 
 // ---- distances ------------------------------------------------------------
@@ -174,25 +175,25 @@ int ProjectPointOnPlane3D(const Point3* p, const Triangle* plane, Point3* out) {
 double DistanceToSegment3D(const Point3* p, const Segment3* s) {
     if (!p || !s) return 0;
     Point3 foot;
-    if (FootPointOnSegment3D(p, s, &foot) == 1) return Distance3D(p, &foot);
+    if (FootPointOnSegment3D(p, s, &foot) == kDone) return Distance3D(p, &foot);
     return (Distance3D(p, &s->start) + Distance3D(p, &s->end)) / 2;
 }
 
 double DistanceToRay3D(const Point3* p, const Segment3* ray) {
     if (!p || !ray) return 0;
     Point3 foot;
-    if (FootPointOnRay3D(p, ray, &foot) == 1) return Distance3D(p, &foot);
+    if (FootPointOnRay3D(p, ray, &foot) == kDone) return Distance3D(p, &foot);
     return Distance3D(p, &ray->start);
 }
 
 double DistanceToLine3D(const Point3* p, const Segment3* line) {
     Point3 foot;
-    return FootPointOnLine3D(p, line, &foot) == 1 ? Distance3D(p, &foot) : 0;
+    return FootPointOnLine3D(p, line, &foot) == kDone ? Distance3D(p, &foot) : 0;
 }
 
 double DistanceToPlane3D(const Point3* p, const Triangle* plane) {
     Point3 image;
-    return ProjectPointOnPlane3D(p, plane, &image) == 1 ? Distance3D(p, &image) : 0;
+    return ProjectPointOnPlane3D(p, plane, &image) == kDone ? Distance3D(p, &image) : 0;
 }
 
 // ---- crossings with a plane -----------------------------------------------
@@ -201,7 +202,7 @@ int IntersectSegmentWithPlane(const Segment3* s, const Triangle* plane, Point3* 
     return CrossPlane(s, plane, out, Reach::kSegment);
 }
 int IntersectSegmentWithPlaneAt(const Segment3* s, const Point3* at, const Point3* normal, Point3* out) {
-    if (!s || !at || !normal || !out) return -1;
+    if (!s || !at || !normal || !out) return kBadArgument;
     return CrossPlaneAt(s, *at, *normal, out, Reach::kSegment);
 }
 int IntersectRayWithPlane(const Segment3* ray, const Triangle* plane, Point3* out) {
@@ -212,7 +213,7 @@ int IntersectLineWithPlane(const Segment3* line, const Triangle* plane, Point3* 
 }
 
 int IntersectPlanes(const Triangle* plane1, const Triangle* plane2, Segment3* out) {
-    if (!plane1 || !plane2 || !out) return -1;
+    if (!plane1 || !plane2 || !out) return kBadArgument;
     *out = Segment3{};
     const Point3 n1 = TriangleNormal(*plane1);
     const Point3 n2 = TriangleNormal(*plane2);
@@ -227,11 +228,11 @@ int IntersectPlanes(const Triangle* plane1, const Triangle* plane2, Segment3* ou
     } else if (std::fabs(r.z) >= kTol) {
         x0 = {(d2 * n1.y - d1 * n2.y) / r.z, -(d2 * n1.x - d1 * n2.x) / r.z, 0};
     } else {
-        return -1;
+        return kFailed;
     }
     out->start = x0;
     out->end = Add3(x0, r);
-    return 1;
+    return kDone;
 }
 
 // ---- nearest points of two lines ------------------------------------------

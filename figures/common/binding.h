@@ -23,6 +23,7 @@
 #include "figure_rows.h"
 #include "finite_results.h"
 #include "plugin.h"
+#include "result_codes.h"
 #include "results.h"
 #include "technology_pass.h"
 
@@ -55,21 +56,21 @@ struct Exports {
         return CheckValuesInRange(bounded.Get(), &B::Check);
     }
     static int Space(fw::CalcInput* input, fw::SpaceResult* space) {
-        if (!ValuesInRange(input)) return 0;
+        if (!ValuesInRange(input)) return fw::kExportDone;
         BoundedInput bounded(input, kCountBounds);
         const int r = B::Space(bounded.Get(), space);
         if (!AllFinite(*space)) fw::FreeSpaceResult(space);
         return r;
     }
     static int Plane(fw::CalcInput* input, fw::PlaneResult* plane) {
-        if (!ValuesInRange(input)) return 0;
+        if (!ValuesInRange(input)) return fw::kExportDone;
         BoundedInput bounded(input, kCountBounds);
         const int r = B::Plane(bounded.Get(), plane);
         if (!AllFinite(*plane)) fw::FreePlaneResult(plane);
         return r;
     }
     static int Technology(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* result) {
-        if (!ValuesInRange(input)) return 0;
+        if (!ValuesInRange(input)) return fw::kExportDone;
         BoundedInput bounded(input, kCountBounds);
         const int r = B::Technology(bounded.Get(), plane, result);
         if (!AllFinite(*result)) fw::FreeTechResult(result);

@@ -20,6 +20,7 @@
 
 #include "calc_input.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 
 namespace fig {
 
@@ -99,8 +100,8 @@ int CheckValuesInRange(fw::CalcInput* input, CheckFn check) {
 // those marked afterAll or gated and those behind a stop that failed; a
 // hint's flag does not count towards the result.  The
 // flag after them is that of ValuesInRange, written first (a stop does not
-// hide it; afterAll does not wait for it).  1 when every condition holds,
-// else 0.
+// hide it; afterAll does not wait for it).  kConditionsHold when every
+// condition holds, else kConditionsFail.
 template <typename V>
 int RunChecks(fw::CalcInput* input, const V& values, Checks<V> checks) {
     fw::ClearConditions(input);
@@ -108,7 +109,7 @@ int RunChecks(fw::CalcInput* input, const V& values, Checks<V> checks) {
     bool all = true;
     bool hasGated = false;
     for (size_t k = 0; k < checks.size(); ++k) {
-        if (checks[k].stopUnless && !checks[k].stopUnless(values)) return 0;
+        if (checks[k].stopUnless && !checks[k].stopUnless(values)) return fw::kConditionsFail;
         if (checks[k].gated) {
             hasGated = true;
             continue;
@@ -123,7 +124,7 @@ int RunChecks(fw::CalcInput* input, const V& values, Checks<V> checks) {
                 const bool holds = fw::SetCondition(input, int(k), checks[k].holds(values));
                 if (!checks[k].hint) all = holds && all;
             }
-    return all && inRange ? 1 : 0;
+    return all && inRange ? fw::kConditionsHold : fw::kConditionsFail;
 }
 
 // Two lists of checks as one, the first one's first.

@@ -6,6 +6,7 @@
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig {
@@ -31,7 +32,7 @@ int Develop(const fw::CalcInput* input, fw::PlaneResult* plane, OutlineForm form
     for (int k = 0; k < pieces; ++k) {
         build(k, kDevelopmentSurface, first.data(), second.data(), c.b);
         fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
-        if (!sheet) return 0;
+        if (!sheet) return fw::kExportDone;
         fw::DevelopStrip(first.data(), c.segments, 0, second.data(), c.segments, 0, sheet);
         fw::OrientSheet(sheet);
         // The sheet taken again from the result: the append may move the array.
@@ -39,7 +40,7 @@ int Develop(const fw::CalcInput* input, fw::PlaneResult* plane, OutlineForm form
         fw::MoveToMinX(&plane->sheets.items[index], 0.0);
         fw::MoveToMinY(&plane->sheets.items[index], 0.0);
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 template <typename Build>
@@ -51,18 +52,18 @@ int Mesh(const fw::CalcInput* input, fw::SpaceResult* space, OutlineForm form, P
     std::vector<fw::Point3> o1(n), o2(n), i1(n), i2(n);
     for (int k = 0; k < pieces; ++k) {
         fw::SpaceBody* body = fw::AppendSpaceBody(space);
-        if (!body) return 0;
+        if (!body) return fw::kExportDone;
         build(k, kOuterSurface, o1.data(), o2.data(), c.b);
         build(k, kInnerSurface, i1.data(), i2.data(), c.b);
         // Inner wall, outer wall, rim of the first end, rim of the second end.
         const std::vector<fw::Point3>* strips[4][2] = {{&i1, &i2}, {&o1, &o2}, {&i1, &o1}, {&o2, &i2}};
         for (auto& strip : strips) {
             fw::SpaceSurface* surface = fw::AppendSpaceSurface(body);
-            if (!surface) return 0;
+            if (!surface) return fw::kExportDone;
             fw::BuildStripMesh(strip[0]->data(), c.segments, 0, strip[1]->data(), c.segments, 0, surface);
         }
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace

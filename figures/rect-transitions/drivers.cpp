@@ -10,6 +10,7 @@
 #include "pieces.h"
 #include "plugin_input.h"
 #include "remove.h"
+#include "result_codes.h"
 
 namespace recttrans {
 
@@ -61,14 +62,14 @@ fig::PieceLayout PiecesOf(const RectTransitionBinding& b, SeamLayout layout, con
 int DevelopPieces(const RectTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
                   fw::PlaneResult* plane) {
     const ContourBuilder build = b.builders[int(layout)];
-    if (!build || !plane) return 0;
+    if (!build || !plane) return fw::kExportDone;
     return fig::DevelopPieces(input, plane, b.ring, PiecesOf(b, layout, input), build);
 }
 
 int BuildSpaceSurfaces(const RectTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space) {
     const ContourBuilder build = b.builders[int(layout)];
-    if (!build || !space) return 0;
+    if (!build || !space) return fw::kExportDone;
     return fig::MeshPieces(input, space, b.ring, PiecesOf(b, layout, input), build);
 }
 

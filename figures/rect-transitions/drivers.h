@@ -14,6 +14,7 @@
 #include "figure_input.h"
 #include "plugin_input.h"
 #include "records.h"
+#include "result_codes.h"
 #include "rings.h"
 #include "seams.h"
 
@@ -143,27 +144,27 @@ int BuildBendLineContours(const RectTransitionBinding& b, SeamLayout layout, int
 // Over either kind of binding: the drivers and callbacks of its kind.
 
 // Plane and space geometry: the part driver of the selected layout; nothing
-// for a value outside the table.  Both return 0.
+// for a value outside the table.  Both return fw::kExportDone.
 template <typename Binding>
 int PlaneGeometry(const Binding& b, fw::CalcInput* input, fw::PlaneResult* plane) {
     if (const auto layout = LayoutOf(b, input)) DevelopPieces(b, *layout, input, plane);
-    return 0;
+    return fw::kExportDone;
 }
 template <typename Binding>
 int SpaceGeometry(const Binding& b, fw::CalcInput* input, fw::SpaceResult* space) {
     if (const auto layout = LayoutOf(b, input)) BuildSpaceSurfaces(b, *layout, input, space);
-    return 0;
+    return fw::kExportDone;
 }
 
 // Plane technology: the pass of the selected layout (by SeamLayout; null
-// for none), run with the plane result; 0 in every case.
+// for none), run with the plane result; fw::kExportDone in every case.
 using TechnologyPass = int (*)(fw::CalcInput* input, fw::PlaneResult* plane, fw::TechResult* tech);
 template <typename Binding>
 int PlaneTechnology(const Binding& b, const TechnologyPass (&passes)[kLayoutCount], fw::CalcInput* input,
                     fw::PlaneResult* plane, fw::TechResult* tech) {
     if (const auto layout = LayoutOf(b, input))
         if (const TechnologyPass pass = passes[int(*layout)]) pass(input, plane, tech);
-    return 0;
+    return fw::kExportDone;
 }
 
 // The exports and callbacks of one plug-in, bound to its binding B.

@@ -4,6 +4,7 @@
 #include "lists.h"
 #include "orient.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "space.h"
 
 namespace recttrans {
@@ -90,30 +91,30 @@ OutlineBlocks::~OutlineBlocks() {
 int DevelopPieces(const TiltedTransitionBinding& b, SeamLayout layout, const fw::CalcInput* input,
                   fw::PlaneResult* plane) {
     const TiltedContourBuilder build = b.builders[int(layout)];
-    if (!build || !plane) return 0;
+    if (!build || !plane) return fw::kExportDone;
     const int d = TiltedDivisions(layout, input);
     OutlineBlocks outline(RingCount(d));
-    if (!outline.ok()) return 0;
+    if (!outline.ok()) return fw::kExportDone;
     for (int piece = 0; piece < PieceCount(layout); ++piece) {
         const int count = build(piece, input, kDevelopmentSurface, &outline.first, &outline.second, d);
         AppendDevelopedPiece(plane, outline.first, outline.second, count);
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int BuildSpaceSurfaces(const TiltedTransitionBinding& b, SeamLayout layout,
                        const fw::CalcInput* input, fw::SpaceResult* space) {
     const TiltedContourBuilder build = b.builders[int(layout)];
-    if (!build || !space) return 0;
+    if (!build || !space) return fw::kExportDone;
     const int d = TiltedDivisions(layout, input);
     OutlineBlocks inner(RingCount(d)), outer(RingCount(d));
-    if (!inner.ok() || !outer.ok()) return 0;
+    if (!inner.ok() || !outer.ok()) return fw::kExportDone;
     for (int piece = 0; piece < PieceCount(layout); ++piece) {
         const int o = build(piece, input, kOuterSurface, &outer.first, &outer.second, d);
         const int i = build(piece, input, kInnerSurface, &inner.first, &inner.second, d);
         if (o == i && o > 1) AppendPieceBody(space, inner.first, inner.second, outer.first, outer.second, o);
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int BuildBendLineContours(const TiltedTransitionBinding& b, SeamLayout layout, int piece,

@@ -14,6 +14,7 @@
 #include "orient.h"
 #include "parallel.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig::roundbodies {
@@ -139,7 +140,7 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
     figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
     const int built = fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, bodyMesh);
-    if (built == 1)
+    if (built == fw::kDone)
         CurveMemo::Find(wall, nB, nR, bodyMesh);
     else
         fw::IntersectGeneratorsWithMesh(bodyMesh, wall.branchA.data(), wall.branchB.data(), nR,
@@ -170,7 +171,7 @@ void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, i
 
 int CutBodyWall(const fw::CalcInput* input, const BranchOnBody& figure, int side,
                 fw::SpaceSurface* out) {
-    if (!out || !figure.buildBodyRings || !figure.buildBranchRings) return -1;
+    if (!out || !figure.buildBodyRings || !figure.buildBranchRings) return fw::kBadArgument;
     try {
         const int nB = BodyCount(input);
         const int nR = BranchCountOf(input, figure);
@@ -180,9 +181,9 @@ int CutBodyWall(const fw::CalcInput* input, const BranchOnBody& figure, int side
         fw::FreeSpaceSurface(out);
         *out = bodyMesh.surface;
         bodyMesh.surface = {};
-        return 1;
+        return fw::kDone;
     } catch (const std::bad_alloc&) {
-        return -1;
+        return fw::kFailed;
     }
 }
 
@@ -245,7 +246,7 @@ bool BranchMeetsBody(const fw::CalcInput* input, const BranchOnBody& figure, Hit
 
 int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
                         const BranchOnBody& figure) {
-    if (!plane || !figure.buildBodyRings || !figure.buildBranchRings) return 0;
+    if (!plane || !figure.buildBodyRings || !figure.buildBranchRings) return fw::kExportDone;
     try {
         const int nB = BodyCount(input);
         const int nR = BranchCountOf(input, figure);
@@ -259,12 +260,12 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
         // curve to its far end.  Each sheet is finished before the next is
         // appended, which may move the list.
         fw::PlaneSheet* body = fw::AppendPlaneSheet(plane);
-        if (!body) return 0;
+        if (!body) return fw::kExportDone;
         fw::DevelopStripWithLines(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0,
                                   wall.curve.data(), nR, body);
         PlaceSheet(body);
         fw::PlaneSheet* branch = fw::AppendPlaneSheet(plane);
-        if (!branch) return 0;
+        if (!branch) return fw::kExportDone;
         if (figure.part == BranchPart::kBeforeCurve)
             fw::DevelopStrip(wall.branchA.data(), nR, 0, wall.curve.data(), nR, 0, branch);
         else
@@ -272,20 +273,20 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
         PlaceSheet(branch);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
                      const BranchOnBody& figure) {
     if (!space || !figure.buildBodyRings || !figure.buildBranchRings || !figure.isOnBranchSide)
-        return 0;
+        return fw::kExportDone;
     try {
         const int nB = BodyCount(input);
         const int nR = BranchCountOf(input, figure);
         const size_t size = size_t(std::max(nB, nR)) + 1;
         Wall outer(size), inner(size);
         fw::SpaceBody* body = fw::AppendSpaceBody(space);
-        if (!body) return 0;
+        if (!body) return fw::kExportDone;
         // The walls share nothing until the body takes over their triangles,
         // outer first: they are cut side by side, the inner one on a kept
         // thread, which costs less than a small wall's cut.
@@ -305,7 +306,7 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
             AppendStrip(body, outer.curve, inner.curve, nR);
         // Appending the branch may move the body list.
         fw::SpaceBody* branch = fw::AppendSpaceBody(space);
-        if (!branch) return 0;
+        if (!branch) return fw::kExportDone;
         if (before) {
             AppendStrip(branch, outer.branchA, outer.curve, nR);
             AppendStrip(branch, inner.branchA, inner.curve, nR);
@@ -319,7 +320,7 @@ int MeshBranchOnBody(const fw::CalcInput* input, fw::SpaceResult* space,
         }
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace fig::roundbodies

@@ -8,6 +8,7 @@
 #include "orient.h"
 #include "plugin_input.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 #include "technology.h"
 
@@ -190,7 +191,7 @@ int RunHoleOffsetTechnology(fw::CalcInput* input, const fw::PlaneSheet* bodyShee
 
 int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* input,
                               const fw::PlaneResult* plane, fw::TechResult* tech) {
-    if (!tech) return 0;
+    if (!tech) return fw::kExportDone;
     fw::FreeTechResult(tech);
     PartResult body, branch, second, offset;
     if (plane && plane->sheets.count > 0)
@@ -206,7 +207,7 @@ int RunBranchOnBodyTechnology(const BranchOnBodyPasses& passes, fw::CalcInput* i
     for (int32_t s = 0; s < tech->sheets.count; ++s) ConvertMergedSheet(input, &tech->sheets.items[s]);
     tech::LayOutSheetGroups(tech, tech::FinalLayout::kCenterOnY);
     tech->surface = fw::OptionChoice(input, kOptionOuterSurface);
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace fig::roundbodies

@@ -8,6 +8,7 @@
 #include "lists.h"
 #include "pipe_body.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig::saddles {
@@ -100,7 +101,7 @@ void BuildBoxPipeRings(const BoxFigure& f, const fw::CalcInput* in, int side, fw
 }
 
 int DevelopBox(const BoxFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
-    if (!plane) return 0;
+    if (!plane) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int n = QuarterDivisions(in);
@@ -116,18 +117,18 @@ int DevelopBox(const BoxFigure& f, const fw::CalcInput* in, fw::PlaneResult* pla
         AppendDevelopedSheet(plane, foot.data(), top.data(), BoxRingPoints(n) - 1);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshBox(const BoxFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
-    if (!space) return 0;
+    if (!space) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int n = QuarterDivisions(in);
         const size_t size = size_t(std::max(nB, BoxRingPoints(n) - 1)) + 1;
         Ring a0(size), b0(size), a1(size), b1(size);
         fw::SpaceBody* pipe = fw::AppendSpaceBody(space);
-        if (!pipe) return 0;
+        if (!pipe) return fw::kExportDone;
         // The strips under the box take the foot's angle and the end walls'
         // inclinations from the outer sizes on every side.
         const BoxSide outer = SideOf(f, in, kOuterSurface);
@@ -156,13 +157,13 @@ int MeshBox(const BoxFigure& f, const fw::CalcInput* in, fw::SpaceResult* space)
             AppendWall(pipe, a0, b0, a1, b1, nB);
         }
         fw::SpaceBody* box = fw::AppendSpaceBody(space);
-        if (!box) return 0;
+        if (!box) return fw::kExportDone;
         BuildBoxRings(f, in, kOuterSurface, a1.data(), b1.data(), n);
         BuildBoxRings(f, in, kInnerSurface, a0.data(), b0.data(), n);
         AppendWall(box, a0, b0, a1, b1, BoxRingPoints(n) - 1);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 void BoxBendLineContours(const BoxFigure& f, const fw::CalcInput* in, fw::Point3** foot, fw::Point3** top,

@@ -9,6 +9,7 @@
 #include "lists.h"
 #include "pipe_body.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig::saddles {
@@ -159,7 +160,7 @@ void BuildSpecialHoleOutline(const SpecialSaddleFigure& f, const fw::CalcInput* 
 }
 
 int DevelopSpecialSaddle(const SpecialSaddleFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
-    if (!plane) return 0;
+    if (!plane) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int e = QuarterDivisions(in);
@@ -175,11 +176,11 @@ int DevelopSpecialSaddle(const SpecialSaddleFigure& f, const fw::CalcInput* in, 
         AppendDevelopedSheet(plane, a.data(), b.data(), LowerPoints(e) - 1);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshSpecialSaddle(const SpecialSaddleFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
-    if (!space) return 0;
+    if (!space) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int e = QuarterDivisions(in);
@@ -187,7 +188,7 @@ int MeshSpecialSaddle(const SpecialSaddleFigure& f, const fw::CalcInput* in, fw:
         Ring a0(size), b0(size), a1(size), b1(size);
         const Branch outer = BranchOf(f, in, kOuterSurface), inner = BranchOf(f, in, kInnerSurface);
         fw::SpaceBody* pipe = fw::AppendSpaceBody(space);
-        if (!pipe) return 0;
+        if (!pipe) return fw::kExportDone;
         for (PipePart part : {PipePart::kArc, PipePart::kEnd, PipePart::kStart}) {
             BuildPipePart(outer, part, a1, b1, nB);
             BuildPipePart(inner, part, a0, b0, nB);
@@ -195,19 +196,19 @@ int MeshSpecialSaddle(const SpecialSaddleFigure& f, const fw::CalcInput* in, fw:
             if (part == PipePart::kArc) AppendCutEdges(pipe, a0, b0, a1, b1, nB);
         }
         fw::SpaceBody* upper = fw::AppendSpaceBody(space);
-        if (!upper) return 0;
+        if (!upper) return fw::kExportDone;
         BuildUpperPiece(f, in, kOuterSurface, a1.data(), b1.data(), e);
         BuildUpperPiece(f, in, kInnerSurface, a0.data(), b0.data(), e);
         AppendWall(upper, a0, b0, a1, b1, UpperPoints(e));
         fw::SpaceBody* lower = fw::AppendSpaceBody(space);
-        if (!lower) return 0;
+        if (!lower) return fw::kExportDone;
         BuildLowerPiece(f, in, kOuterSurface, a1.data(), b1.data(), e);
         BuildLowerPiece(f, in, kInnerSurface, a0.data(), b0.data(), e);
         AppendWall(lower, a0, b0, a1, b1, LowerPoints(e) - 1);
         AppendCutEdges(lower, a0, b0, a1, b1, LowerPoints(e) - 1);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 void UpperBendLineContours(const SpecialSaddleFigure& f, const fw::CalcInput* in, fw::Point3** first,

@@ -8,6 +8,7 @@
 #include "lists.h"
 #include "pipe_body.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig::saddles {
@@ -125,7 +126,7 @@ void BuildVerticalSaddlePipeRings(const VerticalSaddleFigure& f, const fw::CalcI
 }
 
 int DevelopVerticalSaddle(const VerticalSaddleFigure& f, const fw::CalcInput* in, fw::PlaneResult* plane) {
-    if (!plane) return 0;
+    if (!plane) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int e = QuarterDivisions(in);
@@ -140,18 +141,18 @@ int DevelopVerticalSaddle(const VerticalSaddleFigure& f, const fw::CalcInput* in
         AppendDevelopedSheet(plane, foot.data(), top.data(), 8 * e);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshVerticalSaddle(const VerticalSaddleFigure& f, const fw::CalcInput* in, fw::SpaceResult* space) {
-    if (!space) return 0;
+    if (!space) return fw::kExportDone;
     try {
         const int nB = roundbodies::BodyCount(in);
         const int e = QuarterDivisions(in);
         const size_t size = size_t(std::max(4 * nB, 8 * e)) + 1;
         Ring a0(size), b0(size), a1(size), b1(size);
         fw::SpaceBody* pipe = fw::AppendSpaceBody(space);
-        if (!pipe) return 0;
+        if (!pipe) return fw::kExportDone;
         for (auto [side, a, b] : {std::tuple{kOuterSurface, &a1, &b1}, std::tuple{kInnerSurface, &a0, &b0}}) {
             const SaddleSide s = SideOf(f, in, side);
             const double halfLength = (Param(in, f.at.footLength) - Walls(side) * Param(in, f.at.saddleWall)) / 2;
@@ -164,13 +165,13 @@ int MeshVerticalSaddle(const VerticalSaddleFigure& f, const fw::CalcInput* in, f
             AppendWall(pipe, a0, b0, a1, b1, 4 * nB);
         }
         fw::SpaceBody* saddle = fw::AppendSpaceBody(space);
-        if (!saddle) return 0;
+        if (!saddle) return fw::kExportDone;
         BuildVerticalSaddleCurves(f, in, kOuterSurface, a1.data(), b1.data(), e);
         BuildVerticalSaddleCurves(f, in, kInnerSurface, a0.data(), b0.data(), e);
         AppendWall(saddle, a0, b0, a1, b1, 8 * e);
     } catch (const std::bad_alloc&) {
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 void VerticalSaddleBendLineContours(const VerticalSaddleFigure& f, const fw::CalcInput* in, fw::Point3** top,

@@ -12,6 +12,7 @@
 #include "orient.h"
 #include "parallel.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 #include "results.h"
 
 namespace fig::special {
@@ -108,7 +109,7 @@ int DevelopDishedHead(fw::CalcInput* in, fw::PlaneResult* plane) {
     const int m = nc + nk + 1;
     Points first(size_t(m) + 1), second(first.size());
     const int n = GoreCount(in);
-    if (n == 0) return 0;
+    if (n == 0) return fw::kExportDone;
     BuildGoreContours(in, kDevelopmentSurface, first.data(), second.data(), nc, nk);
     const double a = fw::ParamValue(in, kDishedHead.distance);
     // With the allowance on, the gores' inner sides move out so that the
@@ -124,11 +125,11 @@ int DevelopDishedHead(fw::CalcInput* in, fw::PlaneResult* plane) {
     fw::MoveToMaxY(&gore, -a - d);
     for (int i = 0; i < n; ++i) {
         fw::PlaneSheet* sheet = fw::AppendPlaneSheet(plane);
-        if (!sheet || fw::CopyPlaneSheet(sheet, &gore) < 0) break;
+        if (!sheet || fw::CopyPlaneSheet(sheet, &gore) != fw::kDone) break;
         fw::RotatePlaneSheet(sheet, i * 2 * pi / n);
     }
     fw::FreePlaneSheet(&gore);
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
@@ -137,7 +138,7 @@ int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
     const int m = nc + nk + 1;
     Points o1(size_t(m) + 1), o2(o1.size()), i1(o1.size()), i2(o1.size());
     const int n = GoreCount(in);
-    if (n == 0) return 0;
+    if (n == 0) return fw::kExportDone;
     BuildGoreContours(in, kOuterSurface, o1.data(), o2.data(), nc, nk);
     BuildGoreContours(in, kInnerSurface, i1.data(), i2.data(), nc, nk);
     // Every gore is a copy of the first, turned into place about the axis.
@@ -152,7 +153,7 @@ int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
     fw::ForRanges(made, kGoresPerThread, [&](int64_t begin, int64_t end) {
         for (auto g = int(begin); g < int(end); ++g) {
             fw::SpaceBody* body = &bodies[g];
-            if (fw::CopySpaceBody(body, &gore) < 0) continue;
+            if (fw::CopySpaceBody(body, &gore) != fw::kDone) continue;
             const double c = std::cos(g * 2 * pi / n), s = std::sin(g * 2 * pi / n);
             for (int k = 0; k < body->surfaces.count; ++k) {
                 fw::SpaceSurface& surface = body->surfaces.items[k];
@@ -165,7 +166,7 @@ int MeshDishedHead(fw::CalcInput* in, fw::SpaceResult* space) {
         }
     });
     fw::FreeSpaceBody(&gore);
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace fig::special

@@ -8,6 +8,7 @@
 #include "mesh_parts.h"
 #include "pieces.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 
 namespace fig::special {
 
@@ -53,13 +54,13 @@ int MeshFlight(const FlightFigure& fig, fw::CalcInput* in, fw::SpaceResult* spac
     BuildFlightContours(fig, in, kOuterSurface, ip.data(), op.data(), m);
     BuildFlightContours(fig, in, kInnerSurface, im.data(), om.data(), m);
     fw::SpaceBody* body = fw::AppendSpaceBody(space);
-    if (!body) return 0;
+    if (!body) return fw::kExportDone;
     // Lower face, upper face, outer rim, inner rim; both ends of the turn closed.
     MeshStrips(body, {{&im, &om}, {&op, &ip}, {&om, &op}, {&ip, &im}}, m);
     const size_t z = 0, e = size_t(m);
     CloseEnds(body, {{im[z], ip[z], op[z]}, {op[z], om[z], im[z]},
                      {op[e], ip[e], im[e]}, {im[e], om[e], op[e]}});
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace fig::special

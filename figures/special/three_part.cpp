@@ -12,6 +12,7 @@
 #include "orient.h"
 #include "pieces.h"
 #include "plugin_input.h"
+#include "result_codes.h"
 
 namespace fig::special {
 
@@ -126,7 +127,7 @@ int DevelopThreePart(const ThreePartFigure& fig, fw::CalcInput* in, fw::PlaneRes
     // axis and the front piece below it, each 2 % of its height away.
     for (SidePiece piece : {SidePiece::kBack, SidePiece::kFront}) {
         BuildSidePieceContours(fig, in, kDevelopmentSurface, a.data(), b.data(), q, piece);
-        if (!fw::AppendPlaneSheet(plane)) return 0;
+        if (!fw::AppendPlaneSheet(plane)) return fw::kExportDone;
         fw::PlaneSheet* sheet = SheetAt(plane, plane->sheets.count - 1);
         fw::DevelopStrip(a.data(), q, 0, b.data(), q, 0, sheet);
         fw::OrientSheet(sheet);
@@ -139,13 +140,13 @@ int DevelopThreePart(const ThreePartFigure& fig, fw::CalcInput* in, fw::PlaneRes
     }
     // The band right of the y axis, centred on the x axis.
     BuildBandContours(fig, in, kDevelopmentSurface, a.data(), b.data(), q);
-    if (!fw::AppendPlaneSheet(plane)) return 0;
+    if (!fw::AppendPlaneSheet(plane)) return fw::kExportDone;
     fw::PlaneSheet* sheet = SheetAt(plane, plane->sheets.count - 1);
     fw::DevelopStrip(a.data(), q + 2, 0, b.data(), q + 2, 0, sheet);
     fw::OrientSheet(sheet);
     fw::MoveToMinX(sheet, 0.0);
     fw::CenterPlaneSheetOnY(sheet, 0.0);
-    return 0;
+    return fw::kExportDone;
 }
 
 int MeshThreePart(const ThreePartFigure& fig, fw::CalcInput* in, fw::SpaceResult* space) {
@@ -153,7 +154,7 @@ int MeshThreePart(const ThreePartFigure& fig, fw::CalcInput* in, fw::SpaceResult
     Points o1(size_t(q) + 3), o2(o1.size()), i1(o1.size()), i2(o1.size());
     for (int body = 0; body < 3; ++body) {
         fw::SpaceBody* b = fw::AppendSpaceBody(space);
-        if (!b) return 0;
+        if (!b) return fw::kExportDone;
         int e = q;
         if (body < 2) {
             const SidePiece piece = body == 0 ? SidePiece::kBack : SidePiece::kFront;
@@ -172,7 +173,7 @@ int MeshThreePart(const ThreePartFigure& fig, fw::CalcInput* in, fw::SpaceResult
         CloseEnds(b, {{i1[z], o1[z], o2[z]}, {o2[z], i2[z], i1[z]},
                       {o2[l], o1[l], i1[l]}, {i1[l], i2[l], o2[l]}});
     }
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace fig::special

@@ -164,7 +164,7 @@ public:
             slowestCase = what;
         }
         if (!o.finite) Fail(what, "a result holds a number that is not finite");
-        if (o.check == 1 && outOfRange) Fail(what, "all conditions hold with a value out of range");
+        if (o.check == fw::kConditionsHold && outOfRange) Fail(what, "all conditions hold with a value out of range");
     }
 
     // Every record of one table at each bad value of its kind.

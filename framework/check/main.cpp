@@ -23,6 +23,7 @@
 #include "lists.h"
 #include "mesh.h"
 #include "records.h"
+#include "result_codes.h"
 #include "results.h"
 #include "space.h"
 
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     // Plane result: one sheet with the developed outline.
     fw::PlaneResult plane{};
     fw::PlaneSheet* sheet = fw::AppendPlaneSheet(&plane);
-    check(sheet && fw::DevelopStrip(p.data(), kDivisions, 0, q.data(), kDivisions, 0, sheet) == 1,
+    check(sheet && fw::DevelopStrip(p.data(), kDivisions, 0, q.data(), kDivisions, 0, sheet) == fw::kDone,
           "develop the strip");
     if (!check.ok) return 1;
     const fw::List<Point2>& outline = sheet->outline;
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     fw::SpaceBody* body = fw::AppendSpaceBody(&space);
     fw::SpaceSurface* surface = body ? fw::AppendSpaceSurface(body) : nullptr;
     check(surface && fw::BuildStripMesh(p.data(), kDivisions, 0, q.data(), kDivisions, 0,
-                                        surface) == 1,
+                                        surface) == fw::kDone,
           "mesh the strip");
     if (surface) {
         std::printf("Mesh: %d triangles, area %.3f\n", surface->triangles.count,
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
     // Technology result from the plane result, with the rectangle's corner
     // generators as bend lines carrying their bend values.
     fw::TechResult tech{};
-    check(fw::PlaneToTechnology(&tech, &plane) == 1 && tech.sheets.count == 1,
+    check(fw::PlaneToTechnology(&tech, &plane) == fw::kDone && tech.sheets.count == 1,
           "convert the plane result");
     fw::AnnotationGroup* bends =
         tech.sheets.count == 1 ? fw::AppendAnnotationGroup(&tech.sheets.items[0]) : nullptr;
@@ -239,9 +240,9 @@ int main(int argc, char** argv) {
     fw::PlaneResult planeCopy{};
     fw::TechResult techCopy{};
     fw::SpaceDrawing drawing{};
-    check(fw::CopyPlaneResult(&planeCopy, &plane) == 1, "copy the plane result");
-    check(fw::CopyTechResult(&techCopy, &tech) == 1, "copy the technology result");
-    check(fw::SpaceResultToDrawing(&drawing, &space) == 1, "convert the space result");
+    check(fw::CopyPlaneResult(&planeCopy, &plane) == fw::kDone, "copy the plane result");
+    check(fw::CopyTechResult(&techCopy, &tech) == fw::kDone, "copy the technology result");
+    check(fw::SpaceResultToDrawing(&drawing, &space) == fw::kDone, "convert the space result");
     const bool planeSame =
         planeCopy.sheets.count == 1 && planeCopy.sheets.items[0].outline.count == outline.count &&
         std::memcmp(planeCopy.sheets.items[0].outline.items, outline.items,
