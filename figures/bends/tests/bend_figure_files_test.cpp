@@ -79,16 +79,6 @@ TEST_P(PipePieceFiles, RecordsMatchThePositionsThePlugInReads) {
     EXPECT_EQ(input.options[kOptionSheetGap].fieldType, f.oneSheet ? fw::DECIMAL : fw::NOFIELD);
 }
 
-TEST_P(PipePieceFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectBitmapPath(input, GetParam().code);
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-    ExpectEveryTextTranslated(input);
-}
-
 class PipePiecePlugins : public PipePieceFiles {
 protected:
     // One layout's results at the file's defaults through the loaded

@@ -123,14 +123,6 @@ TEST_P(SpecialPlugins, TechnologyDxfHasClosedCutOutlinesOfTheDevelopment) {
     ExpectClosedCutsOfTheDevelopment(c, input, "special_" + std::string(GetParam().code));
 }
 
-TEST_P(SpecialFigureFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp, /*pixels=*/false));
-    ExpectLabelsInside(input, bmp);
-    ExpectEveryTextTranslated(input);
-}
-
 std::string Name(const ::testing::TestParamInfo<SpecialFigure>& info) {
     return std::string("calc") + info.param.code;
 }

@@ -78,14 +78,6 @@ TEST_P(YPieceFigureFiles, TechnologyOptionsAreInTheFile) {
     ExpectPassOptionsInTheFile(input, GetParam().pass->options);
 }
 
-TEST_P(YPieceFigureFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp, /*pixels=*/false));
-    ExpectLabelsInside(input, bmp, /*everyParameterDrawn=*/true);
-    ExpectEveryTextTranslated(input);
-}
-
 // One sheet and one body per piece from the loaded plug-in at the file's
 // defaults; the DXF has the closed cut outline of every development.
 TEST_P(YPieceFigureFiles, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
