@@ -1,10 +1,15 @@
-// Walks a family's declaration of figures with each row as a template
-// argument, for the tests that need what a row's binding gives at compile
-// time (its Plugin's exports, its bend-line callbacks): a row added to the
-// declaration is in every such test without a list of its own.
+// Walks a family's declaration of figures for its tests: each row as a
+// template argument, for what a row's binding gives at compile time (its
+// Plugin's exports, its bend-line callbacks), and a test's own facts keyed
+// by figure code, checked complete.  A row added to the declaration is in
+// every such test without a list of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <set>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,6 +45,28 @@ std::vector<std::string> CodesOf(const Figures& figures) {
     std::vector<std::string> out;
     ForEachFigure(figures, [&](const auto& row) { out.push_back(row.code); });
     return out;
+}
+
+// For a test's table of facts keyed by figure code (a `code` member): the
+// entries of the declaration's figures, in its order.  A figure the table
+// leaves out is not here: ExpectFactsOfEveryFigure fails on it.
+template <typename Facts, typename Figures>
+std::vector<Facts> FactsInOrder(const Figures& figures, std::span<const Facts> table) {
+    std::vector<Facts> out;
+    for (const std::string& code : CodesOf(figures))
+        for (const Facts& f : table)
+            if (code == f.code) out.push_back(f);
+    return out;
+}
+
+// The table has an entry for every figure of the declaration, and for no
+// other.
+template <typename Facts, typename Figures>
+void ExpectFactsOfEveryFigure(const Figures& figures, std::span<const Facts> table) {
+    std::multiset<std::string> declared, tabled;
+    for (const std::string& code : CodesOf(figures)) declared.insert(code);
+    for (const Facts& f : table) tabled.insert(f.code);
+    EXPECT_EQ(tabled, declared);
 }
 
 }  // namespace fig::test

@@ -11,6 +11,7 @@
 
 #include "chamfered_fixture.h"
 #include "extents.h"
+#include "figure_walk.h"
 #include "lists.h"
 #include "remove.h"
 #include "result_owners.h"
@@ -41,8 +42,9 @@ FigureExports ExportsOf() {
             {&E::template BendLineContours<SeamLayout::kWhole>, &E::template BendLineContours<SeamLayout::kHalves>,
              &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
 }
-const FigureExports kFigures[] = {ExportsOf<k020000>(), ExportsOf<k020100>(), ExportsOf<k020110>(),
-                                  ExportsOf<k021000>(), ExportsOf<k021100>(), ExportsOf<k021110>()};
+// Every figure of the family's declaration.
+const std::vector<FigureExports> kExports =
+    fig::test::EachRowOf<ChamferedFigure, FigureExports, kFigures>([]<const ChamferedFigure& F>() { return ExportsOf<F>(); });
 
 SeamLayout LayoutOfValue(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, seam)->layout;
@@ -76,7 +78,7 @@ bool Finite(const fw::PlaneResult& plane, const fw::SpaceResult& space) {
 // per piece; every coordinate finite.
 TEST(ChamferedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     const int sheets[7] = {1, 1, 1, 1, 2, 2, 4};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int divisions : {0, 1, 3})
             for (int seam = 0; seam < 7; ++seam) {
                 SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam << " option 17 " << divisions);
@@ -100,7 +102,7 @@ TEST(ChamferedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
 }
 
 TEST(ChamferedDrivers, ValuesOutsideTheTableBuildNothing) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {7, -1, 1000}) {
             Input input = MakeInput(*e.figure, Rounded(seam, 2));
             Plane plane;
@@ -114,7 +116,7 @@ TEST(ChamferedDrivers, ValuesOutsideTheTableBuildNothing) {
 
 // Generator i of a piece joins outline vertices i and 2k - 1 - i.
 TEST(ChamferedDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 7; ++seam) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             const Input input = MakeInput(*e.figure, Rounded(seam, 3));
@@ -150,7 +152,7 @@ double Norm(const fw::Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z 
 // sides and cuts: triangles in 020, trapezia in 021) develop to their 3D
 // area; with one radius 0 the triangles of a fan too.
 TEST(ChamferedDrivers, FlatFacesDevelopToTheir3DArea) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {2, 5, 6}) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             const Input input = MakeInput(*e.figure, Rounded(seam, 4));
@@ -255,7 +257,7 @@ struct Blocks {
 TEST(ChamferedCallbacks, GeneratorsLeftForTheBendLines) {
     const SeamLayout layouts[3] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
     const int seams[3] = {1, 5, 6};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int l = 0; l < 3; ++l)
             for (int n : {0, 1, 3})
                 for (int reverse : {0, 1}) {
