@@ -13,6 +13,7 @@
 
 #include "chamfered_fixture.h"
 #include "extents.h"
+#include "figure_walk.h"
 #include "lists.h"
 #include "records.h"
 #include "results.h"
@@ -32,10 +33,9 @@ template <const ChamferedFigure& F>
 Exports ExportsOf() {
     return {&Plugin<F>::Plane, &Plugin<F>::Technology};
 }
-const std::pair<const ChamferedFigure*, Exports> kBound[] = {
-    {&k020000, ExportsOf<k020000>()}, {&k020100, ExportsOf<k020100>()}, {&k020110, ExportsOf<k020110>()},
-    {&k021000, ExportsOf<k021000>()}, {&k021100, ExportsOf<k021100>()}, {&k021110, ExportsOf<k021110>()},
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<ChamferedFigure, std::pair<const ChamferedFigure*, Exports>, kFigures>(
+    []<const ChamferedFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
@@ -193,7 +193,7 @@ TEST(ChamferedTechnology, OctagonalFrustumBendsByTheTurnOfItsFaces) {
                 v.X2 = c.X2, v.Y2 = c.Y2, v.C2 = c.C2, v.xc = f->at.xc < 0 ? 0 : c.xc, v.yc = f->at.yc < 0 ? 0 : c.yc;
                 v.seam = 2, v.divisions = n, v.fibreFirst = 0, v.fibreSecond = 0;
                 Input input = BendInput(*f, v, 0);
-                const PassRun run(kBound[f == &k021000 ? 3 : 4].second, input);
+                const PassRun run(f == &k021000 ? ExportsOf<k021000>() : ExportsOf<k021100>(), input);
                 ASSERT_EQ(run.tech.sheets.count, 1);
                 ASSERT_EQ(run.tech.sheets.items[0].annotationGroups.count, 1);
                 const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];

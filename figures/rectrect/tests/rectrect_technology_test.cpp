@@ -18,6 +18,7 @@
 #include "results.h"
 #include "space.h"
 #include "technology.h"
+#include "figure_walk.h"
 
 namespace fig::rectrect::test {
 namespace {
@@ -33,14 +34,18 @@ template <const RectRectFigure& F>
 Exports ExportsOf() {
     return {&Plugin<F>::Plane, &Plugin<F>::Technology};
 }
-const std::pair<const RectRectFigure*, Exports> kBound[] = {
-    {&k022000, ExportsOf<k022000>()},
-    {&k022100, ExportsOf<k022100>()},
-};
-const std::pair<const RectRectFigure*, Exports> kTilted[] = {
-    {&k022200, ExportsOf<k022200>()}, {&k022210, ExportsOf<k022210>()},
-    {&k022211, ExportsOf<k022211>()}, {&k022212, ExportsOf<k022212>()},
-};
+// The figures of this row type in the family's declaration, straight and
+// with the tilted frame.
+using Bound = std::pair<const RectRectFigure*, Exports>;
+std::vector<Bound> BoundWhere(bool tilted) {
+    std::vector<Bound> out;
+    fig::test::ForEachRow<kFigures>([&]<const auto& F>() {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(F)>, RectRectFigure>)
+            if (TiltedFrame(F) == tilted) out.push_back({&F, ExportsOf<F>()});
+    });
+    return out;
+}
+const std::vector<Bound> kBound = BoundWhere(false), kTilted = BoundWhere(true);
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
@@ -283,7 +288,7 @@ TEST(RectRectTechnology, UntiltedTiltedFigureBendsAsTheStraightOne) {
             Values v;
             v.seam = seam, v.divisions = n, v.tilt = 0;
             Input straight = BendInput(k022000, v, 0), tilted = BendInput(k022200, v, 0);
-            const ExportRun a(kBound[0].second, straight), b(kTilted[0].second, tilted);
+            const ExportRun a(ExportsOf<k022000>(), straight), b(ExportsOf<k022200>(), tilted);
             ExpectSameBendValues(a.tech, b.tech);
         }
     }

@@ -19,6 +19,7 @@
 #include "rectround_fixture.h"
 #include "results.h"
 #include "technology.h"
+#include "figure_walk.h"
 
 namespace fig::rectround::test {
 namespace {
@@ -33,10 +34,9 @@ template <const RectRoundFigure& F>
 Exports ExportsOf() {
     return {&Plugin<F>::Plane, &Plugin<F>::Technology};
 }
-const std::pair<const RectRoundFigure*, Exports> kBound[] = {
-    {&k014000, ExportsOf<k014000>()}, {&k014100, ExportsOf<k014100>()}, {&k014200, ExportsOf<k014200>()},
-    {&k014210, ExportsOf<k014210>()}, {&k014211, ExportsOf<k014211>()}, {&k014212, ExportsOf<k014212>()},
-};
+// Every figure of this row type in the family's declaration.
+const auto kBound = fig::test::EachRowOf<RectRoundFigure, std::pair<const RectRoundFigure*, Exports>, kFigures>(
+    []<const RectRoundFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55, kBlankSwitch = 63, kBlankA = 66 };

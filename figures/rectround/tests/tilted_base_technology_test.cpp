@@ -18,6 +18,7 @@
 #include "results.h"
 #include "tangent_bend.h"
 #include "technology.h"
+#include "figure_walk.h"
 #include "tilted_base_fixture.h"
 
 namespace fig::rectround::test {
@@ -30,10 +31,13 @@ struct Exports {
     int (*plane)(fw::CalcInput*, fw::PlaneResult*);
     int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
 };
-const std::pair<const TiltedBaseFigure*, Exports> kBound[] = {
-    {&k015000, {&Plugin<k015000>::Plane, &Plugin<k015000>::Technology}},
-    {&k015100, {&Plugin<k015100>::Plane, &Plugin<k015100>::Technology}},
-};
+template <const TiltedBaseFigure& F>
+Exports ExportsOf() {
+    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+}
+// Every figure of this row type in the family's declaration.
+const auto kBound = fig::test::EachRowOf<TiltedBaseFigure, std::pair<const TiltedBaseFigure*, Exports>, kFigures>(
+    []<const TiltedBaseFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (the base map).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
@@ -142,7 +146,7 @@ TEST(TiltedBaseTechnology, ApexAtTheCornersMiddle) {
     for (const int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
         Input input = BendInput(k015100, Moved(6, n, -30), 1, 2);
-        const PassRun run(kBound[1].second, input);
+        const PassRun run(ExportsOf<k015100>(), input);
         const fw::PlaneSheet& developed = run.plane.sheets.items[0];
         ASSERT_EQ(run.tech.sheets.count, 4);
         const fw::TechSheet& sheet = run.tech.sheets.items[0];
@@ -209,7 +213,7 @@ TEST(TiltedBaseTechnology, WithoutLateralOffsetBothFiguresAgree) {
             SCOPED_TRACE(testing::Message() << "seam " << seam << " output " << output);
             Input a = BendInput(k015000, Moved(seam, 3, 0), 1, output);
             Input b = BendInput(k015100, Moved(seam, 3, 0), 1, output);
-            const PassRun ra(kBound[0].second, a), rb(kBound[1].second, b);
+            const PassRun ra(ExportsOf<k015000>(), a), rb(ExportsOf<k015100>(), b);
             ASSERT_EQ(ra.tech.sheets.count, rb.tech.sheets.count);
             for (int s = 0; s < ra.tech.sheets.count; ++s) {
                 const fw::TechSheet &sa = ra.tech.sheets.items[s], &sb = rb.tech.sheets.items[s];
