@@ -39,11 +39,15 @@ std::vector<Item> EachRowOf(Make&& make) {
     return out;
 }
 
-// The codes of every row of the declaration, in its order.
-template <typename Figures>
+// The codes of the rows of the declaration (of type Row, when given), in
+// its order.
+template <typename Row = void, typename Figures>
 std::vector<std::string> CodesOf(const Figures& figures) {
     std::vector<std::string> out;
-    ForEachFigure(figures, [&](const auto& row) { out.push_back(row.code); });
+    ForEachFigure(figures, [&](const auto& row) {
+        if constexpr (std::is_void_v<Row> || std::is_same_v<std::remove_cvref_t<decltype(row)>, Row>)
+            out.push_back(row.code);
+    });
     return out;
 }
 
@@ -59,12 +63,20 @@ std::vector<Facts> FactsInOrder(const Figures& figures, std::span<const Facts> t
     return out;
 }
 
-// The table has an entry for every figure of the declaration, and for no
-// other.
-template <typename Facts, typename Figures>
+// The entry of the table for the figure with this code, or null.
+template <typename Facts>
+const Facts* FactsFor(const std::string& code, std::span<const Facts> table) {
+    for (const Facts& f : table)
+        if (code == f.code) return &f;
+    return nullptr;
+}
+
+// The table has an entry for every figure of the declaration (of type Row,
+// when given), and for no other.
+template <typename Facts, typename Row = void, typename Figures>
 void ExpectFactsOfEveryFigure(const Figures& figures, std::span<const Facts> table) {
     std::multiset<std::string> declared, tabled;
-    for (const std::string& code : CodesOf(figures)) declared.insert(code);
+    for (const std::string& code : CodesOf<Row>(figures)) declared.insert(code);
     for (const Facts& f : table) tabled.insert(f.code);
     EXPECT_EQ(tabled, declared);
 }
