@@ -12,6 +12,7 @@
 
 #include "chamfered.h"
 #include "figure_files.h"
+#include "seam_files.h"
 
 namespace fig::test {
 
@@ -45,12 +46,7 @@ TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
             ExpectFibre(p);
             EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
         } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
+            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
         } else {
             ExpectFiller(p);  // the positions the family never reads
         }
@@ -69,37 +65,23 @@ TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(ChamferedFiles, EverySeamValueThroughThePlugIn) {
     const ChamferedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
     const int sheets[7] = {1, 1, 1, 1, 2, 2, 4};
     input.options[48].choiceIndex = 1;  // bend lines
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 7; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            EXPECT_EQ(pieces, sheets[v]);
-            const int k = recttrans::ChamferedPiecePoints(layout, n);
-            ASSERT_EQ(run.plane.sheets.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
-            ASSERT_EQ(run.tech.sheets.count, pieces);
-            for (int s = 0; s < pieces; ++s) {
-                const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                ASSERT_GE(sheet.annotationGroups.count, 1);
-                const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                EXPECT_GT(g.lines.count, 0);
-                for (int i = 0; i < g.lines.count; ++i) {
-                    EXPECT_GT(g.lines.items[i].value, 90) << s << " " << i;
-                    EXPECT_LT(g.lines.items[i].value, 180) << s << " " << i;
-                }
-            }
-            ASSERT_EQ(run.space.bodies.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
-        }
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {&recttrans::ChamferedPiecePoints, /*alsoOneDivision=*/true},
+                         [&](const DefaultsRun& run, SeamLayout layout, int, int v) {
+                             EXPECT_EQ(recttrans::PieceCount(layout), sheets[v]);
+                             for (int s = 0; s < run.tech.sheets.count; ++s) {
+                                 const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                                 ASSERT_GE(sheet.annotationGroups.count, 1);
+                                 const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+                                 EXPECT_GT(g.lines.count, 0);
+                                 for (int i = 0; i < g.lines.count; ++i) {
+                                     EXPECT_GT(g.lines.items[i].value, 90) << s << " " << i;
+                                     EXPECT_LT(g.lines.items[i].value, 180) << s << " " << i;
+                                 }
+                             }
+                         });
 }
 
 // Read as the host reads it, the German translation turns the names and

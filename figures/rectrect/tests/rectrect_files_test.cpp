@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectrect.h"
 
 namespace fig::test {
@@ -54,12 +55,7 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
             ExpectFibre(p);
             EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
         } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 8u);
-            for (int v = 0; v < 8; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kRectRectSeams, v)) << v;
+            ExpectSeamListing(p, recttrans::SeamTable::kRectRectSeams, 8);
         } else {
             ExpectFiller(p);  // the positions the family never reads
         }
@@ -74,6 +70,9 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
     ExpectOwnIds(input);
 }
 
+// The divisions of a piece's edge: doubled for the side quarters.
+int Divisions(SeamLayout layout, int n) { return layout == SeamLayout::kSideQuarters ? 2 * n : n; }
+
 // The plug-in named by the file, at its defaults with every seam value and
 // at one division and the default's: the check holds, one sheet per piece
 // of 2k + 1 points (k = 4d + 9, 2d + 5 or d + 3, d the division count,
@@ -83,23 +82,15 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RectRectFiles, EverySeamValueThroughThePlugIn) {
     const RectRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
     const int sheets[8] = {1, 1, 1, 1, 2, 2, 4, 4};
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 8; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            EXPECT_EQ(pieces, sheets[v]);
-            const int d = layout == SeamLayout::kSideQuarters ? 2 * n : n;
-            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
-            ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-        }
-    }
+    const SeamRunChecks straight{+[](SeamLayout l, int n) { return recttrans::PiecePoints(l, Divisions(l, n)); }, true};
+    const SeamRunChecks tilted{+[](SeamLayout l, int n) { return recttrans::TiltedPiecePoints(l, Divisions(l, n)); },
+                               true};
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kRectRectSeams, 8,
+                         TiltedFrame(f) ? tilted : straight,
+                         [&](const DefaultsRun&, SeamLayout layout, int, int v) {
+                             EXPECT_EQ(recttrans::PieceCount(layout), sheets[v]);
+                         });
 }
 
 // Read as the host reads it, the German translation turns the names and

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectrect.h"
 
 namespace fig::test {
@@ -47,12 +48,7 @@ TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
             EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
             EXPECT_EQ(Choices(p).size(), 3u);
         } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
+            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
         } else {
             ExpectFiller(p);
         }
@@ -72,20 +68,8 @@ TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RoundedRectFiles, EverySeamValueThroughThePlugIn) {
     const RoundedRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 7; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, n) : recttrans::PiecePoints(layout, n);
-            ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-        }
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {TiltedFrame(f) ? &recttrans::TiltedPiecePoints : &recttrans::PiecePoints, true});
 }
 
 // Read as the host reads it, the German translation turns the names and

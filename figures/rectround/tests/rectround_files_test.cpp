@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -71,17 +72,8 @@ TEST_P(RectRoundFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RectRoundFiles, EverySeamValueThroughThePlugIn) {
     const RectRoundFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v < 14; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kAllSeams, v)->layout;
-        const int pieces = recttrans::PieceCount(layout);
-        const int k = recttrans::PiecePoints(layout, 2 * n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kAllSeams, 14,
+                         {+[](SeamLayout layout, int n) { return recttrans::PiecePoints(layout, 2 * n); }});
 }
 
 // Read as the host reads it, the German translation turns the names and

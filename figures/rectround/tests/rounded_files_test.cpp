@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -45,12 +46,7 @@ TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
         } else if (angles.count(k)) {
             ExpectAngle(p);
         } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
+            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
         } else {
             ExpectFiller(p);  // the position the family never reads
         }
@@ -68,17 +64,8 @@ TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RoundedFiles, EverySeamValueThroughThePlugIn) {
     const RoundedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v < 7; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-        const int pieces = recttrans::PieceCount(layout);
-        const int k = recttrans::PiecePoints(layout, n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {&recttrans::PiecePoints});
 }
 
 // Read as the host reads it, the German translation turns the names and

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -44,14 +45,7 @@ TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
             ExpectFibre(p);
             EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
         } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v,
-                                                                recttrans::RingTurn::kClockwise))
-                    << v;
+            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7, recttrans::RingTurn::kClockwise);
         } else {
             ExpectFiller(p);  // the two positions the figures never read
         }
@@ -68,23 +62,8 @@ TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(TiltedBaseFiles, EverySeamValueThroughThePlugIn) {
     const TiltedBaseFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v <= 7; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const auto choice = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v);
-        if (!choice) {
-            EXPECT_EQ(run.plane.sheets.count, 0);
-            EXPECT_EQ(run.tech.sheets.count, 0);
-            EXPECT_EQ(run.space.bodies.count, 0);
-            continue;
-        }
-        const int pieces = recttrans::PieceCount(choice->layout);
-        const int k = recttrans::PiecePoints(choice->layout, n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 8,
+                         {&recttrans::PiecePoints});
 }
 
 // Read as the host reads it, the German translation turns the names and
