@@ -9,9 +9,11 @@
 #include <cmath>
 #include <vector>
 
+#include "development_measures.h"
 #include "chamfered_fixture.h"
 #include "extents.h"
 #include "figure_walk.h"
+#include "finite_results.h"
 #include "lists.h"
 #include "remove.h"
 #include "result_owners.h"
@@ -22,6 +24,9 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::Cross;
+using fig::test::Minus;
+using fig::test::Norm;
 using recttrans::kDevelopmentSurface;
 using recttrans::kInnerSurface;
 using recttrans::kOuterSurface;
@@ -57,22 +62,6 @@ Values Rounded(int seam, int divisions) {
     return v;
 }
 
-bool Finite(const fw::PlaneResult& plane, const fw::SpaceResult& space) {
-    for (int s = 0; s < plane.sheets.count; ++s) {
-        const auto& o = plane.sheets.items[s].outline;
-        for (int i = 0; i < o.count; ++i)
-            if (!std::isfinite(o.items[i].x) || !std::isfinite(o.items[i].y)) return false;
-    }
-    for (int b = 0; b < space.bodies.count; ++b)
-        for (int s = 0; s < space.bodies.items[b].surfaces.count; ++s) {
-            const auto& t = space.bodies.items[b].surfaces.items[s].triangles;
-            for (int i = 0; i < t.count; ++i)
-                for (const fw::Point3& p : {t.items[i].a, t.items[i].b, t.items[i].c})
-                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-        }
-    return true;
-}
-
 // Sheets of 2k + 1 outline points, k = 8n + 5, 4n + 3 or 2n + 2 (option 17
 // below 2 counting as 1), each touching both axes; a body of four surfaces
 // per piece; every coordinate finite.
@@ -97,7 +86,7 @@ TEST(ChamferedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
                     EXPECT_NEAR(fw::GetPlaneSheetMinY(&plane.sheet(s)), 0, 1e-9);
                     ASSERT_EQ(space.result.bodies.items[s].surfaces.count, 4);
                 }
-                EXPECT_TRUE(Finite(plane.result, space.result));
+                EXPECT_TRUE(AllFinite(plane.result) && AllFinite(space.result));
             }
 }
 
@@ -142,11 +131,6 @@ double Area2(const fw::Point2& a, const fw::Point2& b, const fw::Point2& c, cons
     // A simple quadrilateral's area from its diagonals.
     return std::fabs((c.x - a.x) * (d.y - b.y) - (c.y - a.y) * (d.x - b.x)) / 2;
 }
-fw::Point3 Minus(const fw::Point3& a, const fw::Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-fw::Point3 Cross(const fw::Point3& a, const fw::Point3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Norm(const fw::Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 // The strips between neighbouring generators that are plane in space (the
 // sides and cuts: triangles in 020, trapezia in 021) develop to their 3D

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "development_measures.h"
 #include "rectrect_fixture.h"
 #include "extents.h"
 #include "figure_walk.h"
@@ -21,6 +22,8 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::OutlineArea;
+using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
 // The exports and bend-line callbacks of each figure.
@@ -49,16 +52,6 @@ SeamLayout LayoutOfValue(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, seam)->layout;
 }
 
-double OutlineArea(const fw::PlaneSheet& s) {
-    double a = 0;
-    for (int i = 0; i + 1 < s.outline.count; ++i)
-        a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
-    return std::fabs(a / 2);
-}
-double TriangleArea(const fw::Triangle& t) {
-    const fw::Point3 n = fw::TriangleNormal(t);
-    return std::sqrt(fw::Dot3(n, n)) / 2;
-}
 
 TEST(RectRectDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     const int sheets[8] = {1, 1, 1, 1, 2, 2, 4, 4};
@@ -154,7 +147,7 @@ TEST(RectRectDrivers, AFrustumsInnerWallHasTheDevelopedArea) {
             ASSERT_EQ(plane.result.sheets.count, space.result.bodies.count);
             double developed = 0, wall = 0;
             for (int s = 0; s < plane.result.sheets.count; ++s) {
-                developed += OutlineArea(plane.sheet(s));
+                developed += std::fabs(OutlineArea(plane.sheet(s)));
                 const fw::SpaceSurface& inner = space.result.bodies.items[s].surfaces.items[0];
                 for (int t = 0; t < inner.triangles.count; ++t) wall += TriangleArea(inner.triangles.items[t]);
             }

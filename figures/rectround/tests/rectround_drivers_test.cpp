@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "development_measures.h"
 #include "rectround_fixture.h"
 #include "figure_walk.h"
 #include "mesh.h"
@@ -16,6 +17,8 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::OutlineArea;
+using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
 // The exports and bend-line callbacks of each figure.
@@ -52,17 +55,6 @@ Values Moved(int seam) {
     return v;
 }
 
-double OutlineArea(const fw::PlaneSheet& s) {
-    double a = 0;
-    for (int i = 0; i + 1 < s.outline.count; ++i)
-        a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
-    return a / 2;
-}
-// The 3D area, as the framework measures a triangle.
-double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    const fw::Triangle t{a, b, c};
-    return fw::TriangleArea(&t);
-}
 
 TEST(RectRoundDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     // Option 17 of 3: n = 6 per arc, 8q + 9, 4q + 5 and 2q + 3 points per end.
