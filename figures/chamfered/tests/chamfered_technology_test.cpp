@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pass_run.h"
 #include "chamfered_fixture.h"
 #include "extents.h"
 #include "figure_walk.h"
@@ -25,13 +26,11 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
 template <const ChamferedFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
 // Every figure of the family's declaration.
 const auto kBound = fig::test::EachRowOf<ChamferedFigure, std::pair<const ChamferedFigure*, Exports>, kFigures>(
@@ -40,18 +39,6 @@ const auto kBound = fig::test::EachRowOf<ChamferedFigure, std::pair<const Chamfe
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 Input BendInput(const ChamferedFigure& f, Values v, int output, int m = 8) {
     v.R1 = 4, v.R2 = 3;

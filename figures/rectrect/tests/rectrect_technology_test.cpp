@@ -26,13 +26,10 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
 template <const RectRectFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
 // The figures of this row type in the family's declaration, straight and
 // with the tilted frame.
@@ -50,9 +47,7 @@ const std::vector<Bound> kBound = BoundWhere(false), kTilted = BoundWhere(true);
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct ExportRun : PassRun {
-    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
-};
+using ExportRun = PassRun;
 
 Input BendInput(const RectRectFigure& f, Values v, int output, int m = 8) {
     Input input = MakeInput(f, v);

@@ -43,7 +43,7 @@ const std::vector<Exports> kRounded =
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
 struct ExportRun : PassRun {
-    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
+    ExportRun(const Exports& ex, Input& input) : PassRun({ex.plane, ex.tech}, input) {}
 };
 
 Input BendInput(const RoundedRectFigure& f, RoundedValues v, int output, int m) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pass_run.h"
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
@@ -26,13 +27,11 @@ namespace {
 
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
 template <const RectRoundFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
 // Every figure of this row type in the family's declaration.
 const auto kBound = fig::test::EachRowOf<RectRoundFigure, std::pair<const RectRoundFigure*, Exports>, kFigures>(
@@ -41,18 +40,6 @@ const auto kBound = fig::test::EachRowOf<RectRoundFigure, std::pair<const RectRo
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55, kBlankSwitch = 63, kBlankA = 66 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 Input BendInput(const RectRoundFigure& f, int seam, int n, int m, int output) {
     Values v;

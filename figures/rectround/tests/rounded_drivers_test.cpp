@@ -22,6 +22,8 @@ using fig::test::Cross;
 using fig::test::Minus;
 using fig::test::Norm;
 using fig::test::OutlineArea;
+using fig::test::SheetsArea;
+using fig::test::StripArea;
 using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
@@ -174,18 +176,13 @@ TEST(RoundedDrivers, PieceAreasAddUpToTheWholeDevelopment) {
         ASSERT_EQ(wholePlane.result.sheets.count, 1);
         const double area = std::fabs(OutlineArea(wholePlane.sheet(0)));
         const RoundedOutlines o = BuildRoundedWhole(*e.figure, whole, kDevelopmentSurface, 3);
-        double surface = 0;
-        for (size_t j = 0; j + 1 < o.rect.size(); ++j)
-            surface += TriangleArea(o.rect[j], o.round[j], o.round[j + 1]) +
-                       TriangleArea(o.rect[j], o.round[j + 1], o.rect[j + 1]);
+        const double surface = StripArea(o.rect, o.round);
         EXPECT_NEAR(area, surface, 1e-9 * surface);
         for (int seam = 0; seam < 7; ++seam) {
             Input input = MakeRounded(*e.figure, Moved(seam));
             Plane plane;
             e.plane(&input.in, &plane.result);
-            double sum = 0;
-            for (int s = 0; s < plane.result.sheets.count; ++s) sum += std::fabs(OutlineArea(plane.sheet(s)));
-            EXPECT_NEAR(sum, area, 1e-9 * area) << "seam " << seam;
+            EXPECT_NEAR(SheetsArea(plane.result), area, 1e-9 * area) << "seam " << seam;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "pass_run.h"
 #include "extents.h"
 #include "lists.h"
 #include "results.h"
@@ -27,13 +28,11 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
 template <const TiltedBaseFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
 // Every figure of this row type in the family's declaration.
 const auto kBound = fig::test::EachRowOf<TiltedBaseFigure, std::pair<const TiltedBaseFigure*, Exports>, kFigures>(
@@ -42,19 +41,6 @@ const auto kBound = fig::test::EachRowOf<TiltedBaseFigure, std::pair<const Tilte
 // Option positions of the pass (the base map).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    PassRun(const PassRun&) = delete;
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 BaseValues Moved(int seam, int n, double yc) {
     BaseValues v;
