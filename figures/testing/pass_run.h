@@ -3,7 +3,12 @@
 // compare.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "calc_input.h"
+#include "extents.h"
 #include "records.h"
 #include "results.h"
 
@@ -36,5 +41,34 @@ struct PassRun {
         fw::FreePlaneResult(&plane);
     }
 };
+
+// One sheet per piece, a group per piece of the multi-piece layouts (laid
+// out from left to right, each resting on y = 0), and `lines` bend lines on
+// each piece (no group without), each a value above `above` and at most
+// `atMost` degrees.
+inline void ExpectLinesOnEveryPiece(const fw::TechResult& tech, int pieces, int lines, double above, double atMost) {
+    ASSERT_EQ(tech.sheets.count, pieces);
+    double lastMaxX = -1;
+    for (int s = 0; s < pieces; ++s) {
+        const fw::TechSheet& sheet = tech.sheets.items[s];
+        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
+        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
+        if (lines) {
+            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+            ASSERT_EQ(g.lines.count, lines);
+            for (int i = 0; i < g.lines.count; ++i) {
+                EXPECT_GT(g.lines.items[i].value, above) << i;
+                EXPECT_LE(g.lines.items[i].value, atMost) << i;
+            }
+        }
+        if (pieces > 1) {
+            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
+            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
+            lastMaxX = fw::GetTechSheetMaxX(&sheet);
+        }
+    }
+}
+// Below 180 degrees: no line folds a flat face.
+inline const double kBelowFlat = std::nextafter(180.0, 0.0);
 
 }  // namespace fig::test

@@ -56,29 +56,10 @@ SeamLayout LayoutOfValue(int seam) {
 int LinesPerArc(const ChamferedFigure& f, int m) { return f.bends == CornerBends::kWholeFan ? m + 2 : 1; }
 int ArcsPerPiece(SeamLayout layout) { return 8 / PieceCount(layout); }
 
-// One sheet per piece, a group per piece of the multi-piece layouts (laid
-// out from left to right, each resting on y = 0), and `lines` bend lines on
-// each piece, each a value above 90 and below 180 degrees.
+// One sheet per piece, laid out, with `lines` bend lines on each, each a
+// value above 90 and below 180 degrees.
 void ExpectLinesOnEveryPiece(const fw::TechResult& tech, SeamLayout layout, int lines) {
-    const int pieces = PieceCount(layout);
-    ASSERT_EQ(tech.sheets.count, pieces);
-    double lastMaxX = -1;
-    for (int s = 0; s < pieces; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-        ASSERT_EQ(sheet.annotationGroups.count, 1);
-        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-        ASSERT_EQ(g.lines.count, lines);
-        for (int i = 0; i < g.lines.count; ++i) {
-            EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-            EXPECT_LT(g.lines.items[i].value, 180.0) << i;
-        }
-        if (pieces > 1) {
-            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-        }
-    }
+    fig::test::ExpectLinesOnEveryPiece(tech, PieceCount(layout), lines, 90, fig::test::kBelowFlat);
 }
 
 // Every seam value: 8m + 16 lines on the whole transition with a fan per

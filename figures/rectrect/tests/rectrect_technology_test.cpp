@@ -76,27 +76,7 @@ int ArcsPerPiece(SeamLayout layout) {
 // each piece, each a value above `least` and at most 180 degrees (a flat
 // face folds by 180).
 void ExpectLinesOnEveryPiece(const fw::TechResult& tech, SeamLayout layout, int lines, double least) {
-    const int pieces = PieceCount(layout);
-    ASSERT_EQ(tech.sheets.count, pieces);
-    double lastMaxX = -1;
-    for (int s = 0; s < pieces; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
-        if (lines) {
-            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-            ASSERT_EQ(g.lines.count, lines);
-            for (int i = 0; i < g.lines.count; ++i) {
-                EXPECT_GT(g.lines.items[i].value, least) << i;
-                EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
-            }
-        }
-        if (pieces > 1) {
-            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-        }
-    }
+    fig::test::ExpectLinesOnEveryPiece(tech, PieceCount(layout), lines, least, 180.0 + 1e-9);
 }
 
 // Bend points: no bend-line group, and one point per corner arc on each

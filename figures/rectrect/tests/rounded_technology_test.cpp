@@ -81,27 +81,9 @@ TEST(RoundedTechnology, RecordCountsOfEveryLayout) {
                     v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
                     Input input = BendInput(*ex.figure, v, diagonal % 2, L);
                     const ExportRun run(ex, input);
-                    const int pieces = PieceCount(layout);
                     const int sides = diagonal && TiltedFrame(*ex.figure) ? SideGeneratorsPerPiece(layout) : 0;
                     const int records = ArcsPerPiece(layout) * (L + 2) + sides;
-                    ASSERT_EQ(run.tech.sheets.count, pieces);
-                    double lastMaxX = -1;
-                    for (int s = 0; s < pieces; ++s) {
-                        const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                        ASSERT_EQ(sheet.annotationGroups.count, 1);
-                        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                        ASSERT_EQ(g.lines.count, records);
-                        for (int i = 0; i < g.lines.count; ++i) {
-                            EXPECT_GT(g.lines.items[i].value, 0.0) << i;
-                            EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
-                        }
-                        if (pieces > 1) {
-                            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                        }
-                    }
+                    fig::test::ExpectLinesOnEveryPiece(run.tech, PieceCount(layout), records, 0, 180.0 + 1e-9);
                 }
 }
 

@@ -97,25 +97,7 @@ TEST(RectRoundTechnology, FansAndGroupsOfEveryLayout) {
                 const SeamLayout layout = LayoutOfValue(seam);
                 Input input = BendInput(*f, seam, n, m, 0);
                 const PassRun run(ex, input);
-                const int pieces = PieceCount(layout);
-                ASSERT_EQ(run.tech.sheets.count, pieces);
-                double lastMaxX = -1;
-                for (int s = 0; s < pieces; ++s) {
-                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                    EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                    ASSERT_EQ(sheet.annotationGroups.count, 1);
-                    const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                    ASSERT_EQ(g.lines.count, Records(layout, m));
-                    for (int i = 0; i < g.lines.count; ++i) {
-                        EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-                        EXPECT_LE(g.lines.items[i].value, 180.0) << i;
-                    }
-                    if (pieces > 1) {
-                        EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                        EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                        lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                    }
-                }
+                fig::test::ExpectLinesOnEveryPiece(run.tech, PieceCount(layout), Records(layout, m), 90, 180);
             }
         }
     }
