@@ -13,6 +13,7 @@
 #include "chamfered_fixture.h"
 #include "extents.h"
 #include "figure_walk.h"
+#include "layout_exports.h"
 #include "finite_results.h"
 #include "lists.h"
 #include "remove.h"
@@ -31,21 +32,13 @@ using recttrans::kDevelopmentSurface;
 using recttrans::kInnerSurface;
 using recttrans::kOuterSurface;
 
-using Callback = void (*)(int32_t, const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
-struct FigureExports {
-    const ChamferedFigure* figure;
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*space)(fw::CalcInput*, fw::SpaceResult*);
-    Callback callbacks[3];  // Whole, Halves, CornerQuarters
-};
+// The exports and the bend-line callbacks of the Whole, Halves and
+// CornerQuarters layouts.
+using FigureExports = fig::test::LayoutExports<ChamferedFigure, 3>;
 template <const ChamferedFigure& F>
 FigureExports ExportsOf() {
-    using E = typename Plugin<F>::Exports;
-    return {&F,
-            &E::Plane,
-            &E::Space,
-            {&E::template BendLineContours<SeamLayout::kWhole>, &E::template BendLineContours<SeamLayout::kHalves>,
-             &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
+    return fig::test::LayoutExportsOf<Plugin<F>, F, SeamLayout::kWhole, SeamLayout::kHalves,
+                                      SeamLayout::kCornerQuarters>();
 }
 // Every figure of the family's declaration.
 const std::vector<FigureExports> kExports =

@@ -14,6 +14,7 @@
 #include "rectrect_fixture.h"
 #include "extents.h"
 #include "figure_walk.h"
+#include "layout_exports.h"
 #include "result_owners.h"
 #include "space.h"
 
@@ -26,23 +27,13 @@ using fig::test::OutlineArea;
 using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
-// The exports and bend-line callbacks of each figure.
-using Callback = void (*)(int32_t, const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
-struct FigureExports {
-    const RectRectFigure* figure;
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*space)(fw::CalcInput*, fw::SpaceResult*);
-    Callback callbacks[3];  // Whole, Halves, CornerQuarters
-};
+// The exports and the bend-line callbacks of the Whole, Halves and
+// CornerQuarters layouts.
+using FigureExports = fig::test::LayoutExports<RectRectFigure, 3>;
 template <const RectRectFigure& F>
 FigureExports ExportsOf() {
-    using E = typename Plugin<F>::Exports;
-    return {&F,
-            &E::Plane,
-            &E::Space,
-            {&E::template BendLineContours<SeamLayout::kWhole>,
-             &E::template BendLineContours<SeamLayout::kHalves>,
-             &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
+    return fig::test::LayoutExportsOf<Plugin<F>, F, SeamLayout::kWhole, SeamLayout::kHalves,
+                                      SeamLayout::kCornerQuarters>();
 }
 // Every figure of this row type in the family's declaration.
 const std::vector<FigureExports> kExports =
