@@ -285,6 +285,23 @@ int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount
     return 1;
 }
 
+// The least distance from c to a side of either edge: a long straight side
+// can pass nearer to the apex than its ends.
+double NearestSideRadius(const Edges& e, Vec c) {
+    double r = 1e30;
+    auto sides = [&](const ContourVertex* edge, int32_t n) {
+        for (int32_t i = 0; i + 1 < n; ++i) {
+            const Vec a = tech::At(edge[i]), d = tech::At(edge[i + 1]) - a;
+            const double l2 = d.x * d.x + d.y * d.y;
+            const double u = l2 > 0 ? std::clamp(((c.x - a.x) * d.x + (c.y - a.y) * d.y) / l2, 0.0, 1.0) : 0;
+            r = std::min(r, tech::Length(c - (a + u * d)));
+        }
+    };
+    sides(e.edge1, e.count1);
+    sides(e.edge2, e.count2);
+    return r;
+}
+
 int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
                 int32_t columnCount) {
     const Segment s1 = Seam1(e);
@@ -297,7 +314,14 @@ int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount,
     // Rings reach 1 beyond their share inward and outward, so that
     // neighbouring rings overlap by 2.
     const double d = ((rmax + 0.1) - (rmin - 0.1)) / rowCount;
-    const double ri = (rmin - 0.1) + row * d - 1;
+    double ri = (rmin - 0.1) + row * d - 1;
+    // The innermost ring reaches 1.1 inside the nearest vertex; where a
+    // side of the edges passes inside it still, it reaches as far inside
+    // that side.
+    if (row == 0) {
+        const double nearest = NearestSideRadius(e, c);
+        if (nearest < ri) ri = nearest - 1.1;
+    }
     const double ro = (rmin - 0.1) + (row + 1) * d + 1;
     const Vec first1 = tech::At(e.edge1[0]);
     const Vec first2 = tech::At(e.edge2[0]);

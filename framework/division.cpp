@@ -2,6 +2,7 @@
 // the sides shared by two pieces, and the copy of what lies inside a piece.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "chain.h"
@@ -9,6 +10,7 @@
 #include "lists.h"
 #include "orient.h"
 #include "plane.h"
+#include "results.h"
 #include "tech_internal.h"
 #include "technology.h"
 
@@ -139,23 +141,83 @@ struct PartOps {
     static int Chain(TechPart* owner, double t) { return ChainPartContours(owner, t); }
 };
 
+// Where point p lies against the closed polygon: on its boundary (0, within
+// `near`; *edge is then the nearest side), inside (1) or outside (-1).
+int SideOf(const ContourVertex* polygon, int32_t n, Vec p, double near, int32_t* edge) {
+    double best = 1e300;
+    bool inside = false;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
+        const Vec d = b - a;
+        const double l2 = d.x * d.x + d.y * d.y;
+        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        const double dist = tech::Length(p - (a + u * d));
+        if (dist < best) {
+            best = dist;
+            *edge = i;
+        }
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * d.x / d.y) inside = !inside;
+    }
+    if (best <= near) return 0;
+    return inside ? 1 : -1;
+}
+
+// Keeps of the clip's pieces only those that bound the piece: the first
+// `fromOutline` pieces (of the outline) whose middle lies inside the polygon,
+// or on it running the same way round the area; the rest (of the polygon)
+// whose middle lies strictly inside the outline.  The clip keeps every piece
+// within its boundary reach of the other figure: short spurs of the outline
+// just outside a cut line, and the sides the outline and the polygon share
+// twice; either leaves the piece's cut open.
+void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List<ContourVertex>& poly,
+                        const List<ContourVertex>& outline) {
+    constexpr double kOn = 1e-6;
+    const double turn = SignedArea(outline.items, outline.count, 0) < 0 ? -1 : 1;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < lines.count; ++i) {
+        const LineRecord& l = lines.items[i];
+        const Vec a = tech::At(l.start), b = tech::At(l.end);
+        const Vec m = 0.5 * (a + b);
+        int32_t edge = -1;
+        bool keep = false;
+        if (i < fromOutline) {
+            const int side = SideOf(poly.items, poly.count, m, kOn, &edge);
+            if (side == 0) {
+                const Vec d = tech::At(poly.items[edge + 1]) - tech::At(poly.items[edge]);
+                keep = turn * ((b.x - a.x) * d.x + (b.y - a.y) * d.y) > 0;
+            } else {
+                keep = side > 0;
+            }
+        } else {
+            keep = SideOf(outline.items, outline.count, m, kOn, &edge) > 0;
+        }
+        if (keep) lines.items[kept++] = l;
+    }
+    lines.count = kept;
+}
+
 // Copies the source's outline, contours and annotation groups, cut at the
 // polygon, into the piece.
 template <typename Ops, typename Owner>
 void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
-                  const ClipPolygon* sourceOutline) {
+                  const ClipPolygon* sourceOutline, bool bounding = false) {
     List<LineRecord> lines{0, nullptr};
     const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
         at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
+        const int32_t fromOutline = lines.count;
         if (sourceOutline)
             sourceOutline->ChainTo(poly.items, poly.count, &lines.items, &lines.count);
         else
             ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
                                &lines.items, &lines.count);
-        CleanLineRecords(&lines.items, &lines.count, t / 2);
+        // The bounding pieces are cleaned of zero lengths only: at the
+        // tolerance a short side between two near ones would go.
+        if (bounding) KeepBoundingPieces(lines, fromOutline, poly, source->outline);
+        CleanLineRecords(&lines.items, &lines.count, bounding ? 0 : t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
     }
@@ -236,12 +298,78 @@ int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e
     return result;
 }
 
+// Whether a piece has a closed cut: its own outline or a part's.
+bool HasOutline(const TechPart& p) { return p.outline.count > 0; }
+bool HasOutline(const TechSheet& s) {
+    if (s.outline.count > 0) return true;
+    for (int32_t i = 0; i < s.parts.count; ++i)
+        if (s.parts.items[i].outline.count > 0) return true;
+    return false;
+}
+
+// Whether an owner keeps a contour of the kind of `like`'s outline: what is
+// left open of a cut outline once chaining has closed what it could.
+template <typename Owner, typename Like>
+bool HasContourLike(const Owner& o, const Like& like) {
+    for (int32_t i = 0; i < o.contours.count; ++i) {
+        const Contour& c = o.contours.items[i];
+        if (c.vertices.count > 0 && c.elementClass == like.elementClass && c.kind == like.kind) return true;
+    }
+    return false;
+}
+template <typename Like>
+bool HasOpenCut(const TechPart& p, const Like& like) { return HasContourLike(p, like); }
+template <typename Like>
+bool HasOpenCut(const TechSheet& s, const Like& like) {
+    if (HasContourLike(s, like)) return true;
+    for (int32_t i = 0; i < s.parts.count; ++i)
+        if (HasContourLike(s.parts.items[i], like)) return true;
+    return false;
+}
+
+// Whether the clip of the source's outline came out whole: a closed cut
+// and, unless the source itself has one, no open piece of the cut.
+template <typename Owner>
+bool ClippedWhole(const Owner& source, const Owner& piece) {
+    return HasOutline(piece) && (HasContourLike(source, source) || !HasOpenCut(piece, source));
+}
+
+void Free(TechPart* p) { FreePart(p); }
+void Free(TechSheet* s) { FreeTechSheet(s); }
+
+// Clips into the piece with `clip(piece, bounding)`; when the source has an
+// outline and the piece's cut does not come out whole, the clip is made once
+// more into a fresh record with only the bounding pieces of the outline's
+// and the polygon's (KeepBoundingPieces), which replaces the first when its
+// cut is whole.
+template <typename Owner, typename Clip>
+int ClipKeepingOutline(const Owner* source, Owner* piece, Clip clip) {
+    const int result = clip(piece, false);
+    if (source->outline.count <= 0 || ClippedWhole(*source, *piece)) return result;
+    Owner again{};
+    CopyKindFields(again, *piece);
+    if constexpr (std::is_same_v<Owner, TechSheet>) {
+        again.group = piece->group;
+        again.number = piece->number;
+    }
+    const int second = clip(&again, true);
+    if (!ClippedWhole(*source, again)) {
+        Free(&again);
+        return result;
+    }
+    Free(piece);
+    *piece = again;
+    return second;
+}
+
 int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVertex* pieceEdge2,
              int32_t count2, TechPart* source, TechPart* piece, double t, KnownOutline known) {
     return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, known,
                             [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
-                                ClipElements<PartOps>(poly, source, piece, t, outline);
-                                return PartOps::Chain(piece, t);
+                                return ClipKeepingOutline(source, piece, [&](TechPart* into, bool bounding) {
+                                    ClipElements<PartOps>(poly, source, into, t, outline, bounding);
+                                    return PartOps::Chain(into, t);
+                                });
                             });
 }
 
@@ -272,14 +400,20 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
     return WithPiecePolygon(
         pieceEdge1, count1, pieceEdge2, count2, source, piece, t, of(0),
         [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
-            for (int32_t i = source->parts.count - 1; i >= 0; --i) {
-                TechPart* part = AppendPart(piece);
-                if (!part) continue;
-                CopyKindFields(*part, source->parts.items[i]);
-                ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, of(1 + i));
-            }
-            ClipElements<SheetOps>(poly, source, piece, t, outline);
-            return SheetOps::Chain(piece, t);
+            // A second clip finds the parts' outlines simplified already.
+            std::vector<char> partsSettled;
+            return ClipKeepingOutline(source, piece, [&](TechSheet* into, bool bounding) {
+                partsSettled.assign(size_t(std::max(source->parts.count, 0)), 1);
+                for (int32_t i = source->parts.count - 1; i >= 0; --i) {
+                    TechPart* part = AppendPart(into);
+                    if (!part) continue;
+                    CopyKindFields(*part, source->parts.items[i]);
+                    const KnownOutline known = bounding ? KnownOutline{&partsSettled[size_t(i)], nullptr} : of(1 + i);
+                    ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, known);
+                }
+                ClipElements<SheetOps>(poly, source, into, t, outline, bounding);
+                return SheetOps::Chain(into, t);
+            });
         });
 }
 

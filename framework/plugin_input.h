@@ -61,6 +61,12 @@ inline bool SetCondition(CalcInput* in, int k, bool holds) {
     return holds;
 }
 
+// The bound of every decimal value of the input, in millimetres (or
+// degrees): a larger magnitude is a typing or file fault, never a figure, and
+// far beyond it the formulas overflow.  The plug-ins refuse to calculate
+// beyond it; the host names it.
+inline constexpr double kValueLimit = 1e9;
+
 // Integer options that size arrays or loops (divisions, bend-line counts,
 // division rows and pieces, segment counts) are clamped here, to
 // 1 .. kMaxLoopCount, which keeps every array size far from overflow.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 
 namespace platform {
@@ -16,5 +17,13 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime();
 // for fresh zeroed pages (about half of such a calculation's time).  Up to
 // 256 MB of free heap is kept; blocks below 32 MB come from the heap.
 void KeepFreedMemoryForReuse();
+
+// Makes the whole pages within [p, p + n) of a block this process allocated
+// resident and writable before their first write, so that threads making
+// ready ranges of a large fresh block side by side take its page faults side
+// by side (a first write of each page one after the other costs about as
+// much as the rest of writing a large DXF text).  The contents stay as they
+// were; where the system cannot, nothing happens.
+void MakeResident(void* p, std::size_t n);
 
 }  // namespace platform

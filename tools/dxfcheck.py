@@ -1,34 +1,13 @@
 """Reading the host's DXF files back with a real DXF reader (ezdxf), for the
 tests' reader scripts: the file read as ezdxf takes it, its entities per
 layer, the chaining of cut lines and their extents, the report.
-
-Before reading, the two subclass-marker pairs of the APPID table record are
-dropped: the reader rejects them in an R12 file; the writer keeps them.
 """
-import io
-
 import ezdxf
-
-DROPPED = {("100", "AcDbSymbolTableRecord"), ("100", "AcDbRegAppTableRecord")}
-
-
-def pairs_without_markers(data):
-    """The file's text without the APPID subclass-marker pairs."""
-    lines = data.decode("ascii").replace("\r\n", "\n").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    out = []
-    for i in range(0, len(lines) - 1, 2):
-        if (lines[i].strip(), lines[i + 1]) in DROPPED:
-            continue
-        out += [lines[i], lines[i + 1]]
-    return "\n".join(out) + "\n"
 
 
 def read(path):
-    """The drawing of a DXF file the host wrote."""
-    with open(path, "rb") as f:
-        return ezdxf.read(io.StringIO(pairs_without_markers(f.read())))
+    """The drawing of a DXF file the host wrote, read as it is."""
+    return ezdxf.readfile(path)
 
 
 def per_layer(msp):

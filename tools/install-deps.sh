@@ -9,7 +9,7 @@ packages=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsqlite3-dev sqlite3 libexpat1-dev libpq-dev unixodbc unixodbc-dev odbc-mdbtools libsqliteodbc file
   xvfb xauth x11-utils xdotool openbox fonts-liberation fonts-wqy-microhei locales desktop-file-utils
-  python3 python3-ezdxf poppler-utils valgrind
+  python3 python3-ezdxf librecad poppler-utils valgrind
   postgresql-15 postgresql-client-15 postgresql-common libexpat1-dev
   samba samba-common-bin strace avahi-daemon libavahi-client-dev dbus-daemon iproute2 util-linux systemd
 )

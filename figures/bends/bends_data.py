@@ -14,7 +14,8 @@ cut curves' line kind at 13 and the gap of the merged pieces at 15."""
 import copy
 import math
 
-from figdata import ANGLE, INTEGER, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import (ANGLE, INTEGER, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, arc_dimension,
+                     filler)
 from options import technology_options
 
 # Option positions of the technology slots, in slot order from the face of
@@ -155,7 +156,7 @@ def offset(code):
         Dimension("E", (L - v["E"], H + r + 0.2 * m, 0), (L, H + r + 0.2 * m, 0)),
         Dimension("D", (0, -r, 0), (0, r, 0)),
         Dimension("e1", (L + 0.5 * m, 0, 0), (L + 0.5 * m, H, 0)),
-        Dimension("t", (0.5 * v["S"], 0, r), (0.5 * v["S"] + 0.3 * m, -0.3 * m, r + 0.5 * m), leader=True),
+        Dimension("t", (0.25 * v["S"], r, 0), (0.25 * v["S"] - 0.2 * m, r + 0.9 * m, 0), leader=True),
     ]
     if not plain:
         dims.append(Dimension("e2", (L + 0.5 * m, H, 0), (L + 0.5 * m, H, e2)))
@@ -163,10 +164,10 @@ def offset(code):
     dims.append(Dimension("gap", (v["S"], r, 0), (v["S"] - 0.3 * m, r + 0.6 * m, 0), leader=True))
     if tilted:
         dims.append(Dimension("taus", (0, r, 0), (-0.5 * m, r + 0.3 * m, 0), leader=True))
-        dims.append(Dimension("taue", (L, H - r, 0), (L + 0.3 * m, H - r - 0.3 * m, 0), leader=True))
+        dims.append(Dimension("taue", (L, H - r, 0), (L - 0.6 * m, H - r - 0.6 * m, 0), leader=True))
     if turned:
         dims.append(Dimension("psis", (0, 0, r), (-0.5 * m, 0, r + 0.4 * m), leader=True))
-        dims.append(Dimension("psie", (L, H, r), (L + 0.3 * m, H, r + 0.4 * m), leader=True))
+        dims.append(Dimension("psie", (L, H, r), (L + 1.2 * m, H + r, r), leader=True))
     title = {"080000": "round offset", "080100": "round offset of two components",
              "080110": "round offset of two components, tilted ends",
              "080111": "round offset of two components, tilted and turned ends"}[code]
@@ -378,8 +379,13 @@ def bend_lines(code, v):
         dims = [Dimension("R", (0, 0, 0), (0, 0, R)),
                 Dimension("D2", (0, -rs, R), (0, rs, R)),
                 Dimension("D", (end[0], -re, end[2]), (end[0], re, end[2])),
-                Dimension("alpha", (0, 0, 0), (0.5 * m, -0.5 * m, 0.5 * m), leader=True),
+                arc_dimension("alpha", (0, 0, 0), (0, 0, 0.4 * R), (0.4 * R * math.sin(a), 0, 0.4 * R * math.cos(a))),
                 Dimension("t", (0, rs, R), (-0.4 * m, rs + 0.4 * m, R + 0.4 * m), leader=True)]
+        # The count of middle segments: out of the outside of the middle one.
+        c, s = math.sin(a / 2), math.cos(a / 2)
+        rm = (rs + re) / 2
+        dims.append(Dimension("n", ((R + rm) * c, 0, (R + rm) * s), ((R + rm + 3 * m) * c, 0, (R + rm + 3 * m) * s),
+                              leader=True))
         return box, dims, ((R + rs) * math.sin(h), 0, (R + rs) * math.cos(h))
     # Segmented bends: the start piece on y = R towards +x, the
     # bend turning counter-clockwise about the origin.
@@ -394,8 +400,10 @@ def bend_lines(code, v):
     half = v["D2"] / 2 if "D2" in v else r
     dims = [Dimension("R", (0, 0, 0), (0, R, 0)),
             Dimension("D2" if "D2" in v else "D", (S, R - half, 0), (S, R + half, 0)),
-            Dimension("alpha", (0, 0, 0), (0.4 * m, -0.4 * m, 0), leader=True),
-            Dimension("t", (0.5 * S, R, r), (0.5 * S + 0.3 * m, R + 0.5 * m, r + 0.5 * m), leader=True)]
+            arc_dimension("alpha", (0, 0, 0), (0, 0.35 * R, 0), rotate((0, 0.35 * R, 0), a)),
+            # Below the start piece where its straight length is drawn above it.
+            Dimension("t", (0.5 * S, R, r), (0.5 * S + 0.3 * m, R - (0.8 if S else -0.5) * m, r + 0.5 * m),
+                      leader=True)]
     if "D2" in v:
         e1, e2 = rotate((0, R - v["D"] / 2, 0), a), rotate((0, R + v["D"] / 2, 0), a)
         dims.append(Dimension("D", e1, e2))
@@ -408,10 +416,15 @@ def bend_lines(code, v):
         dims.append(Dimension("taus", (S, R + r, 0), (S + 0.4 * m, R + r + 0.3 * m, 0), leader=True))
     if "psie" in v:
         dims.append(Dimension("psie", (end[0], end[1], r), (end[0] - 0.4 * m, end[1], r + 0.4 * m), leader=True))
-        dims.append(Dimension("psis", (S, R, r), (S + m, R - m, r), leader=True))
+        dims.append(Dimension("psis", (S, R, r), (S + 1.2 * m, R - 0.2 * m, r + 0.6 * m), leader=True))
     if "g0" in v:
         dims.append(Dimension("g0", rotate((0, R - r, 0), a / (v["n"] + 1)),
                               rotate((0.4 * m, R - r - 0.4 * m, 0), a / (v["n"] + 1)), leader=True))
+    # The count of middle segments: out of the outside of the middle of
+    # the bend, which lies on a middle segment.
+    if "n" in v:
+        dims.append(Dimension("n", rotate((0, R + r, 0), a / 2), rotate((0, R + r + 1.2 * m, 0.6 * m), a / 2),
+                              leader=True))
     return box, dims, rotate((0, R, r), a / (v["n"] + 1) / 2)
 
 

@@ -11,7 +11,8 @@ the shared options of both sheets below 80."""
 import math
 
 from branch_on_body_options import branch_on_body_options
-from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
+from figdata import (ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, arc_dimension,
+                     dimension_points, filler, greater_zero)
 from options import technology_options
 
 
@@ -139,6 +140,9 @@ def scheme(offset):
     hole = math.sqrt(R * R - y * y)
     side = (0.7 * l * math.sin(b) + r * math.cos(b), y, 0.7 * l * math.cos(b) - r * math.sin(b))
     box = ((-R - m, -R - m, -z - m), (max(R, top[0] + r) + m, R + m, max(L - z, top[2] + r) + m))
+    turn, tilt = math.radians(v["turn"]), math.radians(v["tilt"])
+    axis = (math.sin(b), 0.0, math.cos(b))
+    across = (math.cos(turn) * math.cos(b), math.sin(turn), -math.cos(turn) * math.sin(b))
     dims = [
         Dimension("L", (-R - 0.5 * m, 0, -z), (-R - 0.5 * m, 0, L - z)),
         Dimension("D", (-R, 0, -z - 0.5 * m), (R, 0, -z - 0.5 * m)),
@@ -146,18 +150,27 @@ def scheme(offset):
         Dimension("d", (top[0] - r * math.cos(b), y, top[2] + r * math.sin(b)),
                   (top[0] + r * math.cos(b), y, top[2] - r * math.sin(b))),
         Dimension("l", (0, y, 0), top),
-        Dimension("beta", top, (top[0] + 0.5 * m, y, top[2] + 0.5 * m), leader=True),
+        # The branch's angle to the body's axis: an arc where its axis leaves the body's.
+        arc_dimension("beta", (0, y, 0), (0, y, 0.45 * l), (0.45 * l * math.sin(b), y, 0.45 * l * math.cos(b))),
         Dimension("tD", (R, 0, L - z), (R + m, 0, L - z + 0.5 * m), leader=True),
         Dimension("td", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
         # The cone angle at the branch's side, the tilt and its turn at the free end.
         Dimension("cone", side, (side[0] + 0.7 * m * math.cos(b), y, side[2] - 0.7 * m * math.sin(b)), leader=True),
-        Dimension("tilt", top, (top[0] + m * math.sin(b), y, top[2] + m * math.cos(b)), leader=True),
-        Dimension("turn", (top[0], y + r, top[2]), (top[0] + 0.6 * m, y + r + 0.3 * m, top[2] + 0.6 * m), leader=True),
+        # The end's tilt: an arc at the end, from the branch's cross direction
+        # (turned about its axis by the turn) towards its axis; the turn a
+        # leader from the rim across it.
+        arc_dimension("tilt", top, tuple(c + (r + 0.4 * m) * e for c, e in zip(top, across)),
+                      tuple(c + (r + 0.4 * m) * (math.cos(tilt) * e + math.sin(tilt) * a)
+                            for c, e, a in zip(top, across, axis))),
+        Dimension("turn", (top[0], y - r, top[2]),
+                  (top[0] + 0.5 * m * math.sin(b), y - r - 0.5 * m, top[2] + 0.5 * m * math.cos(b)), leader=True),
         # The hole's second contour lies around the hole in the body.
         Dimension("offsetwidth", (hole, y, 0), (hole + 0.5 * m, y - m, -m), leader=True),
     ]
     if offset:
         dims.append(Dimension("y", (0, 0, -z - m), (0, y, -z - m)))
+    points = dimension_points(dims) + list(box)
+    box = (tuple(min(p[i] for p in points) for i in range(3)), tuple(max(p[i] for p in points) for i in range(3)))
     return box, dims
 
 
@@ -291,13 +304,17 @@ def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, condi
     y = v["y0"] if offset else 0.0
     m = 0.15 * H
     top = (L * math.sin(b), y, L * math.cos(b))
-    box = ((-R1 - m, -R1 - m, -a - m), (max(R1, e + R2, top[0] + r) + m, R1 + m, max(H - a, top[2] + r) + m))
+    box = ((-R1 - m, -R1 - m, -a - 1.8 * m), (max(R1, e + R2, top[0] + r) + m, R1 + m,
+                                               max(H - a + 0.8 * m, top[2] + r) + m))
     dims = [
         Dimension("H", (-R1 - 0.5 * m, 0, -a), (-R1 - 0.5 * m, 0, H - a)),
         Dimension("a", (-R1 - m, 0, -a), (-R1 - m, 0, 0)),
         Dimension("D1", (-R1, 0, -a - 0.5 * m), (R1, 0, -a - 0.5 * m)),
         Dimension("D2", (e - R2, 0, H - a + 0.5 * m), (e + R2, 0, H - a + 0.5 * m)),
-        Dimension("e", (0, 0, H - a + m), (e, 0, H - a + m)),
+        # The offset of the top end above its diameter, with extension lines
+        # from both axes.
+        Dimension("e", (0, 0, H - a + 1.6 * m), (e, 0, H - a + 1.6 * m),
+                  ext=[((0, 0, H - a), (0, 0, H - a + 1.8 * m)), ((e, 0, H - a), (e, 0, H - a + 1.8 * m))]),
         Dimension("gamma", (e + R2, 0, H - a), (e + R2 + m, 0, H - a + 0.5 * m), leader=True),
         Dimension("D", (top[0] - r * math.cos(b), y, top[2] + r * math.sin(b)),
                   (top[0] + r * math.cos(b), y, top[2] - r * math.sin(b))),
@@ -307,7 +324,7 @@ def element_figure(code, title, keys, cone, offset, fields=ELEMENT_FIELDS, condi
         Dimension("te", (R1, 0, -a), (R1 + m, 0, -a - 0.5 * m), leader=True),
         Dimension("tb", top, (top[0] + m, y + 0.5 * m, top[2]), leader=True),
         Dimension("cone", (top[0], y + r, top[2]), (top[0] + m, y + r + 0.5 * m, top[2] + m), leader=True),
-        Dimension("y0", (0, 0, -a - m), (0, y, -a - m)),
+        Dimension("y0", (0, 0, -a - 1.6 * m), (0, y, -a - 1.6 * m)),
     ]
     dims = [d for d in dims if d.key in positions]
     return Figure(code, title, params, conditions or element_conditions(cone), branch_on_body_options(), box, dims,

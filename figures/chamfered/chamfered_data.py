@@ -6,7 +6,8 @@ arc radius per end 110)."""
 
 import math
 
-from figdata import (LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, at_least_zero, filler,
+from figdata import (LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, at_least_zero,
+                     dimension_points, end_size_dimension, filler, offset_dimensions,
                      greater_zero, twice_thickness)
 from options import technology_options
 from terms import SIDE_MIDDLE_SEAM_TERMS
@@ -151,6 +152,15 @@ def octagon(hx, hy, c, z, dx=0.0, dy=0.0):
            [(dx + sx * (hx - c), dy + sy * hy, z) for sx in (-1, 1) for sy in (-1, 1)]
 
 
+def chamfer_dimension(key, x, y, c, z, m):
+    """The chamfer of the corner at (x, y) (x < 0, y > 0) of an end at
+    height z: along y from the cut to the corner, beside the end's -x side,
+    with extension lines from the cut's two ends."""
+    out = x - 0.4 * m
+    return Dimension(key, (out, y - c, z), (out, y, z),
+                     ext=[((x, y - c, z), (out - 0.1 * m, y - c, z)), ((x + c, y, z), (out - 0.1 * m, y, z))])
+
+
 def make_scheme(code, v):
     """The view box of the figure at its defaults and the dimension lines of
     its parameters.  v: default values by symbol."""
@@ -163,8 +173,9 @@ def make_scheme(code, v):
     dims = [
         Dimension(sx, (-h1, k1 + m, 0), (h1, k1 + m, 0)),
         Dimension(sy, (-h1 - m, -k1, 0), (-h1 - m, k1, 0)),
-        # The chamfer along the top side, from the corner to the cut.
-        Dimension(sc, (h1 - C1, k1 + 0.5 * m, 0), (h1, k1 + 0.5 * m, 0)),
+        # The chamfer at the near top corner, along y from the cut to the
+        # corner, beside the side at -x.
+        chamfer_dimension(sc, -h1, k1, C1, 0, m),
         Dimension("H", (h1 + m, -k1 - m, 0), (h1 + m, -k1 - m, H)),
     ]
     top = (-0.3 * h1, k1, 0)
@@ -177,7 +188,7 @@ def make_scheme(code, v):
     points = octagon(h1, k1, C1, 0)
     if to_round:
         R = v["D"] / 2
-        dims.append(Dimension("D", (xc - R, yc, H), (xc + R, yc, H)))
+        dims.append(end_size_dimension("D", lambda u, w: (xc + u, yc + w, H), R, R, m))
         for k in range(32):
             phi = 2 * math.pi * k / 32
             points.append((xc + R * math.cos(phi), yc + R * math.sin(phi), H))
@@ -186,20 +197,19 @@ def make_scheme(code, v):
         dims += [
             Dimension("X2", (xc - h2, yc + k2 + m, H), (xc + h2, yc + k2 + m, H)),
             Dimension("Y2", (xc - h2 - m, yc - k2, H), (xc - h2 - m, yc + k2, H)),
-            Dimension("C2", (xc + h2 - C2, yc + k2 + 0.5 * m, H), (xc + h2, yc + k2 + 0.5 * m, H)),
+            chamfer_dimension("C2", xc - h2, yc + k2, C2, H, m),
         ]
         if "R2" in v:
-            # From the cut's end at the corner (-x, +y), clear of the offsets.
-            end = (xc - h2, yc + k2 - C2, H)
-            dims.append(Dimension("R2", end, (end[0] - 0.5 * m, end[1] + 0.5 * m, H), leader=True))
+            # From the cut's end at the corner (+x, -y), clear of the chamfer.
+            end = (xc + h2, yc - k2 + C2, H)
+            dims.append(Dimension("R2", end, (end[0] + 0.5 * m, end[1] - 0.5 * m, H), leader=True))
         points += octagon(h2, k2, C2, H, xc, yc)
     if "xc" in v:
-        dims.append(Dimension("xc", (0, 0, H), (xc, 0, H)))
-        dims.append(Dimension("yc", (xc, 0, H), (xc, yc, H)))
+        reach = v["D"] / 2 if to_round else max(v["X2"], v["Y2"]) / 2
+        dims += offset_dimensions(("xc", "yc"), (xc, yc), H, m, (reach + 0.3 * m, 0.3 * reach))
 
     # The box holds both ends and every dimension line.
-    for d in dims:
-        points += [d.a, d.b]
+    points += dimension_points(dims)
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
     return (lo, hi), dims

@@ -47,10 +47,8 @@ struct Check {
 template <typename V>
 using Checks = std::span<const Check<V>>;
 
-// The bound of every value, in millimetres (or degrees): a larger magnitude
-// is a typing or file fault, never a figure, and far beyond it the formulas
-// overflow.
-inline constexpr double kValueLimit = 1e9;
+// The bound of every value (the framework's, which the host names too).
+inline constexpr double kValueLimit = fw::kValueLimit;
 // The name of the condition the frame adds after the figure's own.
 inline constexpr const char* kValuesInRangeName = "finite";
 

@@ -109,15 +109,41 @@ VALUES_IN_RANGE = Condition("All values must be finite numbers no larger than 10
 
 class Dimension:
     """Where a parameter is drawn: a dimension line between two 3D points
-    (arrows at both ends) or a leader from the first point to the second;
-    the value label sits at the middle of a dimension line or at the free
-    end of a leader."""
+    (arrows at both ends), a leader from the first point to the second, or
+    an arc along `path` (3D points, arrows at both ends) for an angle.  The
+    value label sits at the middle of a dimension line or an arc, at the
+    free end of a leader, or, where the middle has no room, at `label_at`,
+    joined to the middle by a thin tag line.  `ext` holds the 3D segments of
+    the extension lines that lead from the figure to the dimension line."""
 
-    def __init__(self, key, a, b, leader=False):
+    def __init__(self, key, a, b, leader=False, path=None, label_at=None, ext=()):
         self.key = key
         self.a = a
         self.b = b
         self.leader = leader
+        self.path = list(path) if path else None
+        self.label_at = label_at
+        self.ext = list(ext)
+
+
+def arc_dimension(key, centre, start, end, steps=16, label_at=None):
+    """The dimension of an angle: an arc about `centre` from the direction of
+    `start` to that of `end` (both 3D points, at the arc's radius from the
+    centre), in their common plane."""
+    u = tuple(a - c for a, c in zip(start, centre))
+    w = tuple(b - c for b, c in zip(end, centre))
+    r = math.sqrt(dot(u, u))
+    ux = normalise(u)
+    n = cross(u, w)
+    if dot(n, n) < 1e-18:
+        return Dimension(key, start, end, label_at=label_at)
+    uy = normalise(cross(normalise(n), ux))
+    total = math.atan2(dot(w, uy), dot(w, ux))
+    path = []
+    for k in range(steps + 1):
+        t = total * k / steps
+        path.append(tuple(c + r * (math.cos(t) * x + math.sin(t) * y) for c, x, y in zip(centre, ux, uy)))
+    return Dimension(key, start, end, path=path, label_at=label_at)
 
 
 class Figure:
@@ -135,6 +161,73 @@ class Figure:
 
 
 # ---- the second end in the schemes --------------------------------------------
+
+def dimension_points(dims):
+    """Every 3D point a list of dimensions draws or puts a label at (for a
+    figure's view box)."""
+    points = []
+    for d in dims:
+        points += [d.a, d.b] + (d.path or []) + ([d.label_at] if d.label_at else [])
+        for p, q in d.ext:
+            points += [p, q]
+    return points
+
+
+def offset_dimensions(keys, offsets, H, beyond, across):
+    """The offsets of a second end whose centre lies at (x, y, H): each drawn
+    along its direction in the plane z = H (x from the first end's axis, then
+    y from there), its label placed apart beyond the end, `beyond` past H
+    along z and, along y, the x offset's across[0] and the y offset's
+    across[1] from the centre."""
+    (kx, ky), (x, y) = keys, offsets
+    out = []
+    if kx:
+        out.append(Dimension(kx, (0, 0, H), (x, 0, H), label_at=(x, y + across[0], H + beyond)))
+    if ky:
+        out.append(Dimension(ky, (x, 0, H), (x, y, H), label_at=(x, y + across[1], H + beyond)))
+    return out
+
+
+def end_size_dimension(key, place, half_u, half_w, m):
+    """The size of a second end across its local w direction (along the
+    local y of its ring), drawn beside the end on its -u side with extension
+    lines, not through its centre."""
+    u = -(half_u + 0.35 * m)
+    return Dimension(key, place(u, -half_w), place(u, half_w),
+                     ext=[(place(-half_u, -half_w), place(u - 0.1 * m, -half_w)),
+                          (place(-half_u, half_w), place(u - 0.1 * m, half_w))])
+
+
+def end_tilt_dimensions(variant, keys, centre, place, radius, side=1):
+    """The tilts of a second end as arcs about its centre: the tilt from the
+    direction of the end's local u axis in the plane of its height to that
+    axis, the turn about the vertical (from y to y turned as x is), the
+    second tilt about x from y to the end's local w axis.  keys: (tilt,
+    turn or second tilt), None for an angle the figure does not have; side
+    -1 draws the turn and the second tilt on the end's -y side."""
+    tilt, other = keys
+    out = []
+
+    def towards(p):
+        d = tuple(a - c for a, c in zip(p, centre))
+        n = math.sqrt(dot(d, d))
+        return tuple(c + radius * a / n for c, a in zip(centre, d))
+
+    u = tuple(a - c for a, c in zip(place(1.0, 0.0), centre))
+    n = math.hypot(u[0], u[1])
+    flat = (centre[0] + radius * u[0] / n, centre[1] + radius * u[1] / n, centre[2])
+    if tilt:
+        out.append(arc_dimension(tilt, centre, flat, towards(place(1.0, 0.0))))
+    r = side * radius
+    if other and variant == "211":
+        # The turn about the vertical, shown on the end's y side (where the
+        # tilt's arc leaves room): from y to y turned as x is.
+        turned = (centre[0] - r * u[1] / n, centre[1] + r * u[0] / n, centre[2])
+        out.append(arc_dimension(other, centre, (centre[0], centre[1] + r, centre[2]), turned))
+    elif other:
+        out.append(arc_dimension(other, centre, (centre[0], centre[1] + r, centre[2]), towards(place(0.0, side))))
+    return out
+
 
 def end_placement(variant, H, dx, dy, tilt, turn):
     """The second end's point in space for its local point (u, w), as the
@@ -228,6 +321,28 @@ class View:
         return (self.cx + self.scale * dot(p, self.u), self.cy - self.scale * dot(p, self.v))
 
 
+class Drawn:
+    """A dimension in bitmap pixels: the position of its parameter, its two
+    points, whether it is a leader, its arc path, the anchor of its label,
+    its tag line (from the middle to a label placed apart, or None) and its
+    extension lines."""
+
+    def __init__(self, at, d, view):
+        self.at = at
+        self.a, self.b = view.pixel(d.a), view.pixel(d.b)
+        self.leader = d.leader
+        self.path = [view.pixel(p) for p in d.path] if d.path else None
+        if self.path:
+            middle = self.path[len(self.path) // 2]
+        elif d.leader:
+            middle = self.b
+        else:
+            middle = ((self.a[0] + self.b[0]) / 2, (self.a[1] + self.b[1]) / 2)
+        self.tag = (middle, view.pixel(d.label_at)) if d.label_at else None
+        self.anchor = self.tag[1] if self.tag else middle
+        self.ext = [(view.pixel(p), view.pixel(q)) for p, q in d.ext]
+
+
 def place_labels(figure, view):
     """Label positions of the parameters from their dimension lines, kept
     inside the bitmap; a label that would cover one placed before it takes
@@ -249,9 +364,9 @@ def place_labels(figure, view):
 
     position = {p.key: k for k, p in enumerate(figure.params)}
     for d in figure.dimensions:
-        a, b = view.pixel(d.a), view.pixel(d.b)
-        lines.append((position[d.key], a, b, d.leader))
-        x, y = b if d.leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        drawn = Drawn(position[d.key], d, view)
+        lines.append(drawn)
+        x, y = drawn.anchor
         x = min(max(int(round(x)) + 4, 4), view.width - LABEL_WIDTH)
         y = min(max(int(round(y)) - 4, LABEL_HEIGHT + 2), view.height - 4)
         for dx, dy in shifts:
@@ -339,17 +454,28 @@ FIELD_CODES = {"DECIMAL": 4097, "INTEGER": 4098, "LISTING": 4099, "NOFIELD": 409
 
 def scheme_request(figure, view, lines):
     """The input of the scheme tool: bitmap size, view, the figure's default
-    values by position, the dimension lines in pixels, each with the position
-    of the parameter it shows, and the ghost segments in pixels."""
+    values by position, the dimension lines, arcs and leaders in pixels, each
+    with the position of the parameter it shows (with the tag line of a label
+    placed apart and the extension lines), and the ghost segments in
+    pixels."""
     out = ["size %d %d" % (view.width, view.height),
            "view " + " ".join(number(c) for c in view.u + view.v + view.w) +
            " %s %s %s" % (number(view.scale), number(view.cx), number(view.cy))]
     for kind, records in (("param", figure.params), ("option", figure.options)):
         for k, r in enumerate(records):
             out.append("%s %d %d %s" % (kind, k, FIELD_CODES[r.type_field()], number(r.default)))
-    for at, a, b, leader in lines:
-        out.append("%s %d %s %s %s %s" % ("leader" if leader else "line", at, number(a[0]), number(a[1]),
-                                          number(b[0]), number(b[1])))
+    def points(*ps):
+        return " ".join("%s %s" % (number(p[0]), number(p[1])) for p in ps)
+
+    for d in lines:
+        if d.path:
+            out.append("arc %d %s" % (d.at, points(*d.path)))
+        else:
+            out.append("%s %d %s" % ("leader" if d.leader else "line", d.at, points(d.a, d.b)))
+        if d.tag:
+            out.append("tag %d %s" % (d.at, points(*d.tag)))
+        for p, q in d.ext:
+            out.append("ext %s" % points(p, q))
     for p, q in figure.ghost:
         a, b = view.pixel(p), view.pixel(q)
         out.append("ghost %s %s %s %s" % (number(a[0]), number(a[1]), number(b[0]), number(b[1])))

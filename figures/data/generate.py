@@ -28,7 +28,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from figdata import (FILLER_NAME, LISTING, VALUES_IN_RANGE, View, assign_ids,  # noqa: E402
+from figdata import (FILLER_NAME, LISTING, VALUES_IN_RANGE, View, assign_ids, dimension_points,  # noqa: E402
                      description_file, facts_file, place_labels, scheme_request, translation_file)
 from terms import INTERFACE_TERMS, LISTING_TERMS  # noqa: E402
 
@@ -64,9 +64,13 @@ def all_figures():
             figures.append(f)
     codes = [f.code for f in figures]
     assert len(codes) == len(set(codes)), "figure codes must be unique"
-    # The condition frame writes one condition after the figure's own.
+    # The condition frame writes one condition after the figure's own; the
+    # view box holds every dimension line, arc, extension line and label
+    # point besides the figure.
     for f in figures:
         f.conditions = list(f.conditions) + [VALUES_IN_RANGE]
+        points = list(f.box) + dimension_points(f.dimensions)
+        f.box = (tuple(min(p[i] for p in points) for i in range(3)), tuple(max(p[i] for p in points) for i in range(3)))
     return figures
 
 

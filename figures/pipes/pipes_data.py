@@ -165,8 +165,11 @@ def make_scheme(section, variant, v):
     else:
         x_key, y_key = ("X", "Y") if section in ("002", "003") else ("A", "B")
         dims.append(Dimension(y_key, end1(0, -hy), end1(0, hy)))
-        a, b = end2(-hx, hy), end2(hx, hy)
-        dims.append(Dimension(x_key, (a[0], a[1] + m, a[2]), (b[0], b[1] + m, b[2])))
+        # Along the second end's side away from the direction its
+        # inclination leader takes.
+        side = -1 if math.sin(g2) > 0.3 else 1
+        a, b = end2(-hx, side * hy), end2(hx, side * hy)
+        dims.append(Dimension(x_key, (a[0], a[1] + side * m, a[2]), (b[0], b[1] + side * m, b[2])))
     top = end1(-0.3 * hx, hy)
     dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, top[2]), leader=True))
     if section == "003":

@@ -6,8 +6,9 @@ radii (018); the oblong end concentric above the rectangle (xxx000), shifted
 
 import math
 
-from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
-                     filler, greater_zero, twice_wall)
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, dimension_points,
+                     end_placement, end_size_dimension, end_tilt_dimensions, filler, greater_zero, offset_dimensions,
+                     twice_wall)
 from options import technology_options
 
 FIBRES = [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")]
@@ -171,7 +172,7 @@ def make_scheme(code, v):
         Dimension("b", (-ha - m, -hb, 0), (-ha - m, hb, 0)),
         Dimension("H", (0, -hb - m, 0), (0, -hb - m, v["H"])),
         Dimension("L", place(-hl, -hw - m), place(hl, -hw - m)),
-        Dimension("W", place(0, -hw), place(0, hw)),
+        end_size_dimension("W", place, hl, hw, m),
     ]
     top = (-0.3 * ha, hb, 0)
     dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, 0), leader=True))
@@ -183,18 +184,13 @@ def make_scheme(code, v):
         rad = v[key]
         corner = (sx * (ha - 0.3 * rad), sy * (hb - 0.3 * rad), 0)
         dims.append(Dimension(key, corner, (corner[0] + sx * 0.5 * m, corner[1] + sy * m, 0), leader=True))
+    # The offsets along their directions at the oblong end, their values
+    # beyond it; the angles as arcs about its centre.
     if "dx" in v:
-        centre = (0, 0, v["H"])
-        dims.append(Dimension("dx", centre, (v["dx"], 0, v["H"])))
-        dims.append(Dimension("dy", (v["dx"], 0, v["H"]), (v["dx"], v["dy"], v["H"])))
-    # Angles: leaders from the oblong's centre out beyond its rim, the tilt
-    # along its long axis, the turn and the second tilt across it.
-    out = 1.0 + m / hl
-    if "al" in v:
-        dims.append(Dimension("al", place(0, 0), place(out * hl, 0), leader=True))
-    for key in ("turn", "tilt2"):
-        if key in v:
-            dims.append(Dimension(key, place(0, 0), place(0, (1.0 + m / hw) * hw), leader=True))
+        beyond = hl * abs(math.sin(v.get("al", 0.0) * math.pi / 180)) + m
+        dims += offset_dimensions(("dx", "dy"), (v["dx"], v["dy"]), v["H"], beyond, (hw + 0.3 * m, 0.3 * hw))
+    turn = "turn" if "turn" in v else "tilt2" if "tilt2" in v else None
+    dims += end_tilt_dimensions(variant, ("al" if "al" in v else None, turn), place(0, 0), place, hl + 0.6 * m)
 
     # The box holds both ends and every dimension line.
     points = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
@@ -202,8 +198,7 @@ def make_scheme(code, v):
         phi = 2 * math.pi * k / 32
         e = hl - hw
         points.append(place((e if math.cos(phi) >= 0 else -e) + hw * math.cos(phi), hw * math.sin(phi)))
-    for d in dims:
-        points += [d.a, d.b]
+    points += dimension_points(dims)
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
     return (lo, hi), dims

@@ -5,8 +5,10 @@ tilted about two axes (212).  With rounded corners (019): the second end
 tilted (019200), shifted and tilted (210), shifted, tilted and turned (211),
 or shifted and tilted about two axes with a radius per corner (212)."""
 
-from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
-                     filler, greater_zero, twice_thickness)
+import math
+
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, dimension_points,
+                     end_placement, end_tilt_dimensions, filler, greater_zero, offset_dimensions, twice_thickness)
 from options import technology_options
 from terms import RECT_RECT_SEAM_TERMS as SEAM_TERMS
 
@@ -129,22 +131,20 @@ def make_scheme(code, v):
     ]
     top = (-0.3 * h1, k1, 0)
     dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, 0), leader=True))
+    # The offsets along their directions at the second end, their values
+    # beyond it; the angles as arcs about its centre.
     if "xc" in v:
-        dims.append(Dimension("xc", (0, 0, H), (xc, 0, H)))
-        dims.append(Dimension("yc", (xc, 0, H), (xc, yc, H)))
-    # Angles: leaders from the second end's centre out beyond its rim, the
-    # tilt along its X axis, the turn and the second tilt across it.
-    if "tilt" in v:
-        dims.append(Dimension("tilt", place(0, 0), place(h2 + m, 0), leader=True))
-    for key in ("turn", "tilt2"):
-        if key in v:
-            dims.append(Dimension(key, place(0, 0), place(0, k2 + m), leader=True))
+        beyond = h2 * abs(math.sin(v.get("tilt", 0.0) * math.pi / 180)) + m
+        dims += offset_dimensions(("xc", "yc"), (xc, yc), H, beyond, (k2 + 0.3 * m, 0.3 * k2))
+    turn = "turn" if "turn" in v else "tilt2" if "tilt2" in v else None
+    # (The turn and the second tilt below the end, A2 being drawn above it.)
+    dims += end_tilt_dimensions(variant, ("tilt" if "tilt" in v else None, turn), place(0, 0), place,
+                                max(h2, k2) + 0.6 * m, side=-1)
 
     # The box holds both ends and every dimension line.
     points = [(sx * h1, sy * k1, 0) for sx in (-1, 1) for sy in (-1, 1)]
     points += [place(sx * h2, sy * k2) for sx in (-1, 1) for sy in (-1, 1)]
-    for d in dims:
-        points += [d.a, d.b]
+    points += dimension_points(dims)
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
     return (lo, hi), dims
@@ -261,7 +261,7 @@ def rounded_figure(code, layout):
                               (sx * (h1 + 0.5 * m), sy * (k1 + 0.5 * m), 0), leader=True))
         dims.append(Dimension("R2" + key, place(sx * (h2 - 0.3 * r2), sy * (k2 - 0.3 * r2)),
                               place(sx * (h2 + 0.5 * m), sy * (k2 + 0.5 * m)), leader=True))
-    points = [box[0], box[1]] + [d.b for d in dims]
+    points = [box[0], box[1]] + dimension_points(dims)
     lo = tuple(min(q[i] for q in points) for i in range(3))
     hi = tuple(max(q[i] for q in points) for i in range(3))
     title = "%s, %s" % (ROUNDED_TITLE, VARIANT_TITLES[code[3:]])

@@ -7,8 +7,9 @@ at each corner)."""
 
 import math
 
-from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, end_placement,
-                     filler, greater_zero, twice_thickness)
+from figdata import (ANGLE, LENGTH, LISTING, THICKNESS, Condition, Dimension, Field, Figure, dimension_points,
+                     end_placement, end_size_dimension, end_tilt_dimensions, filler, greater_zero, offset_dimensions,
+                     twice_thickness)
 from options import technology_options
 from terms import RECT_ROUND_SEAM_TERMS as SEAM_TERMS
 from terms import SIDE_MIDDLE_SEAM_TERMS, TILTED_BASE_SEAM_TERMS
@@ -125,22 +126,18 @@ def make_scheme(code, v):
         Dimension("A", (-ha, hb + m, 0), (ha, hb + m, 0)),
         Dimension("B", (-ha - m, -hb, 0), (-ha - m, hb, 0)),
         Dimension("H", (ha + m, -hb - m, 0), (ha + m, -hb - m, v["H"])),
-        Dimension("D", place(-R, 0), place(R, 0)),
+        end_size_dimension("D", place, R, R, m),
     ]
     top = (-0.3 * ha, hb, 0)
     dims.append(Dimension("t", top, (top[0] - 0.4 * m, top[1] + m, 0), leader=True))
+    # The offsets along their directions at the round end, their values
+    # beyond it; the angles as arcs about its centre.
+    centre = place(0, 0)
     if "xc" in v:
-        centre = (0, 0, v["H"])
-        dims.append(Dimension("xc", centre, (v["xc"], 0, v["H"])))
-        dims.append(Dimension("yc", (v["xc"], 0, v["H"]), (v["xc"], v["yc"], v["H"])))
-    # Angles: leaders from the round end's centre out beyond its rim, the
-    # tilt along x, the turn and the second tilt across it.
-    out = 1.0 + m / R
-    if "al" in v:
-        dims.append(Dimension("al", place(0, 0), place(out * R, 0), leader=True))
-    for key in ("turn", "tilt2"):
-        if key in v:
-            dims.append(Dimension(key, place(0, 0), place(0, out * R), leader=True))
+        beyond = R * abs(math.sin(v.get("al", 0.0) * math.pi / 180)) + m
+        dims += offset_dimensions(("xc", "yc"), (v["xc"], v["yc"]), v["H"], beyond, (0.95 * R, 0.4 * R))
+    turn = "turn" if "turn" in v else "tilt2" if "tilt2" in v else None
+    dims += end_tilt_dimensions(variant, ("al" if "al" in v else None, turn), centre, place, R + 0.6 * m)
 
     # The box holds both ends and every dimension line.
     rectangle = [(sx * ha, sy * hb, 0) for sx in (-1, 1) for sy in (-1, 1)]
@@ -154,9 +151,7 @@ def view_box(rectangle, round_place, R, dims):
     for k in range(32):
         phi = 2 * math.pi * k / 32
         points.append(round_place(R * math.cos(phi), R * math.sin(phi)))
-    for d in dims:
-        points += [d.a, d.b]
-    return bounding_box(points)
+    return bounding_box(points + dimension_points(dims))
 
 
 def bounding_box(points):
@@ -266,10 +261,9 @@ def tilted_base_scheme(v):
         Dimension("A", place(-ha, hb + m), place(ha, hb + m)),
         Dimension("B", place(-ha - m, -hb), place(-ha - m, hb)),
         Dimension("H", (v["xc"], v.get("yc", 0.0), 0), (v["xc"], v.get("yc", 0.0), v["H"])),
-        Dimension("xc", (0, 0, v["H"]), (v["xc"], 0, v["H"])),
     ]
-    if "yc" in v:
-        dims.append(Dimension("yc", (v["xc"], 0, v["H"]), (v["xc"], v["yc"], v["H"])))
+    dims += offset_dimensions(("xc", "yc" if "yc" in v else None), (v["xc"], v.get("yc", 0.0)), v["H"],
+                              ha * math.sin(v["al"] * math.pi / 180) + m, (hb + 0.2 * m, 0.3 * hb))
     edge = (0.3 * R, R, 0)
     dims.append(Dimension("t", edge, (edge[0] + 0.4 * m, edge[1] + m, 0), leader=True))
     dims.append(Dimension("al", place(0, 0), place(ha + m, 0), leader=True))
@@ -363,7 +357,7 @@ def make_rounded_scheme(code, v):
         c = math.cos(math.pi / 4)
         arc = (sx * (ha - r + r * c), sy * (hb - r + r * c), 0)
         dims.append(Dimension(key, arc, (arc[0] + sx * 0.5 * m, arc[1] + sy * 0.5 * m, 0), leader=True))
-    return bounding_box([d.a for d in dims] + [d.b for d in dims] + [lo, hi]), dims
+    return bounding_box(dimension_points(dims) + [lo, hi]), dims
 
 
 def rounded_figures():

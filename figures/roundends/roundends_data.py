@@ -5,7 +5,8 @@ ends, and the cone cut by two inclined planes (120000)."""
 
 import math
 
-from figdata import ANGLE, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler
+from figdata import (ANGLE, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, dimension_points,
+                     end_placement, end_size_dimension, end_tilt_dimensions, filler, offset_dimensions)
 from options import technology_options
 
 C = Condition
@@ -225,33 +226,47 @@ def make_scheme(code, v):
            (max(h1[0], ex + h2[0]) + m, max(h1[1], ey + h2[1]) + m, H + math.sin(tilt) * h2[0] + m))
     y_side = min(-h1[1], ey - h2[1]) - m
     dims = [Dimension("H", (0, y_side, 0), (0, y_side, H))]
+
+    def second(u, w):
+        return (ex + u, ey + w, H)
+
     top = (ex, ey, H)
     if family == "012":
         dims += [Dimension("A1", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
                  Dimension("B1", (0, -h1[1], 0), (0, h1[1], 0)),
                  Dimension("A2", (ex - h2[0], ey + h2[1] + 0.5 * m, H), (ex + h2[0], ey + h2[1] + 0.5 * m, H)),
-                 Dimension("B2", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+                 end_size_dimension("B2", second, h2[0], h2[1], m)]
     elif family == "013":
         dims += [Dimension("L", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
                  Dimension("W", (0, -h1[1], 0), (0, h1[1], 0)),
-                 Dimension("D", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+                 end_size_dimension("D", second, h2[0], h2[1], m)]
     else:
         dims += [Dimension("D1", (0, -h1[1], 0), (0, h1[1], 0)),
-                 Dimension("D2", (ex, ey - h2[1], H), (ex, ey + h2[1], H))]
+                 end_size_dimension("D2", second, h2[0], h2[1], m)]
     rim = (-0.3 * h1[0], h1[1], 0)
     dims.append(Dimension("t", rim, (rim[0] - 0.4 * m, rim[1] + m, 0), leader=True))
-    if "ex" in v:
-        dims.append(Dimension("ex", (0, 0, H), (ex, 0, H)))
-    if "ey" in v:
-        dims.append(Dimension("ey", (ex, 0, H), (ex, ey, H)))
-    # Angles: leaders from the middle of an end out beyond its rim.
+    # The offsets along their directions at the second end, their values
+    # beyond it.
+    if "ex" in v or "ey" in v:
+        dims += offset_dimensions(("ex" if "ex" in v else None, "ey" if "ey" in v else None), (ex, ey), H,
+                                  math.sin(tilt) * h2[0] + m, (h2[1] + 0.3 * m, 0.3 * h2[1]))
+    # The second end's inclinations and turn as arcs about its centre; the
+    # cut angles of the ends as leaders from their middles out beyond their
+    # rims.
+    tilt_key = "i" if "i" in v else "i1" if "i1" in v else None
+    if tilt_key:
+        variant = "212" if "i2" in v else "211" if "r" in v else "210"
+        place = end_placement(variant, H, ex, ey, v[tilt_key], v.get("i2", v.get("r", 0.0)))
+        other = "i2" if "i2" in v else "r" if "r" in v else None
+        dims += end_tilt_dimensions(variant, (tilt_key, other), top, place, h2[0] + 0.6 * m)
     out = h2[0] + m
-    for key, direction, centre in (("i", 0, top), ("i1", 0, top), ("i2", 90, top), ("r", 45, top),
-                                   ("f2", 0, top), ("f1", 180, (0, 0, 0))):
+    for key, direction, centre in (("f2", 0, top), ("f1", 180, (0, 0, 0))):
         if key in v:
             a = direction * d
             dims.append(Dimension(key, centre, (centre[0] + out * math.cos(a), centre[1] + out * math.sin(a),
                                                 centre[2]), leader=True))
+    points = dimension_points(dims) + list(box)
+    box = (tuple(min(p[i] for p in points) for i in range(3)), tuple(max(p[i] for p in points) for i in range(3)))
     return box, dims
 
 

@@ -133,8 +133,13 @@ def scheme(keys, oblong):
         Dimension("D", (-R, 0, -p - 0.5 * m), (R, 0, -p - 0.5 * m)),
         Dimension("p", (0, -R - 0.5 * m, -p), (0, -R - 0.5 * m, 0)),
         Dimension("H", (0, e - a / 2 - 0.5 * m, v), (H, e - a / 2 - 0.5 * m, v)),
-        Dimension("a", (H, e - a / 2, v), (H, e + a / 2, v)),
-        Dimension("b", (H + 0.3 * m, e, v - b / 2), (H + 0.3 * m, e, v + b / 2)),
+        # The top's size across the pipe, its value apart from the middle
+        # where b, drawn beside the top, would meet it.
+        Dimension("a", (H, e - a / 2, v), (H, e + a / 2, v), label_at=(H, e, v - 0.8 * m)),
+        # Beside the top, with extension lines, clear of the size a across it.
+        Dimension("b", (H, e + a / 2 + 0.4 * m, v - b / 2), (H, e + a / 2 + 0.4 * m, v + b / 2),
+                  ext=[((H, e, v - b / 2), (H, e + a / 2 + 0.5 * m, v - b / 2)),
+                       ((H, e, v + b / 2), (H, e + a / 2 + 0.5 * m, v + b / 2))]),
         Dimension("l", (R, e + w / 2 + 0.3 * m, -l / 2), (R, e + w / 2 + 0.3 * m, l / 2)),
         Dimension("w", (R, e - w / 2, -l / 2 - 0.3 * m), (R, e + w / 2, -l / 2 - 0.3 * m)),
         Dimension("t", (0, -R, L - p), (-0.5 * m, -R - m, L - p + 0.5 * m), leader=True),

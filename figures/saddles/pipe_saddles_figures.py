@@ -13,7 +13,8 @@ import copy
 import math
 
 from branch_on_body_options import branch_on_body_options
-from figdata import ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, filler, greater_zero
+from figdata import (ANGLE, INTEGER, LENGTH, THICKNESS, Condition, Dimension, Field, Figure, arc_dimension, filler,
+                     greater_zero)
 from saddle_fields import PIPE_DIAMETER, PIPE_DIAMETER_WALL, PIPE_LENGTH, PIPE_WALL
 
 
@@ -129,9 +130,12 @@ def top_on_pipe_scheme(v, keys, shift, foot_x):
         Dimension("D", (-R, 0, -p - 0.5 * m), (R, 0, -p - 0.5 * m)),
         Dimension("p", (0, -R - 0.5 * m, -p), (0, -R - 0.5 * m, 0)),
         Dimension(d, (H, -r, z0), (H, r, z0)),
-        Dimension(shift_key, (H + 0.5 * m, 0, 0), (H + 0.5 * m, 0, z0)),
+        # The shift of the top along the pipe, its value apart below the
+        # top where its wall's leader and diameter meet.
+        Dimension(shift_key, (H + 0.5 * m, 0, 0), (H + 0.5 * m, 0, z0), label_at=(H + 0.5 * m, -r - 0.5 * m, z0 / 2),
+                  ext=[((H, 0, 0), (H + 0.6 * m, 0, 0)), ((H, 0, z0), (H + 0.6 * m, 0, z0))]),
         Dimension(along, (foot_x, -w / 2 - 0.5 * m, -l / 2), (foot_x, -w / 2 - 0.5 * m, l / 2)),
-        Dimension(across, (foot_x, -w / 2, -l / 2 - 0.5 * m), (foot_x, w / 2, -l / 2 - 0.5 * m)),
+        Dimension(across, (foot_x, -w / 2, l / 2 + 0.5 * m), (foot_x, w / 2, l / 2 + 0.5 * m)),
         Dimension(height, (0, R + 0.5 * m, 0), (H, R + 0.5 * m, 0)),
         Dimension(top_wall, (H, r, z0), (H + m, r + 0.5 * m, z0), leader=True),
         Dimension(pipe_wall, (R, 0, L - p), (R + m, 0, L - p + 0.5 * m), leader=True),
@@ -274,9 +278,13 @@ def special_scheme():
         Dimension("p", (0, -R - 0.5 * m, -p), (0, -R - 0.5 * m, 0)),
         Dimension("d", (top[0] - r * math.cos(a), 0, top[2] + r * math.sin(a)),
                   (top[0] + r * math.cos(a), 0, top[2] - r * math.sin(a))),
-        Dimension("H", (0, 0, 0), top),
+        # The height along the top's axis, beside the branch (the length of
+        # its lower piece runs along the same line), with extension lines.
+        Dimension("H", (0, -r - 0.4 * m, 0), (top[0], -r - 0.4 * m, top[2]),
+                  ext=[((0, 0, 0), (0, -r - 0.5 * m, 0)), (top, (top[0], -r - 0.5 * m, top[2]))]),
         Dimension("l", (R, 0, knee[2] - v["l"] * math.cos(b)), knee),
-        Dimension("alpha", top, (top[0] + 0.5 * m, 0, top[2] + 0.5 * m), leader=True),
+        # The top's angle to the vertical: an arc about the pipe's centre.
+        arc_dimension("alpha", (0, 0, 0), (0, 0, 0.5 * H), (0.5 * top[0], 0, 0.5 * top[2])),
         Dimension("beta", knee, (knee[0] + 0.5 * m, 0, knee[2] - 0.5 * m), leader=True),
         Dimension("t", top, (top[0] + m, 0.5 * m, top[2]), leader=True),
         Dimension("T", (R, 0, L - p), (R + m, 0, L - p + 0.5 * m), leader=True),

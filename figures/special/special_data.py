@@ -153,6 +153,11 @@ def dished_head():
         Dimension("t", (0, h, H - e), (0.4 * m, h + m, H - e + 0.5 * m), leader=True),
         Dimension("a", (0, 0, -e), (0.5 * m, -m, -e - m), leader=True),
     ]
+    # The count of gores: out of the middle of the gore facing the viewer,
+    # on the knuckle.
+    phi = 2 * math.pi * (round(-0.125 * v["n"] - 0.5) + 0.5) / v["n"]
+    gore = ((h - 0.3 * r) * math.cos(phi), (h - 0.3 * r) * math.sin(phi), -0.7 * r)
+    dims.append(Dimension("n", gore, (gore[0] + 0.6 * m, gore[1] - 0.6 * m, gore[2] - 0.2 * m), leader=True))
     return Figure("090000", "dished head of flat gores", params, conditions, dished_head_options(), box, dims,
                   view=(0.8, -1.0, 0.45), up=(0.0, 0.0, 1.0))
 
@@ -215,7 +220,9 @@ def three_part(code, back_inclined):
         Dimension("f", (0, hl, 0), (0, hl - v["f"], 0)),
     ]
     if back_inclined:
-        dims.append(Dimension("g", (0, -hl, 0), (0, -hl + v["g"], 0)))
+        # Beside the round end's diameter, which runs along the same edge.
+        dims.append(Dimension("g", (0.5 * hw, -hl, 0), (0.5 * hw, -hl + v["g"], 0),
+                              ext=[((0, -hl + v["g"], 0), (0.6 * hw, -hl + v["g"], 0))]))
     title = "three-part form, " + ("both faces inclined" if back_inclined else "back face vertical")
     return Figure(code, title, params, conditions, three_part_options(), box, dims,
                   view=(0.6, 1.0, 0.45), up=(0.0, 0.0, 1.0))
@@ -271,7 +278,7 @@ def flight(code, tapered):
     ]
     if tapered:
         dims.append(Dimension("Di0", (-ri0, 0, -P / 2 - 0.5 * m), (ri0, 0, -P / 2 - 0.5 * m)))
-        dims.append(Dimension("Di1", (-ri1, 0, P / 2 + m), (ri1, 0, P / 2 + m)))
+        dims.append(Dimension("Di1", (-ri1, 0, P / 2 + 1.4 * m), (ri1, 0, P / 2 + 1.4 * m)))
     else:
         dims.append(Dimension("Di", (-ri0, 0, -P / 2 - 0.5 * m), (ri0, 0, -P / 2 - 0.5 * m)))
     title = "helical flight, " + ("inner diameter changing" if tapered else "constant diameters")

@@ -200,21 +200,15 @@ const ContractRow* FindRow(const char* code) {
     return nullptr;
 }
 
-// Where a figure's scheme departs from the rules every other keeps.
-struct SchemeDeparture {
-    double metalShare = 0.05;     // the least share of the scheme drawn in metal
-    bool labelledCount = false;   // a count (an integer parameter) carries a label
-};
-// By figure code: the bend branch is drawn in outline, with its count of
-// full segments labelled.
-const std::map<std::string, SchemeDeparture> kSchemeDepartures = {
-    {"110000", {.metalShare = 0.01, .labelledCount = true}},
-};
+// The least share of a scheme drawn in metal, by figure code where a
+// figure's departs from the others' 5%: the bend branch is drawn in
+// outline.
+const std::map<std::string, double> kMetalShares = {{"110000", 0.01}};
 
 // The file names the figure's own scheme, an 8-bit bitmap with its colour
 // table that shows the figure in shaded metal and its dimension lines;
-// every drawn parameter (a length or the thickness) has its label inside
-// it, and no other has one.
+// every drawn parameter (a length, an angle, the thickness or a count) has
+// its label inside it, and no other has one.
 TEST_P(Contract, SchemeShowsTheFigureAndCarriesTheLabels) {
     ASSERT_NO_FATAL_FAILURE(Read());
     ExpectBitmapPath(input, GetParam().code);
@@ -223,14 +217,13 @@ TEST_P(Contract, SchemeShowsTheFigureAndCarriesTheLabels) {
     EXPECT_EQ(bmp.U32(14), 40u);  // the info header, 8 bits a pixel, the full colour table
     EXPECT_EQ(bmp.header[28], 8);
     EXPECT_EQ(bmp.U32(46), 256u);
-    const auto departure = kSchemeDepartures.find(GetParam().code);
-    const SchemeDeparture rules = departure == kSchemeDepartures.end() ? SchemeDeparture{} : departure->second;
-    ExpectFigureAndDimensionLines(bmp, rules.metalShare);
-    ExpectLabelsInside(input, bmp, rules.labelledCount);
+    const auto share = kMetalShares.find(GetParam().code);
+    ExpectFigureAndDimensionLines(bmp, share == kMetalShares.end() ? 0.05 : share->second);
+    ExpectLabelsInside(input, bmp);
 }
 
-TEST(ContractRows, SchemeDeparturesAreFigures) {
-    for (const auto& [code, departure] : kSchemeDepartures) EXPECT_NE(FindRow(code.c_str()), nullptr) << code;
+TEST(ContractRows, MetalSharesAreOfFigures) {
+    for (const auto& [code, share] : kMetalShares) EXPECT_NE(FindRow(code.c_str()), nullptr) << code;
 }
 
 // The German translation translates every parameter and option name and

@@ -227,17 +227,16 @@ inline void ExpectFigureAndDimensionLines(const SchemeBitmap& bmp, double metalS
     EXPECT_GT(std::count(px.begin(), px.end(), 251), 100);
 }
 
-// Every drawn parameter (a length or the thickness) has its label inside
-// the scheme and the others have none; with `labelledCount`, a count (an
-// integer parameter) may have one inside too.
-inline void ExpectLabelsInside(const fw::CalcInput& input, const SchemeBitmap& bmp, bool labelledCount = false) {
+// Every drawn parameter (a length, an angle, the thickness or a count) has
+// its label inside the scheme, and the others (choices, unread positions)
+// have none.
+inline void ExpectLabelsInside(const fw::CalcInput& input, const SchemeBitmap& bmp) {
     for (int k = 0; k < input.parameterCount; ++k) {
         const fw::ParameterRecord& p = input.parameters[k];
         SCOPED_TRACE(Utf8(p.name));
-        const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM;
-        const bool labelled = p.labelX != 0 || p.labelY != 0;
-        if (!(labelledCount && p.fieldType == fw::INTEGER)) EXPECT_EQ(labelled, drawn);
-        if (!labelled) continue;
+        const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM || p.fieldType == fw::INTEGER;
+        EXPECT_EQ(p.labelX != 0 || p.labelY != 0, drawn);
+        if (!drawn) continue;
         EXPECT_GT(p.labelX, 0);
         EXPECT_LT(p.labelX, bmp.width);
         EXPECT_GT(p.labelY, 0);
@@ -255,6 +254,26 @@ inline void ExpectEveryTextTranslated(const fw::CalcInput& input) {
     for (int k = 0; k < input.optionCount; ++k) EXPECT_TRUE(translated(input.options[k].name)) << k;
     for (int k = 0; k < input.conditionCount; ++k)
         EXPECT_TRUE(translated(input.conditions[k].text)) << Utf8(input.conditions[k].text);
+
+    // Every choice a list shows comes from the translation as the host
+    // reads it: the host's own listing terms and the figure's own terms alike.
+    ASSERT_EQ(host::ReadTranslationFile(platform::FromUtf8(GermanTranslationPath()), nullptr), 1);
+    auto choicesShown = [](const char16_t* choices) {
+        std::u16string text(platform::TextView(choices));
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find(u'|', start);
+            if (end == std::u16string::npos) end = text.size();
+            std::u16string piece = text.substr(start, end - start);
+            if (piece.empty()) break;
+            std::u16string shown = piece;
+            EXPECT_EQ(host::TranslateListingTerm(shown), 1) << platform::ToUtf8(piece) << " stays " << platform::ToUtf8(shown);
+            start = end + 1;
+        }
+    };
+    for (int k = 0; k < input.parameterCount; ++k)
+        if (input.parameters[k].choices) choicesShown(input.parameters[k].choices);
+    for (int k = 0; k < input.optionCount; ++k)
+        if (input.options[k].choices) choicesShown(input.options[k].choices);
 }
 
 // Reads the German translation into the records, as the host does.

@@ -1,7 +1,8 @@
 // The option cases of the figure snapshot: each names options and parameters
 // by their English names, so one list serves every family; a case whose
 // names a figure lacks is left out for it.  The snapshot and the tests that
-// walk every plug-in through the same cases share this list.
+// walk every plug-in through the same cases (cut crossings, DXF readers)
+// share this list.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,19 @@ void Assign(Record& r, double v) {
         case fw::PRCINTG: r.intValue = int32_t(v); break;
         default: r.value = v; break;
     }
+}
+
+// Whether the figure of `in` has any of the case's names (the defaults
+// apply to every figure).
+inline bool CaseApplies(const fw::CalcInput& in, const Case& c) {
+    if (c.settings.empty()) return true;
+    for (const Setting& s : c.settings) {
+        for (int k = 0; k < in.optionCount; ++k)
+            if (NameOf(in.options[k].name) == s.name && in.options[k].fieldType != fw::NOFIELD) return true;
+        for (int k = 0; k < in.parameterCount; ++k)
+            if (NameOf(in.parameters[k].name) == s.name && in.parameters[k].fieldType != fw::NOFIELD) return true;
+    }
+    return false;
 }
 
 // Applies the case's settings the figure has; false when it has none of them.

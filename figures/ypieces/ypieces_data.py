@@ -261,7 +261,7 @@ def scheme(code, v):
                 Dimension("L2", (0, 0, v["h"] + r), (v["L2"], 0, v["h"] + r)),
                 Dimension("h", (r + 40, 0, 0), (r + 40, 0, v["h"])),
                 Dimension("D", (-r, 0, 0), (r, 0, 0)),
-                Dimension("t", (0, -r, 0.5 * v["h"]), (60, -r - 40, 0.4 * v["h"]), leader=True)]
+                Dimension("t", (0, -r, 0.5 * v["h"]), (60, -r - 140, 0.4 * v["h"]), leader=True)]
     elif code == "060100":
         r, e = v["D"] / 2, v["H"] - v["l"]
         box = ((-v["s"] / 2 - r, -r, -v["l"]), (v["s"] / 2 + r, r, e + r))
@@ -269,7 +269,7 @@ def scheme(code, v):
                 Dimension("H", (v["s"] / 2 + r, 0, -v["l"]), (v["s"] / 2 + r, 0, e)),
                 Dimension("l", (-r - 40, 0, -v["l"]), (-r - 40, 0, 0)),
                 Dimension("D", (-r, 0, -v["l"]), (r, 0, -v["l"])),
-                Dimension("t", (0, -r, -v["l"] / 2), (60, -r - 40, -0.6 * v["l"]), leader=True)]
+                Dimension("t", (0, -r, -v["l"] / 2), (60, -r - 140, -0.6 * v["l"]), leader=True)]
     elif code == "060110":
         r = v["D"] / 2
         p1, p2 = math.radians(v["phi1"]), math.radians(v["phi2"])
@@ -289,7 +289,7 @@ def scheme(code, v):
                 Dimension("H", (v["s"] / 2 + r1, 0, 0), (v["s"] / 2 + r1, 0, v["H"])),
                 Dimension("D1", (v["s"] / 2 - r1, 0, v["H"] + 0.5 * r1), (v["s"] / 2 + r1, 0, v["H"] + 0.5 * r1)),
                 Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
-                Dimension("t", (0, -r0, 0), (50, -r0 - 40, 0.1 * v["H"]), leader=True)]
+                Dimension("t", (0, -r0, 0), (0.6 * r0, -r0 - 40, 0.35 * v["H"]), leader=True)]
     elif code in ("061100", "062100"):
         r0, r1, r2 = v["D0"] / 2, v["D1"] / 2, v["D2"] / 2
         top = max(v["H1"] + r1, v["H2"] + r2)
@@ -301,7 +301,7 @@ def scheme(code, v):
                 Dimension("D1", (-v["a1"] - r1, 0, v["H1"] + 0.5 * r1), (-v["a1"] + r1, 0, v["H1"] + 0.5 * r1)),
                 Dimension("D2", (v["a2"] - r2, 0, v["H2"] + 0.5 * r2), (v["a2"] + r2, 0, v["H2"] + 0.5 * r2)),
                 Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
-                Dimension("t", (0, -r0, 0), (50, -r0 - 40, 0.1 * v["H1"]), leader=True)]
+                Dimension("t", (0, -r0, 0), (50, -r0 - 140, 0.1 * v["H1"]), leader=True)]
     else:
         # 063 and 064: origin at the junction, knees or top ends at height h.
         d1 = v["D1"]
@@ -324,9 +324,9 @@ def scheme(code, v):
             dims += [Dimension("D2", (s2 - r2, 0, v["h"] - 0.6 * r2), (s2 + r2, 0, v["h"] - 0.6 * r2)),
                      Dimension("L1", (-s2, 0, v["h"] + 0.8 * r1), (-s2 - v["L1"], 0, v["h"] + 0.8 * r1)),
                      Dimension("L2", (s2, 0, v["h"] + 0.8 * r2), (s2 + v["L2"], 0, v["h"] + 0.8 * r2)),
-                     Dimension("beta1", (-s2, 0, v["h"]), (-s2 - 0.2 * v["L1"], 0, v["h"] + 1.2 * v["L1"]),
+                     Dimension("beta1", (-s2, 0, v["h"]), (-s2 + 0.3 * v["L1"], 0, v["h"] + 1.4 * v["L1"]),
                                leader=True),
-                     Dimension("beta2", (s2, 0, v["h"]), (s2 + 0.6 * v["L2"], 0, v["h"] - 0.2 * v["L2"]),
+                     Dimension("beta2", (s2, 0, v["h"]), (s2 - 0.3 * v["L2"], 0, v["h"] + 1.4 * v["L2"]),
                                leader=True)]
     # A margin round the figure for the labels.
     lo, hi = box

@@ -213,6 +213,27 @@ TEST(PieceEdges, SectorRingsOverlapTheirNeighboursByTwo) {
     EXPECT_TRUE(SamePoints(o.Points1(), Arc(inner, 90, 30, 5), 1e-9));
 }
 
+// The innermost ring reaches 1.1 inside the nearest vertex, and where a
+// chord of the inner edge passes inside that (30 degree steps: 50 cos 15
+// from the apex), 1.1 inside the chord; the outer rings stay as they were.
+TEST(PieceEdges, TheInnermostRingReachesInsideTheInnerEdgesChords) {
+    const struct {
+        int points;
+        double inner;
+    } cases[] = {{9, 48.9}, {5, 50 * std::cos(15 * kDeg) - 1.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        ConeDevelopment d(c.points, 5);
+        Outputs o;
+        ASSERT_EQ(BuildBlankPieceEdges(d.edge1.items, c.points, 0, d.edge2.items, 5, 1, &o.out1, &o.count1,
+                                       &o.out2, &o.count2, 0, 3, 0, 2),
+                  1);
+        for (int i = 0; i < o.count1; ++i) EXPECT_NEAR(std::hypot(o.out1[i].x, o.out1[i].y), c.inner, 1e-9);
+        for (int i = 0; i < o.count2; ++i)
+            EXPECT_NEAR(std::hypot(o.out2[i].x, o.out2[i].y), 49.9 + (100.1 - 49.9) / 3 + 1, 1e-9);
+    }
+}
+
 TEST(PieceEdges, BoxCellsAndIndexChecks) {
     Chain edge1{{0, 0}, {50, 0}, {100, 0}};
     Chain edge2{{0, 20}, {80, 20}, {20, 40}, {120, 40}};

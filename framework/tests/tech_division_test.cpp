@@ -300,6 +300,45 @@ TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
     FreeTechSheet(&learnt);
 }
 
+// A development whose top edge ends just across the cut at x = 50, in the
+// left piece, and whose right side is the right piece's side too: the
+// right piece keeps its whole outline at every tolerance, for the sheet and
+// for a part of the same shape.
+TEST(ClipSheetToPiece, AnOutlineJustAcrossTheCutOrAlongThePieceStaysClosed) {
+    for (double across : {1e-4, 2e-3, 8e-3}) {
+        for (double t : {1e-4, 1e-3, 5e-3}) {
+            SCOPED_TRACE("across " + std::to_string(across) + " t " + std::to_string(t));
+            TechSheet source{};
+            source.kind = kKindCut;
+            source.elementClass = kClassOuterCut;
+            source.goodSide = kGoodSideRight;
+            TechPart* part = AppendPart(&source);
+            ASSERT_NE(part, nullptr);
+            part->kind = kKindCut;
+            part->elementClass = kClassOuterCut;
+            const XY outline[] = {{0, 0}, {100, 0}, {100, 20}, {50 - across, 19}, {0, 20}, {0, 0}};
+            for (const XY& p : outline) {
+                AppendVertexXY(source.outline, p.x, p.y);
+                AppendVertexXY(source.parts.items[0].outline, p.x, p.y);
+            }
+            Chain edge1{{50, -1}, {100, -1}};
+            Chain edge2{{100, 21}, {50, 21}};
+            TechSheet piece{};
+            ClipSheetToPiece(edge1.items, 2, 0, edge2.items, 2, 0, &source, &piece, t);
+            // From x = 50 to 100, under the top edge.
+            const double top = 19 + across / (50 + across);
+            const double area = 50 * (20 + top) / 2;
+            EXPECT_NEAR(std::fabs(SignedArea(piece.outline.items, piece.outline.count, 0)), area, 1e-6);
+            ASSERT_EQ(piece.parts.count, 1);
+            const List<ContourVertex>& partOutline = piece.parts.items[0].outline;
+            EXPECT_NEAR(std::fabs(SignedArea(partOutline.items, partOutline.count, 0)), area, 1e-6);
+            EXPECT_EQ(piece.contours.count, 0);
+            FreeTechSheet(&piece);
+            FreeTechSheet(&source);
+        }
+    }
+}
+
 TEST(ClipSheetToPiece, EmptyOrNullPieceEdges) {
     Development d;
     TechSheet piece{};

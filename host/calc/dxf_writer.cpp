@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +10,11 @@
 #include <cstring>
 #include <vector>
 #include <numbers>
-#include <type_traits>
 
 #include "fixed_text.h"
 #include "numbers.h"
 #include "parallel.h"
-#include "record_tree.h"
+#include "process_info.h"
 
 namespace host {
 namespace {
@@ -54,10 +54,9 @@ constexpr HeaderPair kHeader[] = {
     {"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", "     1"},
     {"  0", "LAYER"}, {"  2", "0"}, {" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"},
     {"  0", "ENDTAB"},
-    {"  0", "TABLE"}, {"  2", "APPID"}, {"  5", "143"}, {"100", "AcDbSymbolTable"},
-    {" 70", "     3"},
-    {"  0", "APPID"}, {"  5", "15E"}, {"100", "AcDbSymbolTableRecord"},
-    {"100", "AcDbRegAppTableRecord"}, {"  2", "BLECHKONSTRUKTION"}, {" 70", "     0"},
+    // R12 tables: no handles ($HANDLING is not set) and no subclass markers.
+    {"  0", "TABLE"}, {"  2", "APPID"}, {" 70", "     3"},
+    {"  0", "APPID"}, {"  2", "BLECHKONSTRUKTION"}, {" 70", "     0"},
     {"  0", "ENDTAB"},
     {"  0", "ENDSEC"},
     {"  0", "SECTION"}, {"  2", "BLOCKS"},
@@ -67,7 +66,7 @@ constexpr HeaderPair kHeader[] = {
     {"  0", "ENDSEC"},
     {"  0", "SECTION"}, {"  2", "ENTITIES"},
 };
-static_assert(sizeof kHeader / sizeof kHeader[0] == 94);
+static_assert(sizeof kHeader / sizeof kHeader[0] == 89);
 
 // printf's "%.*f" in the C locale.
 std::string Fixed(double v, int precision) {
@@ -75,43 +74,15 @@ std::string Fixed(double v, int precision) {
     return std::string(text, WriteFixed(v, precision, text));
 }
 
-// About the length of the text of sheets [begin, end): a LINE per vertex and
-// a LINE with its bend-angle TEXT per straight line, at the usual length of
-// their numbers.  Only a hint for the room reserved.
-constexpr size_t kPerVertex = 110, kPerLine = 330;
-
-size_t SheetsDxfEstimate(const fw::TechResult& tech, int begin, int end) {
-    size_t vertices = 0, lines = 0;
-    auto add = [&]<class T>(const fw::List<T>& list) {
-        if constexpr (std::is_same_v<T, fw::ContourVertex>) vertices += size_t(std::max(list.count, 0));
-        if constexpr (std::is_same_v<T, fw::LineRecord>) lines += size_t(std::max(list.count, 0));
-        return true;
-    };
-    for (int s = begin; tech.sheets.items && s < end; ++s) fw::AllLeafLists(tech.sheets.items[s], add);
-    return kPerVertex * vertices + kPerLine * lines;
-}
-
-// The entities of sheets [begin, end), kind by kind in the file's order.
+// The kinds in the order of the file.
 constexpr int kKindOrder[] = {5, 4, 2, 3, 1};
-using KindTexts = std::array<std::string, std::size(kKindOrder)>;
 
-KindTexts SheetsDxf(const fw::TechResult& tech, const DxfSettings& settings, int begin, int end) {
-    KindTexts texts;
-    // The cut kind holds most of a sheet's entities.
-    const size_t estimate = SheetsDxfEstimate(tech, begin, end);
-    for (size_t k = 0; k < texts.size(); ++k) {
-        DxfWriter w(settings);
-        w.Reserve(kKindOrder[k] == fw::kKindCut ? estimate : estimate / 8);
-        for (int i = begin; i < end; ++i) w.WriteDxfSheet(tech.sheets.items[i], kKindOrder[k]);
-        texts[k] = w.TakeText();
-    }
-    return texts;
+// Where a kind comes in the file; -1 for a kind that is not written.
+int KindSlot(int kind) {
+    for (size_t i = 0; i < std::size(kKindOrder); ++i)
+        if (kKindOrder[i] == kind) return int(i);
+    return -1;
 }
-
-// Sheets a thread writes at the least.
-constexpr int64_t kSheetsPerWriter = 64;
-// Lines of an annotation group a thread writes at the least.
-constexpr int64_t kLinesPerWriter = 16384;
 
 // A marking method outside 1..6 is used as 1.
 int MarkingLayer(int method) { return method >= 1 && method <= 6 ? method : 1; }
@@ -125,26 +96,57 @@ char* Put(char* p, std::string_view part) {
 
 }  // namespace
 
-void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
-    // One append for the usual short pair, four for a long text.
-    char pair[128];
-    const size_t n = code.size() + value.size() + 2 * end.size();
-    if (n > sizeof pair) {
-        out_.append(code).append(end).append(value).append(end);
+void DxfWriter::Emit(const char* text, size_t n) {
+    switch (mode_) {
+    case Mode::kText: out_.append(text, n); return;
+    case Mode::kCount: counted_ += n; return;
+    case Mode::kPlace:
+        if (n > size_t(end_ - cursor_)) {
+            overflow_ = true;
+            return;
+        }
+        std::memcpy(cursor_, text, n);
+        cursor_ += n;
         return;
     }
-    out_.append(pair, size_t(Put(Put(Put(Put(pair, code), end), value), end) - pair));
+}
+
+void DxfWriter::Pair(std::string_view code, std::string_view value, std::string_view end) {
+    // One piece for the usual short pair, four for a long text.
+    char pair[128];
+    const size_t n = code.size() + value.size() + 2 * end.size();
+    if (mode_ == Mode::kCount) {
+        counted_ += n;
+        return;
+    }
+    if (mode_ == Mode::kPlace && n <= size_t(end_ - cursor_)) {
+        cursor_ = Put(Put(Put(Put(cursor_, code), end), value), end);
+        return;
+    }
+    if (n > sizeof pair) {
+        for (const std::string_view part : {code, end, value, end}) Emit(part.data(), part.size());
+        return;
+    }
+    Emit(pair, size_t(Put(Put(Put(Put(pair, code), end), value), end) - pair));
 }
 
 void DxfWriter::FixedPair(std::string_view code, double v, int precision, std::string_view end) {
     // The code and the line ends of a pair are a few characters.
     char pair[kFixedTextRoom + 32];
+    if (mode_ == Mode::kCount) {
+        counted_ += code.size() + 2 * end.size() + FixedLength(v, precision);
+        return;
+    }
+    if (mode_ == Mode::kPlace && code.size() + 2 * end.size() + kFixedTextRoom <= size_t(end_ - cursor_)) {
+        cursor_ = Put(WriteFixed(v, precision, Put(Put(cursor_, code), end)), end);
+        return;
+    }
     if (code.size() + 2 * end.size() > 32) {
         Pair(code, Fixed(v, precision), end);
         return;
     }
     char* p = WriteFixed(v, precision, Put(Put(pair, code), end));
-    out_.append(pair, size_t(Put(p, end) - pair));
+    Emit(pair, size_t(Put(p, end) - pair));
 }
 
 void DxfWriter::CoordPair(std::string_view code, double v) {
@@ -221,11 +223,12 @@ void DxfWriter::WriteDxf3DFace(const fw::DrawingTriangle& t) {
     Pair("  0", "3DFACE");
     Pair("  8", "0");
     const fw::Point3* corners[4] = {&t.a, &t.b, &t.c, &t.c};
+    static constexpr std::string_view kCodes[4][3] = {
+        {" 10", " 20", " 30"}, {" 11", " 21", " 31"}, {" 12", " 22", " 32"}, {" 13", " 23", " 33"}};
     for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i);
-        Pair(" 1" + n, Fixed(corners[i]->x, 6));
-        Pair(" 2" + n, Fixed(corners[i]->y, 6));
-        Pair(" 3" + n, Fixed(corners[i]->z, 6));
+        FixedPair(kCodes[i][0], corners[i]->x, 6);
+        FixedPair(kCodes[i][1], corners[i]->y, 6);
+        FixedPair(kCodes[i][2], corners[i]->z, 6);
     }
     Pair(" 70", "8");
 }
@@ -242,7 +245,12 @@ void DxfWriter::WriteStopPoints(const fw::ContourVertex& v) {
 
 void DxfWriter::WriteOutline(const fw::List<fw::ContourVertex>& outline, int kind) {
     if (outline.count <= 0 || !outline.items) return;
-    for (int i = 1; i < outline.count; ++i) {
+    WriteOutlineLines(outline, kind, 1, outline.count);
+}
+
+void DxfWriter::WriteOutlineLines(const fw::List<fw::ContourVertex>& outline, int kind, int64_t begin,
+                                  int64_t end) {
+    for (int64_t i = std::max<int64_t>(begin, 1); i < end; ++i) {
         WriteDxfLine(outline.items[i - 1], outline.items[i], kind);
         WriteStopPoints(outline.items[i]);
     }
@@ -268,23 +276,11 @@ void DxfWriter::WriteDxfPart(const fw::TechPart& part, int kind) {
 
 void DxfWriter::WriteDxfAnnotationGroup(const fw::AnnotationGroup& group, int kind) {
     if (group.lines.count <= 0 || !group.lines.items || group.kind != kind) return;
-    const int64_t count = group.lines.count;
-    if (count < 2 * kLinesPerWriter) {
-        for (int64_t i = 0; i < count; ++i) WriteAnnotationLine(group.lines.items[i], kind);
-        return;
-    }
-    // The lines of a large group (many bend lines) are written in ranges
-    // side by side, their texts then taken in turn.
-    std::vector<std::string> parts = fw::PartsInOrder(count, kLinesPerWriter, 0, [&](int64_t begin, int64_t end) {
-        DxfWriter w(settings_);
-        w.Reserve(kPerLine * size_t(end - begin));
-        for (int64_t i = begin; i < end; ++i) w.WriteAnnotationLine(group.lines.items[i], kind);
-        return w.TakeText();
-    });
-    for (std::string& text : parts) {
-        out_ += text;
-        std::string().swap(text);
-    }
+    WriteAnnotationLines(group, kind, 0, group.lines.count);
+}
+
+void DxfWriter::WriteAnnotationLines(const fw::AnnotationGroup& group, int kind, int64_t begin, int64_t end) {
+    for (int64_t i = begin; i < end; ++i) WriteAnnotationLine(group.lines.items[i], kind);
 }
 
 void DxfWriter::WriteAnnotationLine(const fw::LineRecord& line, int kind) {
@@ -295,37 +291,59 @@ void DxfWriter::WriteAnnotationLine(const fw::LineRecord& line, int kind) {
             std::atan2(line.end.y - line.start.y, line.end.x - line.start.x) * 180.0 / std::numbers::pi;
         if (!std::isfinite(degrees)) degrees = 0;  // a line with broken coordinates
         const double height = settings_.inch ? 2.0 / kMmPerInch : 2.0;
+        char value[kFixedTextRoom];
+        const std::string_view text(value, size_t(WriteFixed(line.value, 1, value) - value));
         // Whole degrees, truncated toward zero.
-        WriteDxfText(middle, Fixed(line.value, 1), height, double(int(degrees)), kind);
+        WriteDxfText(middle, text, height, double(int(degrees)), kind);
     }
 }
 
+namespace {
+
+// The vertices [first, last) a contour's middle lines end at: a cut contour
+// of undefined good side has its first line as lead-in and, from four
+// vertices on, its last one as lead-out.
+std::pair<int64_t, int64_t> ContourMiddle(const fw::Contour& contour) {
+    const int n = contour.vertices.count;
+    const bool cut = contour.kind == fw::kKindCut;
+    const bool undefined = contour.goodSide != fw::kGoodSideRight && contour.goodSide != fw::kGoodSideLeft;
+    if (cut && undefined && n >= 3) return {2, n >= 4 ? n - 1 : n};
+    return {1, n};
+}
+
+}  // namespace
+
 void DxfWriter::WriteDxfContour(const fw::Contour& contour, int kind) {
     const int n = contour.vertices.count;
+    if (n <= 0 || !contour.vertices.items || contour.kind != kind) return;
+    const auto [first, last] = ContourMiddle(contour);
+    WriteContourPart(contour, kind, first, last, true, true);
+}
+
+void DxfWriter::WriteContourPart(const fw::Contour& contour, int kind, int64_t begin, int64_t end, bool head,
+                                 bool tail) {
+    const int n = contour.vertices.count;
     const fw::ContourVertex* v = contour.vertices.items;
-    if (n <= 0 || !v || contour.kind != kind) return;
     const bool cut = kind == fw::kKindCut;
     const int g = contour.goodSide;
     const bool right = g == fw::kGoodSideRight;
     const bool left = g == fw::kGoodSideLeft;
     const bool undefined = !right && !left;
 
-    if (cut && right) WriteDxfMarker(v[0], kLayerStart);
-    if (cut && left) WriteDxfMarker(v[0], kLayerEnd);
-    int first = 1;
-    int last = n;
-    if (cut && undefined && n >= 3) {
-        WriteDxfLine(v[0], v[1], kLayerStart);
-        first = 2;
-        if (n >= 4) last = n - 1;
+    if (head) {
+        if (cut && right) WriteDxfMarker(v[0], kLayerStart);
+        if (cut && left) WriteDxfMarker(v[0], kLayerEnd);
+        if (cut && undefined && n >= 3) WriteDxfLine(v[0], v[1], kLayerStart);
     }
-    for (int i = first; i < last; ++i) {
+    for (int64_t i = begin; i < end; ++i) {
         WriteDxfLine(v[i - 1], v[i], kind);
         WriteStopPoints(v[i]);
     }
-    if (cut && undefined && n >= 4) WriteDxfLine(v[n - 2], v[n - 1], kLayerEnd);
-    if (cut && right) WriteDxfMarker(v[n - 1], kLayerEnd);
-    if (cut && left) WriteDxfMarker(v[n - 1], kLayerStart);
+    if (tail) {
+        if (cut && undefined && n >= 4) WriteDxfLine(v[n - 2], v[n - 1], kLayerEnd);
+        if (cut && right) WriteDxfMarker(v[n - 1], kLayerEnd);
+        if (cut && left) WriteDxfMarker(v[n - 1], kLayerStart);
+    }
 }
 
 void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
@@ -341,47 +359,267 @@ void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
     WriteDxfText({0, 0}, text, settings_.inch ? 1.0 / kMmPerInch : 1.0, 0, kLayerThickness);
 }
 
-std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
-                          const fw::CalcInput* thickness) {
-    // The sheets are written in ranges side by side, each range kind by
-    // kind; the file then takes every range's text of a kind in turn.
-    const int sheets = tech.sheets.items ? std::max(tech.sheets.count, 0) : 0;
-    std::vector<KindTexts> ranges = fw::PartsInOrder(sheets, kSheetsPerWriter, 0, [&](int64_t begin, int64_t end) {
-        return SheetsDxf(tech, settings, int(begin), int(end));
-    });
-    DxfWriter tail(settings);
-    if (thickness) tail.WriteDxfThickness(*thickness);
-    tail.WriteDxfEnd();
+// The technology drawing as a list of segments, each a range of one
+// element's entities, in the order of the file: kind by kind, each kind's
+// elements in the order of the sheets.  A small file is written by one
+// writer going through the segments.  A large one is written in two passes
+// over tasks of consecutive segments side by side: the first counts each
+// task's bytes, the second writes each task into its place in the file,
+// which is made once at its full length.  Every byte is the one a single
+// writer writes.
+class DxfLayout {
+public:
+    DxfLayout(const fw::TechResult& tech, const DxfSettings& settings);
+    std::string Text(const fw::CalcInput* thickness) const;
 
-    DxfWriter w(settings);
-    w.WriteDxfHeader();
-    size_t length = w.Text().size() + tail.Text().size();
-    for (const KindTexts& texts : ranges)
-        for (const std::string& t : texts) length += t.size();
-    std::string text = w.TakeText();
-    text.reserve(length);
-    for (size_t k = 0; k < std::size(kKindOrder); ++k)
-        for (KindTexts& texts : ranges) {
-            text += texts[k];
-            std::string().swap(texts[k]);  // its room is not needed again
+    // The entities of a long element's segment, at most.
+    static constexpr int64_t kSegmentEntities = 4096;
+    // Below this many entities one writer writes the file.
+    static constexpr int64_t kLayoutEntities = 32768;
+
+    // Tasks of consecutive segments of at least kTaskEntities entities (but
+    // for the last), segment i holding entities(i): task t is segments
+    // [starts[t], starts[t + 1]).
+    template <class Entities>
+    static std::vector<size_t> Tasks(size_t segments, const Entities& entities);
+    // The text of `head`, the tasks [0, tasks) and `tail`: each task's bytes
+    // counted, then written in its place by write(writer, task) side by
+    // side; empty when a task's bytes differed between the passes.
+    template <class WriteTask>
+    static std::string Placed(const DxfSettings& settings, const std::string& head, const std::string& tail,
+                              int64_t tasks, const WriteTask& write);
+
+private:
+    enum class Type : uint8_t { kOutline, kGroup, kContour };
+    struct Segment {
+        Type type;
+        bool head, tail;
+        int32_t kind;
+        const void* element;
+        int64_t begin, end;
+    };
+    // The entities of a task, at least (but for the last).
+    static constexpr int64_t kTaskEntities = 8192;
+    // The bytes of the text a thread makes resident, at least.
+    static constexpr int64_t kResidentBytes = int64_t(4) << 20;
+
+    void Add(Type type, int kind, const void* element, int64_t first, int64_t last, bool ends);
+    void AddOutline(const fw::List<fw::ContourVertex>& outline, int kind);
+    void AddGroups(const fw::List<fw::AnnotationGroup>& groups);
+    void AddContours(const fw::List<fw::Contour>& contours);
+    void Write(DxfWriter& w, const Segment& s) const;
+    std::string Serial(const fw::CalcInput* thickness) const;
+
+    const DxfSettings& settings_;
+    std::vector<Segment> byKind_[std::size(kKindOrder)];
+    int64_t entities_ = 0;
+};
+
+DxfLayout::DxfLayout(const fw::TechResult& tech, const DxfSettings& settings) : settings_(settings) {
+    const int sheets = tech.sheets.items ? std::max(tech.sheets.count, 0) : 0;
+    for (int i = 0; i < sheets; ++i) {
+        const fw::TechSheet& sheet = tech.sheets.items[i];
+        AddOutline(sheet.outline, sheet.kind);
+        for (int p = 0; p < sheet.parts.count && sheet.parts.items; ++p) {
+            const fw::TechPart& part = sheet.parts.items[p];
+            AddOutline(part.outline, part.kind);
+            AddGroups(part.annotationGroups);
+            AddContours(part.contours);
         }
-    text += tail.Text();
+        AddGroups(sheet.annotationGroups);
+        AddContours(sheet.contours);
+    }
+}
+
+// The entities of [first, last) in segments of at most kSegmentEntities;
+// with `ends` the first takes the element's head and the last its tail (a
+// single segment when the range is empty).
+void DxfLayout::Add(Type type, int kind, const void* element, int64_t first, int64_t last, bool ends) {
+    const int slot = KindSlot(kind);
+    if (slot < 0) return;
+    std::vector<Segment>& segments = byKind_[slot];
+    if (last <= first) {
+        if (ends) segments.push_back({type, true, true, kind, element, first, first});
+        entities_ += 1;
+        return;
+    }
+    for (int64_t b = first; b < last; b += kSegmentEntities) {
+        const int64_t e = std::min(last, b + kSegmentEntities);
+        segments.push_back({type, ends && b == first, ends && e == last, kind, element, b, e});
+    }
+    entities_ += last - first + 1;
+}
+
+void DxfLayout::AddOutline(const fw::List<fw::ContourVertex>& outline, int kind) {
+    if (outline.count > 1 && outline.items) Add(Type::kOutline, kind, &outline, 1, outline.count, false);
+}
+
+void DxfLayout::AddGroups(const fw::List<fw::AnnotationGroup>& groups) {
+    for (int i = 0; i < groups.count && groups.items; ++i) {
+        const fw::AnnotationGroup& g = groups.items[i];
+        if (g.lines.count > 0 && g.lines.items) Add(Type::kGroup, g.kind, &g, 0, g.lines.count, false);
+    }
+}
+
+void DxfLayout::AddContours(const fw::List<fw::Contour>& contours) {
+    for (int i = 0; i < contours.count && contours.items; ++i) {
+        const fw::Contour& c = contours.items[i];
+        if (c.vertices.count <= 0 || !c.vertices.items) continue;
+        const auto [first, last] = ContourMiddle(c);
+        Add(Type::kContour, c.kind, &c, first, last, true);
+    }
+}
+
+void DxfLayout::Write(DxfWriter& w, const Segment& s) const {
+    switch (s.type) {
+    case Type::kOutline:
+        w.WriteOutlineLines(*static_cast<const fw::List<fw::ContourVertex>*>(s.element), s.kind, s.begin, s.end);
+        return;
+    case Type::kGroup:
+        w.WriteAnnotationLines(*static_cast<const fw::AnnotationGroup*>(s.element), s.kind, s.begin, s.end);
+        return;
+    case Type::kContour:
+        w.WriteContourPart(*static_cast<const fw::Contour*>(s.element), s.kind, s.begin, s.end, s.head, s.tail);
+        return;
+    }
+}
+
+std::string DxfLayout::Serial(const fw::CalcInput* thickness) const {
+    DxfWriter w(settings_);
+    w.WriteDxfHeader();
+    for (const std::vector<Segment>& segments : byKind_)
+        for (const Segment& s : segments) Write(w, s);
+    if (thickness) w.WriteDxfThickness(*thickness);
+    w.WriteDxfEnd();
+    return w.TakeText();
+}
+
+template <class Entities>
+std::vector<size_t> DxfLayout::Tasks(size_t segments, const Entities& entities) {
+    std::vector<size_t> starts{0};
+    int64_t sum = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        sum += entities(i);
+        if (sum >= kTaskEntities && i + 1 < segments) {
+            starts.push_back(i + 1);
+            sum = 0;
+        }
+    }
+    starts.push_back(segments);
+    return starts;
+}
+
+template <class WriteTask>
+std::string DxfLayout::Placed(const DxfSettings& settings, const std::string& head, const std::string& tail,
+                              int64_t tasks, const WriteTask& write) {
+    // The first pass: each task's bytes, then where each begins.
+    std::vector<size_t> offsets(size_t(tasks) + 1, 0);
+    fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
+        for (int64_t t = begin; t < end; ++t) {
+            DxfWriter w(settings, DxfWriter::Mode::kCount, nullptr, nullptr);
+            write(w, t);
+            offsets[size_t(t) + 1] = w.counted_;
+        }
+    });
+    offsets[0] = head.size();
+    for (size_t t = 1; t < offsets.size(); ++t) offsets[t] += offsets[t - 1];
+
+    // The second pass: each task in its place.
+    const size_t length = offsets.back() + tail.size();
+    std::string text;
+    text.reserve(length);
+    // The text's fresh pages are made resident side by side before it is
+    // cleared to its length and written.
+    fw::ForRanges(int64_t(length), kResidentBytes, [&](int64_t begin, int64_t end) {
+        platform::MakeResident(text.data() + begin, size_t(end - begin));
+    });
+    text.resize(length);
+    char* const base = text.data();
+    std::memcpy(base, head.data(), head.size());
+    std::memcpy(base + offsets.back(), tail.data(), tail.size());
+    std::atomic<bool> misplaced = false;
+    fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
+        for (int64_t t = begin; t < end; ++t) {
+            char* const to = base + offsets[size_t(t) + 1];
+            DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
+            write(w, t);
+            if (w.overflow_ || w.cursor_ != to) misplaced = true;
+        }
+    });
+    if (misplaced) return {};
     return text;
 }
 
+std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
+    if (entities_ < kLayoutEntities || fw::MostThreads() < 2) return Serial(thickness);
+    std::vector<const Segment*> segments;
+    for (const std::vector<Segment>& kind : byKind_)
+        for (const Segment& s : kind) segments.push_back(&s);
+    const std::vector<size_t> starts =
+        Tasks(segments.size(), [&](size_t i) { return segments[i]->end - segments[i]->begin + 1; });
+    DxfWriter head(settings_);
+    head.WriteDxfHeader();
+    DxfWriter tail(settings_);
+    if (thickness) tail.WriteDxfThickness(*thickness);
+    tail.WriteDxfEnd();
+    std::string text = Placed(settings_, head.Text(), tail.Text(), int64_t(starts.size()) - 1,
+                              [&](DxfWriter& w, int64_t t) {
+                                  for (size_t i = starts[size_t(t)]; i < starts[size_t(t) + 1]; ++i)
+                                      Write(w, *segments[i]);
+                              });
+    // Both passes write the same bytes; should a task ever differ, the file
+    // is written again by one writer.
+    if (text.empty()) return Serial(thickness);
+    return text;
+}
+
+std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
+                          const fw::CalcInput* thickness) {
+    return DxfLayout(tech, settings).Text(thickness);
+}
+
 std::string SpaceDxf(const fw::SpaceDrawing& drawing) {
-    DxfWriter w(DxfSettings{});
-    w.WriteDxfHeader();
+    const DxfSettings settings;
+    // The faces' triangles in ranges of at most kSegmentEntities.
+    struct Range {
+        const fw::DrawingTriangle* triangles;
+        int64_t count;
+    };
+    std::vector<Range> ranges;
+    int64_t triangles = 0;
     for (int b = 0; b < drawing.bodies.count && drawing.bodies.items; ++b) {
         const fw::DrawingBody& body = drawing.bodies.items[b];
         for (int f = 0; f < body.faces.count && body.faces.items; ++f) {
             const fw::DrawingFace& face = body.faces.items[f];
-            for (int t = 0; t < face.triangles.count && face.triangles.items; ++t)
-                w.WriteDxf3DFace(face.triangles.items[t]);
+            if (face.triangles.count <= 0 || !face.triangles.items) continue;
+            for (int64_t t = 0; t < face.triangles.count; t += DxfLayout::kSegmentEntities)
+                ranges.push_back({face.triangles.items + t,
+                                  std::min<int64_t>(DxfLayout::kSegmentEntities, face.triangles.count - t)});
+            triangles += face.triangles.count;
         }
     }
-    w.WriteDxfEnd();
-    return w.TakeText();
+    const auto serial = [&] {
+        DxfWriter w(settings);
+        w.WriteDxfHeader();
+        for (const Range& r : ranges)
+            for (int64_t t = 0; t < r.count; ++t) w.WriteDxf3DFace(r.triangles[t]);
+        w.WriteDxfEnd();
+        return w.TakeText();
+    };
+    if (triangles < DxfLayout::kLayoutEntities || fw::MostThreads() < 2) return serial();
+    const std::vector<size_t> starts = DxfLayout::Tasks(ranges.size(), [&](size_t i) { return ranges[i].count; });
+    DxfWriter head(settings);
+    head.WriteDxfHeader();
+    DxfWriter tail(settings);
+    tail.WriteDxfEnd();
+    std::string text = DxfLayout::Placed(settings, head.Text(), tail.Text(), int64_t(starts.size()) - 1,
+                                         [&](DxfWriter& w, int64_t task) {
+                                             for (size_t i = starts[size_t(task)]; i < starts[size_t(task) + 1]; ++i)
+                                                 for (int64_t t = 0; t < ranges[i].count; ++t)
+                                                     w.WriteDxf3DFace(ranges[i].triangles[t]);
+                                         });
+    if (text.empty()) return serial();
+    return text;
 }
 
 }  // namespace host

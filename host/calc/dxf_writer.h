@@ -7,6 +7,8 @@
 // millimetres.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +70,25 @@ public:
     void Reserve(size_t bytes) { out_.reserve(out_.size() + bytes); }
 
 private:
+    // The text of a large file is written in two passes over ranges of its
+    // entities side by side: the first only counts each range's bytes, the
+    // second writes each range into its place in the file (DxfLayout in the
+    // writer's source).
+    friend class DxfLayout;
+    enum class Mode { kText, kCount, kPlace };
+    DxfWriter(const DxfSettings& settings, Mode mode, char* begin, char* end)
+        : settings_(settings), mode_(mode), cursor_(begin), end_(end) {}
+    // Adds n characters to the text, the count or the place.
+    void Emit(const char* text, size_t n);
+
+    // Ranges of an element's entities, as the writers of whole elements
+    // write them: the lines ending at vertices [begin, end) of an outline,
+    // the lines [begin, end) of a group, the middle lines ending at vertices
+    // [begin, end) of a contour, with its start (`head`) and end (`tail`).
+    void WriteOutlineLines(const fw::List<fw::ContourVertex>& outline, int kind, int64_t begin, int64_t end);
+    void WriteAnnotationLines(const fw::AnnotationGroup& group, int kind, int64_t begin, int64_t end);
+    void WriteContourPart(const fw::Contour& contour, int kind, int64_t begin, int64_t end, bool head, bool tail);
+
     void Pair(std::string_view code, std::string_view value, std::string_view end = "\r\n");
     void LayerLine(int layer);
     // An outline as LINEs on `kind`, each followed by the stop points of its
@@ -83,11 +104,17 @@ private:
 
     DxfSettings settings_;
     std::string out_;
+    Mode mode_ = Mode::kText;
+    size_t counted_ = 0;        // kCount: the bytes so far
+    char* cursor_ = nullptr;    // kPlace: where the next byte goes, up to end_
+    char* end_ = nullptr;
+    bool overflow_ = false;     // kPlace: a byte found no room
 };
 
 // The technology drawing: header, every sheet's elements of the kinds 5, 4,
 // 2, 3 and 1 in this order, the thickness text when `thickness` is given
-// (the hand-over file), end.
+// (the hand-over file), end.  A large drawing is written on several threads,
+// byte for byte as one writer going through it writes it.
 std::string TechnologyDxf(const fw::TechResult& tech, const DxfSettings& settings,
                           const fw::CalcInput* thickness);
 // The 3D drawing: header, one 3DFACE per triangle, end.

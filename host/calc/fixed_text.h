@@ -15,4 +15,7 @@ constexpr std::size_t kFixedTextRoom = 400;
 // which has room for kFixedTextRoom characters, and returns the end.
 char* WriteFixed(double v, int precision, char* out);
 
+// The number of characters WriteFixed writes for v.
+std::size_t FixedLength(double v, int precision);
+
 }  // namespace host

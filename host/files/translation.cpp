@@ -61,6 +61,9 @@ constexpr std::size_t kFirstMarkingTerm = 19;  // "Powder Marking", method 1
 
 std::u16string interfaceSlots[kInterfaceCount];
 std::u16string listingSlots[kListingCount];
+// The last file read whole: the choices of the figures carry terms of their
+// own besides the 39 ("middle", "cut"), which it translates as well.
+TranslationDocument choiceTerms;
 
 std::u16string Kept(std::u16string text, std::size_t chars) {
     if (text.size() > chars) text.resize(chars);
@@ -218,6 +221,7 @@ int ReadTranslationFile(const std::u16string& fileName, fw::CalcInput* input) {
     for (std::size_t i = 0; i < kInterfaceCount; ++i) interfaceSlots[i] = kInterfaceTerms[i].english;
     TranslationDocument doc;
     if (!doc.Load(fileName)) return 0;
+    choiceTerms = doc;
     if (input) {
         for (int i = 0; input->parameters && i < input->parameterCount; ++i)
             Translate(doc, input->parameters[i].name, kNameChars);
@@ -270,15 +274,21 @@ int TranslateListingTerm(std::u16string& text) {
                 text = listingSlots[i];
                 replaced = 1;
             }
-            break;
+            return replaced;
         }
     }
-    return replaced;
+    // A figure's own choice term, translated by the file read last.
+    if (text.empty()) return replaced;
+    auto [found, translation] = choiceTerms.LookupTranslation(text);
+    if (!found) return replaced;
+    text = Kept(translation, kSlotChars - 1);
+    return 1;
 }
 
 void ClearTranslatedTerms() {
     for (auto& s : interfaceSlots) s.clear();
     for (auto& s : listingSlots) s.clear();
+    choiceTerms = TranslationDocument{};
 }
 
 }  // namespace host

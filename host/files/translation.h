@@ -63,7 +63,8 @@ int ReadTranslationFile(const std::u16string& fileName, fw::CalcInput* input);
 int LoadInterfaceString(std::u16string& text, int id);
 
 // First the marking method names (MarkingMethodName), then the translation
-// of a listing term.  1 when the text was replaced.
+// of a listing term; a choice term that is none of the 39 is looked up in
+// the translation file read last.  1 when the text was replaced.
 int TranslateListingTerm(std::u16string& text);
 // "Punch Marking" and "Powder Marking" become the names of the command
 // line's punch and powder marking methods.  1 when the text was one of them.

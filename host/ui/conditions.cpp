@@ -6,7 +6,12 @@
 #include "icons.h"
 #include "notes.h"
 #include "ui_text.h"
+#include "numbers.h"
+#include "plugin_input.h"
+#include "value_rules.h"
 #include "widgets_common.h"
+
+#include <cmath>
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -54,7 +59,34 @@ bool GetConditionsHelpPath(const QString& programFolder, const QString& translat
     return true;
 }
 
+namespace {
+constexpr int kIdOutOfCalculation = 10133;
+
+QString RangeBound(double v) {
+    return QString::fromStdString(platform::FormatC(v == std::trunc(v) && std::fabs(v) < 1e15 ? "%.0f" : "%g", v));
+}
+
+// The note on one record's value, shown in the list's unit.
+template <typename R>
+void NoteOutOfRange(const R& r, int unitSystem, QStringList& notes) {
+    if (r.value >= -fw::kValueLimit && r.value <= fw::kValueLimit) return;
+    const double factor = ConversionFactor(unitSystem, r.fieldType, FromRecord(r.unit));
+    const double limit = fw::kValueLimit / factor;
+    notes << views::FilledText(kIdOutOfCalculation, {FromRecord(r.name), FormatShort(r.value / factor),
+                                                    RangeBound(-limit), RangeBound(limit)});
+}
+}  // namespace
+
+QStringList OutOfRangeNotes(const fw::CalcInput& in) {
+    QStringList notes;
+    const int units = UnitSystem(in);
+    for (int i = 0; in.parameters && i < in.parameterCount; ++i) NoteOutOfRange(in.parameters[i], units, notes);
+    for (int i = 0; in.options && i < in.optionCount; ++i) NoteOutOfRange(in.options[i], units, notes);
+    return notes;
+}
+
 QString FailedConditionsNote(const fw::CalcInput& in) {
+    if (const QStringList range = OutOfRangeNotes(in); !range.isEmpty()) return range.front();
     int failing = 0;
     QString first;
     for (int i = 0; in.conditions && i < in.conditionCount; ++i) {
@@ -90,20 +122,36 @@ CErrorsListCtrl::~CErrorsListCtrl() {
 
 void CErrorsListCtrl::SetRowImage(QTreeWidgetItem* item, int image) {
     item->setData(0, Qt::UserRole, image);
-    item->setIcon(0, ResourceIcon(1101 + image));
+    item->setIcon(0, image >= 0 ? ResourceIcon(1101 + image) : QIcon());
+}
+
+int CErrorsListCtrl::PutRangeRows() {
+    for (; rangeRows_ > 0; --rangeRows_) delete takeTopLevelItem(0);
+    auto* app = TheApp();
+    if (!app) return 0;
+    const QStringList notes = OutOfRangeNotes(app->Input());
+    for (const QString& note : notes) {
+        auto* item = new QTreeWidgetItem(QStringList{note});
+        item->setToolTip(0, note);
+        SetRowImage(item, ConditionImage(0, 0));
+        insertTopLevelItem(rangeRows_++, item);
+    }
+    return rangeRows_;
 }
 
 void CErrorsListCtrl::FillList() {
     clear();
+    rangeRows_ = 0;
     auto* app = TheApp();
     if (!app) return;
     const fw::CalcInput& in = app->Input();
+    const bool judged = PutRangeRows() == 0;
     if (!in.conditions) return;
     for (int i = 0; i < in.conditionCount; ++i) {
         const QString text = FromRecord(in.conditions[i].text);
         auto* item = new QTreeWidgetItem(QStringList{text});
         item->setToolTip(0, text);
-        SetRowImage(item, ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext));
+        SetRowImage(item, judged ? ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext) : -1);
         addTopLevelItem(item);
     }
 }
@@ -112,9 +160,11 @@ void CErrorsListCtrl::RefreshIcons() {
     auto* app = TheApp();
     if (!app) return;
     const fw::CalcInput& in = app->Input();
+    const bool judged = PutRangeRows() == 0;
     if (!in.conditions) return;
-    for (int i = 0; i < in.conditionCount && i < topLevelItemCount(); ++i)
-        SetRowImage(topLevelItem(i), ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext));
+    for (int i = 0; i < in.conditionCount && rangeRows_ + i < topLevelItemCount(); ++i)
+        SetRowImage(topLevelItem(rangeRows_ + i),
+                    judged ? ConditionImage(in.conditions[i].ok, in.conditions[i].helpContext) : -1);
 }
 
 int CErrorsListCtrl::RowImage(int row) const {
@@ -130,7 +180,8 @@ void CErrorsListCtrl::ShowHelpOfRow(int row) {
                                app->settings.translationFileName, &path))
         return;
     const fw::CalcInput& in = app->Input();
-    if (!in.conditions || row >= in.conditionCount) return;
+    row -= rangeRows_;  // the rows of values out of range have no help
+    if (!in.conditions || row < 0 || row >= in.conditionCount) return;
     const int context = in.conditions[row].helpContext;
     if (context == 0) return;
     platform::Current<platform::HelpPopup>().ShowContextPopup(path.toStdString(), context);

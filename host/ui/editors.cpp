@@ -155,26 +155,35 @@ void CInPlaceEditDlg::accept() {
         const RecordFields r = Record(TheApp()->Input(), list_->Kind(), record_);
         if (kind_ == EditorKind::Listing) {
             *r.choiceIndex = combo_->currentIndex();
+            views::ClearStatusNote(list_);
         } else {
             // An unchanged text keeps the stored value (the shown text is
             // rounded); a text that does not read whole as a number leaves
             // the value as it was rather than storing a truncated number.
             const QString text = edit_->text().left(511);
+            QString note;
             if (text != initialText_) {
-                bool read = false;
+                // The note names the kept value as the list shows it.
+                const QString kept = ValueColumnText(r, unitSystem_);
                 if (kind_ == EditorKind::Decimal) {
                     double v;
-                    read = ParseDecimal(text, &v, Factor());
-                    if (read) *r.value = v;
+                    if (ParseDecimal(text, &v, Factor())) *r.value = v;
+                    else note = views::NotANumberNote(text, kept);
                 } else {
                     int v;
-                    read = ParseInteger(text, &v);
-                    if (read) *r.intValue = v;
+                    const CountRange range = CountRangeOf(r);
+                    if (!ParseInteger(text, &v)) note = views::NotANumberNote(text, kept);
+                    else if (v < range.lowest || v > range.highest)
+                        note = views::OutOfRangeNote(text, FormatInt(range.lowest), FormatInt(range.highest), kept);
+                    else *r.intValue = v;
                 }
-                // The editor closes as always; the status bar tells what
-                // was kept, so that nobody believes the text was taken.
-                if (!read) views::ShowStatusNote(list_, views::NotANumberNote(text, initialText_));
             }
+            // The editor closes as always; the status bar tells what was
+            // kept, so that nobody believes the text was taken, and an
+            // accepted edit takes an earlier note away.
+            refused_ = !note.isEmpty();
+            if (refused_) views::ShowStatusNote(list_, note);
+            else views::ClearStatusNote(list_);
             if (ForParameters()) ShowStoredValue();
         }
     }

@@ -25,6 +25,9 @@ public:
     int DoModal() { return exec(); }
     int Row() const { return row_; }
     int RecordIndex() const { return record_; }
+    // True when the confirmed text was refused and the value kept (the
+    // status bar says why).
+    bool Refused() const { return refused_; }
 
 protected:
     CInPlaceEditDlg(CValueListCtrl* list, EditorKind kind);
@@ -49,6 +52,7 @@ private:
     QLineEdit* edit_ = nullptr;
     QComboBox* combo_ = nullptr;
     bool closing_ = false;
+    bool refused_ = false;
 };
 
 // One class per list and kind of value.

@@ -216,6 +216,8 @@ void CSplittedFrameTwo::LayoutViews() {
 void CSplittedFrameTwo::ShowView(int command) {
     auto* app = TheApp();
     if (!app) return;
+    // A note told of what the last view showed.
+    views::ClearStatusNote(this);
     if (command == 2001 || command == 2002 || command == 2003)
         if (app->sheetsTree) app->sheetsTree->ClearWorksheetTree();
     QWidget* shown = nullptr;

@@ -150,6 +150,7 @@ void CValueListCtrl::EditRecord(int row, int k, EditorKind kind) {
     auto* app = TheApp();
     std::unique_ptr<CInPlaceEditDlg> dlg = CInPlaceEditDlg::Create(this, kind);
     if (dlg->DoModal() != QDialog::Accepted) return;
+    const bool refused = dlg->Refused();
     fw::CalcInput& in = app->Input();
     const RecordFields r = Record(in, kind_, k);
     SetValueText(row, ValueColumnText(r, UnitSystem(in)));
@@ -162,7 +163,9 @@ void CValueListCtrl::EditRecord(int row, int k, EditorKind kind) {
         if (other) other->FillList();
         SelectFirstRowWithId(r.id);
     }
-    app->MarkViewsForRecalculation();
+    // A refused text changed nothing: the views keep what they show (and
+    // no calculation takes the note away at once).
+    if (!refused) app->MarkViewsForRecalculation();
     app->RunConditionCheck();
 }
 

@@ -1,5 +1,6 @@
 #include "value_rules.h"
 
+#include "plugin_input.h"
 #include "ui_text.h"
 
 #include <QList>
@@ -219,6 +220,11 @@ QString ValueColumnText(const RecordFields& r, int unitSystem) {
     if (IsIntegerType(r.fieldType)) return FormatInt(*r.intValue);
     if (IsListingType(r.fieldType)) return ChoiceText(*r.choiceIndex, r.choices);
     return {};
+}
+
+CountRange CountRangeOf(const RecordFields& r) {
+    if (r.roleCode == 4 || r.roleCode == -4) return {INT_MIN, INT_MAX};
+    return {0, fw::kMaxLoopCount};
 }
 
 void CopyToLinked(fw::CalcInput& in, ListKind kind, int k) {

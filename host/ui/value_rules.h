@@ -48,6 +48,17 @@ bool ParseDecimal(const QString& text, double* value, double factor = 1.0);
 // Reads a whole integer text; false when it is not one int.
 bool ParseInteger(const QString& text, int* value);
 
+// The values an integer record takes: a count of divisions, segments,
+// lines, rows or pieces lies in 0 .. fw::kMaxLoopCount (beyond it the
+// plug-ins would not calculate it as shown); the unit system option is not
+// typed and takes any value.
+struct CountRange {
+    int lowest;
+    int highest;
+};
+struct RecordFields;
+CountRange CountRangeOf(const RecordFields& r);
+
 // The fields of a parameter or an option that the lists and editors use.
 struct RecordFields {
     QString name;

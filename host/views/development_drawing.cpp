@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -106,6 +107,7 @@ void DevelopmentDrawing::Begin(QPainter&) {
     pen_ = QPen(Qt::black, 1);
     pen_.setCosmetic(true);
     textColour_ = QColor(Qt::black);
+    angleLabels_.clear();
 }
 
 void DevelopmentDrawing::SelectKindPen(QPainter& painter, int kind, bool marked) {
@@ -137,8 +139,100 @@ void DevelopmentDrawing::DrawVertexChain(QPainter& painter, const fw::ContourVer
         if (pointMarkerMode != 2 || vertices[i].flags != 0) DrawVertexMarker(painter, vertices[i], false);
 }
 
+namespace {
+
+// The height of the angle labels' font in logical units (3.5 mm) and how far
+// the top of a label lies beside its line.
+constexpr int kAngleFontSize = 350;
+constexpr double kAngleLabelLift = 180.0;
+
+// Whether two convex quadrilaterals overlap (touching edges do not count):
+// no edge normal of either separates them.
+bool QuadsOverlap(const QPolygonF& a, const QPolygonF& b) {
+    for (const QPolygonF* p : {&a, &b}) {
+        for (int i = 0; i < 4; ++i) {
+            const QPointF e = (*p)[(i + 1) % 4] - (*p)[i];
+            const QPointF axis(-e.y(), e.x());
+            double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+            for (const QPointF& q : a) {
+                const double d = QPointF::dotProduct(q, axis);
+                a0 = std::min(a0, d), a1 = std::max(a1, d);
+            }
+            for (const QPointF& q : b) {
+                const double d = QPointF::dotProduct(q, axis);
+                b0 = std::min(b0, d), b1 = std::max(b1, d);
+            }
+            const double tolerance = 1e-9 * (std::fabs(a1) + std::fabs(b1) + 1);
+            if (a1 <= b0 + tolerance || b1 <= a0 + tolerance) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const AngleLabel& DevelopmentDrawing::PlaceAngleLabel(const fw::LineRecord& line, const fw::LineRecord* group,
+                                                      int count, double width, double height) {
+    // A line drawn again in the same pass (the marked one) keeps its place.
+    for (const AngleLabel& placed : angleLabels_)
+        if (placed.line == &line) return placed;
+    const QPointF p1 = Map(line.start.x, line.start.y);
+    const QPointF p2 = Map(line.end.x, line.end.y);
+    // The fan's apex: the end the other lines of the group come nearest to.
+    // Labels move from the middle away from it, where the lines spread.
+    double nearStart = 1e300, nearEnd = 1e300;
+    for (int i = 0; i < count; ++i) {
+        if (&group[i] == &line) continue;
+        for (const fw::ContourVertex* v : {&group[i].start, &group[i].end}) {
+            nearStart = std::min(nearStart, std::hypot(v->x - line.start.x, v->y - line.start.y));
+            nearEnd = std::min(nearEnd, std::hypot(v->x - line.end.x, v->y - line.end.y));
+        }
+    }
+    const bool apexAtStart = nearStart < 0.5 * nearEnd, apexAtEnd = nearEnd < 0.5 * nearStart;
+    const QPointF from = apexAtEnd ? p2 : p1, to = apexAtEnd ? p1 : p2;
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+
+    AngleLabel label;
+    label.line = &line;
+    // Upright: the text runs to the right, or upwards on a vertical line.
+    double a = std::atan2(p2.y() - p1.y(), p2.x() - p1.x());
+    const double c0 = std::cos(a);
+    if (c0 < -1e-9 || (std::fabs(c0) <= 1e-9 && std::sin(a) < 0)) a += a > 0 ? -M_PI : M_PI;
+    label.angle = a * 180.0 / M_PI;
+    const QPointF d(std::cos(a), std::sin(a)), n(-std::sin(a), std::cos(a));
+
+    std::vector<double> places = {0.5, 0.62, 0.74, 0.86};
+    if (!apexAtStart && !apexAtEnd) places = {0.5, 0.62, 0.38, 0.74, 0.26, 0.86, 0.14};
+    for (size_t k = 0; k < places.size(); ++k) {
+        const double t = places[k];
+        // Beyond the middle, a label must stay on its line.
+        if (k > 0 && (t * length < width / 2 || (1 - t) * length < width / 2)) continue;
+        const QPointF centre = from + t * along;
+        const QPointF corner = centre - (width / 2) * d + kAngleLabelLift * n;
+        QPolygonF box({corner, corner + width * d, corner + width * d - height * n, corner - height * n});
+        bool free = true;
+        for (const AngleLabel& other : angleLabels_)
+            if (other.shown && QuadsOverlap(other.box, box)) {
+                free = false;
+                break;
+            }
+        if (free) {
+            label.box = box;
+            label.shown = true;
+            break;
+        }
+    }
+    angleLabels_.push_back(label);
+    return angleLabels_.back();
+}
+
 void DevelopmentDrawing::DrawLineRecords(QPainter& painter, const fw::LineRecord* lines, int count) {
     if (!CanMap() || !lines || count <= 0) return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kAngleFontSize);
+    font.setWeight(QFont::Normal);
+    const QFontMetricsF metrics(font);
     for (int i = 0; i < count; ++i) {
         const fw::LineRecord& line = lines[i];
         const QPoint p1 = Map(line.start.x, line.start.y);
@@ -147,25 +241,24 @@ void DevelopmentDrawing::DrawLineRecords(QPainter& painter, const fw::LineRecord
         painter.drawLine(p1, p2);
         if (std::fabs(line.value) < 0.1 || lineDetailMode == 1) continue;
 
-        const double a = std::atan2(line.end.y - line.start.y, line.end.x - line.start.x);
-        const int escapement = static_cast<int>(-a * 1800.0 / M_PI);  // tenths of a degree
-        const QPoint origin((p1.x() + p2.x()) / 2 - static_cast<int>(std::sin(a) * 180.0),
-                            (p1.y() + p2.y()) / 2 + static_cast<int>(std::cos(a) * 180.0));
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(350);
-        font.setWeight(QFont::Normal);
+        // The value beside its line, upright; a label that finds no free
+        // place along its line is left out (the printed bend-line table
+        // lists every value).
+        const QString text = QString::fromStdString(platform::FormatC("%.1f", line.value));
+        const AngleLabel& label = PlaceAngleLabel(line, lines, count, metrics.horizontalAdvance(text), metrics.height());
+        if (!label.shown) continue;
+        const double a = label.angle * M_PI / 180.0;
+        const QPointF corner = label.box[0];
         painter.save();
         painter.setFont(font);
         painter.setPen(textColour_);
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
-        // The label's top-left corner sits at the origin; the text runs at
-        // the escapement, counter-clockwise, upright in the y-up mapping.
-        painter.translate(origin);
-        painter.scale(1, -1);
-        painter.rotate(-escapement / 10.0);
-        const QString text = QString::fromStdString(platform::FormatC("%.1f", line.value));
-        painter.drawText(QPoint(0, QFontMetrics(font).ascent()), text);
+        // Text x along the label's direction, text y down from its top
+        // (away from the left side of that direction).
+        painter.setTransform(QTransform(std::cos(a), std::sin(a), std::sin(a), -std::cos(a), corner.x(), corner.y()),
+                             true);
+        painter.drawText(QPointF(0, metrics.ascent()), text);
         painter.restore();
     }
     if (lineDetailMode == 1) return;

@@ -7,9 +7,11 @@
 
 #include <QColor>
 #include <QPen>
+#include <QPolygonF>
 #include <QRect>
 
 #include <array>
+#include <vector>
 
 #include "records.h"
 
@@ -62,6 +64,17 @@ void SetMetricMapping(QPainter& painter);
 // A device rectangle (pixels, y down) in logical units.
 LogicalRect DeviceToLogical(const QPaintDevice& device, const QRect& deviceRect);
 
+// A bend-angle label as a drawing pass placed it: its line, its box (four
+// logical corners) and the direction its text runs in, in degrees
+// counter-clockwise in the y-up mapping; `shown` is false for a label left
+// out because every place along its line was taken.
+struct AngleLabel {
+    const fw::LineRecord* line = nullptr;
+    QPolygonF box;
+    double angle = 0;
+    bool shown = false;
+};
+
 class DevelopmentDrawing {
 public:
     DevelopmentDrawing();
@@ -110,10 +123,18 @@ public:
     // Draws the element of `path` in the marked style.
     void DrawSelection(QPainter& painter, const fw::TechResult& result, const TechPath& path);
 
+    // The angle labels of the current drawing pass, in drawing order.
+    const std::vector<AngleLabel>& AngleLabels() const { return angleLabels_; }
+
 private:
     QPen MakePen(const QPainter& painter, const KindStyle& style) const;
+    // Where the label of `line` goes: upright, beside its line, at the
+    // first place along the line that no label of this pass covers.
+    const AngleLabel& PlaceAngleLabel(const fw::LineRecord& line, const fw::LineRecord* group, int count,
+                                      double width, double height);
     QPen pen_;
     QColor textColour_;
+    std::vector<AngleLabel> angleLabels_;
 };
 
 }  // namespace views

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "calc_calls.h"
+#include "notes.h"
 #include "calc_globals.h"
 #include "trackball.h"
 
@@ -101,6 +102,8 @@ void CFigureViewCtrl::RecalculateFigureView(int step) {
         return;  // nothing drawn; the flag stays and the next paint tries again
     }
     ++recalculations_;
+    // A note told of the values before this calculation.
+    ClearStatusNote(this);
     emit Recalculated();
     DrawFigureView(step);
     setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "calc_calls.h"
+#include "notes.h"
 #include "calc_globals.h"
 
 namespace views {
@@ -31,6 +32,8 @@ void CFoldedViewCtrl::DrawDevelopment() {
         ++recalculations_;
         FitDrawingRect();
         if (result_) drawing_.TakeExtents(*result_);
+        // A note told of the values before this calculation.
+        ClearStatusNote(this);
         emit Recalculated();
     }
     update();

@@ -4,12 +4,18 @@
 #include <QStatusTipEvent>
 #include <QWidget>
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "numbers.h"
 #include "string_table.h"
 
 namespace views {
 
 namespace {
 constexpr int kIdNotANumber = 10131;
+constexpr int kIdOutOfRange = 10132;
 }  // namespace
 
 QString FilledText(int id, const QStringList& words) {
@@ -34,8 +40,30 @@ void ShowStatusNote(QWidget* from, const QString& text) {
     QCoreApplication::sendEvent(from->window(), &tip);
 }
 
+void ClearStatusNote(QWidget* from) { ShowStatusNote(from, QString()); }
+
 QString NotANumberNote(const QString& typed, const QString& kept) {
     return FilledText(kIdNotANumber, {typed, kept});
 }
+
+QString OutOfRangeNote(const QString& typed, const QString& lowest, const QString& highest,
+                       const QString& kept) {
+    return FilledText(kIdOutOfRange, {typed, lowest, highest, kept});
+}
+
+bool ReadWholeDecimal(const QString& text, double* value) {
+    std::string s = text.trimmed().toStdString();
+    for (char& c : s)
+        if (c == ',') c = '.';
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    if (s.empty()) return false;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+QString Fixed3(double v) { return QString::fromStdString(platform::FormatC("%.3f", v)); }
 
 }  // namespace views

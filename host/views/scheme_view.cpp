@@ -109,37 +109,64 @@ QString CShemesViewCtrl::LabelText(int index) const {
     return {};
 }
 
+double CShemesViewCtrl::Scale() const {
+    if (!bitmap_ || !palette_) return 1.0;
+    const QImage& image = bitmap_->Image();
+    if (image.width() <= 0 || image.height() <= 0 || width() <= 0 || height() <= 0) return 1.0;
+    return std::min(double(width()) / image.width(), double(height()) / image.height());
+}
+
 QPoint CShemesViewCtrl::Origin() const {
     if (!bitmap_ || !palette_) return {};
     const QImage& image = bitmap_->Image();
-    return {(width() - image.width()) / 2, (height() - image.height()) / 2};
+    const double s = Scale();
+    return {T((width() - s * image.width()) / 2), T((height() - s * image.height()) / 2)};
+}
+
+QRect CShemesViewCtrl::SchemeRect() const {
+    if (!bitmap_ || !palette_) return {};
+    const QImage& image = bitmap_->Image();
+    const double s = Scale();
+    const QPoint o = Origin();
+    // Never wider or higher than the view, whatever the rounding.
+    return QRect(o, QSize(std::min(T(std::lround(s * image.width())), width() - o.x()),
+                          std::min(T(std::lround(s * image.height())), height() - o.y())));
+}
+
+QPoint CShemesViewCtrl::LabelPoint(int labelX, int labelY) const {
+    const double s = Scale();
+    const QPoint o = Origin();
+    return {o.x() + T(std::lround(s * labelX)), o.y() + T(std::lround(s * labelY))};
 }
 
 int CShemesViewCtrl::HitLabel(int x, int y) const {
     const fw::CalcInput& in = Input();
-    const QPoint origin = Origin();
     for (int i = 0; i < in.parameterCount && in.parameters; ++i) {
         const fw::ParameterRecord& r = in.parameters[i];
         if (r.labelX <= 0 && r.labelY <= 0) continue;
-        if (std::abs(x - (r.labelX + origin.x())) <= kMarkerHalfSize &&
-            std::abs(y - (r.labelY + origin.y())) <= kMarkerHalfSize)
-            return i;
+        const QPoint p = LabelPoint(r.labelX, r.labelY);
+        if (std::abs(x - p.x()) <= kMarkerHalfSize && std::abs(y - p.y()) <= kMarkerHalfSize) return i;
     }
     return -1;
 }
 
 void CShemesViewCtrl::DrawBitmap(QPainter& painter, const QSize&) {
     if (!bitmap_ || !palette_) return;
-    painter.drawImage(Origin(), bitmap_->Image());
+    const QRect target = SchemeRect();
+    if (target.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != bitmap_->Image().size());
+    painter.drawImage(target, bitmap_->Image());
+    painter.restore();
 }
 
 void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& text) {
     fw::CalcInput& in = Input();
     fw::ParameterRecord& r = in.parameters[index];
     if (r.labelX == 0 && r.labelY == 0) return;
-    const QPoint origin = Origin();
-    const int x = r.labelX + origin.x();
-    const int y = r.labelY + origin.y();
+    const QPoint at = LabelPoint(r.labelX, r.labelY);
+    const int x = at.x();
+    const int y = at.y();
     const QColor background = ToColor(in.colour1);
     const QColor outline = ToColor(in.colour2);
     const QColor textColour = index == highlighted_ ? ToColor(in.colour3) : outline;
@@ -167,10 +194,27 @@ void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& 
     }
     if (face.isEmpty() && r.labelFontFace)
         platform::CopyText(r.labelFontFace, host::kFontFaceChars, QFontInfo(font).family().toStdU16String());
-    const QFontMetrics metrics(font);
     // At least the usual box, and as wide as the text, so a long number is
     // not cut off.
-    const double w = std::max(kLabelBoxChars * metrics.averageCharWidth(), metrics.horizontalAdvance(text));
+    const auto boxWidth = [&text](const QFontMetrics& m) {
+        return std::max(kLabelBoxChars * m.averageCharWidth(), m.horizontalAdvance(text));
+    };
+    // A sketch drawn smaller than its bitmap shrinks its labels with it (a
+    // box no larger than its own box scaled down), so that they keep their
+    // places beside each other; a larger sketch keeps them at their own
+    // size.
+    const double shrink = std::min(1.0, Scale());
+    if (shrink < 1.0 && font.pixelSize() > 0) {
+        const QFontMetrics natural(font);
+        const double most = shrink * boxWidth(natural), highest = shrink * natural.height();
+        for (int size = std::max(1, T(std::lround(font.pixelSize() * shrink)));; --size) {
+            font.setPixelSize(size);
+            const QFontMetrics m(font);
+            if (size == 1 || (boxWidth(m) <= most && m.height() <= highest)) break;
+        }
+    }
+    const QFontMetrics metrics(font);
+    const double w = boxWidth(metrics);
     const double h = metrics.height();
     double c = 1, s = 0;
     Direction(r.labelAngle, c, s);
@@ -184,6 +228,7 @@ void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& 
     painter.setPen(QPen(background, 0));
     painter.setBrush(background);
     painter.drawPolygon(box);
+    drawn_.push_back({index, box, r.labelAngle});
 
     const QRect clip(QPoint(x + *std::min_element(cx, cx + 4), y + *std::min_element(cy, cy + 4)),
                      QPoint(x + *std::max_element(cx, cx + 4), y + *std::max_element(cy, cy + 4)));
@@ -202,6 +247,7 @@ void CShemesViewCtrl::DrawOneLabel(QPainter& painter, int index, const QString& 
 }
 
 void CShemesViewCtrl::Render(QPainter& painter, const QSize& size) {
+    drawn_.clear();
     if (!loaded_) return;
     DrawBitmap(painter, size);
     const fw::CalcInput& in = Input();

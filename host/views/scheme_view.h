@@ -1,15 +1,20 @@
-// The scheme view: the figure's sketch centred in the view, with the current
-// value of every parameter that has a label position written onto it (a
-// marker square at the position, the value in a filled box beside it, in the
-// parameter's font, size and direction).  A double-click on a label asks for
-// that parameter's editor.
+// The scheme view: the figure's sketch fitted into the view and centred, with
+// the current value of every parameter that has a label position written onto
+// it (a marker square at the position, the value in a filled box beside it,
+// in the parameter's font, size and direction).  The sketch scales with the
+// view; the labels move with it and shrink with it, but never grow beyond
+// their own font size.  A double-click on a label asks for that parameter's
+// editor.
 #pragma once
 
 #include <QMap>
 #include <QWidget>
 
+#include <QPolygon>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bitmap_file.h"
 #include "calc_input.h"
@@ -57,6 +62,22 @@ public:
     // The client position of the bitmap's top-left corner: the bitmap
     // centred in the view, (0, 0) while none is drawn.
     QPoint Origin() const;
+    // Client pixels per bitmap pixel: the bitmap fitted whole into the view,
+    // 1 while none is drawn.
+    double Scale() const;
+    // The client rectangle the bitmap is drawn into (empty without one).
+    QRect SchemeRect() const;
+    // The client point of a label position given in bitmap pixels.
+    QPoint LabelPoint(int labelX, int labelY) const;
+
+    // A label as the last paint drew it: its parameter, its filled box (in
+    // client pixels) and the direction of its text in degrees.
+    struct DrawnLabel {
+        int index;
+        QPolygon box;
+        double angle;
+    };
+    const std::vector<DrawnLabel>& DrawnLabels() const { return drawn_; }
 
     // Paints the view into `painter` for a client area of `size`.
     void Render(QPainter& painter, const QSize& size);
@@ -86,6 +107,7 @@ private:
     bool loaded_ = false;
     int highlighted_ = -1;
     QMap<int, QString> typed_;
+    std::vector<DrawnLabel> drawn_;
 };
 
 }  // namespace views

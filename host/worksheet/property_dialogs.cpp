@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "notes.h"
@@ -27,6 +29,9 @@ constexpr int kIdOk = 5991;
 constexpr int kIdCancel = 5992;
 constexpr int kTrackbarOffset = 150;
 constexpr int kMaxText = 127;
+// What a title bar holds besides the caption: the icon, the buttons and the
+// margins of a window manager's decoration.
+constexpr int kTitleBarExtra = 160;
 
 void SetId(QObject* object, int id) {
     object->setObjectName(QStringLiteral("id%1").arg(id));
@@ -36,6 +41,15 @@ void SetId(QObject* object, int id) {
 QString Fixed6(double v) { return QString::fromStdString(platform::FormatC("%.6f", v)); }
 
 int Trunc(double v) { return int(std::trunc(v)); }
+
+// The position a trackbar takes for a typed value: rounded, so that the
+// value an edit shows (six decimals) moves the trackbar to where it was.
+int Position(double v) { return int(std::lround(v)); }
+
+// A bound of a field's range as the notes name it.
+QString Bound(double v) {
+    return QString::fromStdString(platform::FormatC(v == std::trunc(v) && std::fabs(v) < 1e15 ? "%.0f" : "%g", v));
+}
 
 // The six styles of the development view: kinds 1 to 5 and the marked one.
 constexpr int kStyleCount = 6;
@@ -147,6 +161,12 @@ void CPropertiesDlg::AddButtons() {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Wide enough for the whole caption in a title bar (whose font may be
+    // bold), beside the window's icon and buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtra;
+    setMinimumWidth(std::max(minimumSizeHint().width(), captionWidth));
 }
 
 QLineEdit* CPropertiesDlg::NumberEdit(int id, double value) {
@@ -156,6 +176,9 @@ QLineEdit* CPropertiesDlg::NumberEdit(int id, double value) {
     // Wide enough for a value as it is shown, however the columns share
     // the dialog's width.
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-00.000000")) + 12);
+    // A value longer than the field is cut; its tooltip shows it whole.
+    e->setToolTip(e->text());
+    connect(e, &QLineEdit::textChanged, e, [e](const QString& text) { e->setToolTip(text); });
     return e;
 }
 
@@ -176,6 +199,8 @@ EditTrackbar CPropertiesDlg::Coupled(int editId, double value, int minimum, int 
     f.slider->setValue(position);
     f.editToSlider = editToSlider;
     f.sliderToEdit = sliderToEdit;
+    f.lowest = minimum * sliderToEdit;
+    f.highest = maximum * sliderToEdit;
     QLineEdit* edit = f.edit;
     QSlider* slider = f.slider;
     // The guard keeps the edit and its trackbar from driving each other in
@@ -184,9 +209,9 @@ EditTrackbar CPropertiesDlg::Coupled(int editId, double value, int minimum, int 
         connect(edit, &QLineEdit::textChanged, this, [this, edit, slider, editToSlider] {
             if (syncing_) return;
             double v = 0;
-            if (platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) return;
+            if (!views::ReadWholeDecimal(edit->text(), &v)) return;
             syncing_ = true;
-            slider->setValue(Trunc(v * editToSlider));
+            slider->setValue(Position(v * editToSlider));
             syncing_ = false;
         });
     }
@@ -199,32 +224,38 @@ EditTrackbar CPropertiesDlg::Coupled(int editId, double value, int minimum, int 
     return f;
 }
 
-double CPropertiesDlg::ReadNumber(const QLineEdit* edit, double previous) {
+double CPropertiesDlg::ReadNumber(const QLineEdit* edit, double previous, double lowest, double highest) {
+    if (!edit) return previous;
+    const QString text = edit->text();
+    if (text == Fixed6(previous)) return previous;
     double v = 0;
-    if (!edit) return previous;
-    if (platform::ScanC(edit->text().toStdString(), "%lf", &v) != 1) {
-        NoteRefused(edit, previous);
+    if (!views::ReadWholeDecimal(text, &v)) {
+        NoteRefused(views::NotANumberNote(text, views::Fixed3(previous)));
+        return previous;
+    }
+    if (v < lowest || v > highest) {
+        NoteRefused(views::OutOfRangeNote(text, Bound(lowest), Bound(highest), views::Fixed3(previous)));
         return previous;
     }
     return v;
 }
 
-float CPropertiesDlg::ReadFloat(const QLineEdit* edit, float previous) {
-    float v = 0;
-    if (!edit) return previous;
-    if (platform::ScanC(edit->text().toStdString(), "%f", &v) != 1) {
-        NoteRefused(edit, previous);
-        return previous;
-    }
-    return v;
+double CPropertiesDlg::ReadNumber(const EditTrackbar& field, double previous) {
+    return ReadNumber(field.edit, previous, field.lowest, field.highest);
 }
 
-void CPropertiesDlg::NoteRefused(const QLineEdit* edit, double kept) {
-    refused_ << views::NotANumberNote(edit->text(), Fixed6(kept));
+float CPropertiesDlg::ReadFloat(const EditTrackbar& field, float previous) {
+    // The field shows the single-precision value; what it takes is read in
+    // double precision and stored in single.
+    return float(ReadNumber(field, previous));
 }
+
+void CPropertiesDlg::NoteRefused(const QString& note) { refused_ << note; }
 
 void CPropertiesDlg::AcceptAndTell() {
-    if (!refused_.isEmpty()) views::ShowStatusNote(parentWidget(), refused_.join(u' '));
+    // The notes of an earlier edit go; what this one refused is told.
+    if (refused_.isEmpty()) views::ClearStatusNote(parentWidget());
+    else views::ShowStatusNote(parentWidget(), refused_.join(u' '));
     refused_.clear();
     QDialog::accept();
 }
@@ -245,9 +276,9 @@ CSpacePointPropertiesDlg::CSpacePointPropertiesDlg(fw::Point3* point, QWidget* p
 
 void CSpacePointPropertiesDlg::accept() {
     if (point_) {
-        point_->x = ReadNumber(fields_[0], point_->x);
-        point_->y = ReadNumber(fields_[1], point_->y);
-        point_->z = ReadNumber(fields_[2], point_->z);
+        point_->x = ReadNumber(fields_[0], point_->x, -kCoordinateLimit, kCoordinateLimit);
+        point_->y = ReadNumber(fields_[1], point_->y, -kCoordinateLimit, kCoordinateLimit);
+        point_->z = ReadNumber(fields_[2], point_->z, -kCoordinateLimit, kCoordinateLimit);
     }
     AcceptAndTell();
 }
@@ -290,8 +321,8 @@ CPlanePointPropertiesDlg::CPlanePointPropertiesDlg(fw::ContourVertex* vertex, QW
 void CPlanePointPropertiesDlg::accept() {
     // The check boxes only show the flags; the flags are not written back.
     if (vertex_) {
-        vertex_->x = ReadNumber(fields_[0], vertex_->x);
-        vertex_->y = ReadNumber(fields_[1], vertex_->y);
+        vertex_->x = ReadNumber(fields_[0], vertex_->x, -kCoordinateLimit, kCoordinateLimit);
+        vertex_->y = ReadNumber(fields_[1], vertex_->y, -kCoordinateLimit, kCoordinateLimit);
     }
     AcceptAndTell();
 }
@@ -312,7 +343,7 @@ int ColourByte(double component) {
     // would give a dark 126); they are clamped to the nearest valid value.
     if (!(component >= 0)) component = 0;
     if (component > 1) component = 1;
-    return Trunc(component * 255) & 0xFF;
+    return Position(component * 255) & 0xFF;
 }
 
 CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
@@ -349,7 +380,11 @@ CPlaneSkizzePropertiesDlg::CPlaneSkizzePropertiesDlg(fw::TechResult* result,
         const int first = k < views::kMarkedStyle ? 5002 + 4 * k : 5022;
         for (int c = 0; c < 3; ++c) {
             const int byte = Component(s.colour, c);
-            styleFields_.push_back(Coupled(first + c, byte / 255.0, 0, 255, 255, 1 / 255.0, byte));
+            EditTrackbar f = Coupled(first + c, byte / 255.0, 0, 255, 255, 1 / 255.0, byte);
+            // A component outside 0 .. 1 is taken clamped (ColourByte).
+            f.lowest = -HUGE_VAL;
+            f.highest = HUGE_VAL;
+            styleFields_.push_back(f);
         }
         styleFields_.push_back(
             Coupled(first + 3, s.thickness, 0, 1000, 1000, 1 / 1000.0, Trunc(s.thickness * 1000)));
@@ -386,10 +421,10 @@ void CPlaneSkizzePropertiesDlg::accept() {
             int rgb[3];
             for (int c = 0; c < 3; ++c) {
                 const double previous = Component(s.colour, c) / 255.0;
-                rgb[c] = ColourByte(ReadNumber(styleFields_[size_t(4 * k + c)].edit, previous));
+                rgb[c] = ColourByte(ReadNumber(styleFields_[size_t(4 * k + c)], previous));
             }
             s.colour = qRgb(rgb[0], rgb[1], rgb[2]);
-            s.thickness = ReadNumber(styleFields_[size_t(4 * k + 3)].edit, s.thickness);
+            s.thickness = ReadNumber(styleFields_[size_t(4 * k + 3)], s.thickness);
         }
         style_->pointMarkerMode = 1;
         style_->lineDetailMode = 1;
@@ -407,8 +442,8 @@ void CPlaneSkizzePropertiesDlg::accept() {
     if (style_) {
         style_->pointMarkerMode = markers;
         if (Checked(this, 5181)) style_->lineDetailMode = 3;
-        style_->vertexMarkerSize = ReadNumber(markerFields_[0].edit, style_->vertexMarkerSize);
-        style_->markedVertexMarkerSize = ReadNumber(markerFields_[1].edit, style_->markedVertexMarkerSize);
+        style_->vertexMarkerSize = ReadNumber(markerFields_[0], style_->vertexMarkerSize);
+        style_->markedVertexMarkerSize = ReadNumber(markerFields_[1], style_->markedVertexMarkerSize);
     }
     if (result_) {
         SetRecordName(result_->name, NormalisedDrawingName(names_[0]->text().toStdU16String()));
@@ -477,10 +512,10 @@ void CSpaceSkizzePropertiesDlg::accept() {
     if (style_) {
         for (int k = 0; k < 27; ++k) {
             float& slot = SpaceColours(*style_, k / 3)[size_t(k % 3)];
-            slot = ReadFloat(colourFields_[size_t(k)].edit, slot);
+            slot = ReadFloat(colourFields_[size_t(k)], slot);
         }
-        style_->specularDegree = ReadFloat(degree_.edit, style_->specularDegree);
-        style_->markerSize = ReadFloat(marker_.edit, float(style_->markerSize));
+        style_->specularDegree = ReadFloat(degree_, style_->specularDegree);
+        style_->markerSize = ReadFloat(marker_, float(style_->markerSize));
     }
     if (spaceDisplayMode_) *spaceDisplayMode_ = Checked(this, 5123) ? kSpaceComplete : kSpaceStandard;
     if (drawing_ && !name_->text().isEmpty())

@@ -12,6 +12,7 @@
 
 #include "development_drawing.h"
 #include "figure_view.h"
+#include "plugin_input.h"
 #include "records.h"
 
 class QLineEdit;
@@ -25,6 +26,8 @@ struct EditTrackbar {
     QSlider* slider = nullptr;
     double editToSlider = 0;  // 0: the edit's text does not move the trackbar
     double sliderToEdit = 0;
+    // The values the field takes: the trackbar's range in the edit's scale.
+    double lowest = 0, highest = 0;
 };
 
 // The dialogs' common part: OK (5991), "Abbrechen" (5992), the number
@@ -41,16 +44,19 @@ protected:
     // An edit and its trackbar (id + 150) with the given range and scales.
     EditTrackbar Coupled(int editId, double value, int minimum, int maximum, double editToSlider,
                          double sliderToEdit, int position);
-    // The number typed into `edit`, or `previous` when it does not read as
-    // one; a text that is refused so is noted.
-    double ReadNumber(const QLineEdit* edit, double previous);
-    float ReadFloat(const QLineEdit* edit, float previous);
+    // The number typed into `edit`, or `previous` when its whole text does
+    // not read as one or the number lies outside lowest .. highest; a text
+    // that is refused so is noted.  An edit still showing `previous` keeps it
+    // exactly (the shown text is rounded).
+    double ReadNumber(const QLineEdit* edit, double previous, double lowest, double highest);
+    double ReadNumber(const EditTrackbar& field, double previous);
+    float ReadFloat(const EditTrackbar& field, float previous);
     // Closes with OK; the status bar of the main window names every number
     // text that was refused and the value kept instead.
     void AcceptAndTell();
 
 private:
-    void NoteRefused(const QLineEdit* edit, double kept);
+    void NoteRefused(const QString& note);
 
     bool syncing_ = false;
     QStringList refused_;
@@ -114,11 +120,16 @@ private:
     QLineEdit* name_ = nullptr;
 };
 
+// The range of the point dialogs' coordinates: what the program can
+// calculate.
+inline constexpr double kCoordinateLimit = fw::kValueLimit;
+
 // A drawing name as 3008 stores it: blanks removed, a to z in upper case.
 std::u16string NormalisedDrawingName(std::u16string_view text);
 
 // The colour byte of a typed component: clamped to 0 .. 1, then
-// trunc(value * 255).
+// value * 255 rounded, so that a component shown as byte / 255 with six
+// decimals comes back as the same byte.
 int ColourByte(double component);
 
 }  // namespace worksheet

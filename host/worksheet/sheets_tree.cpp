@@ -9,8 +9,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "property_dialogs.h"
 #include "numbers.h"
@@ -158,9 +162,32 @@ void CSheetsTreeCtrl::ClearWorksheetTree() {
     blockSignals(blocked);
 }
 
+namespace {
+// An item's path as one comparable key.
+using PathKey = std::array<int, 11>;
+PathKey KeyOf(const WorksheetItem& w) {
+    return {w.kind,       w.bodyIndex,    w.faceIndex,  w.triangleIndex, w.cornerIndex, w.sheetIndex,
+            w.partIndex,  w.contourIndex, w.groupIndex, w.lineIndex,     w.vertexIndex};
+}
+}  // namespace
+
 void CSheetsTreeCtrl::RebuildWorksheetTree() {
-    ClearWorksheetTree();
+    // What the user opened and chose in the tree of the same drawing stays
+    // open and chosen: items without a tree state of their own (triangles,
+    // lines) by their paths, the selection by its path.
     const WorksheetHost::Drawing drawing = host_.VisibleDrawing();
+    const bool sameDrawing = !items_.empty() && (drawing == WorksheetHost::Drawing::Space) == showingSpace_;
+    std::set<PathKey> opened;
+    std::optional<PathKey> chosen;
+    if (sameDrawing) {
+        QTreeWidgetItemIterator it(this);
+        for (; *it; ++it)
+            if (const WorksheetItem* w = ItemOf(*it); w && (*it)->isExpanded()) opened.insert(KeyOf(*w));
+        if (const WorksheetItem* w = SelectedItem(); w && keepSelection_) chosen = KeyOf(*w);
+    }
+    keepSelection_ = true;
+
+    ClearWorksheetTree();
     if (drawing == WorksheetHost::Drawing::None) return;
     showingSpace_ = drawing == WorksheetHost::Drawing::Space;
     items_ = showingSpace_ ? BuildSpaceItems(host_.ActiveSpaceDrawing(), spaceDisplayMode)
@@ -168,24 +195,35 @@ void CSheetsTreeCtrl::RebuildWorksheetTree() {
 
     const bool blocked = blockSignals(true);
     std::vector<QTreeWidgetItem*> widgets(items_.size(), nullptr);
+    QTreeWidgetItem* selected = nullptr;
     for (size_t i = 0; i < items_.size(); ++i) {
         const ItemEntry& e = items_[i];
         if (!e.listed) continue;
         auto* w = e.parent < 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(widgets[size_t(e.parent)]);
-        w->setText(0, QString::fromStdU16String(e.label));
+        const QString label = QString::fromStdU16String(e.label);
+        w->setText(0, label);
+        // A label cut at the pane's edge shows whole as the tooltip.
+        w->setToolTip(0, label);
         w->setIcon(0, TreeIcon(e.image));
         w->setData(0, kOrdinalRole, int(i) + 1);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (Renamable(e.item.kind)) flags |= Qt::ItemIsEditable;
         w->setFlags(flags);
         widgets[i] = w;
+        if (chosen && KeyOf(e.item) == *chosen) selected = w;
     }
     // Expansion once the children are in: an item with children opens when
-    // its record's tree state is set.
+    // its record's tree state is set, or when it was open before.
     for (size_t i = 0; i < items_.size(); ++i)
-        if (widgets[i] && widgets[i]->childCount() > 0) widgets[i]->setExpanded(items_[i].expanded);
+        if (widgets[i] && widgets[i]->childCount() > 0)
+            widgets[i]->setExpanded(items_[i].expanded || opened.count(KeyOf(items_[i].item)) > 0);
     blockSignals(blocked);
-    if (topLevelItemCount() > 0) setCurrentItem(topLevelItem(0));
+    if (selected) {
+        setCurrentItem(selected);
+        scrollToItem(selected);
+    } else if (topLevelItemCount() > 0) {
+        setCurrentItem(topLevelItem(0));
+    }
 }
 
 const WorksheetItem* CSheetsTreeCtrl::ItemOf(const QTreeWidgetItem* item) const {
@@ -284,12 +322,16 @@ void CSheetsTreeCtrl::Remove() {
     const WorksheetItem* w = SelectedItem();
     if (!w) return;
     const WorksheetItem item = *w;
+    // The removed element's path names another one now: the rebuild
+    // chooses the root.
     if (showingSpace_) {
         if (!RemoveSpaceElement(host_.ActiveSpaceDrawing(), item)) return;
         host_.DrawFigureView();
+        keepSelection_ = false;
         RebuildWorksheetTree();
     } else {
         if (!RemovePlaneElement(host_.ActiveTechResult(), item)) return;
+        keepSelection_ = false;
         RebuildWorksheetTree();
         host_.RedrawDevelopment();
     }
@@ -359,7 +401,12 @@ QString CSheetsTreeCtrl::CurrentName(const QModelIndex& index) {
     if (!w) return {};
     char16_t** slot = showingSpace_ ? SpaceNameSlot(host_.ActiveSpaceDrawing(), *w)
                                     : PlaneNameSlot(host_.ActiveTechResult(), *w);
-    return slot ? QString::fromStdU16String(std::u16string(platform::TextView(*slot))) : QString();
+    if (!slot) return {};
+    const std::u16string_view own = platform::TextView(*slot);
+    if (!own.empty()) return QString::fromStdU16String(std::u16string(own));
+    // Without a name of its own an element is called by what its label
+    // shows in the name's place.
+    return QString::fromStdU16String(ShownName(showingSpace_ ? nullptr : &host_.ActiveTechResult(), *w));
 }
 
 void CSheetsTreeCtrl::StoreName(const QModelIndex& index, const QString& text) {

@@ -103,6 +103,8 @@ private:
     WorksheetHost& host_;
     std::vector<ItemEntry> items_;
     bool showingSpace_ = false;
+    // False for the rebuild after a removal, which chooses the root.
+    bool keepSelection_ = true;
 };
 
 }  // namespace worksheet

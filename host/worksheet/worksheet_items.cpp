@@ -265,6 +265,21 @@ std::vector<ItemEntry> BuildPlaneItems(fw::TechResult& result, int mode) {
     return std::move(b.entries);
 }
 
+std::u16string ShownName(const fw::TechResult* result, const WorksheetItem& item) {
+    switch (item.kind) {
+        case kItemBody: return Number(item.bodyIndex + 1);
+        case kItemFace: return Number(item.faceIndex + 1);
+        case kItemPart: return Number(item.partIndex + 1);
+        case kItemContour: return Number(item.contourIndex + 1);
+        case kItemGroup: return Number(item.groupIndex + 1);
+        case kItemSheet: {
+            if (!result || item.sheetIndex < 0 || item.sheetIndex >= Count(result->sheets)) return {};
+            return host::SheetLabel(result->sheets.items[item.sheetIndex]);
+        }
+        default: return {};
+    }
+}
+
 // ---- resolving paths -----------------------------------------------------------
 
 fw::TechSheet* SheetAt(fw::TechResult& result, const WorksheetItem& item) {

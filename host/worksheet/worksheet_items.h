@@ -103,6 +103,12 @@ bool RemoveSpaceElement(fw::SpaceDrawing& drawing, const WorksheetItem& item);
 char16_t** PlaneNameSlot(fw::TechResult& result, const WorksheetItem& item);
 char16_t** SpaceNameSlot(fw::SpaceDrawing& drawing, const WorksheetItem& item);
 
+// What the label of an element without a name shows in the name's place:
+// its position in its list for a body, face, part, contour or group, the
+// code for a sheet (`result` is needed for sheets only); empty for the
+// roots and any other item.
+std::u16string ShownName(const fw::TechResult* result, const WorksheetItem& item);
+
 // The tree state of the record of a root, body, face, sheet, part, contour
 // or group item; null for any other item.
 int* PlaneTreeState(fw::TechResult& result, const WorksheetItem& item);

@@ -1,6 +1,7 @@
 #include "package_products.h"
 
 #include "database_steps.h"
+#include "headless_run.h"
 #include "installer.h"
 #include "setup_app.h"
 
@@ -16,6 +17,23 @@ PackageProducts::PackageProducts(CSetupApp& app)
 }
 
 std::string PackageProducts::EngineVersion() const { return installer::kEngineVersion; }
+
+void PackageProducts::BuildInstallPlan() {
+    plan_.BuildInstallPlan();
+    KeepResumedPlanSteps(app_, plan_);
+}
+
+void PackageProducts::BuildConfigurePlan() {
+    plan_.BuildConfigurePlan();
+    KeepResumedPlanSteps(app_, plan_);
+}
+
+void PackageProducts::BuildMaintenancePlan() {
+    plan_.BuildMaintenancePlan();
+    KeepResumedPlanSteps(app_, plan_);
+}
+
+void PackageProducts::LeaveForResume() { LeavePlanForResume(app_, plan_, primary_->action, option_->action); }
 
 // The client libraries are checked before the wizard; the plan built later
 // replaces this sequence.

@@ -25,9 +25,11 @@ public:
     bool ReadPackageInfo(Product product) override { return Package(product).ReadPackageInfo(); }
     int DetermineAction(Product product) override { return Package(product).DetermineAction(); }
     bool ReadDefaultFolders() override { return primary_->ReadDefaultFolders(); }
-    void BuildInstallPlan() override { plan_.BuildInstallPlan(); }
-    void BuildConfigurePlan() override { plan_.BuildConfigurePlan(); }
-    void BuildMaintenancePlan() override { plan_.BuildMaintenancePlan(); }
+    // A resumed run's plan keeps only the steps the run before the reboot
+    // left.
+    void BuildInstallPlan() override;
+    void BuildConfigurePlan() override;
+    void BuildMaintenancePlan() override;
     // The rows of the plan built last.
     const std::vector<std::string>& PlanRows() const { return plan_.Rows(); }
 
@@ -38,6 +40,7 @@ public:
     bool CheckPrerequisites(std::string& message) override;
     std::string MissingProductMessage() override;
     std::string InstalledFolder() const override;
+    void LeaveForResume() override;
 
 private:
     CPrimaryPackage& Package(Product product) const {

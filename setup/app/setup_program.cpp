@@ -165,6 +165,16 @@ bool SetupProgram::DecideActions() {
     const CSetupCommandLineInfo& commandLine = app_.CommandLine();
     const bool productInstalled = products.IsInstalled(Product::Primary);
     const bool optionInstalled = products.IsInstalled(Product::Option);
+    // A resumed run goes on with the actions of the run it continues (its
+    // plan then keeps the steps that run left).
+    const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
+    if (app_.IsResuming() && resume.productAction >= 0) {
+        products.SetAction(Product::Primary, resume.productAction);
+        products.SetAction(Product::Option, resume.optionAction);
+        if (resume.productAction == kPackageNone && resume.optionAction == kPackageUninstall)
+            products.ReadPackageInfo(Product::Option);
+        return true;
+    }
     if (app_.IsResuming() || (!commandLine.uninstall && !commandLine.repair)) {
         const int p = products.DetermineAction(Product::Primary);
         const int o = products.DetermineAction(Product::Option);
@@ -190,9 +200,13 @@ bool SetupProgram::DecideActions() {
         if (!productInstalled) return Fail(1605, 1005);
         return true;
     }
-    products.SetAction(Product::Primary, kPackageRepair);
-    products.SetAction(Product::Option, kPackageNone);
+    // A repair repairs every installed product, as the maintenance page's
+    // Repair button does.
     if (!productInstalled) return Fail(1605, 1005);
+    const RepairActions repair = ChooseRepairActions(products.SourceExists(Product::Primary),
+                                                     products.SourceExists(Product::Option), optionInstalled);
+    products.SetAction(Product::Primary, repair.primary);
+    products.SetAction(Product::Option, repair.option);
     return true;
 }
 
@@ -284,7 +298,8 @@ bool SetupProgram::PrepareByAction() {
         if (o == kPackageUpgrade || (o == kPackageInstall && !products.SourceExists(Product::Primary)))
             products.SetAction(Product::Primary, kPackageNone);
         options.nativeClientPresent = true;
-    } else if (p == kPackageUninstall || p == kPackageRepair || (p == kPackageNone && o == kPackageUninstall)) {
+    } else if (p == kPackageUninstall || p == kPackageRepair ||
+               (p == kPackageNone && (o == kPackageUninstall || o == kPackageRepair))) {
         // A repair chosen by its switch goes straight to the progress page:
         // its plan is built here, as the maintenance page builds it.
         products.BuildMaintenancePlan();
@@ -302,6 +317,7 @@ int SetupProgram::ExitInstance() {
         std::fprintf(stderr, "Exit code: %i\n", app_.GetExitCode());
         return app_.GetExitCode();
     }
+    if (products_) products_->LeaveForResume();
     return FinishRun(app_, ResumeProgram());
 }
 

@@ -41,6 +41,9 @@ public:
     virtual std::string MissingProductMessage() = 0;
     // The folder the installed product lives in ("" when not installed).
     virtual std::string InstalledFolder() const = 0;
+    // After a run that stopped for a reboot: records what the resumed run
+    // is to do (the actions and the plan's steps left).
+    virtual void LeaveForResume() {}
 };
 
 }  // namespace setup::app

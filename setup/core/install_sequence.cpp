@@ -1,5 +1,8 @@
 #include "install_sequence.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "message_box.h"
 #include "setup_app.h"
 #include "setup_strings.h"
@@ -57,6 +60,10 @@ void CInstallSequence::Add(std::shared_ptr<CInstallAction> action) {
 }
 
 void CInstallSequence::Clear() { actions_.clear(); }
+
+void CInstallSequence::DropFirst(std::size_t count) {
+    actions_.erase(actions_.begin(), actions_.begin() + std::ptrdiff_t(std::min(count, actions_.size())));
+}
 
 std::shared_ptr<CInstallAction> CInstallSequence::Current() const {
     const std::lock_guard<std::mutex> lock(currentMutex_);
@@ -119,6 +126,7 @@ bool CInstallSequence::Run(IProgressHandler& handler) {
     SetCurrent(nullptr);
     completedWeight_ = 0;
     lastPosition_ = 0;
+    resumeIndex_ = -1;
     {
         const std::lock_guard<std::mutex> lock(runMutex_);
         running_ = true;
@@ -159,7 +167,14 @@ bool CInstallSequence::Run(IProgressHandler& handler) {
         app_.LogFormat("Executing action: %s", action->GetName().c_str());
         const ActionResult result = action->CheckBeforeExecute();
         if (result == kActionRun) {
-            if (!ExecuteCurrent(*action, handler)) break;
+            if (!ExecuteCurrent(*action, handler)) {
+                // Stopped for the reboot: this action and every one after
+                // it are left for the resumed run.
+                if (app_.GetState() == kStateResume)
+                    for (std::size_t i = 0; i < actions_.size(); ++i)
+                        if (actions_[i] == action) resumeIndex_ = int(i);
+                break;
+            }
             app_.LogFormat("Action completed: %i", action->GetErrorCode());
         } else if (result == kActionSkip) {
             app_.LogLine("Skipping action.");

@@ -133,6 +133,12 @@ public:
     // On the GUI thread: asks the running sequence to stop; without a run
     // going on it does nothing.
     void Cancel();
+    // After a run that stopped for a reboot (state 1): the index in
+    // Actions() of the first action left undone; -1 otherwise.
+    int ResumeIndex() const { return resumeIndex_; }
+    // Removes the first `count` actions (those a run before the reboot has
+    // done), on the GUI thread before Run.
+    void DropFirst(std::size_t count);
 
     std::shared_ptr<CInstallAction> Current() const;
     // The status text rule: "Canceling setup..." when cancelled, "Setup
@@ -156,6 +162,7 @@ private:
     std::atomic<IProgressHandler*> handler_{nullptr};
     std::mutex runMutex_;
     bool running_ = false;  // under runMutex_: from the start of Run to its end
+    int resumeIndex_ = -1;     // worker only, read after the run
     int completedWeight_ = 0;  // worker only
     int lastPosition_ = 0;     // worker only
 };

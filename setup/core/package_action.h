@@ -13,4 +13,19 @@ enum PackageAction : int {
     kPackageUninstall = 5,
 };
 
+// The actions of a repair, as the maintenance page's Repair button sets
+// them: every installed product whose package file can be had.  With the
+// family's package on the medium the product is repaired, and the option
+// too when it is installed and its package is on the medium; without it,
+// the product is repaired unless only the option's package is there, and
+// an installed option is repaired.
+struct RepairActions {
+    int primary = kPackageNone, option = kPackageNone;
+};
+constexpr RepairActions ChooseRepairActions(bool primarySourcePresent, bool optionSourcePresent, bool optionInstalled) {
+    if (primarySourcePresent)
+        return {kPackageRepair, optionSourcePresent && optionInstalled ? kPackageRepair : kPackageNone};
+    return {optionSourcePresent ? kPackageNone : kPackageRepair, optionInstalled ? kPackageRepair : kPackageNone};
+}
+
 }  // namespace setup

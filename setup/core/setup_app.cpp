@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "firewall_rules.h"
+#include "package_action.h"
 #include "profile.h"
 #include "setup_root.h"
 #include "setup_strings.h"
@@ -16,6 +17,7 @@ namespace sys = platform::sys;
 namespace {
 
 constexpr const char* kOptionsSection = "OPTIONS";
+constexpr const char* kResumeSection = "RESUME";
 
 // A run name names one folder of the log folder: no separators, not "."
 // or "..", so a resume switch cannot point the log or the answer file
@@ -130,6 +132,25 @@ void SetupOptions::ChangeServerUrl(std::string_view text) {
     if (sys::EqualsIgnoringCase(text, serverUrl)) return;
     SetServerUrl(text);
     serverUrlChanged = true;
+}
+
+std::string LocalInstanceName(const std::string& computerName) { return computerName + "\\TALDRIN"; }
+
+ServerChoice DefaultServerChoice(const SetupOptions& o, const std::string& computerName) {
+    ServerChoice c;
+    const std::string named = o.GetServerNameText();
+    if (!o.sqlExpress) {
+        c.canCreate = !o.sqlExpressPresent && o.sqlExpressApplicable;
+        c.serverName = named;
+    } else if (o.sqlExpressPresent) {
+        c.serverName = named.empty() ? LocalInstanceName(computerName) : named;
+    } else if (o.sqlExpressApplicable) {
+        c.canCreate = c.createInstance = true;
+        c.serverName = LocalInstanceName(computerName);
+    } else {
+        c.serverName = named;
+    }
+    return c;
 }
 
 std::string SetupOptions::GetServerNameText() const { return sqlAuthentication ? serverName + ";" : serverName; }
@@ -251,7 +272,7 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
         if (const auto v = get("SQLEXPRESS")) {
             if (DecimalValue(*v) == 1) {
                 o.sqlExpress = true;
-                o.SetServerName(facts_.computerName + "\\TALDRIN");
+                o.SetServerName(LocalInstanceName(facts_.computerName));
             } else if (DecimalValue(*v) == 0) {
                 o.sqlExpress = false;
             }
@@ -291,6 +312,20 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
             else if (DecimalValue(*v) == 0) o.createBackup = 2;
         }
     }
+    // The steps a run stopped for a reboot left, in the run folder's file.
+    ResumeRecord record;
+    if (resuming_) {
+        const auto action = [&](const char* key) {
+            const auto v = profile.Get(kResumeSection, key);
+            const int a = v ? DecimalValue(*v) : -1;
+            return a >= kPackageNone && a <= kPackageUninstall ? a : -1;
+        };
+        record.productAction = action("PRODUCTACTION");
+        record.optionAction = action("OPTIONACTION");
+        if (const auto v = profile.Get(kResumeSection, "STEPS")) record.steps = SplitNames(*v);
+        if (record.productAction < 0 || record.optionAction < 0) record = {};
+    }
+    resumeRecord_ = std::move(record);
     options_ = std::move(o);
     configError_.clear();
     return true;
@@ -357,6 +392,13 @@ bool CSetupApp::WriteConfigFile() {
         } else if (o.migrationKind == kMigrateFromFolder) {
             set("MIGRATEFROM", o.migrationSource);
         }
+    }
+    if (resumeRecord_.productAction >= 0 && resumeRecord_.optionAction >= 0) {
+        std::string steps;
+        for (const std::string& step : resumeRecord_.steps) steps += (steps.empty() ? "" : ";") + step;
+        ok = ok && profile.Set(kResumeSection, "PRODUCTACTION", std::to_string(resumeRecord_.productAction), error) &&
+             profile.Set(kResumeSection, "OPTIONACTION", std::to_string(resumeRecord_.optionAction), error) &&
+             (steps.empty() || profile.Set(kResumeSection, "STEPS", steps, error));
     }
     if (!ok || !profile.Save(path, error)) return fail(path + ": " + error);
     return true;

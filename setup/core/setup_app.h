@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_line.h"
 #include "environment.h"
@@ -105,6 +106,19 @@ private:
 // name := text, without one trailing ";" which sets sqlAuthentication.
 void ParseServerName(std::string_view text, std::string& name, bool& sqlAuthentication);
 
+// The database server of a network server as the server database tab first
+// offers it: a new local instance when none is present and one can be made
+// (SQLEXPRESS on), the local instance when present, else the named server.
+// The wizard and a headless run decide the server alike.
+struct ServerChoice {
+    bool createInstance = false;  // the new local instance is chosen
+    bool canCreate = false;       // making it may be chosen
+    std::string serverName;       // the server text offered (with ";" for SQL authentication); empty: none
+};
+ServerChoice DefaultServerChoice(const SetupOptions& o, const std::string& computerName);
+// "<computer>\TALDRIN", the product's own local instance.
+std::string LocalInstanceName(const std::string& computerName);
+
 class CSetupApp {
 public:
     CSetupApp();
@@ -150,6 +164,17 @@ public:
     // What was wrong with the last answer file read or written (empty after
     // a good read).
     const std::string& GetConfigError() const { return configError_; }
+
+    // What a run that stops for a reboot leaves for the resumed run: the
+    // two products' package actions and the plan's rows not yet done.
+    // WriteConfigFile writes it (section "RESUME") when actions are set;
+    // the resumed run reads it back with its answer file.
+    struct ResumeRecord {
+        int productAction = -1, optionAction = -1;  // -1: none recorded
+        std::vector<std::string> steps;
+    };
+    void SetResumeRecord(ResumeRecord record) { resumeRecord_ = std::move(record); }
+    const ResumeRecord& GetResumeRecord() const { return resumeRecord_; }
 
     // ---- Outcome ----
     void SetState(int state) { state_.store(state); }
@@ -205,6 +230,7 @@ private:
     void LogFirewallError(const char* format, std::string_view name, const std::string& error);
 
     platform::sys::EnvironmentFacts facts_;
+    ResumeRecord resumeRecord_;
     std::string runName_;
     std::string programFilesFolder_;
     std::string moduleFolder_;

@@ -37,7 +37,16 @@ std::string BuiltInString(int id) {
     case 1003: return "%s or greater needs to be installed for this installation to continue.";
     case 1004: return "%s cannot be installed on current system.";
     case 1005: return "Setup can't find a version of Taldrin on your computer.";
+    case 1001:
+        return "A newer version of this application is already installed on this computer. If you wish to install "
+               "this version, please uninstall the newer version first.";
+    case 1006:
+        return "Setup could not find any available products to install. Please contact your system administrator.";
     case 1007: return "Setup cannot access a needed file.";
+    case 1008:
+        return "A different version of this product is already installed on your computer. To install this product, "
+               "you must first uninstall the existing product.";
+    case 1017: return "Specify SQL Server instance";
     case 1021: return "Database update exception.";
     case 1022: return "Setup was unable to start \"%s\".\nError 0x%08X: %s";
     case 1044: return "Space available: unknown";

@@ -116,6 +116,9 @@ namespace {
 // `login` is given, else as the OS account.
 std::string ConnectionText(const CSetupApp& app, std::string_view serverName, std::string_view database,
                            const std::pair<std::string, std::string>* login) {
+    // No server named is no connection: an empty host would be the client
+    // library's default, this computer's own PostgreSQL, which no one chose.
+    if (serverName.empty()) return {};
     const ServerAddress a = ResolveServerName(serverName, app);
     const std::string port = std::to_string(a.port);
     const std::string dbname = database.empty() ? std::string("postgres") : std::string(database);

@@ -255,6 +255,8 @@ std::int64_t FieldInteger(const SqlField& field) {
 
 std::unique_ptr<ISqlConnection> OpenSqlConnection(const std::string& connectionText, int connectTimeoutSeconds) {
     if (connectionText.rfind("file:", 0) == 0) return std::make_unique<SqliteConnection>(connectionText);
+    // An empty text names no server; libpq would take its defaults for it.
+    if (connectionText.empty()) throw SqlException({0, "08001", "No database server is named."});
     return std::make_unique<PgConnection>(connectionText, connectTimeoutSeconds);
 }
 

@@ -13,8 +13,16 @@
 //   setupctl pkg-info PACKAGE               what a package says of its product
 //   setupctl convert [options] SRC DST      a legacy process database converted
 //                                           and restructured
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -158,6 +166,54 @@ int PlanCommand(const Arguments& args) {
     return 0;
 }
 
+// SIGINT, SIGTERM and SIGHUP during a run: the first cancels it as the
+// wizard's Cancel does, so the run stops at the next point where it can
+// (the action under way completes or is rolled back) and ends as
+// cancelled, its test cluster stopped; a second one ends the process.
+class InterruptWatch {
+public:
+    explicit InterruptWatch(setup::CSetupApp& app) : app_(app) {
+        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;
+        writeEnd.store(pipe_[1]);
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            const char c = 1;
+            [[maybe_unused]] const ssize_t n = ::write(writeEnd.load(), &c, 1);
+        };
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+        thread_ = std::thread([this] {
+            char c = 0;
+            while (::read(pipe_[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            if (c != 1) return;
+            interrupted_.store(true);
+            std::fprintf(stderr, "setupctl: interrupted, cancelling the run\n");
+            app_.LogLine("Interrupted: cancelling the run.");
+            app_.GetSequence().Cancel();
+        });
+    }
+    ~InterruptWatch() {
+        if (!thread_.joinable()) return;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+        const char c = 0;
+        [[maybe_unused]] const ssize_t n = ::write(pipe_[1], &c, 1);
+        thread_.join();
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    // A signal came before the sequence ran (its cancel had nothing to stop).
+    bool Interrupted() const { return interrupted_.load(); }
+
+private:
+    static inline std::atomic<int> writeEnd{-1};
+    setup::CSetupApp& app_;
+    int pipe_[2] = {-1, -1};
+    std::atomic<bool> interrupted_{false};
+    std::thread thread_;
+};
+
 int RunCommand(const Arguments& args) {
     sys::SetupLock lock;
     if (const int locked = TakeSetupLock(lock); locked != 0) {
@@ -168,15 +224,20 @@ int RunCommand(const Arguments& args) {
     setup::PlanSteps steps(app);
     setup::HeadlessRun run(app, steps);
     setup::BindDatabaseSteps(steps, app, [&run] { return run.Product().action; });
+    std::optional<InterruptWatch> watch;
+    watch.emplace(app);
     const int prepared = PrepareRun(args, app, run);
     if (prepared < 0) return Usage();
     if (prepared == 0) {
         if (app.IsResuming()) setup::RemoveResumeRegistration();
         setup::CSQLServerPackage::StartTestRootCluster(app);
         setup::ConsoleProgressHandler progress;
-        app.GetSequence().Run(progress);
+        if (watch->Interrupted()) app.SetState(setup::kStateCancelled);
+        else app.GetSequence().Run(progress);
+        run.LeaveForResume();
         setup::CSQLServerPackage::StopTestRootCluster(app);
     }
+    watch.reset();
     // The same end as the setup program's: the answer file and the resume
     // registration for a run that goes on after a restart.
     return setup::ProcessExitStatus(setup::FinishRun(app, ResumeProgram(app, args)));

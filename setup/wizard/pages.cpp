@@ -372,15 +372,11 @@ void CMaintenancePage::Modify() {
 
 void CMaintenancePage::Repair() {
     WizardProducts& products = context_.products;
-    const bool optionInstalled = products.IsInstalled(Product::Option);
-    if (primarySourcePresent_) {
-        products.SetAction(Product::Primary, kPackageRepair);
-        // Without the option's package file the option is not repaired.
-        products.SetAction(Product::Option, optionSourcePresent_ && optionInstalled ? kPackageRepair : kPackageNone);
-    } else {
-        products.SetAction(Product::Primary, optionSourcePresent_ ? kPackageNone : kPackageRepair);
-        products.SetAction(Product::Option, optionInstalled ? kPackageRepair : kPackageNone);
-    }
+    // Without the option's package file the option is not repaired.
+    const RepairActions repair =
+        ChooseRepairActions(primarySourcePresent_, optionSourcePresent_, products.IsInstalled(Product::Option));
+    products.SetAction(Product::Primary, repair.primary);
+    products.SetAction(Product::Option, repair.option);
     products.BuildMaintenancePlan();
     PressNext();
 }

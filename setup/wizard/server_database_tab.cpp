@@ -76,20 +76,11 @@ CServerDatabaseTab::CServerDatabaseTab(WizardContext& context, server::CSQLServe
     // The operating-system version test of the original has no Linux
     // counterpart: the system always qualifies.
     const SetupOptions& o = context.app.Options();
-    const QString serverName = QString::fromStdString(o.GetServerNameText());
-    int choice = 1;
-    bool canCreate = false;
-    if (!o.sqlExpress) {
-        canCreate = !o.sqlExpressPresent && o.sqlExpressApplicable;
-        instanceName_ = serverName;
-    } else if (o.sqlExpressPresent) {
-        instanceName_ = serverName.isEmpty() ? LocalInstanceName(context.app) : serverName;
-    } else if (o.sqlExpressApplicable) {
-        canCreate = true;
-        choice = 0;
-    } else {
-        instanceName_ = serverName;
-    }
+    // The same choice a headless run makes.
+    const ServerChoice offered = DefaultServerChoice(o, context.app.GetComputerName());
+    const int choice = offered.createInstance ? 0 : 1;
+    const bool canCreate = offered.canCreate;
+    if (!offered.createInstance) instanceName_ = QString::fromStdString(offered.serverName);
     create->setEnabled(canCreate);
     Control(2043)->setEnabled(canCreate);
     int authenticationChoice = 0;

@@ -412,10 +412,11 @@ int main(int argc, char** argv) {
         if (bitmap.Load(std::u16string(platform::TextView(host::gCalcInput.bitmapPath))))
         {
             bitmap.Image().save(QString::fromStdString(stem + "-scheme.png"));
-            // The scheme as the view shows it, with the values on it.
+            // The scheme as the view shows it, with the values on it, in the
+            // scheme pane of a maximised window on a 1366 x 768 screen.
             views::CShemesViewCtrl scheme;
             scheme.LoadScheme();
-            scheme.resize(bitmap.Image().size() + QSize(40, 40));
+            scheme.resize(1020, 620);
             const QImage shown = scheme.grab().toImage();
             shown.save(QString::fromStdString(stem + "-scheme-view.png"));
             Keep("scheme " + code, shown);

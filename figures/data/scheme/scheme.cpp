@@ -5,9 +5,10 @@
 //
 // The request (written by the figure-data generator) gives the bitmap size,
 // the parallel view, the figure's default parameter and option values by
-// position, the dimension lines in pixels (each with the position of the
-// parameter it shows) and the ghost lines: what the figure stands on but
-// does not develop.  The tool loads the plug-in, asks it for the space
+// position, the dimension lines, arcs and leaders in pixels (each with the
+// position of the parameter it shows, with the tag line of a label placed
+// apart from its line), the extension lines and the ghost lines: what the
+// figure stands on but does not develop.  The tool loads the plug-in, asks it for the space
 // geometry of those values, shades the triangles with a depth buffer,
 // outlines every surface, draws the ghost lines behind the figure and the
 // dimension lines over it and writes an 8-bit Windows bitmap with its
@@ -41,6 +42,10 @@ struct Line {
     bool leader;
 };
 
+struct Point {
+    double x, y;
+};
+
 struct Request {
     int width = 0, height = 0;
     Vec u{}, v{}, w{};
@@ -48,6 +53,9 @@ struct Request {
     std::vector<fw::ParameterRecord> params;
     std::vector<fw::OptionRecord> options;
     std::vector<Line> lines;
+    std::vector<std::vector<Point>> arcs;
+    std::vector<Line> tags;  // from a dimension's middle to its label placed apart
+    std::vector<Line> extensions;
     std::vector<Line> ghost;
 };
 
@@ -91,6 +99,21 @@ bool ReadRequest(const char* path, Request& q) {
             int parameter = 0;
             s >> parameter >> l.x1 >> l.y1 >> l.x2 >> l.y2;
             q.lines.push_back(l);
+        } else if (word == "arc") {
+            int parameter = 0;
+            s >> parameter;
+            std::vector<Point> path;
+            Point p{};
+            while (s >> p.x >> p.y) path.push_back(p);
+            s.clear();
+            if (path.size() < 2) return false;
+            q.arcs.push_back(path);
+        } else if (word == "tag" || word == "ext") {
+            Line l{0, 0, 0, 0, false};
+            int parameter = 0;
+            if (word == "tag") s >> parameter;
+            s >> l.x1 >> l.y1 >> l.x2 >> l.y2;
+            (word == "tag" ? q.tags : q.extensions).push_back(l);
         } else if (word == "ghost") {
             Line l{0, 0, 0, 0, false};
             s >> l.x1 >> l.y1 >> l.x2 >> l.y2;
@@ -189,6 +212,11 @@ void DrawArrowHead(Image& img, double x, double y, double dx, double dy) {
     for (double side : {-1.0, 1.0})
         DrawLine(img, x, y, x - 8 * dx + side * 3 * dy, y - 8 * dy - side * 3 * dx, kDimension);
 }
+
+// A dimension line shorter than this (pixels) has no room for its arrows
+// inside; it is drawn on by kOutside beyond each end, the arrows outside.
+constexpr double kShortDimension = 22;
+constexpr double kOutside = 12;
 
 void WriteLe(std::ofstream& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(char((v >> (8 * i)) & 0xFF));
@@ -294,15 +322,35 @@ int Run(const char* requestPath, const char* pluginPath, const char* bitmapPath)
     img.pixels = shaded;
     for (const Line& l : q.ghost) DrawLine(img, l.x1, l.y1, l.x2, l.y2, kGhost, kBackground);
 
+    for (const Line& l : q.extensions) DrawLine(img, l.x1, l.y1, l.x2, l.y2, kDimension);
+    for (const Line& l : q.tags) DrawLine(img, l.x1, l.y1, l.x2, l.y2, kDimension);
     for (const Line& l : q.lines) {
         DrawLine(img, l.x1, l.y1, l.x2, l.y2, kDimension);
         if (l.leader) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) Dot2(img, l.x1 + dx, l.y1 + dy, kDimension);
-        } else {
-            DrawArrowHead(img, l.x1, l.y1, l.x1 - l.x2, l.y1 - l.y2);
-            DrawArrowHead(img, l.x2, l.y2, l.x2 - l.x1, l.y2 - l.y1);
+            continue;
         }
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, n = std::hypot(dx, dy);
+        if (n >= kShortDimension || n < 1e-9) {
+            DrawArrowHead(img, l.x1, l.y1, -dx, -dy);
+            DrawArrowHead(img, l.x2, l.y2, dx, dy);
+            continue;
+        }
+        // Too short for its arrows between its ends: they point inwards from
+        // outside, on the line drawn on beyond both ends.
+        const double ux = dx / n, uy = dy / n;
+        DrawLine(img, l.x1 - kOutside * ux, l.y1 - kOutside * uy, l.x2 + kOutside * ux, l.y2 + kOutside * uy,
+                 kDimension);
+        DrawArrowHead(img, l.x1, l.y1, dx, dy);
+        DrawArrowHead(img, l.x2, l.y2, -dx, -dy);
+    }
+    for (const std::vector<Point>& path : q.arcs) {
+        for (size_t i = 1; i < path.size(); ++i)
+            DrawLine(img, path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, kDimension);
+        const Point a = path[0], a1 = path[1], b = path.back(), b1 = path[path.size() - 2];
+        DrawArrowHead(img, a.x, a.y, a.x - a1.x, a.y - a1.y);
+        DrawArrowHead(img, b.x, b.y, b.x - b1.x, b.y - b1.y);
     }
     if (!WriteBitmap(bitmapPath, img)) {
         std::cerr << "plenix_scheme: cannot write " << bitmapPath << "\n";

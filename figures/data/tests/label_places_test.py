@@ -1,6 +1,7 @@
 """The value labels of every figure's scheme: each sits by its own dimension
-line (at the line's middle or the leader's free end), inside the bitmap,
-and no two labels cover each other."""
+line (at the line's or arc's middle, the leader's free end or the end of its
+tag line), inside the bitmap, and no two labels cover each other; every
+dimension line can be seen, and no two labels share one anchor."""
 import math
 import os
 import sys
@@ -13,6 +14,13 @@ from generate import VIEW_DIRECTION, all_figures  # noqa: E402
 
 # How far a label may be moved from its line's anchor to clear the others.
 NEAR = 40
+# The least length of a dimension line or leader on the bitmap (the scheme
+# tool draws the arrows of a short dimension line outside it), and the least
+# distance between the anchors of two labels: shorter lines read as a blob,
+# nearer anchors as one point with several values on it.
+SHORTEST = 3
+SHORTEST_LEADER = 10
+APART = 20
 
 
 class LabelPlaces(unittest.TestCase):
@@ -24,8 +32,8 @@ class LabelPlaces(unittest.TestCase):
                 lines = place_labels(f, view)
                 by_key = {p.key: p for p in f.params}
                 placed = []
-                for d, (_, a, b, leader) in zip(f.dimensions, lines):
-                    ax, ay = b if leader else ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+                for d, drawn in zip(f.dimensions, lines):
+                    ax, ay = drawn.anchor
                     x, y = by_key[d.key].label
                     self.assertLessEqual(math.hypot(x - 4 - ax, y + 4 - ay), NEAR, d.key)
                     self.assertTrue(0 < x <= view.width - LABEL_WIDTH, (d.key, x))
@@ -34,6 +42,24 @@ class LabelPlaces(unittest.TestCase):
                         self.assertTrue(abs(x - px) >= LABEL_WIDTH or abs(y - py) >= LABEL_HEIGHT + 2,
                                         (d.key, key))
                     placed.append((d.key, (x, y)))
+
+    def test_every_dimension_long_enough_and_apart_from_the_others(self):
+        for f in all_figures():
+            with self.subTest(figure=f.code):
+                assign_ids(f)
+                view = View(f.view or VIEW_DIRECTION, f.box, up=f.up)
+                lines = place_labels(f, view)
+                anchors = []
+                for d, drawn in zip(f.dimensions, lines):
+                    a, b = drawn.a, drawn.b
+                    self.assertGreaterEqual(math.hypot(b[0] - a[0], b[1] - a[1]),
+                                            SHORTEST_LEADER if drawn.leader else SHORTEST,
+                                            "%s: the line of %s is too short" % (f.code, d.key))
+                    anchor = drawn.anchor
+                    for key, other in anchors:
+                        self.assertGreaterEqual(math.hypot(anchor[0] - other[0], anchor[1] - other[1]), APART,
+                                                "%s: %s and %s meet in one point" % (f.code, d.key, key))
+                    anchors.append((d.key, anchor))
 
 
 if __name__ == "__main__":

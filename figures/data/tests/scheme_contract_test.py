@@ -53,6 +53,8 @@ def description(code):
 
 
 def request(code):
+    """The bitmap size and the anchor of every parameter's label: the middle
+    of its line or arc, the free end of its leader or the end of its tag."""
     size, lines = None, {}
     with open(os.path.join(WORK, code + ".scheme")) as f:
         for line in f:
@@ -60,7 +62,14 @@ def request(code):
             if word[0] == "size":
                 size = (int(word[1]), int(word[2]))
             elif word[0] in ("line", "leader"):
-                lines[int(word[1])] = (tuple(map(float, word[2:6])), word[0] == "leader")
+                x1, y1, x2, y2 = map(float, word[2:6])
+                lines[int(word[1])] = (x2, y2) if word[0] == "leader" else ((x1 + x2) / 2, (y1 + y2) / 2)
+            elif word[0] == "arc":
+                xy = list(map(float, word[2:]))
+                middle = len(xy) // 4
+                lines[int(word[1])] = (xy[2 * middle], xy[2 * middle + 1])
+            elif word[0] == "tag":
+                lines[int(word[1])] = (float(word[4]), float(word[5]))
     return size, lines
 
 
@@ -116,8 +125,7 @@ class SchemeContract(unittest.TestCase):
                         continue  # a count or choice may stay off the drawing
                     name = p[4]
                     self.assertIn(at, lines, "%s has no dimension line" % name)
-                    (x1, y1, x2, y2), leader = lines[at]
-                    ax, ay = (x2, y2) if leader else ((x1 + x2) / 2, (y1 + y2) / 2)
+                    ax, ay = lines[at]
                     self.assertLessEqual(math.hypot(x - 4 - ax, y + 4 - ay), NEAR,
                                          "%s stands away from its line" % name)
                     w = CHAR_WIDTH * len(label_text(p))

@@ -56,13 +56,18 @@ TEST(DxfHeader, HasTheFixedSizeAndEndsInTheEntitySection) {
     DxfWriter w({});
     w.WriteDxfHeader();
     const std::string& h = w.Text();
-    EXPECT_EQ(h.size(), 1366u);
-    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 188);
-    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 188);
+    EXPECT_EQ(h.size(), 1268u);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 178);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 178);
     EXPECT_EQ(h.substr(0, 22), "  0\r\nSECTION\r\n  2\r\nHEA");
-    EXPECT_NE(h.find("  5\r\n15E\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\nAcDbRegAppTableRecord\r\n"
-                     "  2\r\nBLECHKONSTRUKTION\r\n"),
+    // The APPID table as R12 has it: no handle, no subclass marker.
+    EXPECT_NE(h.find("  0\r\nTABLE\r\n  2\r\nAPPID\r\n 70\r\n     3\r\n"
+                     "  0\r\nAPPID\r\n  2\r\nBLECHKONSTRUKTION\r\n 70\r\n     0\r\n  0\r\nENDTAB\r\n"),
               std::string::npos);
+    for (const auto& [code, value] : testing::DxfPairs(h)) {
+        EXPECT_NE(code, "100") << value;
+        EXPECT_NE(code, "5") << value;
+    }
     EXPECT_NE(h.find("  3\r\n*D1\r\n  1\r\n\r\n  0\r\nENDBLK\r\n"), std::string::npos);
     EXPECT_EQ(h.substr(h.size() - 24), "SECTION\r\n  2\r\nENTITIES\r\n");
 }
@@ -214,42 +219,73 @@ TEST(DxfAnnotationGroup, BendAnglesAreWrittenAtTheMiddleOfTheirLines) {
     EXPECT_TRUE(Entities([&](DxfWriter& w) { w.WriteDxfAnnotationGroup(group, 2); }).empty());
 }
 
-// A group of many bend lines is written in ranges of lines on several
-// threads: the text is the one of every line and its angle text in turn.
-TEST(DxfAnnotationGroup, ManyLinesWrittenSideBySideGiveTheTextOfOneWriter) {
+// A large result is written in ranges of its elements' entities on several
+// threads, each counted first and then written into its place: the text is
+// the one of a single writer going through the sheets, kind by kind, also
+// where long groups, outlines and contours are split into ranges (at their
+// lead-in, lead-out and end markers too) and where elements of one kind lie
+// between those of others.
+TEST(TechnologyDxf, LongElementsWrittenSideBySideGiveTheTextOfOneWriter) {
     ResultBuilder b;
-    fw::TechSheet sheet{};
-    std::vector<fw::AnnotationGroup> groups;
-    for (int g = 0; g < 2; ++g) {
-        fw::AnnotationGroup group{};
-        group.kind = fw::kKindPowder;
-        const int n = g == 0 ? 40001 : 100;  // beyond two ranges, and a few
-        group.lines.items = static_cast<fw::LineRecord*>(fw::AllocArray(n, sizeof(fw::LineRecord)));
-        group.lines.count = n;
-        for (int i = 0; i < n; ++i) {
-            fw::LineRecord& l = group.lines.items[i];
-            l.start.x = 0.001 * i, l.start.y = g;
-            l.end.x = 0.001 * i + (i % 7) - 3, l.end.y = 50 + 0.1 * (i % 11);
-            l.value = i % 3 ? 90.0 - 0.001 * i : 0;  // every third line without a text
+    auto vertices = [&](int n, double y, int flagEvery) {
+        std::vector<V> vs;
+        for (int i = 0; i < n; ++i) vs.push_back({0.001 * i - 7, y + 0.1 * (i % 11), i % flagEvery ? 0 : fw::kVertexBendStop});
+        return vs;
+    };
+    std::vector<fw::LineRecord> lines(40001);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        fw::LineRecord& l = lines[size_t(i)];
+        l.start.x = 0.001 * i, l.start.y = 1;
+        l.end.x = 0.001 * i + (i % 7) - 3, l.end.y = 50 + 0.1 * (i % 11);
+        l.value = i % 3 ? 90.0 - 0.001 * i : 0;  // every third line without a text
+    }
+    std::vector<fw::TechSheet> sheets;
+    for (int s = 0; s < 3; ++s) {
+        fw::TechSheet sheet{};
+        sheet.kind = fw::kKindCut;
+        sheet.outline = b.Vertices(vertices(s == 1 ? 9000 : 5, s, 5));
+        fw::AnnotationGroup& group = b.Group(fw::kKindPowder, {{{0, 0}, {1, 1}, 45}});
+        if (s == 0) group.lines = {int32_t(lines.size()), lines.data()};
+        fw::TechPart part{};
+        part.kind = fw::kKindPunch;
+        part.outline = b.Vertices(vertices(s == 2 ? 12000 : 3, 10 + s, 7));
+        part.annotationGroups = {1, &b.Group(fw::kKindPunch, {{{2, 2}, {3, 1}, 30}})};
+        sheet.parts = b.ListOf<fw::TechPart>({part});
+        sheet.annotationGroups = {1, &group};
+        sheet.contours = b.ListOf<fw::Contour>({
+            b.Contour(fw::kKindCut, fw::kGoodSideUndefined, vertices(s == 0 ? 10001 : 4, 20, 3)),
+            b.Contour(fw::kKindCut, fw::kGoodSideRight, vertices(s == 1 ? 8193 : 2, 30, 4)),
+            b.Contour(fw::kKindCut, fw::kGoodSideLeft, vertices(1, 40, 1)),
+            b.Contour(fw::kKindMark5, 0, vertices(s == 2 ? 4097 : 2, 50, 9)),
+            b.Contour(fw::kKindBridged, 0, vertices(100, 60, 2)),  // never written
+        });
+        sheets.push_back(sheet);
+    }
+    fw::TechResult tech{};
+    tech.sheets = {int32_t(sheets.size()), sheets.data()};
+    const fw::CalcInput thickness = ThicknessInput(b, 1.25);
+    for (const bool inch : {false, true}) {
+        DxfSettings settings;
+        settings.inch = inch;
+        settings.lineDetailMode = 3;
+        DxfWriter one(settings);
+        one.WriteDxfHeader();
+        for (int kind : {5, 4, 2, 3, 1})
+            for (const fw::TechSheet& s : sheets) one.WriteDxfSheet(s, kind);
+        one.WriteDxfThickness(thickness);
+        one.WriteDxfEnd();
+        for (int threads : {1, 3, 8}) {
+            fw::SetMostThreads(threads);
+            EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text())
+                << threads << " threads, inch " << inch;
         }
-        groups.push_back(group);
+        fw::SetMostThreads(0);
+        // Each line once, two in three with their angle texts.
+        const auto entities = DxfEntities(one.Text());
+        EXPECT_EQ(std::count_if(entities.begin(), entities.end(),
+                                [](const std::string& e) { return e.rfind("TEXT 8=2 ", 0) == 0; }),
+                  26667 + 2);
     }
-    sheet.annotationGroups = {int32_t(groups.size()), groups.data()};
-    DxfSettings settings;
-    settings.lineDetailMode = 3;
-    fw::SetMostThreads(1);
-    DxfWriter one(settings);
-    one.WriteDxfSheet(sheet, fw::kKindPowder);
-    for (int threads : {3, 8}) {
-        fw::SetMostThreads(threads);
-        DxfWriter many(settings);
-        many.WriteDxfSheet(sheet, fw::kKindPowder);
-        EXPECT_TRUE(many.Text() == one.Text()) << threads << " threads";
-    }
-    EXPECT_EQ(Entities([&](DxfWriter& w) { w.WriteDxfSheet(sheet, fw::kKindPowder); }, settings).size(),
-              size_t(40001 + 26667 + 100 + 66));
-    fw::SetMostThreads(0);
-    for (fw::AnnotationGroup& group : groups) fw::ReleaseArray(group.lines.items);
 }
 
 TEST(DxfLayers, MarkingMethodsNameTheLayersOfMarkedLines) {
@@ -382,6 +418,41 @@ TEST(SpaceDxf, OneFacePerTriangleInMillimetres) {
     ASSERT_EQ(entities.size(), 2u);
     EXPECT_NE(entities[0].find("12=25.400000"), std::string::npos);
     EXPECT_NE(entities[1].find("10=1.000000 20=2.000000 30=3.000000"), std::string::npos);
+}
+
+// A drawing of many triangles is written in ranges of faces' triangles on
+// several threads, counted first and then written in place: the text is the
+// one of a single writer going through the bodies and faces.
+TEST(SpaceDxf, ManyTrianglesWrittenSideBySideGiveTheTextOfOneWriter) {
+    std::vector<std::vector<fw::DrawingTriangle>> blocks;
+    for (const int n : {30000, 0, 5, 9000, 4097}) {
+        std::vector<fw::DrawingTriangle>& block = blocks.emplace_back(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            fw::DrawingTriangle& t = block[size_t(i)];
+            t.a = {0.001 * i, -2.5 * (i % 13), 1e-7 * i};
+            t.b = {1e5 + i, 0.1 * (i % 17), -3};
+            t.c = {-0.0005 * i, 7, 0.25 * (i % 5)};
+        }
+    }
+    std::vector<fw::DrawingFace> faces(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        faces[i].triangles = {int32_t(blocks[i].size()), blocks[i].empty() ? nullptr : blocks[i].data()};
+    std::vector<fw::DrawingBody> bodies(2);
+    bodies[0].faces = {3, faces.data()};
+    bodies[1].faces = {2, faces.data() + 3};
+    fw::SpaceDrawing drawing{};
+    drawing.bodies = {2, bodies.data()};
+    DxfWriter one({});
+    one.WriteDxfHeader();
+    for (const auto& block : blocks)
+        for (const fw::DrawingTriangle& t : block) one.WriteDxf3DFace(t);
+    one.WriteDxfEnd();
+    for (int threads : {1, 3, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(SpaceDxf(drawing) == one.Text()) << threads << " threads";
+    }
+    fw::SetMostThreads(0);
+    EXPECT_EQ(DxfEntities(one.Text()).size(), size_t(30000 + 5 + 9000 + 4097));
 }
 
 // ---- golden files ------------------------------------------------------------

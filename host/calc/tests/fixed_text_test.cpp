@@ -44,30 +44,44 @@ TEST(WriteFixed, GivesPrintfsTextAtTiesSignsAndLimits) {
         {std::numeric_limits<double>::infinity(), 6, "inf"},
         {-std::numeric_limits<double>::quiet_NaN(), 6, "-nan"},
         {12.25, 8, "12.25000000"},
+        {9.9999996, 6, "10.000000"},  // rounds up into one more whole digit
+        {9.9999994, 6, "9.999999"},
+        {-99.5, 0, "-100"},
+        {99.96, 1, "100.0"},
+        {999999.9999996, 6, "1000000.000000"},
+        {9999999.99999996, 6, "10000000.000000"},
+        {0.9999995, 6, "1.000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Fast(c.v, c.precision), c.text) << c.v;
         EXPECT_EQ(Fast(c.v, c.precision), Reference(c.v, c.precision)) << c.v;
+        EXPECT_EQ(FixedLength(c.v, c.precision), std::string(c.text).size()) << c.v;
     }
 }
 
 // Across magnitudes, exact binary fractions (which hold every tie) and the
-// smallest numbers, at each precision of the fast path.
+// smallest numbers, at each precision of the fast path; the length counted
+// without writing is that of the text.
 TEST(WriteFixed, GivesToCharsTextForEveryKindOfNumber) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> exponent(-14, 13), unit(0, 1);
     std::uniform_int_distribution<int> precision(0, 6), bits(1, 30);
     std::uniform_int_distribution<int64_t> numerator(-(int64_t(1) << 40), int64_t(1) << 40);
     for (int i = 0; i < 300000; ++i) {
+        const int p = precision(random);
         double v;
-        switch (i % 4) {
+        switch (i % 5) {
             case 0: v = (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0, exponent(random)); break;
             case 1: v = std::ldexp(double(numerator(random)), -bits(random)); break;
             case 2: v = std::nextafter(std::round(unit(random) * 1e6) / 1e6 + 5e-7, unit(random) < .5 ? 0.0 : 1.0); break;
+            case 3:  // just below a power of ten, within a unit of the last decimal
+                v = std::pow(10.0, int(unit(random) * 12)) - unit(random) * std::pow(10.0, -p);
+                break;
             default: v = std::ldexp(unit(random), -int(unit(random) * 1070)); break;
         }
-        const int p = precision(random);
-        ASSERT_EQ(Fast(v, p), Reference(v, p)) << v << " " << p;
+        const std::string text = Reference(v, p);
+        ASSERT_EQ(Fast(v, p), text) << v << " " << p;
+        ASSERT_EQ(FixedLength(v, p), text.size()) << v << " " << p;
     }
 }
 

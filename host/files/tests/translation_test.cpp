@@ -101,9 +101,14 @@ TEST_F(TranslationTest, ReplacesNamesInterfaceAndListingTerms) {
     EXPECT_EQ(text, u"Ja");
     EXPECT_EQ(Listing(u"at 0°"), u"bei 0°");
     EXPECT_EQ(Listing(u"No"), u"No");  // only "data" elements count
+    // A figure's own choice term, none of the host's listing terms, is
+    // translated by the file as well; a term the file lacks stays.
     text = u"Nobody";
-    EXPECT_EQ(TranslateListingTerm(text), 0);  // not a listing term
-    EXPECT_EQ(text, u"Nobody");
+    EXPECT_EQ(TranslateListingTerm(text), 1);
+    EXPECT_EQ(text, u"nie benutzt");
+    text = u"Niemand";
+    EXPECT_EQ(TranslateListingTerm(text), 0);
+    EXPECT_EQ(text, u"Niemand");
 }
 
 TEST_F(TranslationTest, MarkingMethodsNameTheCommandLineMethods) {
@@ -141,6 +146,7 @@ TEST_F(TranslationTest, MissingOrBrokenFileLeavesTheEnglishTerms) {
         EXPECT_EQ(ReadTranslationFile(File("broken.resx", bytes), &input), 0);
         EXPECT_EQ(Term(10162), u"Geometry");       // back to English
         EXPECT_EQ(Listing(u"Yes"), u"Ja");          // kept from the earlier file
+        EXPECT_EQ(Listing(u"Nobody"), u"nie benutzt");
         EXPECT_EQ(TextView(input.parameters[0].name), u"Breite");
     }
     EXPECT_EQ(ReadTranslationFile(platform::FromUtf8(scratch.Path() + "missing.resx"), &input), 0);

@@ -23,6 +23,7 @@
 #include "folded_view.h"
 #include "scheme_view.h"
 #include "sheets_tree.h"
+#include "property_dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,7 +48,7 @@ namespace {
 
 // Parameter and option positions of the test figure.
 enum { kDiameter, kLength, kAngle, kCount, kForm, kSide, kHiddenParam };
-enum { kUnits, kAllowance, kLinkedA, kLinkedB, kDiag, kId20, kMarking };
+enum { kUnits, kAllowance, kLinkedA, kLinkedB, kDiag, kId20, kMarking, kDivisions };
 
 uitest::Figure Rohr() {
     uitest::Figure f;
@@ -632,12 +633,14 @@ TEST_F(Frame, DecimalEditorStoresWhatReadsWhole) {
         SCOPED_TRACE(c.typed);
         const int checks = services.checks;
         app->foldedView->geometryDirty = 0;
+        const double before = in.parameters[kDiameter].value;
         Edit(list, kDiameter, [&](QDialog* d) { Type(d, QString::fromUtf8(c.typed)); });
         EXPECT_EQ(in.parameters[kDiameter].value, c.stored);
         EXPECT_EQ(list->ValueText(RowOf(list, kDiameter)), c.row);
         EXPECT_EQ(app->schemeView->LabelText(kDiameter), c.row);
         EXPECT_EQ(services.checks, checks + 1) << "every confirmed edit runs the check";
-        EXPECT_EQ(app->foldedView->geometryDirty, 1);
+        // A refused text changed nothing for the views to calculate.
+        EXPECT_EQ(app->foldedView->geometryDirty, c.stored != before || *c.typed == '-' ? 1 : 0);
     }
     // A negative diameter fails condition 0: its row shows the cross.
     EXPECT_EQ(app->errorsList->RowImage(0), 1);
@@ -647,6 +650,7 @@ TEST_F(Frame, DecimalEditorStoresWhatReadsWhole) {
 // A text that is no number keeps the value, and the status bar says so;
 // the editor closes as always (the calling program types into it).
 TEST_F(Frame, RefusedTextIsNamedInTheStatusBar) {
+    services.figures["rohr.inf"].options.push_back({.name = u"Divisions", .type = fw::INTEGER, .intValue = 8});
     Start();
     struct Case {
         CValueListCtrl* list;
@@ -654,11 +658,15 @@ TEST_F(Frame, RefusedTextIsNamedInTheStatusBar) {
         const char* typed;
         const char* note;  // empty: the status bar stays as it was
     } cases[] = {
-        {app->paramsList, kDiameter, "320 mm", "„320 mm“ ist keine Zahl; der Wert bleibt 100."},
-        {app->paramsList, kDiameter, "", "„“ ist keine Zahl; der Wert bleibt 100."},
-        {app->paramsList, kDiameter, "%s %d", "„%s %d“ ist keine Zahl; der Wert bleibt 100."},
+        {app->paramsList, kDiameter, "320 mm", "„320 mm“ ist keine Zahl; der Wert bleibt 100.000."},
+        {app->paramsList, kDiameter, "", "„“ ist keine Zahl; der Wert bleibt 100.000."},
+        {app->paramsList, kDiameter, "%s %d", "„%s %d“ ist keine Zahl; der Wert bleibt 100.000."},
         {app->paramsList, kCount, "4.5", "„4.5“ ist keine Zahl; der Wert bleibt 4."},
-        {app->optionList, kAllowance, "zwei", "„zwei“ ist keine Zahl; der Wert bleibt 5."},
+        {app->optionList, kAllowance, "zwei", "„zwei“ ist keine Zahl; der Wert bleibt 5.000."},
+        // A count outside its range is refused as a text that is no number.
+        {app->paramsList, kCount, "-3", "„-3“ liegt außerhalb von 0 bis 100000; der Wert bleibt 4."},
+        {app->paramsList, kCount, "100001", "„100001“ liegt außerhalb von 0 bis 100000; der Wert bleibt 4."},
+        {app->optionList, kDivisions, "-3", "„-3“ liegt außerhalb von 0 bis 100000; der Wert bleibt 8."},
         {app->paramsList, kDiameter, "120", ""},
     };
     QStatusBar* bar = app->frame->statusBar();
@@ -678,6 +686,116 @@ TEST_F(Frame, RefusedTextIsNamedInTheStatusBar) {
     EXPECT_EQ(in.parameters[kDiameter].value, 120);
     EXPECT_EQ(in.parameters[kCount].intValue, 4);
     EXPECT_EQ(in.options[kAllowance].value, 5);
+    EXPECT_EQ(in.options[kDivisions].intValue, 8);
+    EXPECT_EQ(app->optionList->ValueText(RowOf(app->optionList, kDivisions)), "8");
+    // The ends of the range are counts.
+    for (const char* typed : {"0", "100000"}) {
+        Edit(app->paramsList, kCount, [&](QDialog* d) { Type(d, typed); });
+        EXPECT_EQ(in.parameters[kCount].intValue, std::atoi(typed));
+    }
+}
+
+// A note on a refused text goes with the next accepted edit, view change
+// or calculation, and not before.
+TEST_F(Frame, ANoteLastsUntilTheNextAcceptedEditViewChangeOrCalculation) {
+    Start();
+    QStatusBar* bar = app->frame->statusBar();
+    int calculations = 0;
+    app->figureView->SetRecalculation([&calculations](int& dirty, double& scale) {
+        dirty = 0;
+        scale = 1;
+        ++calculations;
+        return true;
+    });
+    const auto refuse = [&] {
+        Edit(app->paramsList, kDiameter, [](QDialog* d) { Type(d, "inf"); });
+        ASSERT_EQ(bar->currentMessage(), QString::fromUtf8("„inf“ ist keine Zahl; der Wert bleibt 100.000."));
+    };
+    // The 3D view is shown and has calculated what it shows.
+    Two()->OnCommand(2004);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calculations > 0; }, 5000));
+    QTest::qWait(20);
+    struct Case {
+        const char* what;
+        std::function<void()> next;
+    } cases[] = {
+        {"an accepted edit",
+         [&] {
+             Edit(app->paramsList, kDiameter, [](QDialog* d) { Type(d, "350,5"); });
+             EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kDiameter)), "350.500");
+             in.parameters[kDiameter].value = 100;
+             app->paramsList->FillList();
+         }},
+        {"an edit of a choice", [&] { Edit(app->optionList, kLinkedA, [](QDialog* d) { d->accept(); }); }},
+        {"an accepted edit in a property dialog",
+         [&] {
+             fw::Point3 p{1, 2, 3};
+             worksheet::CSpacePointPropertiesDlg dlg(&p, app->frame);
+             dlg.findChild<QPushButton*>("id5991")->click();
+         }},
+        {"a calculation",
+         [&] {
+             app->figureView->MarkForRecalculation();
+             app->figureView->DrawFigureView();
+             EXPECT_EQ(calculations, 1);
+         }},
+        {"a view change", [&] { Two()->OnCommand(2003); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calculations = 0;
+        refuse();
+        // The condition check after the refused edit calculates nothing and
+        // leaves the note, also with the 3D view shown.
+        QTest::qWait(20);
+        EXPECT_EQ(calculations, 0);
+        EXPECT_FALSE(bar->currentMessage().isEmpty());
+        c.next();
+        EXPECT_EQ(bar->currentMessage(), QString());
+        QTest::qWait(20);  // the 3D view paints what an edit changed
+    }
+}
+
+// A value beyond what the program can calculate is named, with the range,
+// in the status bar and first on the Error tab; no condition is marked as
+// failing for it, since none can be judged.
+TEST_F(Frame, AValueOutOfTheCalculableRangeIsNamedBeforeAnyCondition) {
+    Start();
+    Edit(app->paramsList, kDiameter, [](QDialog* d) { Type(d, "1e12"); });
+    ASSERT_EQ(in.parameters[kDiameter].value, 1e12);
+    const QString note = QString::fromUtf8(
+        "„Diameter“ = 1e+12 liegt außerhalb des Bereichs, den das Programm berechnen kann (-1000000000 bis "
+        "1000000000).");
+    EXPECT_EQ(app->frame->ConditionState(), note);
+    EXPECT_EQ(app->listHeader->ErrorImage(), 1);
+    CErrorsListCtrl* list = app->errorsList;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), note);
+    EXPECT_EQ(list->RowImage(0), 1);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Diameter > 0");
+    EXPECT_EQ(list->RowImage(1), -1) << "not judged";
+    EXPECT_EQ(list->RowImage(2), -1);
+    // The help of a condition is still its own.
+    const size_t requests = help.requests.size();
+    list->ShowHelpOfRow(0);
+    EXPECT_EQ(help.requests.size(), requests) << "the range row has no help";
+    list->ShowHelpOfRow(2);
+    ASSERT_EQ(help.requests.size(), requests + 1);
+    EXPECT_EQ(help.requests.back().context, 12);
+
+    // Back in range: the rows of the conditions come back as they are.
+    Edit(app->paramsList, kDiameter, [](QDialog* d) { Type(d, "300"); });
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->RowImage(0), 0);
+    EXPECT_EQ(list->RowImage(1), 3);  // fails, with a help topic
+    EXPECT_EQ(app->frame->ConditionState(), QString::fromUtf8("Eine Bedingung ist nicht erfüllt: Length > Diameter"));
+    // Inch mode names value and range in inch.
+    in.options[kUnits].intValue = -1;
+    in.parameters[kDiameter].value = -2.54e10;
+    app->RunConditionCheck();
+    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(),
+              "„Diameter“ = -1e+09 liegt außerhalb des Bereichs, den das Programm berechnen kann (-3.93701e+07 bis "
+              "3.93701e+07).");
 }
 
 TEST_F(Frame, UnchangedTextKeepsTheStoredValue) {

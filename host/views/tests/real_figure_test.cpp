@@ -38,7 +38,8 @@ TEST(RealFigure, TheRoundPipeShowsItsSchemeWithItsValues) {
     EXPECT_TRUE(image.save(SCREENSHOT_DIR "/scheme_view_001000.png"));
     // The length label sits where the figure table puts it.
     const fw::ParameterRecord& length = host::gCalcInput.parameters[0];
-    EXPECT_EQ(view.HitLabel(view.Origin().x() + length.labelX, view.Origin().y() + length.labelY), 0);
+    const QPoint at = view.LabelPoint(length.labelX, length.labelY);
+    EXPECT_EQ(view.HitLabel(at.x(), at.y()), 0);
 }
 
 TEST(RealFigure, TheRoundPipeDevelopsThroughItsPlugin) {

@@ -1,4 +1,4 @@
-// The scheme view: the sketch centred, the value labels at their positions,
+// The scheme view: the sketch fitted and centred, the value labels at their positions,
 // in their colours and directions, and the double-click on a label.
 #include "scheme_view.h"
 
@@ -77,7 +77,7 @@ protected:
     CShemesViewCtrl view_;
 };
 
-TEST_F(SchemeViewTest, TheSketchIsCentredAndCroppedEvenlyInASmallView) {
+TEST_F(SchemeViewTest, TheSketchIsFittedWholeIntoTheViewAndCentred) {
     fixture_.SetParameters({});
     EXPECT_TRUE(Grab(300, 200).pixel(0, 0) == qRgb(255, 255, 255));  // nothing before the first load
     QSignalSpy loaded(&view_, &CShemesViewCtrl::SchemeLoaded);
@@ -87,24 +87,53 @@ TEST_F(SchemeViewTest, TheSketchIsCentredAndCroppedEvenlyInASmallView) {
     EXPECT_TRUE(view_.HasBitmap());
     EXPECT_TRUE(view_.HasPalette());
 
+    // 100 x 50 in 300 x 200: three times as large, as wide as the view.
     QImage image = Grab(300, 200);
-    EXPECT_EQ(view_.Origin(), QPoint(100, 75));
-    EXPECT_EQ(image.pixel(100, 75), kSketch);
-    EXPECT_EQ(image.pixel(199, 124), kSketch);
-    EXPECT_EQ(image.pixel(99, 75), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(200, 124), qRgb(255, 255, 255));
+    EXPECT_DOUBLE_EQ(view_.Scale(), 3.0);
+    EXPECT_EQ(view_.Origin(), QPoint(0, 25));
+    EXPECT_EQ(view_.SchemeRect(), QRect(0, 25, 300, 150));
+    EXPECT_EQ(image.pixel(0, 25), kSketch);
+    EXPECT_EQ(image.pixel(299, 174), kSketch);
+    EXPECT_EQ(image.pixel(150, 24), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(150, 175), qRgb(255, 255, 255));
 
+    // A view smaller than the sketch shows all of it, smaller.
     image = Grab(60, 31);
-    EXPECT_EQ(view_.Origin(), QPoint(-20, -9));  // truncated toward zero
-    EXPECT_EQ(CountColour(image, image.rect(), kSketch), 60 * 31);
+    EXPECT_DOUBLE_EQ(view_.Scale(), 0.6);
+    EXPECT_EQ(view_.SchemeRect(), QRect(0, 0, 60, 30));
+    EXPECT_EQ(CountColour(image, QRect(0, 0, 60, 30), kSketch), 60 * 30);
+    EXPECT_EQ(CountColour(image, QRect(0, 30, 60, 1), kSketch), 0);
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SchemeViewTest, LabelsMoveWithTheSketchAndShrinkWithItButNeverGrow) {
+    fixture_.SetParameters({LabelSpec{fw::DECIMAL, 12.5, 0, 40, 30}});
+    view_.LoadScheme();
+    const auto box = [&](int w, int h) {
+        Grab(w, h);
+        EXPECT_EQ(view_.DrawnLabels().size(), 1u);
+        return view_.DrawnLabels().empty() ? QRect() : view_.DrawnLabels()[0].box.boundingRect();
+    };
+    const QRect natural = box(100, 50);
+    EXPECT_EQ(natural.bottomLeft(), QPoint(40, 30));
+    // Twice the size: the label point moves, the box keeps its size.
+    const QRect large = box(200, 100);
+    EXPECT_EQ(large.bottomLeft(), QPoint(80, 60));
+    EXPECT_EQ(large.size(), natural.size());
+    // Half the size: the box at most half as large (not to cover a label
+    // it would clear at full size), and not much less.
+    const QRect small = box(50, 25);
+    EXPECT_EQ(small.bottomLeft(), QPoint(20, 15));
+    EXPECT_LE(small.width(), natural.width() / 2 + 1);
+    EXPECT_LE(small.height(), natural.height() / 2 + 1);
+    EXPECT_GE(small.width(), natural.width() / 3);
 }
 
 TEST_F(SchemeViewTest, ALabelHasItsMarkerItsFilledBoxAndItsTextInTheLabelColours) {
     fixture_.SetParameters({LabelSpec{fw::DECIMAL, 12.5, 0, 40, 30}});
     view_.LoadScheme();
     const QImage image = Grab(300, 200);
-    const QPoint p = view_.Origin() + QPoint(40, 30);
+    const QPoint p = view_.LabelPoint(40, 30);
     // The marker's outline passes 3 pixels left of the label point.
     EXPECT_EQ(image.pixel(p.x() - 3, p.y()), kText);
     EXPECT_EQ(image.pixel(p.x() - 3, p.y() + 2), kText);
@@ -127,7 +156,7 @@ TEST_F(SchemeViewTest, ALongLabelIsAsWideAsItsText) {
     fixture_.SetParameters({LabelSpec{fw::DECIMAL, 1e12, 0, 10, 30}});
     view_.LoadScheme();
     const QImage image = Grab(400, 200);
-    const QPoint p = view_.Origin() + QPoint(10, 30);
+    const QPoint p = view_.LabelPoint(10, 30);
     const QFontMetrics metrics([] {
         QFont f(QStringLiteral("Arial"));
         f.setPixelSize(14);
@@ -147,7 +176,7 @@ TEST_F(SchemeViewTest, ALabelAtNinetyDegreesExtendsLeftAndUpward) {
     fixture_.SetParameters({LabelSpec{fw::DECIMAL, 7, 0, 50, 45, 90.0}});
     view_.LoadScheme();
     const QImage image = Grab(300, 200);
-    const QPoint p = view_.Origin() + QPoint(50, 45);
+    const QPoint p = view_.LabelPoint(50, 45);
     // Above the point and left of it: the box; right of the marker: none.
     EXPECT_GT(CountColour(image, QRect(p.x() - 12, p.y() - 40, 10, 36), kBackground), 100);
     EXPECT_GT(CountText(image, QRect(p.x() - 14, p.y() - 60, 14, 56), kText, kBackground), 10);
@@ -166,9 +195,10 @@ TEST_F(SchemeViewTest, LabelsAreHitWithinThreePixelsOfAPositivePosition) {
                          Case{60, 20, 3}, Case{57, 17, 3}, Case{56, 20, -1}}) {
         EXPECT_EQ(view_.HitLabel(c.x, c.y), c.expected) << c.x << "," << c.y;
     }
-    // Labels move with the origin.
+    // Labels move with the sketch: three times as large, 25 pixels down.
     view_.resize(300, 200);
-    EXPECT_EQ(view_.HitLabel(100 + 60, 75 + 20), 3);
+    EXPECT_EQ(view_.HitLabel(3 * 60, 25 + 3 * 20), 3);
+    EXPECT_EQ(view_.HitLabel(3 * 60 + 3, 25 + 3 * 20 - 3), 3);
     EXPECT_EQ(view_.HitLabel(60, 20), -1);
 }
 

@@ -9,7 +9,10 @@
 #include <QSlider>
 #include <QStatusBar>
 
+#include <QFontMetrics>
+
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "property_dialogs.h"
@@ -62,10 +65,16 @@ TEST_F(Dialogs, PlaneSettingsCoupleEditsAndTrackbars) {
     views::DevelopmentDrawing style;
     int mode = 0;
     CPlaneSkizzePropertiesDlg dlg(&res.r, &style, &mode);
+    // A typed value moves its trackbar to the nearest position, so that the
+    // text a component shows (six decimals) gives its byte again.
     Edit(dlg, 5002)->setText("0.5");
-    EXPECT_EQ(Trackbar(dlg, 5152)->value(), 127);
-    Edit(dlg, 5005)->setText("0.3337");
-    EXPECT_EQ(Trackbar(dlg, 5155)->value(), 333);
+    EXPECT_EQ(Trackbar(dlg, 5152)->value(), 128);
+    Edit(dlg, 5002)->setText("0.752941");
+    EXPECT_EQ(Trackbar(dlg, 5152)->value(), 192);
+    Edit(dlg, 5005)->setText("0,3337");
+    EXPECT_EQ(Trackbar(dlg, 5155)->value(), 334);
+    Edit(dlg, 5005)->setText("0.3 mm");  // no number: the trackbar stays
+    EXPECT_EQ(Trackbar(dlg, 5155)->value(), 334);
     Trackbar(dlg, 5153)->setValue(255);
     EXPECT_EQ(Edit(dlg, 5003)->text(), "1.000000");
     Trackbar(dlg, 5176)->setValue(125);
@@ -85,22 +94,22 @@ TEST_F(Dialogs, PlaneSettingsOk) {
     } components[] = {
         {5002, "1.5", 255},   // clamped to 1, not wrapped to 126
         {5003, "-0.2", 0},    // clamped to 0
-        {5004, "0.5", 127},
+        {5004, "0.5", 128},
         {5006, "abc", 128},   // unreadable: the old component stays
     };
     for (const Component& c : components) Edit(dlg, c.edit)->setText(c.text);
     Edit(dlg, 5005)->setText("0.5");
-    Edit(dlg, 5027)->setText("1.25");
+    Edit(dlg, 5027)->setText("0,75");
     Edit(dlg, 5028)->setText("mein  Blech 1");
     Edit(dlg, 5029)->setText("");
     Control<QRadioButton>(dlg, 5124)->setChecked(true);
     Control<QCheckBox>(dlg, 5181)->setChecked(false);
     Press(dlg, 5991);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(style.styles[0].colour, qRgb(255, 0, 127));
+    EXPECT_EQ(style.styles[0].colour, qRgb(255, 0, 128));
     EXPECT_EQ(qRed(style.styles[1].colour), 128);
     EXPECT_DOUBLE_EQ(style.styles[0].thickness, 0.5);
-    EXPECT_DOUBLE_EQ(style.markedVertexMarkerSize, 1.25);
+    EXPECT_DOUBLE_EQ(style.markedVertexMarkerSize, 0.75);
     EXPECT_EQ(mode, kPlaneComplete);
     EXPECT_EQ(style.pointMarkerMode, 3);
     EXPECT_EQ(style.lineDetailMode, 1);
@@ -227,9 +236,11 @@ TEST_F(Dialogs, SpaceSettings) {
     EXPECT_EQ(std::u16string(dr.d.name), u"Rohr 1");
 }
 
-// OK with a number field that does not read keeps that value, closes as
-// always and names the text and the kept value in the main window's status
-// bar.
+// OK with a number field whose whole text is no number, or a number outside
+// the field's range, keeps that value, closes as always and names the text,
+// the range and the kept value (with three decimals, as the value lists
+// show values) in the main window's status bar; an OK that refuses nothing
+// takes an earlier note away.
 TEST_F(Dialogs, RefusedNumbersAreNamedInTheStatusBar) {
     QMainWindow main;
     main.statusBar();
@@ -243,37 +254,92 @@ TEST_F(Dialogs, RefusedNumbersAreNamedInTheStatusBar) {
     struct Case {
         std::function<QDialog*()> make;
         std::vector<std::pair<int, const char*>> typed;
-        const char* note;  // empty: nothing said
+        const char* note;  // empty: nothing said (an earlier note goes)
     } cases[] = {
         {[&] { return new CSpacePointPropertiesDlg(&p, &main); },
          {{5002, "x = 4"}, {5004, "3,5"}},
-         "„x = 4“ ist keine Zahl; der Wert bleibt 1.000000."},
+         "„x = 4“ ist keine Zahl; der Wert bleibt 1.000."},
+        {[&] { return new CSpacePointPropertiesDlg(&p, &main); }, {{5003, "-7"}}, ""},
         {[&] { return new CPlanePointPropertiesDlg(&v, &main); },
          {{5002, ""}, {5003, "mm"}},
-         "„“ ist keine Zahl; der Wert bleibt 1.500000. „mm“ ist keine Zahl; der Wert bleibt 0.000000."},
+         "„“ ist keine Zahl; der Wert bleibt 1.500. „mm“ ist keine Zahl; der Wert bleibt 0.000."},
+        {[&] { return new CPlanePointPropertiesDlg(&v, &main); },
+         {{5002, "1e12"}},
+         "„1e12“ liegt außerhalb von -1000000000 bis 1000000000; der Wert bleibt 1.500."},
+        // "320 mm" is no line width of 320.
         {[&] { return new CPlaneSkizzePropertiesDlg(nullptr, &plane, &mode, &main); },
-         {{5026, "groß"}},
-         "„groß“ ist keine Zahl; der Wert bleibt 0.400000."},
+         {{5005, "320 mm"}},
+         "„320 mm“ ist keine Zahl; der Wert bleibt 0.250."},
+        {[&] { return new CPlaneSkizzePropertiesDlg(nullptr, &plane, &mode, &main); },
+         {{5005, "320"}, {5026, "groß"}, {5027, "1.5"}},
+         "„320“ liegt außerhalb von 0 bis 1; der Wert bleibt 0.250. „groß“ ist keine Zahl; der Wert bleibt "
+         "0.400. „1.5“ liegt außerhalb von 0 bis 1; der Wert bleibt 0.800."},
         {[&] { return new CSpaceSkizzePropertiesDlg(nullptr, &space, &mode, &main); },
-         {{5029, "?"}},
-         "„?“ ist keine Zahl; der Wert bleibt 0.250000."},
-        {[&] { return new CSpacePointPropertiesDlg(&p, &main); }, {{5003, "-7"}}, ""},
+         {{5029, "?"}, {5030, "0.5"}, {5002, "-2"}},
+         "„-2“ liegt außerhalb von -1 bis 1; der Wert bleibt 0.200. „?“ ist keine Zahl; der Wert bleibt 0.250. "
+         "„0.5“ liegt außerhalb von 0 bis 0.1; der Wert bleibt 0.025."},
+        {[&] { return new CSpaceSkizzePropertiesDlg(nullptr, &space, &mode, &main); }, {{5030, "0,05"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
-        main.statusBar()->clearMessage();
+        main.statusBar()->showMessage(QStringLiteral("earlier note"));
         std::unique_ptr<QDialog> dlg(c.make());
         for (const auto& [id, text] : c.typed) Edit(*dlg, id)->setText(QString::fromUtf8(text));
         Press(*dlg, 5991);
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
-        EXPECT_EQ(main.statusBar()->currentMessage(), QString::fromUtf8(c.note));
+        EXPECT_EQ(main.statusBar()->currentMessage().toStdString(), c.note);
     }
     EXPECT_DOUBLE_EQ(p.x, 1);
     EXPECT_DOUBLE_EQ(p.y, -7);
-    EXPECT_DOUBLE_EQ(p.z, 3);  // "3,5" reads as 3
+    EXPECT_DOUBLE_EQ(p.z, 3.5);  // read whole, "," as the decimal point
     EXPECT_DOUBLE_EQ(v.x, 1.5);
-    EXPECT_DOUBLE_EQ(plane.vertexMarkerSize, views::DevelopmentDrawing{}.vertexMarkerSize);
+    const views::DevelopmentDrawing defaults;
+    EXPECT_DOUBLE_EQ(plane.styles[0].thickness, defaults.styles[0].thickness);
+    EXPECT_DOUBLE_EQ(plane.vertexMarkerSize, defaults.vertexMarkerSize);
+    EXPECT_DOUBLE_EQ(plane.markedVertexMarkerSize, defaults.markedVertexMarkerSize);
     EXPECT_FLOAT_EQ(space.specularDegree, 0.25f);
+    EXPECT_FLOAT_EQ(space.lightAmbient[0], views::FigureViewSettings{}.lightAmbient[0]);
+    EXPECT_FLOAT_EQ(float(space.markerSize), 0.05f);
+}
+
+// Every colour comes back from an OK as it was set: the six-decimal text of
+// byte / 255 gives the same byte, whether left alone or typed again.
+TEST_F(Dialogs, ColoursComeBackAsTheyWereSet) {
+    views::DevelopmentDrawing style;
+    for (int k = 0; k < 6; ++k) style.styles[size_t(k)].colour = qRgb(192, 64 + k, 255 - k);
+    int mode = 0;
+    CPlaneSkizzePropertiesDlg dlg(nullptr, &style, &mode);
+    Edit(dlg, 5024)->setText(Edit(dlg, 5024)->text());
+    Edit(dlg, 5002)->setText("0.752941");
+    Press(dlg, 5991);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(style.styles[size_t(k)].colour, qRgb(192, 64 + k, 255 - k)) << k;
+    for (int byte = 0; byte < 256; ++byte) EXPECT_EQ(ColourByte(std::stod(std::to_string(byte / 255.0))), byte);
+}
+
+// The dialogs are wide enough for their whole caption in a bold title bar
+// beside its buttons, and a number field shows its whole text as tooltip.
+TEST_F(Dialogs, CaptionsWholeAndValuesAsTooltips) {
+    fw::Point3 p{1, 2, 3};
+    fw::ContourVertex v{};
+    views::DevelopmentDrawing plane;
+    views::FigureViewSettings space;
+    int mode = 0;
+    std::unique_ptr<QDialog> dialogs[] = {
+        std::make_unique<CSpacePointPropertiesDlg>(&p), std::make_unique<CPlanePointPropertiesDlg>(&v),
+        std::make_unique<CPlaneSkizzePropertiesDlg>(nullptr, &plane, &mode),
+        std::make_unique<CSpaceSkizzePropertiesDlg>(nullptr, &space, &mode)};
+    for (auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        QFont bold = d->font();
+        bold.setBold(true);
+        EXPECT_GE(d->width(), QFontMetrics(bold).horizontalAdvance(d->windowTitle()) + 120);
+        QLineEdit* x = Edit(*d, 5002);
+        EXPECT_EQ(x->toolTip(), x->text());
+        x->setText("123456789.123456789");
+        EXPECT_EQ(x->toolTip(), "123456789.123456789");
+        d->hide();
+    }
 }
 
 }  // namespace

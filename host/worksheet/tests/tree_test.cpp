@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -208,13 +209,19 @@ TEST_F(Tree, KindAndGoodSideCommands) {
     EXPECT_EQ(Sheet0().annotationGroups.items[0].kind, fw::kKindPowder);
 }
 
-TEST_F(Tree, RenameStoresTheEditedName) {
+// Renaming starts from the name the label shows: the element's own, else
+// its position (or a sheet's code); the edited text becomes its name, and
+// an unchanged text leaves it without one.
+TEST_F(Tree, RenameStartsFromTheShownName) {
     tree->RebuildWorksheetTree();
-    Select("Polygonzug : 1; inkl. 5");
-    tree->RunCommand(kCmdRename);
-    auto* editor = tree->findChild<QLineEdit*>(QStringLiteral("labelEditor"));
+    auto rename = [&](const QString& label) {
+        Select(label);
+        tree->RunCommand(kCmdRename);
+        return tree->findChild<QLineEdit*>(QStringLiteral("labelEditor"));
+    };
+    QLineEdit* editor = rename("Polygonzug : 1; inkl. 5");
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), "");
+    EXPECT_EQ(editor->text(), "1");
     editor->setText("Loch");
     QTest::keyClick(editor, Qt::Key_Return);
     // The edit is committed from the event loop: wait for it, however busy
@@ -222,15 +229,68 @@ TEST_F(Tree, RenameStoresTheEditedName) {
     QTest::qWaitFor([&] { return ItemStarting("Polygonzug : Loch; inkl. 5 Punkt(e)") != nullptr; }, 10000);
     ASSERT_NE(Sheet0().contours.items[0].name, nullptr);
     EXPECT_EQ(std::u16string(Sheet0().contours.items[0].name), u"Loch");
-    EXPECT_NE(ItemStarting("Polygonzug : Loch; inkl. 5 Punkt(e)"), nullptr);
+    EXPECT_EQ(tree->currentItem(), ItemStarting("Polygonzug : Loch; inkl. 5 Punkt(e)")) << "still chosen";
+
+    editor = rename("Figur B-1");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "B-1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(Sheet0().name, nullptr) << "the shown code is not stored as a name";
 
     // The root's editor starts with the drawing name.
     SetRecordName(host.tech.r.name, u"ROHR");
     tree->RebuildWorksheetTree();
-    tree->RunCommand(kCmdRename);
-    editor = tree->findChild<QLineEdit*>(QStringLiteral("labelEditor"));
+    editor = rename("aktive zweidimensionale Zeichnung");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "ROHR");
+}
+
+// A rebuild after an edit in a point dialog keeps what the user opened
+// (triangles and lines have no tree state of their own) and the chosen
+// item; every label shows whole as its tooltip.
+TEST_F(Tree, RebuildKeepsExpansionAndSelection) {
+    host.drawing = WorksheetHost::Drawing::Space;
+    tree->spaceDisplayMode = kSpaceComplete;
+    tree->RebuildWorksheetTree();
+    QTreeWidgetItem* corner = ItemStarting("Punkt ( 2.0000, 0.0000, 0.0000 )");
+    ASSERT_NE(corner, nullptr);
+    for (QTreeWidgetItem* up = corner->parent(); up; up = up->parent()) up->setExpanded(true);
+    tree->setCurrentItem(corner);
+    tree->runDialog = [](QDialog& d) {
+        d.findChild<QLineEdit*>("id5002")->setText("2,5");
+        d.findChild<QPushButton*>("id5991")->click();
+        return d.result();
+    };
+    Key(Qt::Key_Return);
+    EXPECT_EQ(host.figureDraws, 1);
+    QTreeWidgetItem* moved = ItemStarting("Punkt ( 2.5000, 0.0000, 0.0000 )");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(tree->currentItem(), moved);
+    for (QTreeWidgetItem* up = moved->parent(); up; up = up->parent())
+        EXPECT_TRUE(up->isExpanded()) << up->text(0).toStdString();
+
+    QTreeWidgetItemIterator it(tree.get());
+    for (; *it; ++it) EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+
+    // The 2D tree too: a vertex under a line, edited, stays chosen and shown.
+    host.drawing = WorksheetHost::Drawing::Plane;
+    tree->planeDisplayMode = kPlaneComplete;
+    tree->RebuildWorksheetTree();
+    QTreeWidgetItem* end = ItemStarting("Endpunkt der Linie ( 50.0000, 100.0000 )");
+    ASSERT_NE(end, nullptr);
+    for (QTreeWidgetItem* up = end->parent(); up; up = up->parent()) up->setExpanded(true);
+    tree->setCurrentItem(end);
+    tree->runDialog = [](QDialog& d) {
+        d.findChild<QLineEdit*>("id5003")->setText("90");
+        d.findChild<QPushButton*>("id5991")->click();
+        return d.result();
+    };
+    Key(Qt::Key_Return);
+    QTreeWidgetItem* edited = ItemStarting("Endpunkt der Linie ( 50.0000, 90.0000 )");
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(tree->currentItem(), edited);
+    EXPECT_TRUE(edited->parent()->isExpanded()) << "the line stays open";
 }
 
 TEST_F(Tree, PropertiesOfTheRootAndOfAVertex) {
@@ -278,7 +338,7 @@ TEST_F(Tree, TheSpaceTree) {
 
     tree->spaceDisplayMode = kSpaceComplete;
     tree->RebuildWorksheetTree();
-    Select("Point ( 2.0000, 0.0000, 0.0000 )");
+    Select("Punkt ( 2.0000, 0.0000, 0.0000 )");
     const views::SpaceSelection p = tree->GetSelectedSpacePath();
     EXPECT_EQ(p.body, 0);
     EXPECT_EQ(p.face, 0);
@@ -286,12 +346,12 @@ TEST_F(Tree, TheSpaceTree) {
     EXPECT_EQ(p.corner, 1);
     EXPECT_EQ(tree->GetSelectedElementPath().sheet, -1);
 
-    Select("Area : 2");
+    Select("Fläche : 2");
     Key(Qt::Key_Delete);
     EXPECT_EQ(host.space.d.bodies.items[0].faces.count, 2);
     EXPECT_EQ(host.figureDraws, 1);
     EXPECT_EQ(host.redraws, 0);
-    EXPECT_NE(ItemStarting("Area : 2 - empty"), nullptr);
+    EXPECT_NE(ItemStarting("Fläche : 2 - leer"), nullptr);
 
     QString opened;
     tree->runDialog = [&opened](QDialog& d) {

@@ -57,8 +57,23 @@ TEST(WorksheetLabels, UnnamedResultAndEmptyElements) {
     const auto items = BuildPlaneItems(res.r, kPlaneStandard);
     EXPECT_EQ(Utf8(Find(items, kItemPlaneRoot)->label), "aktive zweidimensionale Zeichnung");
     EXPECT_EQ(Utf8(Find(items, kItemSheet, 0)->label), "Figur B-1, Tafelgröße: [200.00 x 100.00]");
-    EXPECT_EQ(Utf8(Find(items, kItemContour, 0, -1, 1)->label), "Polygonzug : 2 - empty");
-    EXPECT_EQ(Utf8(Find(items, kItemPart, 0, 1)->label), "Kontur : 2 - empty");
+    EXPECT_EQ(Utf8(Find(items, kItemContour, 0, -1, 1)->label), "Polygonzug : 2 - leer");
+    EXPECT_EQ(Utf8(Find(items, kItemPart, 0, 1)->label), "Kontur : 2 - leer");
+}
+
+// Both trees speak the window's language: no label of either, fully listed,
+// holds a word of another.
+TEST(WorksheetLabels, OneLanguageInBothTrees) {
+    OwnedResult res;
+    BuildSample(res.r);
+    fw::AppendContour(&res.r.sheets.items[0]);
+    OwnedDrawing dr;
+    BuildSampleDrawing(dr.d);
+    std::vector<ItemEntry> items = BuildPlaneItems(res.r, kPlaneComplete);
+    for (ItemEntry& e : BuildSpaceItems(dr.d, kSpaceComplete)) items.push_back(std::move(e));
+    const char* english[] = {"Figure", "Area", "Point", "empty", "Triangle", "Line", "Group", "incl."};
+    for (const ItemEntry& e : items)
+        for (const char* word : english) EXPECT_EQ(Utf8(e.label).find(word), std::string::npos) << Utf8(e.label);
 }
 
 TEST(WorksheetLabels, SpaceItems) {
@@ -68,13 +83,13 @@ TEST(WorksheetLabels, SpaceItems) {
     ASSERT_EQ(int(items.size()), CountSpaceItems(dr.d));
     ASSERT_EQ(items.size(), size_t(1 + 1 + 3 + 4 * 3));
     EXPECT_EQ(Utf8(items[0].label), "aktive dreidimensionale Zeichnung");
-    EXPECT_EQ(Utf8(items[1].label), "Figure : 1; inkl. 3 Fläche(n)");
-    EXPECT_EQ(Utf8(items[2].label), "Area : 1; inkl. 2 Dreieck(e)");
+    EXPECT_EQ(Utf8(items[1].label), "Figur : 1; inkl. 3 Fläche(n)");
+    EXPECT_EQ(Utf8(items[2].label), "Fläche : 1; inkl. 2 Dreieck(e)");
     EXPECT_EQ(Utf8(items[3].label), "Dreieck : 1");
     EXPECT_EQ(items[3].image, 3);
-    EXPECT_EQ(Utf8(items[6].label), "Point ( 0.0000, 4.0000, -1.5000 )");
+    EXPECT_EQ(Utf8(items[6].label), "Punkt ( 0.0000, 4.0000, -1.5000 )");
     EXPECT_EQ(items[6].image, 4);
-    EXPECT_EQ(Utf8(items.back().label), "Area : 3 - empty");
+    EXPECT_EQ(Utf8(items.back().label), "Fläche : 3 - leer");
 
     // Standard mode lists no triangles or corners, but they keep their ordinals.
     SetRecordName(dr.d.name, u"Rohr");

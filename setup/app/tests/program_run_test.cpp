@@ -245,6 +245,20 @@ TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {
     EXPECT_NE(settings.find("\"DefaultDatabase\"=\"db2\""), std::string::npos) << settings;
 }
 
+// The installed setup's "/repair" repairs every installed product, as the
+// maintenance page's Repair does: a lost Plenix file comes back.
+TEST_F(ProgramRunTest, TheInstalledSetupsRepairRepairsPlenixToo) {
+    ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
+    const std::string lost = Root() + "opt/Kelvaran/Plenix 2026/Figures/017000.txt";
+    if (!fs::exists(lost)) GTEST_SKIP() << "no Plenix package built";
+    const std::string bytes = ReadFile(lost);
+    ASSERT_TRUE(fs::remove(lost));
+    const RunResult r = Run(Root() + "opt/Kelvaran/Taldrin 2026/setup", {"/repair"}, "106:click 2011", "");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(ReadFile(lost), bytes);
+    EXPECT_NE(Log().find("Executing action: Plenix 2026"), std::string::npos) << Log();
+}
+
 TEST_F(ProgramRunTest, UninstallLeavesTheProductDatabase) {
     ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
     const std::string database = Root() + "var/opt/Kelvaran/Taldrin ProcessData 2026/DB/taldrin.db";

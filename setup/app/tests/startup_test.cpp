@@ -381,6 +381,40 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
     EXPECT_FALSE(fs::exists(AutostartEntryPath()));
 }
 
+// "/repair" repairs every installed product, as the maintenance page's
+// Repair does; a run stopped for a reboot keeps the actions it had in its
+// run folder, and the resumed run goes on with them instead of choosing
+// afresh (which would make it a configure run).
+TEST_F(StartupTest, ARepairTakesTheInstalledOptionAndARunResumedGoesOnWithIt) {
+    configure = [](FakeStartupProducts& p) { p.installed[0] = p.installed[1] = true; };
+    int seen[2] = {-1, -1};
+    const auto look = [&](CSetupApp&, StartupProducts& products) {
+        seen[0] = products.GetAction(Product::Primary);
+        seen[1] = products.GetAction(Product::Option);
+    };
+    EXPECT_EQ(Run({"/repair"},
+                  [&](CSetupApp& app, StartupProducts& products) {
+                      look(app, products);
+                      app.Options().SetInstallMode(1);
+                      app.SetState(kStateResume);
+                      app.SetResumeRecord({seen[0], seen[1], {"Ferrowl 32 (4)", "Ferrowl 64 (4)", "option"}});
+                  }),
+              3010);
+    EXPECT_EQ(seen[0], kPackageRepair);
+    EXPECT_EQ(seen[1], kPackageRepair);
+    const std::string answers = ReadFile(logFolder + "/config.ini");
+    EXPECT_NE(answers.find("[RESUME]"), std::string::npos) << answers;
+    EXPECT_NE(answers.find("STEPS=Ferrowl 32 (4);Ferrowl 64 (4);option"), std::string::npos) << answers;
+
+    const std::string run = program->App().GetRunName();
+    seen[0] = seen[1] = -1;
+    EXPECT_EQ(Run({"/resume=" + run}, look), 0);
+    EXPECT_EQ(seen[0], kPackageRepair);
+    EXPECT_EQ(seen[1], kPackageRepair);
+    EXPECT_EQ(program->App().GetResumeRecord().steps,
+              (std::vector<std::string>{"Ferrowl 32 (4)", "Ferrowl 64 (4)", "option"}));
+}
+
 TEST_F(StartupTest, AFailedAnswerFileWriteEndsWith1603) {
     // Without an install mode the answer file cannot be written.
     EXPECT_EQ(Run({}, [](CSetupApp& app, StartupProducts&) { app.SetState(kStateResume); }), 1603);

@@ -50,6 +50,7 @@ ActionResult CInstallPackage::Validate() {
     }
     if (!ReadPackageInfo()) {
         errorCode = 1619;
+        errorText = LoadSetupString(1007) + " (" + GetInstallPath() + " cannot be read)";
         return kActionError;
     }
     return kActionRun;

@@ -187,9 +187,13 @@ std::string CSQLServerPackage::ClusterFolder() {
     return ClusterConfigurationRoot() + "/" + kPostgresVersion + "/" + kClusterName;
 }
 
+// Beside the cluster's folder while setup makes the cluster: a cluster
+// with it is one setup began and never finished.
+std::string CSQLServerPackage::UnfinishedMarker() { return ClusterFolder() + ".setup-unfinished"; }
+
 bool CSQLServerPackage::Detect() {
     CDebianPackage::Detect();
-    detected = detected && Exists(ClusterFolder() + "/postgresql.conf");
+    detected = detected && Exists(ClusterFolder() + "/postgresql.conf") && !Exists(UnfinishedMarker());
     return true;
 }
 
@@ -250,11 +254,17 @@ bool StartClusterBelowRoot(const std::string& log, std::string& error) {
 }  // namespace
 
 bool CSQLServerPackage::StartTestRootCluster(CSetupApp& app) {
-    if (sys::SetupRoot() == "/" || !Exists(ClusterFolder() + "/postgresql.conf")) return true;
+    if (sys::SetupRoot() == "/" || !Exists(ClusterFolder() + "/postgresql.conf") || Exists(UnfinishedMarker()))
+        return true;
     std::string error;
     const std::string log = sys::RootedPath("/var/log/postgresql/pg_ctl.log");
-    // pg_ctl status: 0 running, 3 stopped.
-    if (ClusterControl({"status"}, log, error).Succeeded()) return true;
+    // pg_ctl status: 0 running, 3 stopped.  Running at the start of a run,
+    // it was left by a run cut off: this run takes it over and stops it.
+    if (ClusterControl({"status"}, log, error).Succeeded()) {
+        app.LogLine("The database cluster below the setup root was left running; it is stopped at the end of this run.");
+        testRootClusterStarted = true;
+        return true;
+    }
     if (StartClusterBelowRoot(log, error)) return true;
     app.LogFormat("Cannot start the database cluster below the setup root: %s", error.c_str());
     return false;
@@ -265,6 +275,29 @@ void CSQLServerPackage::StopTestRootCluster(CSetupApp& app) {
     std::string error;
     if (!ClusterControl({"-m", "fast", "-w", "stop"}, sys::RootedPath("/var/log/postgresql/pg_ctl.log"), error).Succeeded())
         app.LogFormat("Cannot stop the database cluster below the setup root: %s", error.c_str());
+}
+
+void CSQLServerPackage::RemoveUnfinishedCluster(const std::string& log) {
+    app.LogFormat("Removing the unfinished database cluster %s/%s", kPostgresVersion, kClusterName);
+    std::string error;
+    if (sys::SetupRoot() != "/") {
+        // The server of a cluster made below a test root runs from its data
+        // folder: stopped by it, whoever started it.
+        if (Exists(ClusterDataFolder() + "/postmaster.pid"))
+            ClusterControl({"-m", "immediate", "-w", "stop"}, log, error);
+        testRootClusterStarted = false;
+    } else {
+        sys::RunProcess(sys::Current<sys::ProcessLauncher>(),
+                        {"env", {"PG_CLUSTER_CONF_ROOT=" + ClusterConfigurationRoot(), "pg_dropcluster", "--stop",
+                                 kPostgresVersion, kClusterName}, {}, log},
+                        error);
+    }
+    // What is left of it: its folders were made by setup (the marker is
+    // written only when neither existed).
+    std::error_code ignored;
+    std::filesystem::remove_all(ClusterFolder(), ignored);
+    std::filesystem::remove_all(ClusterDataFolder(), ignored);
+    std::filesystem::remove(UnfinishedMarker(), ignored);
 }
 
 bool CSQLServerPackage::AfterInstall() {
@@ -292,8 +325,24 @@ bool CSQLServerPackage::AfterInstall() {
         const sys::ProcessExit exit = sys::RunProcess(launcher, {"env", std::move(arguments), {}, log}, error);
         return exit.Succeeded() || fail(program, exit, error);
     };
+    // A cluster an earlier run began and never finished (cut off while it
+    // was made) is removed and made anew.
+    if (Exists(UnfinishedMarker())) RemoveUnfinishedCluster(log);
     const bool create = !Exists(folder + "/postgresql.conf");
+    // Making the cluster completes or is undone: the marker stands while it
+    // is unfinished, a failure removes what was made, and a run cut off
+    // leaves the marker to the next run.
+    bool made = false;
+    const auto unfinished = [&](bool ok) {
+        if (!ok && made) RemoveUnfinishedCluster(log);
+        return ok;
+    };
     if (create) {
+        if (!Exists(folder) && !Exists(ClusterDataFolder())) {
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+            made = bool(std::ofstream(UnfinishedMarker(), std::ios::trunc) << "pg_createcluster\n");
+        }
         app.LogFormat("Creating the database cluster %s/%s", kPostgresVersion, kClusterName);
         std::vector<std::string> arguments = {"--start-conf=auto"};
         if (testRoot) {
@@ -310,7 +359,7 @@ bool CSQLServerPackage::AfterInstall() {
                 if (const struct passwd* owner = ::getpwnam("postgres")) ::chown(f.c_str(), owner->pw_uid, owner->pw_gid);
             }
             const int port = FreeLoopbackPort();
-            if (port == 0) return fail("pg_createcluster", {sys::ProcessExit::Kind::Exited, 1}, {});
+            if (port == 0) return unfinished(fail("pg_createcluster", {sys::ProcessExit::Kind::Exited, 1}, {}));
             arguments.insert(arguments.end(), {"-d", ClusterDataFolder(), "-l", ClusterLogFile(), "-s", socket, "-p",
                                                std::to_string(port), "-o", "listen_addresses=localhost"});
         } else {
@@ -318,7 +367,7 @@ bool CSQLServerPackage::AfterInstall() {
         }
         arguments.insert(arguments.end(),
                          {kPostgresVersion, kClusterName, "--", "--auth-local=peer", "--auth-host=scram-sha-256"});
-        if (!run("pg_createcluster", std::move(arguments))) return false;
+        if (!run("pg_createcluster", std::move(arguments))) return unfinished(false);
         // root administers the cluster, as the installing administrator
         // does on Windows; every other account connects as itself.
         std::ofstream(folder + "/pg_ident.conf", std::ios::app) << "taldrin root postgres\ntaldrin /^(.*)$ \\1\n";
@@ -336,15 +385,20 @@ bool CSQLServerPackage::AfterInstall() {
     if (testRoot) {
         std::string error;
         StopTestRootCluster(app);
-        if (!StartClusterBelowRoot(log, error)) return fail("pg_ctl", {sys::ProcessExit::Kind::Exited, 1}, error);
+        if (!StartClusterBelowRoot(log, error))
+            return unfinished(fail("pg_ctl", {sys::ProcessExit::Kind::Exited, 1}, error));
     } else if (!run("pg_ctlcluster", {kPostgresVersion, kClusterName, "restart"})) {
-        return false;
+        return unfinished(false);
     }
     // The OS account that installs (root) connects as itself: a new
     // cluster gets its role, made through the map as the cluster's owner.
     if (create && !run("createuser", {"--cluster", std::string(kPostgresVersion) + "/" + kClusterName, "-U", "postgres",
                                       "--superuser", "root"}))
-        return false;
+        return unfinished(false);
+    if (made) {
+        std::error_code ignored;
+        std::filesystem::remove(UnfinishedMarker(), ignored);
+    }
     return CreateFirewallRules();
 }
 

@@ -100,8 +100,16 @@ public:
     static bool StartTestRootCluster(CSetupApp& app);
     static void StopTestRootCluster(CSetupApp& app);
 
+    // The file that marks a cluster setup began to make and has not
+    // finished.
+    static std::string UnfinishedMarker();
+
 protected:
     bool AfterInstall() override;
+
+private:
+    // Stops and removes the cluster the marker stands for, and the marker.
+    void RemoveUnfinishedCluster(const std::string& log);
 };
 
 }  // namespace setup

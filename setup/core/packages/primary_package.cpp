@@ -5,6 +5,7 @@
 #include "settings_keys.h"
 #include "settings_store.h"
 #include "setup_app.h"
+#include "setup_strings.h"
 #include "utilities.h"
 
 namespace setup {
@@ -134,6 +135,18 @@ std::string CFerrowlPackage::GetMsiFileName() const { return kFerrowl[variant_].
 bool CFerrowlPackage::NeedsAction() {
     if (action == kPackageInstall && !SourceExists()) return false;
     return CPrimaryPackage::NeedsAction();
+}
+
+ActionResult CFerrowlPackage::Validate() {
+    if (action == kPackageInstall && !SourceExists()) {
+        CFerrowlPackage other(app, action, 1 - variant_);
+        if (other.SourceExists()) {
+            errorCode = 1603;
+            errorText = LoadSetupString(1007) + " (" + GetSourcePath() + " is missing)";
+            return kActionError;
+        }
+    }
+    return CPrimaryPackage::Validate();
 }
 
 ActionResult CFerrowlPackage::CheckBeforeExecute() {

@@ -81,6 +81,9 @@ public:
     std::string GetCommandLine() const override { return OptionCommandLine(); }
     // A medium without the package skips its install silently.
     bool NeedsAction() override;
+    // A medium that holds the other Ferrowl package but not this one is
+    // incomplete: its install is refused (1603), not skipped.
+    ActionResult Validate() override;
     // Uninstall runs only when the version key exists without subkeys
     // (nothing else of the maker registered below it).
     ActionResult CheckBeforeExecute() override;

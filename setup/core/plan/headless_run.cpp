@@ -1,8 +1,12 @@
 #include "headless_run.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <tuple>
 
 #include "setup_strings.h"
+#include "utilities.h"
 #include "taldrin_package.h"
 
 namespace setup {
@@ -29,6 +33,14 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
     const CSetupCommandLineInfo& commandLine = app_.CommandLine();
     const bool productInstalled = product_->IsDetected(), optionInstalled = option_->IsDetected();
     const bool bySwitch = !app_.IsResuming() && (commandLine.uninstall || commandLine.repair);
+    // A resumed run goes on with the actions of the run it continues.
+    const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
+    if (app_.IsResuming() && resume.productAction >= 0 && request.action < 0 && request.optionAction < 0) {
+        product_->action = resume.productAction;
+        option_->action = resume.optionAction;
+        if (option_->action == kPackageUninstall && product_->action == kPackageNone) option_->ReadPackageInfo();
+        return true;
+    }
     int p = kPackageNone, o = kPackageNone;
     bool needsProduct = false, needsOption = false;
     if (bySwitch && commandLine.uninstall && commandLine.UninstallsOptionOnly()) {
@@ -39,11 +51,44 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         o = optionInstalled ? kPackageUninstall : kPackageNone;
         needsProduct = true;
     } else if (bySwitch) {
-        p = kPackageRepair;
+        // Every installed product, as the maintenance page's Repair button.
+        const RepairActions repair =
+            ChooseRepairActions(product_->SourceExists(), option_->SourceExists(), optionInstalled);
+        p = repair.primary;
+        o = repair.option;
         needsProduct = true;
     } else {
-        if (request.action < 0 && product_->DetermineAction() == kActionChosen) p = product_->action;
-        if (request.optionAction < 0 && option_->DetermineAction() == kActionChosen) o = option_->action;
+        // The medium and the computer as the setup program judges them: a
+        // package that cannot be read, a newer or another build installed,
+        // or the option without the product is refused before anything is
+        // done, with the setup program's codes.
+        // A product whose action the request gives is not judged.
+        const int pa = request.action < 0 ? product_->DetermineAction() : kActionChosen;
+        const int oa = request.optionAction < 0 ? option_->DetermineAction() : kActionChosen;
+        const auto refuse = [&](int code, int message, const std::string& detail) {
+            failureCode_ = code;
+            error = LoadSetupString(message) + detail;
+            return false;
+        };
+        const auto unreadable = [&](CPrimaryPackage& package, int answer) {
+            return answer == kPackageUnreadable ? " (" + package.GetSourcePath() + " cannot be read)" : std::string();
+        };
+        if (pa == kNotAvailable && oa == kNotAvailable) return refuse(1612, 1006, "");
+        if (pa == kPackageUnreadable || oa == kPackageUnreadable)
+            return refuse(1619, 1007, unreadable(*product_, pa) + unreadable(*option_, oa));
+        if (pa == kNewerInstalled || oa == kNewerInstalled) return refuse(1603, 1001, "");
+        if (pa == kOtherBuildInstalled || oa == kOtherBuildInstalled) return refuse(1603, 1008, "");
+        if (request.action < 0 && pa == kActionChosen) p = product_->action;
+        if (request.optionAction < 0 && oa == kActionChosen) o = option_->action;
+        if (pa == kNotAvailable && (o == kPackageInstall || o == kPackageUpgrade)) {
+            // The option alone needs the family's product, which is neither
+            // installed nor on the medium.
+            product_->SetRequiredVersion(DottedVersion::Parse("19.0.0020"));
+            failureCode_ = 1603;
+            error = FormatResourceString(1003, product_->GetName().c_str()) + " (" + product_->GetSourcePath() +
+                    " is missing)";
+            return false;
+        }
     }
     if (request.action >= 0) {
         p = request.action;
@@ -57,6 +102,20 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
     // An upgrade of the product upgrades the option or leaves it.
     if (p == kPackageUpgrade && o != kPackageUpgrade && request.optionAction < 0) o = kPackageNone;
     if (request.optionAction >= 0) o = request.optionAction;
+    // A repair or removal asked of a product that is not installed has
+    // nothing to work on: it is refused, never reported as done.
+    for (const auto& [package, action, installed] :
+         {std::tuple{product_.get(), p, productInstalled}, std::tuple{option_.get(), o, optionInstalled}})
+        if ((action == kPackageRepair || action == kPackageUninstall || action == kPackageConfigure) && !installed) {
+            failureCode_ = 1605;
+            if (package == product_.get()) {
+                error = LoadSetupString(1005);
+            } else {
+                const std::string name = option_->GetName().empty() ? "Plenix" : option_->GetName();
+                error = "Setup can't find " + name + " on your computer.";
+            }
+            return false;
+        }
     product_->action = p;
     option_->action = o;
     if (o == kPackageUninstall && p == kPackageNone) option_->ReadPackageInfo();
@@ -130,9 +189,16 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
         }
     }
 
+    if (!BuildPlan(error)) return false;
+    KeepResumedSteps();
+    return true;
+}
+
+bool HeadlessRun::BuildPlan(std::string& error) {
     const int optionAction = option_->action;
     switch (product_->action) {
     case kPackageConfigure:
+        if (!ChooseServer(error)) return false;
         plan_->BuildConfigurePlan();
         return true;
     case kPackageRepair:
@@ -150,8 +216,47 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
             error = "no plan for this run (is the install mode set?)";
             return false;
         }
-        return true;
+        // The plan has found whether the local instance is present or can
+        // be made.
+        return product_->action != kPackageInstall || ChooseServer(error);
     }
+}
+
+void HeadlessRun::KeepResumedSteps() { KeepResumedPlanSteps(app_, *plan_); }
+
+void HeadlessRun::LeaveForResume() { LeavePlanForResume(app_, *plan_, product_->action, option_->action); }
+
+void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan) {
+    const CSetupApp::ResumeRecord& resume = app.GetResumeRecord();
+    if (!app.IsResuming() || resume.productAction < 0) return;
+    if (plan.KeepStepsLeft(resume.steps)) app.LogFormat("Resuming with %zu steps left.", resume.steps.size());
+    else app.LogLine("Resuming with the whole plan.");
+}
+
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction) {
+    const int index = app.GetSequence().ResumeIndex();
+    if (app.GetState() != kStateResume || index < 0) return;
+    const std::vector<std::string>& rows = plan.Rows();
+    CSetupApp::ResumeRecord record{productAction, optionAction, {}};
+    if (std::size_t(index) <= rows.size()) record.steps.assign(rows.begin() + index, rows.end());
+    app.SetResumeRecord(std::move(record));
+}
+
+bool HeadlessRun::ChooseServer(std::string& error) {
+    SetupOptions& o = app_.Options();
+    if (o.installMode() != kModeNetworkServer) return true;
+    // As the server database tab offers it and its Next stores it: without
+    // a server named, the local instance, made by this run when it is not
+    // there.  No server at all is refused, never left to the client
+    // library's default (this computer's own PostgreSQL).
+    const ServerChoice choice = DefaultServerChoice(o, app_.GetComputerName());
+    if (choice.serverName.empty() || choice.serverName == ";") {
+        error = LoadSetupString(1017);
+        return false;
+    }
+    o.sqlExpress = choice.createInstance;
+    o.ChangeServerName(choice.serverName);
+    return true;
 }
 
 }  // namespace setup

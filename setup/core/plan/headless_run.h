@@ -44,11 +44,22 @@ public:
     // removal without the product, else 1603).
     int FailureCode() const { return failureCode_; }
     const CInstallPlan& Plan() const { return *plan_; }
+    // After a run that stopped for a reboot: records the products' actions
+    // and the steps left, which the answer file of the run folder keeps
+    // for the resumed run.
+    void LeaveForResume();
     CPrimaryPackage& Product() { return *product_; }
     CPrimaryPackage& Option() { return *option_; }
 
 private:
     bool ChooseActions(const HeadlessRequest& request, std::string& error);
+    bool BuildPlan(std::string& error);
+    // A resumed run: the plan without the steps the run before the reboot
+    // did.
+    void KeepResumedSteps();
+    // The database server of a network server, decided as the wizard
+    // decides it; false with the reason when none is named or can be made.
+    bool ChooseServer(std::string& error);
 
     CSetupApp& app_;
     int failureCode_ = 1603;
@@ -56,6 +67,14 @@ private:
     std::shared_ptr<CPrimaryPackage> product_, option_;
     std::unique_ptr<CInstallPlan> plan_;
 };
+
+// What a run that stops for a reboot leaves to the resumed run, for the
+// wizard and a headless run alike: LeavePlanForResume records the
+// products' actions and the plan's steps not done (after the sequence ran);
+// KeepResumedPlanSteps, in the resumed run, cuts the plan built for the
+// same actions down to those steps.
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction);
+void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan);
 
 // "none", "install", "upgrade", "configure", "repair", "uninstall" and back.
 const char* PackageActionName(int action);

@@ -1,5 +1,7 @@
 #include "install_plan.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "prerequisites.h"
@@ -177,6 +179,16 @@ bool CInstallPlan::BuildConfigurePlan() {
         break;
     }
     AddOptionInstall();
+    return true;
+}
+
+bool CInstallPlan::KeepStepsLeft(const std::vector<std::string>& stepsLeft) {
+    const std::size_t left = stepsLeft.size();
+    if (left > rows_.size() || !std::equal(stepsLeft.begin(), stepsLeft.end(), rows_.end() - std::ptrdiff_t(left)))
+        return false;
+    const std::size_t done = rows_.size() - left;
+    rows_.erase(rows_.begin(), rows_.begin() + std::ptrdiff_t(done));
+    app_.GetSequence().DropFirst(done);
     return true;
 }
 

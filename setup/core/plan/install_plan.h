@@ -69,6 +69,12 @@ public:
     // One row per action of the last plan built, in order, e.g. "runtime
     // x64", "Ferrowl 32 (1)", "server (0x07)".
     const std::vector<std::string>& Rows() const { return rows_; }
+    // A resumed run: the plan without the rows (and the sequence without
+    // the actions) before `stepsLeft`, the rows the run stopped for the
+    // reboot had not done.  The same actions build the same plan; one that
+    // does not end with those rows (the computer changed meanwhile) is kept
+    // whole, and false answered.
+    bool KeepStepsLeft(const std::vector<std::string>& stepsLeft);
 
 private:
     void Clear();

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -37,9 +38,11 @@ TEST_F(SetupctlTest, FirewallDump) {
 }
 
 TEST_F(SetupctlTest, AHeadlessRunEndsWithItsCodeAndStatus) {
-    // An empty plan: nothing to do, success.
-    ASSERT_EQ(Run({"run", "/language=7"}), 0) << output;
-    EXPECT_EQ(output, "Exit code: 0\n");
+    // No medium beside the program and nothing installed: no product to
+    // install, 1612 as the setup program ends, never a success.
+    ASSERT_EQ(Run({"run", "/language=7"}), 12) << output;
+    EXPECT_EQ(output, "setupctl: Setup could not find any available products to install. Please contact your system "
+                      "administrator.\nExit code: 1612\n");
 
     // A damaged answer file: 1610, status 10, the file and line named, the
     // file unchanged.
@@ -466,7 +469,8 @@ TEST_F(SetupctlRunTest, SwitchesAndChoicesAreTheSetupPrograms) {
         std::vector<std::string> switches;
         std::string head;
     } plans[] = {
-        {{"/repair"}, "Product: repair, option: none, mode: 2\n"},
+        // A repair repairs the installed option with the product.
+        {{"/repair"}, "Product: repair, option: " + std::string(plenix ? "repair" : "none") + ", mode: 2\n"},
         {{"/uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
         {{"--action=uninstall"}, "Product: uninstall, option: " + option + ", mode: 2\n"},
     };
@@ -490,6 +494,113 @@ TEST_F(SetupctlRunTest, SwitchesAndChoicesAreTheSetupPrograms) {
     EXPECT_EQ(settings().find("Taldrin 2026]"), std::string::npos) << settings();
     EXPECT_EQ(settings().find("Plenix 2026]"), std::string::npos) << settings();
     EXPECT_FALSE(std::filesystem::exists(Root() + "opt/Kelvaran/Plenix 2026"));
+}
+
+// A repair, by the setup switch as by the maintenance page's Repair,
+// repairs every installed product: a lost file of the option comes back.
+// A repair of an option that is not installed is refused.
+TEST_F(SetupctlRunTest, ARepairRepairsEveryInstalledProductAndRefusesOneNotInstalled) {
+    if (!std::filesystem::exists(SETUP_MEDIUM_DIR "/payload/Plenix.pkg")) GTEST_SKIP() << "no Plenix package built";
+    ASSERT_EQ(Run({"run", "--mode=1", "--option=none", "/language=1033", medium}), 0) << output;
+    EXPECT_EQ(Run({"run", "--action=repair", "--option=repair", medium}), 5) << output;
+    EXPECT_NE(output.find("setupctl: Setup can't find Plenix 2026 on your computer.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Exit code: 1605\n"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(Root() + "opt/Kelvaran/Plenix 2026"));
+
+    // Plenix added to the installed product; then one of its files lost.
+    ASSERT_EQ(Run({"run", medium}), 0) << output;
+    const std::string lost = Root() + "opt/Kelvaran/Plenix 2026/Figures/017000.txt";
+    const std::string bytes = ReadFile(lost);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(std::filesystem::remove(lost));
+    ASSERT_EQ(Run({"plan", "/repair", medium}), 0) << output;
+    EXPECT_EQ(output.rfind("Product: repair, option: repair, mode: 1\n", 0), 0u) << output;
+    EXPECT_EQ(output.substr(output.size() - 8), "\noption\n") << output;
+    for (const std::vector<std::string>& repair :
+         {std::vector<std::string>{"run", "/repair", medium}, {"run", "--action=repair", "--option=repair", medium}}) {
+        SCOPED_TRACE(repair[1]);
+        std::filesystem::remove(lost);
+        ASSERT_EQ(Run(repair), 0) << output;
+        EXPECT_EQ(ReadFile(lost), bytes);
+    }
+}
+
+// A medium whose product package is damaged or missing, or which holds one
+// Ferrowl package without the other, is refused before anything is
+// installed, with the setup program's codes and the package named.
+TEST_F(SetupctlRunTest, AnIncompleteMediumIsRefusedBeforeAnythingIsInstalled) {
+    const std::string payload = SETUP_MEDIUM_DIR "/payload/";
+    struct Case {
+        const char* what;
+        const char* package;
+        bool truncated;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"product package truncated", "Taldrin.pkg", true, 19, "Setup cannot access a needed file. ("},
+        {"product package missing", "Taldrin.pkg", false, 3,
+         "or greater needs to be installed for this installation to continue. ("},
+        {"64-bit Ferrowl missing", "Ferrowl64.pkg", false, 3, "Setup cannot access a needed file. ("},
+        {"64-bit Ferrowl truncated", "Ferrowl64.pkg", true, 19, "Setup cannot access a needed file. ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The build's medium, with the one package changed.
+        const std::string folder = Root() + "medium-" + std::to_string(&c - cases) + "/";
+        std::filesystem::create_directories(folder + "payload");
+        for (const char* entry : {"bin", "redist", "customfields.xml"})
+            std::filesystem::create_symlink(SETUP_MEDIUM_DIR "/" + std::string(entry), folder + entry);
+        for (const auto& e : std::filesystem::directory_iterator(payload))
+            if (e.path().filename() != c.package) std::filesystem::create_symlink(e.path(), folder + "payload/" + e.path().filename().string());
+        const std::string changed = folder + "payload/" + c.package;
+        if (c.truncated) WriteFile(changed.substr(Root().size()), ReadFile(payload + c.package).substr(0, 3000));
+        EXPECT_EQ(Run({"run", "--mode=1", "/language=1033", "--medium=" + folder.substr(0, folder.size() - 1)}), c.status)
+            << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_NE(output.find(changed), std::string::npos) << output;
+        // Nothing was installed, no prerequisite either.
+        EXPECT_FALSE(std::filesystem::exists(Root() + "opt/Kelvaran")) << output;
+        EXPECT_FALSE(std::filesystem::exists(Root() + "var/lib/Kelvaran/installer")) << output;
+    }
+}
+
+// A repair stopped for a reboot (a program of the product kept running, so
+// its files are replaced under it) leaves its remaining repairs to the
+// resumed run, which carries them out.
+TEST_F(SetupctlRunTest, AResumedRepairCarriesOutTheStepsLeft) {
+    ASSERT_EQ(Run({"run", "--mode=1", "--option=none", "/language=1033", medium}), 0) << output;
+    const std::string lost = Root() + "opt/Kelvaran/Ferrowl 24.1/README.txt";
+    const std::string bytes = ReadFile(lost);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(std::filesystem::remove(lost));
+    // A program that runs from the product's library folder.
+    const std::string holder = Root() + "opt/Kelvaran/Taldrin 2026/lib/holder";
+    std::filesystem::copy_file("/bin/sleep", holder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(holder.c_str(), "holder", "120", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 1000 && std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string() != holder; ++i)
+        ::usleep(5000);
+    const int stopped = Run({"run", "--action=repair", "--option=none", medium});
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_EQ(stopped, 30) << output;
+    EXPECT_NE(output.find("Exit code: 3010\n"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(lost));
+
+    // The run folder of the stopped run, as the resume registration names it.
+    std::string runName;
+    for (const auto& e : std::filesystem::directory_iterator(Root() + "var/log/Kelvaran/Setup Log"))
+        runName = std::max(runName, e.path().filename().string());
+    ASSERT_EQ(Run({"run", "/resume=" + runName, medium}), 0) << output;
+    EXPECT_EQ(ReadFile(lost), bytes);
+    // Only what was left: the two Ferrowl repairs, not the product again.
+    const std::string log = LastLog(), resumed = log.substr(std::min(log.rfind("=== Resuming setup ==="), log.size()));
+    EXPECT_NE(resumed.find("Resuming with 2 steps left."), std::string::npos) << log;
+    EXPECT_EQ(resumed.find("Executing action: Taldrin 2026"), std::string::npos) << log;
+    EXPECT_NE(resumed.find("Executing action: Ferrowl 25.1"), std::string::npos) << log;
 }
 
 TEST_F(SetupctlRunTest, DetectTellsWhatIsInstalledAndWhatTheMediumHolds) {

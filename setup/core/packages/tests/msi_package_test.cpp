@@ -132,14 +132,16 @@ TEST_F(MsiPackage, ValidationChecksInOrder) {
         bool supported, readable;
         ActionResult result;
         int code;
-        const char* text;
+        std::string text;
     } cases[] = {
         {"installed in exactly the required version", true, "2.0", "", true, true, kActionSkip, -1, ""},
         {"installed below", true, "1.9", file, true, true, kActionRun, -1, ""},
         {"missing installer", false, "", Root() + "nothing", true, true, kActionError, 1612,
          "Thing or greater needs to be installed for this installation to continue."},
         {"unsupported", false, "", file, false, true, kActionError, 1603, "Thing cannot be installed on current system."},
-        {"unreadable", false, "", file, true, false, kActionError, 1619, ""},
+        // The message names the file that cannot be read.
+        {"unreadable", false, "", file, true, false, kActionError, 1619,
+         "Setup cannot access a needed file. (" + file + " cannot be read)"},
     };
     for (const Case& c : cases) {
         ValidatedPackage p(*app);
