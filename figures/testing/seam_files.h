@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "figure_files.h"
+#include "figure_rows.h"
 #include "seams.h"
 
 namespace fig::test {
@@ -22,6 +24,62 @@ inline void ExpectSeamListing(const fw::ParameterRecord& p, recttrans::SeamTable
     const std::vector<std::string> terms = Choices(p);
     ASSERT_EQ(terms.size(), size_t(values));
     for (int v = 0; v < values; ++v) EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(table, v, turn)) << v;
+}
+
+// What a transition's file holds at each parameter position: the
+// thickness, lengths, angles, the fibre listings (at the middle fibre), the
+// face-diagonal listing (side middles, three choices) and the seam listing
+// of its table; any other position is a filler.  And how many option
+// records it has.
+struct TransitionRecords {
+    int thickness;
+    std::set<int> lengths, angles, fibres;
+    int faceDiagonal = -1;
+    int seam;
+    recttrans::SeamTable table;
+    int seamValues;
+    recttrans::RingTurn turn = recttrans::RingTurn::kCounterClockwise;
+    int options = 102;
+    bool seamAngle = false;  // whether option 19 (a seam angle) may be a record
+};
+
+// The file against the row: the counts (the frame's condition after the
+// row's), where the host finds the plug-in and the scheme, each position's
+// record, and the options every transition reads (surface and divisions,
+// one unit system, ids of their own).
+template <typename Row>
+void ExpectTransitionRecords(const fw::CalcInput& input, const Row& f, const TransitionRecords& r) {
+    EXPECT_EQ(input.parameterCount, ParameterCount(f));
+    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);
+    EXPECT_EQ(input.optionCount, r.options);
+    ExpectPluginPath(input, f.code);
+    ExpectBitmapPath(input, f.code);
+    for (int k = 0; k < input.parameterCount; ++k) {
+        SCOPED_TRACE("parameter " + std::to_string(k));
+        const fw::ParameterRecord& p = input.parameters[k];
+        if (k == r.thickness) {
+            ExpectThickness(p);
+        } else if (r.lengths.count(k)) {
+            ExpectLength(p);
+        } else if (r.angles.count(k)) {
+            ExpectAngle(p);
+        } else if (r.fibres.count(k)) {
+            ExpectFibre(p);
+            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
+        } else if (k == r.faceDiagonal) {
+            EXPECT_EQ(p.fieldType, fw::LISTING);
+            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
+            EXPECT_EQ(Choices(p).size(), 3u);
+        } else if (k == r.seam) {
+            ExpectSeamListing(p, r.table, r.seamValues, r.turn);
+        } else {
+            ExpectFiller(p);  // a position the family never reads
+        }
+    }
+    ExpectSurfaceAndDivisionOptions(input);
+    if (!r.seamAngle) EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
+    ExpectOwnIds(input);
 }
 
 // What a seam run's results are checked against: the points k of a piece's

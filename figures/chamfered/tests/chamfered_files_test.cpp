@@ -27,35 +27,15 @@ class ChamferedFiles : public FigureFileTest<const ChamferedFigure*> {};
 TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
     const ChamferedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const ChamferedPositions& at = f.at;
-    const std::set<int> lengths{at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (k == at.fibreFirst || k == at.fibreSecond) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
-        } else {
-            ExpectFiller(p);  // the positions the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc},
+                             .fibres = {at.fibreFirst, at.fibreSecond},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});
     EXPECT_EQ(input.options[55].fieldType == fw::NOFIELD, f.bends == CornerBends::kArcMiddle);
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
 
 // The plug-in named by the file, at its defaults with every seam value at

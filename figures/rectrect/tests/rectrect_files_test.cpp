@@ -27,47 +27,23 @@ class RectRectFiles : public FigureFileTest<const RectRectFigure*> {};
 TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
     const RectRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
+    const RectRectPositions& at = f.at;
     // The technology pass reads options up to 101, in the tilted figures every
     // one from the line style on one position higher.
-    EXPECT_EQ(input.optionCount, TiltedFrame(f) ? 103 : 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
-    const RectRectPositions& at = f.at;
-    const std::set<int> lengths{at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc};
-    const std::set<int> angles{at.tilt, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.faceDiagonal) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
-            EXPECT_EQ(Choices(p).size(), 3u);
-        } else if (k == at.fibreFirst || k == at.fibreSecond) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            ExpectSeamListing(p, recttrans::SeamTable::kRectRectSeams, 8);
-        } else {
-            ExpectFiller(p);  // the positions the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc},
+                             .angles = {at.tilt, at.beta},
+                             .fibres = {at.fibreFirst, at.fibreSecond},
+                             .faceDiagonal = at.faceDiagonal,
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kRectRectSeams,
+                             .seamValues = 8,
+                             .options = TiltedFrame(f) ? 103 : 102});
     EXPECT_EQ(input.options[55].fieldType, fw::NOFIELD);  // one bend line per corner, whatever the count
     if (TiltedFrame(f)) {
         EXPECT_EQ(input.options[56].fieldType, fw::NOFIELD);
     }
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
 
 // The divisions of a piece's edge: doubled for the side quarters.

@@ -24,40 +24,18 @@ class RoundedRectFiles : public FigureFileTest<const RoundedRectFigure*> {};
 TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundedRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);  // option map A, up to 101
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RoundedPositions& at = f.at;
     std::set<int> lengths{at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc};
     for (int c = 0; c < 4; ++c) lengths.insert({at.r1[c], at.r2[c]});
-    const std::set<int> angles{at.tilt, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.faceDiagonal) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
-            EXPECT_EQ(Choices(p).size(), 3u);
-        } else if (k == at.seam) {
-            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
-        } else {
-            ExpectFiller(p);
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = lengths,
+                             .angles = {at.tilt, at.beta},
+                             .faceDiagonal = at.faceDiagonal,
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});  // option map A, up to 101
     EXPECT_EQ(input.options[55].fieldType, fw::INTEGER);  // lines per corner fan
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
 
 // The plug-in named by the file, at its defaults with every seam value and

@@ -27,34 +27,14 @@ class RoundedFiles : public FigureFileTest<const RoundedFigure*> {};
 TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RoundedPositions& at = f.at;
-    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc, at.r[0], at.r[1], at.r[2], at.r[3]};
-    const std::set<int> angles{at.alpha, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.seam) {
-            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7);
-        } else {
-            ExpectFiller(p);  // the position the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.D, at.H, at.B, at.A, at.xc, at.yc, at.r[0], at.r[1], at.r[2], at.r[3]},
+                             .angles = {at.alpha, at.beta},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});  // the technology pass reads options up to 101
 }
 
 // The plug-in named by the file, at its defaults with every seam value:

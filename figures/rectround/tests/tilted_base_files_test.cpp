@@ -24,35 +24,17 @@ class TiltedBaseFiles : public FigureFileTest<const TiltedBaseFigure*> {};
 TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
     const TiltedBaseFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RectRoundPositions& at = f.at;
-    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (k == at.alpha) {
-            ExpectAngle(p);
-        } else if (k == at.fibreRect || k == at.fibreRound) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            ExpectSeamListing(p, recttrans::SeamTable::kSideMiddleSeams, 7, recttrans::RingTurn::kClockwise);
-        } else {
-            ExpectFiller(p);  // the two positions the figures never read
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.D, at.H, at.B, at.A, at.xc, at.yc},
+                             .angles = {at.alpha},
+                             .fibres = {at.fibreRect, at.fibreRound},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7,
+                             .turn = recttrans::RingTurn::kClockwise,
+                             .seamAngle = true});
 }
 
 // The plug-in named by the file, at its defaults with every seam value: the
