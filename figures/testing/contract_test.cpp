@@ -7,7 +7,9 @@
 //  - a parameter out of range fails the check, the frame's last condition
 //    and every condition that a negative value of it fails;
 //  - the bend-line callback leaves the generators the pass reads;
-//  - the other face (option 7) leaves the 3D model unchanged.
+//  - the other face (option 7) leaves the 3D model unchanged;
+//  - the scheme shows the figure and carries the drawn parameters' labels;
+//  - the German translation covers every name and condition text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,15 +193,48 @@ TEST_P(Contract, OtherFaceLeavesThe3DModelUnchanged) {
     }
 }
 
-std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
-INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
-
 // The row of the figure with this code, or null.
 const ContractRow* FindRow(const char* code) {
     for (const ContractRow& r : AllRows())
         if (std::strcmp(r.code, code) == 0) return &r;
     return nullptr;
 }
+
+// The least share of a scheme drawn in metal, by figure code where a
+// figure's departs from the others' 5%: the bend branch is drawn in
+// outline.
+const std::map<std::string, double> kMetalShares = {{"110000", 0.01}};
+
+// The file names the figure's own scheme, an 8-bit bitmap with its colour
+// table that shows the figure in shaded metal and its dimension lines;
+// every drawn parameter (a length, an angle, the thickness or a count) has
+// its label inside it, and no other has one.
+TEST_P(Contract, SchemeShowsTheFigureAndCarriesTheLabels) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ExpectBitmapPath(input, GetParam().code);
+    SchemeBitmap bmp;
+    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
+    EXPECT_EQ(bmp.U32(14), 40u);  // the info header, 8 bits a pixel, the full colour table
+    EXPECT_EQ(bmp.header[28], 8);
+    EXPECT_EQ(bmp.U32(46), 256u);
+    const auto share = kMetalShares.find(GetParam().code);
+    ExpectFigureAndDimensionLines(bmp, share == kMetalShares.end() ? 0.05 : share->second);
+    ExpectLabelsInside(input, bmp);
+}
+
+TEST(ContractRows, MetalSharesAreOfFigures) {
+    for (const auto& [code, share] : kMetalShares) EXPECT_NE(FindRow(code.c_str()), nullptr) << code;
+}
+
+// The German translation translates every parameter and option name and
+// every condition text of the file.
+TEST_P(Contract, GermanTranslationCoversEveryText) {
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ExpectEveryTextTranslated(input);
+}
+
+std::string Name(const ::testing::TestParamInfo<ContractRow>& info) { return std::string("calc") + info.param.code; }
+INSTANTIATE_TEST_SUITE_P(EveryFamily, Contract, ::testing::ValuesIn(AllRows()), Name);
 
 // A figure divides into at most its bound of rows of pieces, said where its
 // pass or row is declared: any count above it divides the sheets as the

@@ -203,17 +203,12 @@ struct SchemeBitmap {
     }
 };
 
-// Reads the header of the scheme the file names and, with `pixels`, its
-// 8-bit pixel rows.
-inline void ReadScheme(const fw::CalcInput& input, SchemeBitmap& out, bool pixels = true) {
+// Reads the header and the 8-bit pixel rows of the scheme the file names.
+inline void ReadScheme(const fw::CalcInput& input, SchemeBitmap& out) {
     std::ifstream bmp(kOutputDir + "/" + Utf8(input.bitmapPath), std::ios::binary);
     ASSERT_TRUE(bmp) << Utf8(input.bitmapPath);
     bmp.read(reinterpret_cast<char*>(out.header.data()), 54);
     ASSERT_EQ(out.header[0], 'B');
-    if (!pixels) {
-        out.width = int(out.U32(18)), out.height = int(out.U32(22));
-        return;
-    }
     ASSERT_EQ(out.header[1], 'M');
     out.width = int(out.U32(18)), out.height = int(out.U32(22));
     out.pixels.resize(size_t((out.width + 3) & ~3) * size_t(out.height));
@@ -223,27 +218,25 @@ inline void ReadScheme(const fw::CalcInput& input, SchemeBitmap& out, bool pixel
 }
 
 // The figure is drawn in shaded metal (colours 1 to 240 of the scheme tool)
-// over more than a twentieth of the scheme, and so are its dimension lines
+// over more than `metalShare` of the scheme, and so are its dimension lines
 // (colour 251).
-inline void ExpectFigureAndDimensionLines(const SchemeBitmap& bmp) {
+inline void ExpectFigureAndDimensionLines(const SchemeBitmap& bmp, double metalShare = 0.05) {
     const auto& px = bmp.pixels;
     const auto metal = std::count_if(px.begin(), px.end(), [](unsigned char c) { return c >= 1 && c <= 240; });
-    EXPECT_GT(double(metal), 0.05 * double(bmp.width * bmp.height));
+    EXPECT_GT(double(metal), metalShare * double(bmp.width * bmp.height));
     EXPECT_GT(std::count(px.begin(), px.end(), 251), 100);
 }
 
 // Every drawn parameter (a length, an angle, the thickness or a count) has
-// its label inside the scheme; unless `everyParameterDrawn`, the others
-// (choices, unread positions) have none.
-inline void ExpectLabelsInside(const fw::CalcInput& input, const SchemeBitmap& bmp, bool everyParameterDrawn = false) {
+// its label inside the scheme, and the others (choices, unread positions)
+// have none.
+inline void ExpectLabelsInside(const fw::CalcInput& input, const SchemeBitmap& bmp) {
     for (int k = 0; k < input.parameterCount; ++k) {
         const fw::ParameterRecord& p = input.parameters[k];
         SCOPED_TRACE(Utf8(p.name));
-        if (!everyParameterDrawn) {
-            const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM || p.fieldType == fw::INTEGER;
-            EXPECT_EQ(p.labelX != 0 || p.labelY != 0, drawn);
-            if (!drawn) continue;
-        }
+        const bool drawn = p.fieldType == fw::DECIMAL || p.fieldType == fw::PRCDECM || p.fieldType == fw::INTEGER;
+        EXPECT_EQ(p.labelX != 0 || p.labelY != 0, drawn);
+        if (!drawn) continue;
         EXPECT_GT(p.labelX, 0);
         EXPECT_LT(p.labelX, bmp.width);
         EXPECT_GT(p.labelY, 0);

@@ -27,24 +27,25 @@ using namespace fig::bends;
 struct PipePieceFigure {
     const char* code;
     std::vector<NamedPosition> read;
-    int parameters, conditions, pieces;
+    int parameters, conditions;
+    int pieces;     // without a count of middle segments; with one, that count and the two ends
     bool oneSheet;  // a layout flag: both layouts
     int8_t thickness, segments;
 };
-PipePieceFigure Row(const BendFigure& f, int pieces) {
-    return {f.code, ParameterNames(f), ParameterCount(f), fig::ConditionRecords(f.conditions), pieces,
+PipePieceFigure Row(const BendFigure& f) {
+    return {f.code, ParameterNames(f), ParameterCount(f), fig::ConditionRecords(f.conditions), 2,
             f.at.layout >= 0, f.at.thickness, f.at.segments};
 }
 PipePieceFigure Row(const OffsetFigure& f) {
     return {f.code, ParameterNames(f), ParameterCount(f), fig::ConditionRecords(f.conditions), kOffsetPieces,
             true, f.at.thickness, -1};
 }
-// (The segmented bends at their defaults: 2 middle segments, the reducing
-// bend 3.)
-const PipePieceFigure kFigures[] = {Row(k070000, 2), Row(k070100, 2), Row(k070110, 2), Row(k071000, 2),
-                                    Row(k072000, 4), Row(k072100, 4), Row(k072110, 4), Row(k072111, 4),
-                                    Row(k073000, 4), Row(k074000, 5), Row(k080000),    Row(k080100),
-                                    Row(k080110),    Row(k080111)};
+// Every figure of the family's declaration.
+const std::vector<PipePieceFigure> kPipePieces = [] {
+    std::vector<PipePieceFigure> out;
+    ForEachFigure(kFigures, [&](const auto& f) { out.push_back(Row(f)); });
+    return out;
+}();
 void PrintTo(const PipePieceFigure& f, std::ostream* out) { *out << f.code; }
 
 class PipePieceFiles : public FigureFileTest<PipePieceFigure> {};
@@ -79,16 +80,6 @@ TEST_P(PipePieceFiles, RecordsMatchThePositionsThePlugInReads) {
     EXPECT_EQ(input.options[kOptionSheetGap].fieldType, f.oneSheet ? fw::DECIMAL : fw::NOFIELD);
 }
 
-TEST_P(PipePieceFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectBitmapPath(input, GetParam().code);
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-    ExpectEveryTextTranslated(input);
-}
-
 class PipePiecePlugins : public PipePieceFiles {
 protected:
     // One layout's results at the file's defaults through the loaded
@@ -117,6 +108,12 @@ protected:
         if (code == 77) GTEST_SKIP() << "no ezdxf for /usr/bin/python3";
         EXPECT_EQ(code, 0) << command;
     }
+    // The pieces at the file's defaults (the segmented bends 2 middle
+    // segments, the reducing bend 3).
+    int Pieces() const {
+        const PipePieceFigure& f = GetParam();
+        return f.segments >= 0 ? input.parameters[f.segments].intValue + 2 : f.pieces;
+    }
     Box box;
 };
 
@@ -131,11 +128,12 @@ TEST_P(PipePiecePlugins, BothLayoutsDevelopAndWriteClosedCuts) {
         DefaultsRun run;
         std::string dxf;
         ASSERT_NO_FATAL_FAILURE(RunLayout(layout, run, dxf));
-        const int sheets = layout ? 1 : f.pieces;
+        const int pieces = Pieces();
+        const int sheets = layout ? 1 : pieces;
         ASSERT_EQ(run.plane.sheets.count, sheets);
         EXPECT_EQ(run.tech.sheets.count, sheets);
         if (layout) {
-            EXPECT_EQ(run.plane.sheets.items[0].polylines.count, f.pieces - 1);
+            EXPECT_EQ(run.plane.sheets.items[0].polylines.count, pieces - 1);
         }
         for (int s = 0; s < run.tech.sheets.count; ++s)
             EXPECT_EQ(run.tech.sheets.items[s].group, layout ? 1 : s + 1);
@@ -146,8 +144,8 @@ TEST_P(PipePiecePlugins, BothLayoutsDevelopAndWriteClosedCuts) {
 std::string Name(const ::testing::TestParamInfo<PipePieceFigure>& info) {
     return std::string("calc") + info.param.code;
 }
-INSTANTIATE_TEST_SUITE_P(Bends, PipePieceFiles, ::testing::ValuesIn(kFigures), Name);
-INSTANTIATE_TEST_SUITE_P(Bends, PipePiecePlugins, ::testing::ValuesIn(kFigures), Name);
+INSTANTIATE_TEST_SUITE_P(Bends, PipePieceFiles, ::testing::ValuesIn(kPipePieces), Name);
+INSTANTIATE_TEST_SUITE_P(Bends, PipePiecePlugins, ::testing::ValuesIn(kPipePieces), Name);
 
 }  // namespace
 }  // namespace fig::test

@@ -9,8 +9,12 @@
 #include <cmath>
 #include <vector>
 
+#include "development_measures.h"
 #include "chamfered_fixture.h"
 #include "extents.h"
+#include "figure_walk.h"
+#include "layout_exports.h"
+#include "finite_results.h"
 #include "lists.h"
 #include "remove.h"
 #include "result_owners.h"
@@ -21,28 +25,24 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::Cross;
+using fig::test::Minus;
+using fig::test::Norm;
 using recttrans::kDevelopmentSurface;
 using recttrans::kInnerSurface;
 using recttrans::kOuterSurface;
 
-using Callback = void (*)(int32_t, const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
-struct FigureExports {
-    const ChamferedFigure* figure;
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*space)(fw::CalcInput*, fw::SpaceResult*);
-    Callback callbacks[3];  // Whole, Halves, CornerQuarters
-};
+// The exports and the bend-line callbacks of the Whole, Halves and
+// CornerQuarters layouts.
+using FigureExports = fig::test::LayoutExports<ChamferedFigure, 3>;
 template <const ChamferedFigure& F>
 FigureExports ExportsOf() {
-    using E = typename Plugin<F>::Exports;
-    return {&F,
-            &E::Plane,
-            &E::Space,
-            {&E::template BendLineContours<SeamLayout::kWhole>, &E::template BendLineContours<SeamLayout::kHalves>,
-             &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
+    return fig::test::LayoutExportsOf<Plugin<F>, F, SeamLayout::kWhole, SeamLayout::kHalves,
+                                      SeamLayout::kCornerQuarters>();
 }
-const FigureExports kFigures[] = {ExportsOf<k020000>(), ExportsOf<k020100>(), ExportsOf<k020110>(),
-                                  ExportsOf<k021000>(), ExportsOf<k021100>(), ExportsOf<k021110>()};
+// Every figure of the family's declaration.
+const std::vector<FigureExports> kExports =
+    fig::test::EachRowOf<ChamferedFigure, FigureExports, kFigures>([]<const ChamferedFigure& F>() { return ExportsOf<F>(); });
 
 SeamLayout LayoutOfValue(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, seam)->layout;
@@ -55,28 +55,12 @@ Values Rounded(int seam, int divisions) {
     return v;
 }
 
-bool Finite(const fw::PlaneResult& plane, const fw::SpaceResult& space) {
-    for (int s = 0; s < plane.sheets.count; ++s) {
-        const auto& o = plane.sheets.items[s].outline;
-        for (int i = 0; i < o.count; ++i)
-            if (!std::isfinite(o.items[i].x) || !std::isfinite(o.items[i].y)) return false;
-    }
-    for (int b = 0; b < space.bodies.count; ++b)
-        for (int s = 0; s < space.bodies.items[b].surfaces.count; ++s) {
-            const auto& t = space.bodies.items[b].surfaces.items[s].triangles;
-            for (int i = 0; i < t.count; ++i)
-                for (const fw::Point3& p : {t.items[i].a, t.items[i].b, t.items[i].c})
-                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-        }
-    return true;
-}
-
 // Sheets of 2k + 1 outline points, k = 8n + 5, 4n + 3 or 2n + 2 (option 17
 // below 2 counting as 1), each touching both axes; a body of four surfaces
 // per piece; every coordinate finite.
 TEST(ChamferedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     const int sheets[7] = {1, 1, 1, 1, 2, 2, 4};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int divisions : {0, 1, 3})
             for (int seam = 0; seam < 7; ++seam) {
                 SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam << " option 17 " << divisions);
@@ -95,12 +79,12 @@ TEST(ChamferedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
                     EXPECT_NEAR(fw::GetPlaneSheetMinY(&plane.sheet(s)), 0, 1e-9);
                     ASSERT_EQ(space.result.bodies.items[s].surfaces.count, 4);
                 }
-                EXPECT_TRUE(Finite(plane.result, space.result));
+                EXPECT_TRUE(AllFinite(plane.result) && AllFinite(space.result));
             }
 }
 
 TEST(ChamferedDrivers, ValuesOutsideTheTableBuildNothing) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {7, -1, 1000}) {
             Input input = MakeInput(*e.figure, Rounded(seam, 2));
             Plane plane;
@@ -114,7 +98,7 @@ TEST(ChamferedDrivers, ValuesOutsideTheTableBuildNothing) {
 
 // Generator i of a piece joins outline vertices i and 2k - 1 - i.
 TEST(ChamferedDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 7; ++seam) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             const Input input = MakeInput(*e.figure, Rounded(seam, 3));
@@ -140,17 +124,12 @@ double Area2(const fw::Point2& a, const fw::Point2& b, const fw::Point2& c, cons
     // A simple quadrilateral's area from its diagonals.
     return std::fabs((c.x - a.x) * (d.y - b.y) - (c.y - a.y) * (d.x - b.x)) / 2;
 }
-fw::Point3 Minus(const fw::Point3& a, const fw::Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-fw::Point3 Cross(const fw::Point3& a, const fw::Point3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Norm(const fw::Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 // The strips between neighbouring generators that are plane in space (the
 // sides and cuts: triangles in 020, trapezia in 021) develop to their 3D
 // area; with one radius 0 the triangles of a fan too.
 TEST(ChamferedDrivers, FlatFacesDevelopToTheir3DArea) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {2, 5, 6}) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             const Input input = MakeInput(*e.figure, Rounded(seam, 4));
@@ -255,7 +234,7 @@ struct Blocks {
 TEST(ChamferedCallbacks, GeneratorsLeftForTheBendLines) {
     const SeamLayout layouts[3] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
     const int seams[3] = {1, 5, 6};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int l = 0; l < 3; ++l)
             for (int n : {0, 1, 3})
                 for (int reverse : {0, 1}) {

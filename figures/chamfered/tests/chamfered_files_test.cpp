@@ -12,6 +12,7 @@
 
 #include "chamfered.h"
 #include "figure_files.h"
+#include "seam_files.h"
 
 namespace fig::test {
 
@@ -26,40 +27,15 @@ class ChamferedFiles : public FigureFileTest<const ChamferedFigure*> {};
 TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
     const ChamferedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const ChamferedPositions& at = f.at;
-    const std::set<int> lengths{at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (k == at.fibreFirst || k == at.fibreSecond) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
-        } else {
-            ExpectFiller(p);  // the positions the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc},
+                             .fibres = {at.fibreFirst, at.fibreSecond},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});
     EXPECT_EQ(input.options[55].fieldType == fw::NOFIELD, f.bends == CornerBends::kArcMiddle);
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
 
 // The plug-in named by the file, at its defaults with every seam value at
@@ -69,54 +45,29 @@ TEST_P(ChamferedFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(ChamferedFiles, EverySeamValueThroughThePlugIn) {
     const ChamferedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
     const int sheets[7] = {1, 1, 1, 1, 2, 2, 4};
     input.options[48].choiceIndex = 1;  // bend lines
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 7; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            EXPECT_EQ(pieces, sheets[v]);
-            const int k = recttrans::ChamferedPiecePoints(layout, n);
-            ASSERT_EQ(run.plane.sheets.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.plane.sheets.items[s].outline.count, 2 * k + 1) << s;
-            ASSERT_EQ(run.tech.sheets.count, pieces);
-            for (int s = 0; s < pieces; ++s) {
-                const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                ASSERT_GE(sheet.annotationGroups.count, 1);
-                const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                EXPECT_GT(g.lines.count, 0);
-                for (int i = 0; i < g.lines.count; ++i) {
-                    EXPECT_GT(g.lines.items[i].value, 90) << s << " " << i;
-                    EXPECT_LT(g.lines.items[i].value, 180) << s << " " << i;
-                }
-            }
-            ASSERT_EQ(run.space.bodies.count, pieces);
-            for (int s = 0; s < pieces; ++s) EXPECT_EQ(run.space.bodies.items[s].surfaces.count, 4);
-        }
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {&recttrans::ChamferedPiecePoints, /*alsoOneDivision=*/true},
+                         [&](const DefaultsRun& run, SeamLayout layout, int, int v) {
+                             EXPECT_EQ(recttrans::PieceCount(layout), sheets[v]);
+                             for (int s = 0; s < run.tech.sheets.count; ++s) {
+                                 const fw::TechSheet& sheet = run.tech.sheets.items[s];
+                                 ASSERT_GE(sheet.annotationGroups.count, 1);
+                                 const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
+                                 EXPECT_GT(g.lines.count, 0);
+                                 for (int i = 0; i < g.lines.count; ++i) {
+                                     EXPECT_GT(g.lines.items[i].value, 90) << s << " " << i;
+                                     EXPECT_LT(g.lines.items[i].value, 180) << s << " " << i;
+                                 }
+                             }
+                         });
 }
 
-// Each figure's scheme is an 8-bit bitmap showing the figure and its
-// dimension lines, and every drawn parameter's label lies inside it.
-TEST_P(ChamferedFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(ChamferedFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-// The German translation file translates every name, choice and condition.
-TEST_P(ChamferedFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[GetParam()->at.H].name), "Höhe des zweiten Endes");
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "pass_run.h"
 #include "chamfered_fixture.h"
 #include "extents.h"
+#include "figure_walk.h"
 #include "lists.h"
 #include "records.h"
 #include "results.h"
@@ -24,34 +26,19 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
 template <const ChamferedFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
-const std::pair<const ChamferedFigure*, Exports> kBound[] = {
-    {&k020000, ExportsOf<k020000>()}, {&k020100, ExportsOf<k020100>()}, {&k020110, ExportsOf<k020110>()},
-    {&k021000, ExportsOf<k021000>()}, {&k021100, ExportsOf<k021100>()}, {&k021110, ExportsOf<k021110>()},
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<ChamferedFigure, std::pair<const ChamferedFigure*, Exports>, kFigures>(
+    []<const ChamferedFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 Input BendInput(const ChamferedFigure& f, Values v, int output, int m = 8) {
     v.R1 = 4, v.R2 = 3;
@@ -69,29 +56,10 @@ SeamLayout LayoutOfValue(int seam) {
 int LinesPerArc(const ChamferedFigure& f, int m) { return f.bends == CornerBends::kWholeFan ? m + 2 : 1; }
 int ArcsPerPiece(SeamLayout layout) { return 8 / PieceCount(layout); }
 
-// One sheet per piece, a group per piece of the multi-piece layouts (laid
-// out from left to right, each resting on y = 0), and `lines` bend lines on
-// each piece, each a value above 90 and below 180 degrees.
+// One sheet per piece, laid out, with `lines` bend lines on each, each a
+// value above 90 and below 180 degrees.
 void ExpectLinesOnEveryPiece(const fw::TechResult& tech, SeamLayout layout, int lines) {
-    const int pieces = PieceCount(layout);
-    ASSERT_EQ(tech.sheets.count, pieces);
-    double lastMaxX = -1;
-    for (int s = 0; s < pieces; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-        ASSERT_EQ(sheet.annotationGroups.count, 1);
-        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-        ASSERT_EQ(g.lines.count, lines);
-        for (int i = 0; i < g.lines.count; ++i) {
-            EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-            EXPECT_LT(g.lines.items[i].value, 180.0) << i;
-        }
-        if (pieces > 1) {
-            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-        }
-    }
+    fig::test::ExpectLinesOnEveryPiece(tech, PieceCount(layout), lines, 90, fig::test::kBelowFlat);
 }
 
 // Every seam value: 8m + 16 lines on the whole transition with a fan per
@@ -193,7 +161,7 @@ TEST(ChamferedTechnology, OctagonalFrustumBendsByTheTurnOfItsFaces) {
                 v.X2 = c.X2, v.Y2 = c.Y2, v.C2 = c.C2, v.xc = f->at.xc < 0 ? 0 : c.xc, v.yc = f->at.yc < 0 ? 0 : c.yc;
                 v.seam = 2, v.divisions = n, v.fibreFirst = 0, v.fibreSecond = 0;
                 Input input = BendInput(*f, v, 0);
-                const PassRun run(kBound[f == &k021000 ? 3 : 4].second, input);
+                const PassRun run(f == &k021000 ? ExportsOf<k021000>() : ExportsOf<k021100>(), input);
                 ASSERT_EQ(run.tech.sheets.count, 1);
                 ASSERT_EQ(run.tech.sheets.items[0].annotationGroups.count, 1);
                 const fw::AnnotationGroup& g = run.tech.sheets.items[0].annotationGroups.items[0];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_walk.h"
 #include "pipe_fixture.h"
 #include "pipes.h"
 #include "results.h"
@@ -32,18 +33,9 @@ Exports Bind() {
     return {&P::Build, &P::Plane, &P::Space, &P::Technology, &P::BendLineContours};
 }
 
-const std::pair<const PipeFigure*, Exports> kBound[] = {
-    {&pipes::k001000, Bind<pipes::k001000>()}, {&pipes::k001100, Bind<pipes::k001100>()},
-    {&pipes::k001200, Bind<pipes::k001200>()}, {&pipes::k001210, Bind<pipes::k001210>()},
-    {&pipes::k002000, Bind<pipes::k002000>()}, {&pipes::k002100, Bind<pipes::k002100>()},
-    {&pipes::k002200, Bind<pipes::k002200>()}, {&pipes::k002210, Bind<pipes::k002210>()},
-    {&pipes::k003000, Bind<pipes::k003000>()}, {&pipes::k003100, Bind<pipes::k003100>()},
-    {&pipes::k003200, Bind<pipes::k003200>()}, {&pipes::k003210, Bind<pipes::k003210>()},
-    {&pipes::k004000, Bind<pipes::k004000>()}, {&pipes::k004100, Bind<pipes::k004100>()},
-    {&pipes::k004200, Bind<pipes::k004200>()}, {&pipes::k004210, Bind<pipes::k004210>()},
-    {&pipes::k005000, Bind<pipes::k005000>()}, {&pipes::k005100, Bind<pipes::k005100>()},
-    {&pipes::k005200, Bind<pipes::k005200>()}, {&pipes::k005210, Bind<pipes::k005210>()},
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<PipeFigure, std::pair<const PipeFigure*, Exports>, pipes::kFigures>(
+    []<const PipeFigure& F>() { return std::pair{&F, Bind<F>()}; });
 
 double Length2(double x, double y) { return std::sqrt(x * x + y * y); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_walk.h"
 #include "develop.h"
 #include "mesh.h"
 #include "rectoblong_fixture.h"
@@ -32,12 +33,9 @@ std::pair<const RectOblongFigure*, Exports> Bind() {
     return {&F, {&P::Build, &P::Check, &P::Plane, &P::Space, &P::BendLineContours}};
 }
 
-const std::pair<const RectOblongFigure*, Exports> kBound[] = {
-    Bind<rectoblong::k017000>(), Bind<rectoblong::k017100>(), Bind<rectoblong::k017200>(),
-    Bind<rectoblong::k017210>(), Bind<rectoblong::k017211>(), Bind<rectoblong::k017212>(),
-    Bind<rectoblong::k018000>(), Bind<rectoblong::k018100>(), Bind<rectoblong::k018200>(),
-    Bind<rectoblong::k018210>(), Bind<rectoblong::k018211>(), Bind<rectoblong::k018212>(),
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<RectOblongFigure, std::pair<const RectOblongFigure*, Exports>, rectoblong::kFigures>(
+    []<const RectOblongFigure& F>() { return Bind<F>(); });
 
 double Distance(const fw::Point3& a, const fw::Point3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));

@@ -71,21 +71,10 @@ TEST_P(RectOblongFiles, DefaultsPassThePlugInsCheck) {
     EXPECT_EQ(run.tech.sheets.count, 0);
 }
 
-// Each figure's scheme is an 8-bit bitmap showing the figure and its
-// dimension lines, and every drawn parameter's label lies inside it.
-TEST_P(RectOblongFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(RectOblongFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-// The German translation file translates every name, choice and condition.
-TEST_P(RectOblongFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[4].name), "Höhe des flachovalen Endes");
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des flachovalen Endes muss größer als 0 sein.");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_walk.h"
 #include "develop.h"
 #include "dxf_drawing.h"
 #include "dxf_writer.h"
@@ -36,12 +37,9 @@ std::pair<const RectOblongFigure*, Exports> Bind() {
     return {&F, {&P::Build, &P::Plane, &P::Technology}};
 }
 
-const std::pair<const RectOblongFigure*, Exports> kBound[] = {
-    Bind<rectoblong::k017000>(), Bind<rectoblong::k017100>(), Bind<rectoblong::k017200>(),
-    Bind<rectoblong::k017210>(), Bind<rectoblong::k017211>(), Bind<rectoblong::k017212>(),
-    Bind<rectoblong::k018000>(), Bind<rectoblong::k018100>(), Bind<rectoblong::k018200>(),
-    Bind<rectoblong::k018210>(), Bind<rectoblong::k018211>(), Bind<rectoblong::k018212>(),
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<RectOblongFigure, std::pair<const RectOblongFigure*, Exports>, rectoblong::kFigures>(
+    []<const RectOblongFigure& F>() { return Bind<F>(); });
 const Exports& ExportsOf(const RectOblongFigure* f) {
     return std::find_if(std::begin(kBound), std::end(kBound), [&](auto& b) { return b.first == f; })->second;
 }

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "development_measures.h"
 #include "rectrect_fixture.h"
 #include "extents.h"
+#include "figure_walk.h"
+#include "layout_exports.h"
 #include "result_owners.h"
 #include "space.h"
 
@@ -18,50 +23,30 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::OutlineArea;
+using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
-// The exports and bend-line callbacks of each figure.
-using Callback = void (*)(int32_t, const fw::CalcInput*, fw::Point3**, fw::Point3**, int);
-struct FigureExports {
-    const RectRectFigure* figure;
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*space)(fw::CalcInput*, fw::SpaceResult*);
-    Callback callbacks[3];  // Whole, Halves, CornerQuarters
-};
-template <typename Plugin>
-FigureExports ExportsOf(const RectRectFigure& f) {
-    using E = typename Plugin::Exports;
-    return {&f,
-            &E::Plane,
-            &E::Space,
-            {&E::template BendLineContours<SeamLayout::kWhole>,
-             &E::template BendLineContours<SeamLayout::kHalves>,
-             &E::template BendLineContours<SeamLayout::kCornerQuarters>}};
+// The exports and the bend-line callbacks of the Whole, Halves and
+// CornerQuarters layouts.
+using FigureExports = fig::test::LayoutExports<RectRectFigure, 3>;
+template <const RectRectFigure& F>
+FigureExports ExportsOf() {
+    return fig::test::LayoutExportsOf<Plugin<F>, F, SeamLayout::kWhole, SeamLayout::kHalves,
+                                      SeamLayout::kCornerQuarters>();
 }
-const FigureExports kFigures[] = {
-    ExportsOf<Plugin<k022000>>(k022000),       ExportsOf<Plugin<k022100>>(k022100),
-    ExportsOf<TiltedRectRectPlugin<k022200>>(k022200), ExportsOf<TiltedRectRectPlugin<k022210>>(k022210),
-    ExportsOf<TiltedRectRectPlugin<k022211>>(k022211), ExportsOf<TiltedRectRectPlugin<k022212>>(k022212),
-};
+// Every figure of this row type in the family's declaration.
+const std::vector<FigureExports> kExports =
+    fig::test::EachRowOf<RectRectFigure, FigureExports, kFigures>([]<const RectRectFigure& F>() { return ExportsOf<F>(); });
 
 SeamLayout LayoutOfValue(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, seam)->layout;
 }
 
-double OutlineArea(const fw::PlaneSheet& s) {
-    double a = 0;
-    for (int i = 0; i + 1 < s.outline.count; ++i)
-        a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
-    return std::fabs(a / 2);
-}
-double TriangleArea(const fw::Triangle& t) {
-    const fw::Point3 n = fw::TriangleNormal(t);
-    return std::sqrt(fw::Dot3(n, n)) / 2;
-}
 
 TEST(RectRectDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     const int sheets[8] = {1, 1, 1, 1, 2, 2, 4, 4};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int divisions : {1, 3})
             for (int seam = 0; seam < 8; ++seam) {
                 SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam << " option 17 " << divisions);
@@ -105,7 +90,7 @@ TEST(RectRectDrivers, OneDivisionOfTheStraightFigure) {
 }
 
 TEST(RectRectDrivers, ValuesOutsideTheTableBuildNothing) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {8, -1, 1000}) {
             Values v;
             v.seam = seam;
@@ -120,7 +105,7 @@ TEST(RectRectDrivers, ValuesOutsideTheTableBuildNothing) {
 }
 
 TEST(RectRectDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 8; ++seam) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             Values v;
@@ -138,8 +123,10 @@ TEST(RectRectDrivers, DevelopedGeneratorsAreAsLongAsIn3D) {
 TEST(RectRectDrivers, AFrustumsInnerWallHasTheDevelopedArea) {
     // Developed on the inner surface of both ends, so that the development
     // and the inner wall are the same surface; its faces are plane.
-    for (const FigureExports& e : {kFigures[0], kFigures[1], kFigures[2]})
+    for (const FigureExports& e : kExports)
         for (int seam : {0, 5, 6, 7}) {
+            // The straight figures and the tilted frame without its further faces.
+            if (!std::set<std::string>{"022000", "022100", "022200"}.count(e.figure->code)) continue;
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             Values v;
             v.seam = seam, v.tilt = 0, v.fibreFirst = v.fibreSecond = 0, v.divisions = 2;
@@ -151,7 +138,7 @@ TEST(RectRectDrivers, AFrustumsInnerWallHasTheDevelopedArea) {
             ASSERT_EQ(plane.result.sheets.count, space.result.bodies.count);
             double developed = 0, wall = 0;
             for (int s = 0; s < plane.result.sheets.count; ++s) {
-                developed += OutlineArea(plane.sheet(s));
+                developed += std::fabs(OutlineArea(plane.sheet(s)));
                 const fw::SpaceSurface& inner = space.result.bodies.items[s].surfaces.items[0];
                 for (int t = 0; t < inner.triangles.count; ++t) wall += TriangleArea(inner.triangles.items[t]);
             }
@@ -218,7 +205,7 @@ TEST(RectRectCallbacks, OneGeneratorPerBendLineAtOneLinePerCorner) {
         {2, 1, {0, 1, 3, 5, 6}},
     };
     const SeamLayout layouts[3] = {SeamLayout::kWhole, SeamLayout::kHalves, SeamLayout::kCornerQuarters};
-    for (const FigureExports& e : kFigures) {
+    for (const FigureExports& e : kExports) {
         const bool isTilted = TiltedFrame(*e.figure);
         for (const CallbackCase& c : isTilted ? std::vector<CallbackCase>(std::begin(tilted), std::end(tilted))
                                               : std::vector<CallbackCase>(std::begin(straight), std::end(straight)))

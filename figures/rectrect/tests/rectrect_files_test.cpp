@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectrect.h"
 
 namespace fig::test {
@@ -26,53 +27,27 @@ class RectRectFiles : public FigureFileTest<const RectRectFigure*> {};
 TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
     const RectRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
+    const RectRectPositions& at = f.at;
     // The technology pass reads options up to 101, in the tilted figures every
     // one from the line style on one position higher.
-    EXPECT_EQ(input.optionCount, TiltedFrame(f) ? 103 : 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
-    const RectRectPositions& at = f.at;
-    const std::set<int> lengths{at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc};
-    const std::set<int> angles{at.tilt, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.faceDiagonal) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
-            EXPECT_EQ(Choices(p).size(), 3u);
-        } else if (k == at.fibreFirst || k == at.fibreSecond) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 8u);
-            for (int v = 0; v < 8; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kRectRectSeams, v)) << v;
-        } else {
-            ExpectFiller(p);  // the positions the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc},
+                             .angles = {at.tilt, at.beta},
+                             .fibres = {at.fibreFirst, at.fibreSecond},
+                             .faceDiagonal = at.faceDiagonal,
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kRectRectSeams,
+                             .seamValues = 8,
+                             .options = TiltedFrame(f) ? 103 : 102});
     EXPECT_EQ(input.options[55].fieldType, fw::NOFIELD);  // one bend line per corner, whatever the count
     if (TiltedFrame(f)) {
         EXPECT_EQ(input.options[56].fieldType, fw::NOFIELD);
     }
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
+
+// The divisions of a piece's edge: doubled for the side quarters.
+int Divisions(SeamLayout layout, int n) { return layout == SeamLayout::kSideQuarters ? 2 * n : n; }
 
 // The plug-in named by the file, at its defaults with every seam value and
 // at one division and the default's: the check holds, one sheet per piece
@@ -83,40 +58,21 @@ TEST_P(RectRectFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RectRectFiles, EverySeamValueThroughThePlugIn) {
     const RectRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
     const int sheets[8] = {1, 1, 1, 1, 2, 2, 4, 4};
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 8; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kRectRectSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            EXPECT_EQ(pieces, sheets[v]);
-            const int d = layout == SeamLayout::kSideQuarters ? 2 * n : n;
-            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, d) : recttrans::PiecePoints(layout, d);
-            ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-        }
-    }
+    const SeamRunChecks straight{+[](SeamLayout l, int n) { return recttrans::PiecePoints(l, Divisions(l, n)); }, true};
+    const SeamRunChecks tilted{+[](SeamLayout l, int n) { return recttrans::TiltedPiecePoints(l, Divisions(l, n)); },
+                               true};
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kRectRectSeams, 8,
+                         TiltedFrame(f) ? tilted : straight,
+                         [&](const DefaultsRun&, SeamLayout layout, int, int v) {
+                             EXPECT_EQ(recttrans::PieceCount(layout), sheets[v]);
+                         });
 }
 
-// Each figure's scheme is an 8-bit bitmap showing the figure and its
-// dimension lines, and every drawn parameter's label lies inside it.
-TEST_P(RectRectFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(RectRectFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-// The German translation file translates every name, choice and condition.
-TEST_P(RectRectFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[4].name), "Höhe des zweiten Endes");
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc_input_builder.h"
+#include "pass_run.h"
 #include "rectrect.h"
 #include "results.h"
 
@@ -72,20 +73,7 @@ inline void ExpectDevelopedAsIn3D(const fw::PlaneSheet& sheet, const Outlines& o
 
 // A plug-in's plane and technology exports run on one input, the results
 // freed at the end.
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(int (*planeExport)(fw::CalcInput*, fw::PlaneResult*),
-            int (*techExport)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*), Input& input) {
-        planeExport(&input.in, &plane);
-        techExport(&input.in, &plane, &tech);
-    }
-    PassRun(const PassRun&) = delete;
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
+using fig::test::PassRun;
 
 // Both results carry one bend-line group per sheet with the same values.
 inline void ExpectSameBendValues(const fw::TechResult& a, const fw::TechResult& b) {

@@ -18,6 +18,7 @@
 #include "results.h"
 #include "space.h"
 #include "technology.h"
+#include "figure_walk.h"
 
 namespace fig::rectrect::test {
 namespace {
@@ -25,29 +26,28 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
 template <const RectRectFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
-const std::pair<const RectRectFigure*, Exports> kBound[] = {
-    {&k022000, ExportsOf<k022000>()},
-    {&k022100, ExportsOf<k022100>()},
-};
-const std::pair<const RectRectFigure*, Exports> kTilted[] = {
-    {&k022200, ExportsOf<k022200>()}, {&k022210, ExportsOf<k022210>()},
-    {&k022211, ExportsOf<k022211>()}, {&k022212, ExportsOf<k022212>()},
-};
+// The figures of this row type in the family's declaration, straight and
+// with the tilted frame.
+using Bound = std::pair<const RectRectFigure*, Exports>;
+std::vector<Bound> BoundWhere(bool tilted) {
+    std::vector<Bound> out;
+    fig::test::ForEachRow<kFigures>([&]<const auto& F>() {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(F)>, RectRectFigure>)
+            if (TiltedFrame(F) == tilted) out.push_back({&F, ExportsOf<F>()});
+    });
+    return out;
+}
+const std::vector<Bound> kBound = BoundWhere(false), kTilted = BoundWhere(true);
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct ExportRun : PassRun {
-    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
-};
+using ExportRun = PassRun;
 
 Input BendInput(const RectRectFigure& f, Values v, int output, int m = 8) {
     Input input = MakeInput(f, v);
@@ -76,27 +76,7 @@ int ArcsPerPiece(SeamLayout layout) {
 // each piece, each a value above `least` and at most 180 degrees (a flat
 // face folds by 180).
 void ExpectLinesOnEveryPiece(const fw::TechResult& tech, SeamLayout layout, int lines, double least) {
-    const int pieces = PieceCount(layout);
-    ASSERT_EQ(tech.sheets.count, pieces);
-    double lastMaxX = -1;
-    for (int s = 0; s < pieces; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-        ASSERT_EQ(sheet.annotationGroups.count, lines ? 1 : 0);
-        if (lines) {
-            const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-            ASSERT_EQ(g.lines.count, lines);
-            for (int i = 0; i < g.lines.count; ++i) {
-                EXPECT_GT(g.lines.items[i].value, least) << i;
-                EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
-            }
-        }
-        if (pieces > 1) {
-            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-        }
-    }
+    fig::test::ExpectLinesOnEveryPiece(tech, PieceCount(layout), lines, least, 180.0 + 1e-9);
 }
 
 // Bend points: no bend-line group, and one point per corner arc on each
@@ -283,7 +263,7 @@ TEST(RectRectTechnology, UntiltedTiltedFigureBendsAsTheStraightOne) {
             Values v;
             v.seam = seam, v.divisions = n, v.tilt = 0;
             Input straight = BendInput(k022000, v, 0), tilted = BendInput(k022200, v, 0);
-            const ExportRun a(kBound[0].second, straight), b(kTilted[0].second, tilted);
+            const ExportRun a(ExportsOf<k022000>(), straight), b(ExportsOf<k022200>(), tilted);
             ExpectSameBendValues(a.tech, b.tech);
         }
     }

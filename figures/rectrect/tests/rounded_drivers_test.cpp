@@ -9,6 +9,7 @@
 
 #include "extents.h"
 #include "result_owners.h"
+#include "figure_walk.h"
 #include "figures/rectrect/tests/rounded_fixture.h"
 
 namespace fig::rectrect::test {
@@ -36,8 +37,15 @@ RoundedExports ExportsOf() {
              &E::template BendLineContours<SeamLayout::kCornerQuarters>},
             &Plugin<F>::kBinding};
 }
-const RoundedExports kRounded[] = {ExportsOf<k019200>(), ExportsOf<k019210>(), ExportsOf<k019211>(),
-                                   ExportsOf<k019212>()};
+// Every rounded figure of the family's declaration with the tilted frame.
+const std::vector<RoundedExports> kRounded = [] {
+    std::vector<RoundedExports> out;
+    fig::test::ForEachRow<kFigures>([&]<const auto& F>() {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(F)>, RoundedRectFigure>)
+            if constexpr (TiltedFrame(F)) out.push_back(ExportsOf<F>());
+    });
+    return out;
+}();
 
 SeamLayout LayoutOfValue(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, seam)->layout;

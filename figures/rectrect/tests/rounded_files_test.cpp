@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectrect.h"
 
 namespace fig::test {
@@ -23,45 +24,18 @@ class RoundedRectFiles : public FigureFileTest<const RoundedRectFigure*> {};
 TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundedRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);  // option map A, up to 101
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RoundedPositions& at = f.at;
     std::set<int> lengths{at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc};
     for (int c = 0; c < 4; ++c) lengths.insert({at.r1[c], at.r2[c]});
-    const std::set<int> angles{at.tilt, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.faceDiagonal) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);  // side middles, no diagonal
-            EXPECT_EQ(Choices(p).size(), 3u);
-        } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
-        } else {
-            ExpectFiller(p);
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = lengths,
+                             .angles = {at.tilt, at.beta},
+                             .faceDiagonal = at.faceDiagonal,
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});  // option map A, up to 101
     EXPECT_EQ(input.options[55].fieldType, fw::INTEGER);  // lines per corner fan
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
 }
 
 // The plug-in named by the file, at its defaults with every seam value and
@@ -72,34 +46,14 @@ TEST_P(RoundedRectFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RoundedRectFiles, EverySeamValueThroughThePlugIn) {
     const RoundedRectFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int defaults = input.options[17].intValue;
-    for (const int n : {1, defaults}) {
-        input.options[17].intValue = n;
-        for (int v = 0; v < 7; ++v) {
-            SCOPED_TRACE("seam " + std::to_string(v) + " n " + std::to_string(n));
-            input.parameters[f.at.seam].choiceIndex = v;
-            DefaultsRun run;
-            ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-            const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-            const int pieces = recttrans::PieceCount(layout);
-            const int k = TiltedFrame(f) ? recttrans::TiltedPiecePoints(layout, n) : recttrans::PiecePoints(layout, n);
-            ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-        }
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {TiltedFrame(f) ? &recttrans::TiltedPiecePoints : &recttrans::PiecePoints, true});
 }
 
-TEST_P(RoundedRectFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(RoundedRectFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-TEST_P(RoundedRectFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[4].name), "Höhe des zweiten Endes");
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des zweiten Endes muss größer als 0 sein.");

@@ -18,6 +18,7 @@
 #include "figures/rectrect/tests/rounded_fixture.h"
 #include "space.h"
 #include "technology.h"
+#include "figure_walk.h"
 
 namespace fig::rectrect::test {
 namespace {
@@ -34,14 +35,15 @@ template <const RoundedRectFigure& F>
 Exports ExportsOf() {
     return {&F, &Plugin<F>::Plane, &Plugin<F>::Technology};
 }
-const Exports kRounded[] = {ExportsOf<k019200>(), ExportsOf<k019210>(), ExportsOf<k019211>(),
-                            ExportsOf<k019212>(), ExportsOf<k019000>(), ExportsOf<k019100>()};
+// Every rounded figure of the family's declaration.
+const std::vector<Exports> kRounded =
+    fig::test::EachRowOf<RoundedRectFigure, Exports, kFigures>([]<const RoundedRectFigure& F>() { return ExportsOf<F>(); });
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
 struct ExportRun : PassRun {
-    ExportRun(const Exports& ex, Input& input) : PassRun(ex.plane, ex.tech, input) {}
+    ExportRun(const Exports& ex, Input& input) : PassRun({ex.plane, ex.tech}, input) {}
 };
 
 Input BendInput(const RoundedRectFigure& f, RoundedValues v, int output, int m) {
@@ -79,27 +81,9 @@ TEST(RoundedTechnology, RecordCountsOfEveryLayout) {
                     v.seam = seam, v.divisions = n, v.faceDiagonal = diagonal;
                     Input input = BendInput(*ex.figure, v, diagonal % 2, L);
                     const ExportRun run(ex, input);
-                    const int pieces = PieceCount(layout);
                     const int sides = diagonal && TiltedFrame(*ex.figure) ? SideGeneratorsPerPiece(layout) : 0;
                     const int records = ArcsPerPiece(layout) * (L + 2) + sides;
-                    ASSERT_EQ(run.tech.sheets.count, pieces);
-                    double lastMaxX = -1;
-                    for (int s = 0; s < pieces; ++s) {
-                        const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                        EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                        ASSERT_EQ(sheet.annotationGroups.count, 1);
-                        const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                        ASSERT_EQ(g.lines.count, records);
-                        for (int i = 0; i < g.lines.count; ++i) {
-                            EXPECT_GT(g.lines.items[i].value, 0.0) << i;
-                            EXPECT_LE(g.lines.items[i].value, 180.0 + 1e-9) << i;
-                        }
-                        if (pieces > 1) {
-                            EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                            EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                            lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                        }
-                    }
+                    fig::test::ExpectLinesOnEveryPiece(run.tech, PieceCount(layout), records, 0, 180.0 + 1e-9);
                 }
 }
 
@@ -219,7 +203,7 @@ TEST(RoundedTechnology, AgreeingGeometriesGiveTheSameResult) {
             RoundedValues v;
             v.beta = 0, v.seam = seam, v.faceDiagonal = diagonal, v.divisions = 3;
             Input a = BendInput(k019212, v, 0, 2), b = BendInput(k019211, v, 0, 2);
-            const ExportRun ra(kRounded[3], a), rb(kRounded[2], b);
+            const ExportRun ra(ExportsOf<k019212>(), a), rb(ExportsOf<k019211>(), b);
             ASSERT_EQ(ra.tech.sheets.count, rb.tech.sheets.count);
             for (int s = 0; s < ra.tech.sheets.count; ++s) {
                 const fw::TechSheet &p = ra.tech.sheets.items[s], &q = rb.tech.sheets.items[s];
@@ -242,7 +226,7 @@ TEST(RoundedTechnology, ZeroTiltBendsAsTheStraightFigure) {
             RoundedValues v;
             v.tilt = 0, v.seam = seam, v.divisions = 3;
             Input straight = BendInput(k019000, v, 0, L), tilted = BendInput(k019200, v, 0, L);
-            const ExportRun a(kRounded[4], straight), b(kRounded[0], tilted);
+            const ExportRun a(ExportsOf<k019000>(), straight), b(ExportsOf<k019200>(), tilted);
             ExpectSameBendValues(a.tech, b.tech);
         }
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "development_measures.h"
 #include "rectround_fixture.h"
+#include "figure_walk.h"
 #include "mesh.h"
 #include "result_owners.h"
 
@@ -15,6 +17,9 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::OutlineArea;
+using fig::test::SheetsArea;
+using fig::test::StripArea;
 using recttrans::kDevelopmentSurface;
 
 // The exports and bend-line callbacks of each figure.
@@ -40,8 +45,9 @@ FigureExports ExportsOf() {
              &E::template BendLineContours<SeamLayout::kCornerQuarters>,
              &E::template BendLineContours<SeamLayout::kSideQuarters>}};
 }
-const FigureExports kFigures[] = {ExportsOf<k014000>(), ExportsOf<k014100>(), ExportsOf<k014200>(),
-                                  ExportsOf<k014210>(), ExportsOf<k014211>(), ExportsOf<k014212>()};
+// Every figure of this row type in the family's declaration.
+const std::vector<FigureExports> kExports =
+    fig::test::EachRowOf<RectRoundFigure, FigureExports, kFigures>([]<const RectRoundFigure& F>() { return ExportsOf<F>(); });
 
 // Values that move every part of the figure: offsets, both tilts.
 Values Moved(int seam) {
@@ -50,23 +56,12 @@ Values Moved(int seam) {
     return v;
 }
 
-double OutlineArea(const fw::PlaneSheet& s) {
-    double a = 0;
-    for (int i = 0; i + 1 < s.outline.count; ++i)
-        a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
-    return a / 2;
-}
-// The 3D area, as the framework measures a triangle.
-double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    const fw::Triangle t{a, b, c};
-    return fw::TriangleArea(&t);
-}
 
 TEST(RectRoundDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     // Option 17 of 3: n = 6 per arc, 8q + 9, 4q + 5 and 2q + 3 points per end.
     const int sheets[14] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4};
     const int points[14] = {33, 33, 33, 33, 33, 33, 33, 33, 17, 17, 17, 17, 9, 9};
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 14; ++seam) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             Input input = MakeInput(*e.figure, Moved(seam));
@@ -84,7 +79,7 @@ TEST(RectRoundDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
 }
 
 TEST(RectRoundDrivers, DevelopedGeneratorsAsLongAsInSpace) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 14; ++seam)
             for (int reverse : {0, 1}) {
                 SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam << " option 7 " << reverse);
@@ -109,7 +104,7 @@ TEST(RectRoundDrivers, DevelopedGeneratorsAsLongAsInSpace) {
 }
 
 TEST(RectRoundDrivers, PieceAreasAddUpToTheWholeDevelopment) {
-    for (const FigureExports& e : kFigures) {
+    for (const FigureExports& e : kExports) {
         SCOPED_TRACE(e.figure->code);
         // The whole development and the area of its strip's triangles in 3D.
         Input whole = MakeInput(*e.figure, Moved(4));
@@ -118,24 +113,19 @@ TEST(RectRoundDrivers, PieceAreasAddUpToTheWholeDevelopment) {
         ASSERT_EQ(wholePlane.result.sheets.count, 1);
         const double area = std::fabs(OutlineArea(wholePlane.sheet(0)));
         const Outlines o = BuildWhole(*e.figure, whole, kDevelopmentSurface, 6);
-        double surface = 0;
-        for (size_t j = 0; j + 1 < o.rect.size(); ++j)
-            surface += TriangleArea(o.rect[j], o.round[j], o.round[j + 1]) +
-                       TriangleArea(o.rect[j], o.round[j + 1], o.rect[j + 1]);
+        const double surface = StripArea(o.rect, o.round);
         EXPECT_NEAR(area, surface, 1e-9 * surface);
         for (int seam = 0; seam < 14; ++seam) {
             Input input = MakeInput(*e.figure, Moved(seam));
             Plane plane;
             e.plane(&input.in, &plane.result);
-            double sum = 0;
-            for (int s = 0; s < plane.result.sheets.count; ++s) sum += std::fabs(OutlineArea(plane.sheet(s)));
-            EXPECT_NEAR(sum, area, 1e-9 * area) << "seam " << seam;
+            EXPECT_NEAR(SheetsArea(plane.result), area, 1e-9 * area) << "seam " << seam;
         }
     }
 }
 
 TEST(RectRoundDrivers, TheOtherFaceLeavesTheModelUnchanged) {
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam : {3, 9, 13}) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             Input plain = MakeInput(*e.figure, Moved(seam));
@@ -156,8 +146,8 @@ TEST(RectRoundDrivers, ValuesOutsideTheTableBuildNothing) {
         Input input = MakeInput(k014211, Moved(seam));
         Plane plane;
         Space space;
-        EXPECT_EQ(kFigures[4].plane(&input.in, &plane.result), 0);
-        EXPECT_EQ(kFigures[4].space(&input.in, &space.result), 0);
+        EXPECT_EQ(Plugin<k014211>::Exports::Plane(&input.in, &plane.result), 0);
+        EXPECT_EQ(Plugin<k014211>::Exports::Space(&input.in, &space.result), 0);
         EXPECT_EQ(plane.result.sheets.count, 0);
         EXPECT_EQ(space.result.bodies.count, 0);
     }
@@ -167,7 +157,7 @@ TEST(RectRoundDrivers, CallbacksLeaveNoSideMiddleBetweenTheSeams) {
     // Option 55 of 1: k = 3, four divisions per arc; the developed fibre has
     // corner radius 0.5, so every arc point lies off the side middles.
     const int k = 3;
-    for (const FigureExports& e : kFigures)
+    for (const FigureExports& e : kExports)
         for (int seam = 0; seam < 14; ++seam) {
             SCOPED_TRACE(testing::Message() << e.figure->code << " seam " << seam);
             Input input = MakeInput(*e.figure, Moved(seam));

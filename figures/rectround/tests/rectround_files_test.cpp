@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -71,34 +72,14 @@ TEST_P(RectRoundFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RectRoundFiles, EverySeamValueThroughThePlugIn) {
     const RectRoundFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v < 14; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kAllSeams, v)->layout;
-        const int pieces = recttrans::PieceCount(layout);
-        const int k = recttrans::PiecePoints(layout, 2 * n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kAllSeams, 14,
+                         {+[](SeamLayout layout, int n) { return recttrans::PiecePoints(layout, 2 * n); }});
 }
 
-// Each figure's scheme is an 8-bit bitmap showing the figure and its
-// dimension lines, and every drawn parameter's label lies inside it.
-TEST_P(RectRoundFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(RectRoundFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-// The German translation file translates every name, choice and condition.
-TEST_P(RectRoundFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[1].name), "Höhe des runden Endes");
     EXPECT_EQ(Utf8(input.conditions[0].text), "Die Höhe des runden Endes muss größer als 0 sein.");

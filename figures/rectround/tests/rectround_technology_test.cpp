@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pass_run.h"
 #include "extents.h"
 #include "lists.h"
 #include "orient.h"
@@ -19,40 +20,26 @@
 #include "rectround_fixture.h"
 #include "results.h"
 #include "technology.h"
+#include "figure_walk.h"
 
 namespace fig::rectround::test {
 namespace {
 
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
 template <const RectRoundFigure& F>
 Exports ExportsOf() {
-    return {&Plugin<F>::Plane, &Plugin<F>::Technology};
+    return fig::test::PlaneTechOf<Plugin<F>>();
 }
-const std::pair<const RectRoundFigure*, Exports> kBound[] = {
-    {&k014000, ExportsOf<k014000>()}, {&k014100, ExportsOf<k014100>()}, {&k014200, ExportsOf<k014200>()},
-    {&k014210, ExportsOf<k014210>()}, {&k014211, ExportsOf<k014211>()}, {&k014212, ExportsOf<k014212>()},
-};
+// Every figure of this row type in the family's declaration.
+const auto kBound = fig::test::EachRowOf<RectRoundFigure, std::pair<const RectRoundFigure*, Exports>, kFigures>(
+    []<const RectRoundFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (option map A).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55, kBlankSwitch = 63, kBlankA = 66 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 Input BendInput(const RectRoundFigure& f, int seam, int n, int m, int output) {
     Values v;
@@ -110,25 +97,7 @@ TEST(RectRoundTechnology, FansAndGroupsOfEveryLayout) {
                 const SeamLayout layout = LayoutOfValue(seam);
                 Input input = BendInput(*f, seam, n, m, 0);
                 const PassRun run(ex, input);
-                const int pieces = PieceCount(layout);
-                ASSERT_EQ(run.tech.sheets.count, pieces);
-                double lastMaxX = -1;
-                for (int s = 0; s < pieces; ++s) {
-                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                    EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                    ASSERT_EQ(sheet.annotationGroups.count, 1);
-                    const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                    ASSERT_EQ(g.lines.count, Records(layout, m));
-                    for (int i = 0; i < g.lines.count; ++i) {
-                        EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-                        EXPECT_LE(g.lines.items[i].value, 180.0) << i;
-                    }
-                    if (pieces > 1) {
-                        EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                        EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                        lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                    }
-                }
+                fig::test::ExpectLinesOnEveryPiece(run.tech, PieceCount(layout), Records(layout, m), 90, 180);
             }
         }
     }

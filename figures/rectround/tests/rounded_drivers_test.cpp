@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "development_measures.h"
 #include "mesh.h"
 #include "result_owners.h"
 #include "figures/rectround/tests/rounded_fixture.h"
@@ -17,6 +18,13 @@ namespace {
 
 using fig::test::Plane;
 using fig::test::Space;
+using fig::test::Cross;
+using fig::test::Minus;
+using fig::test::Norm;
+using fig::test::OutlineArea;
+using fig::test::SheetsArea;
+using fig::test::StripArea;
+using fig::test::TriangleArea;
 using recttrans::kDevelopmentSurface;
 
 // Values that move every part of the figure: offsets, both tilts, four
@@ -27,22 +35,6 @@ RoundedValues Moved(int seam) {
     return v;
 }
 
-double OutlineArea(const fw::PlaneSheet& s) {
-    double a = 0;
-    for (int i = 0; i + 1 < s.outline.count; ++i)
-        a += s.outline.items[i].x * s.outline.items[i + 1].y - s.outline.items[i + 1].x * s.outline.items[i].y;
-    return a / 2;
-}
-fw::Point3 Minus(const fw::Point3& a, const fw::Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-fw::Point3 Cross(const fw::Point3& a, const fw::Point3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Norm(const fw::Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-// The 3D area, as the framework measures a triangle.
-double TriangleArea(const fw::Point3& a, const fw::Point3& b, const fw::Point3& c) {
-    const fw::Triangle t{a, b, c};
-    return fw::TriangleArea(&t);
-}
 
 TEST(RoundedDrivers, EverySeamPositionGivesItsSheetsAndPoints) {
     // Option 17 of 3, as entered: 4q + 9, 2q + 5 and q + 3 points per end.
@@ -184,18 +176,13 @@ TEST(RoundedDrivers, PieceAreasAddUpToTheWholeDevelopment) {
         ASSERT_EQ(wholePlane.result.sheets.count, 1);
         const double area = std::fabs(OutlineArea(wholePlane.sheet(0)));
         const RoundedOutlines o = BuildRoundedWhole(*e.figure, whole, kDevelopmentSurface, 3);
-        double surface = 0;
-        for (size_t j = 0; j + 1 < o.rect.size(); ++j)
-            surface += TriangleArea(o.rect[j], o.round[j], o.round[j + 1]) +
-                       TriangleArea(o.rect[j], o.round[j + 1], o.rect[j + 1]);
+        const double surface = StripArea(o.rect, o.round);
         EXPECT_NEAR(area, surface, 1e-9 * surface);
         for (int seam = 0; seam < 7; ++seam) {
             Input input = MakeRounded(*e.figure, Moved(seam));
             Plane plane;
             e.plane(&input.in, &plane.result);
-            double sum = 0;
-            for (int s = 0; s < plane.result.sheets.count; ++s) sum += std::fabs(OutlineArea(plane.sheet(s)));
-            EXPECT_NEAR(sum, area, 1e-9 * area) << "seam " << seam;
+            EXPECT_NEAR(SheetsArea(plane.result), area, 1e-9 * area) << "seam " << seam;
         }
     }
 }

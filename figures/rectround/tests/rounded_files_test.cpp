@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -26,39 +27,14 @@ class RoundedFiles : public FigureFileTest<const RoundedFigure*> {};
 TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
     const RoundedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);  // the technology pass reads options up to 101
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RoundedPositions& at = f.at;
-    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc, at.r[0], at.r[1], at.r[2], at.r[3]};
-    const std::set<int> angles{at.alpha, at.beta};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (angles.count(k)) {
-            ExpectAngle(p);
-        } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v)) << v;
-        } else {
-            ExpectFiller(p);  // the position the family never reads
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.D, at.H, at.B, at.A, at.xc, at.yc, at.r[0], at.r[1], at.r[2], at.r[3]},
+                             .angles = {at.alpha, at.beta},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7});  // the technology pass reads options up to 101
 }
 
 // The plug-in named by the file, at its defaults with every seam value:
@@ -68,35 +44,15 @@ TEST_P(RoundedFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(RoundedFiles, EverySeamValueThroughThePlugIn) {
     const RoundedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v < 7; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const SeamLayout layout = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v)->layout;
-        const int pieces = recttrans::PieceCount(layout);
-        const int k = recttrans::PiecePoints(layout, n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 7,
+                         {&recttrans::PiecePoints});
 }
 
-// Each figure's scheme is an 8-bit bitmap showing the figure and its
-// dimension lines, and every drawn parameter's label lies inside it.
-TEST_P(RoundedFiles, SchemeBitmapCarriesTheLabels) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-// The German translation file translates every name, choice and condition.
-TEST_P(RoundedFiles, TranslationCoversEveryText) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(RoundedFiles, NamesReadInGerman) {
     const RoundedFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[1].name), "Höhe des runden Endes");
     EXPECT_EQ(Utf8(input.conditions[1].text), FourRadii(f) ? "Kein innerer Eckradius des Rechtecks darf negativ sein."

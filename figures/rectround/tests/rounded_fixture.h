@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc_input_builder.h"
+#include "figure_walk.h"
 #include "rectround.h"
 
 namespace fig::rectround::test {
@@ -85,10 +86,8 @@ RoundedExports RoundedExportsOf() {
              &E::template BendLineContours<SeamLayout::kHalves>, nullptr,
              &E::template BendLineContours<SeamLayout::kCornerQuarters>, nullptr}};
 }
-inline const RoundedExports kRoundedExports[] = {
-    RoundedExportsOf<k016000>(), RoundedExportsOf<k016100>(), RoundedExportsOf<k016200>(),
-    RoundedExportsOf<k016210>(), RoundedExportsOf<k016211>(), RoundedExportsOf<k016212>(),
-};
+inline const std::vector<RoundedExports> kRoundedExports = fig::test::EachRowOf<RoundedFigure, RoundedExports, kFigures>(
+    []<const RoundedFigure& F>() { return RoundedExportsOf<F>(); });
 
 inline SeamLayout RoundedLayoutOf(int seam) {
     return recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, seam)->layout;

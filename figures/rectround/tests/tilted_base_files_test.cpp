@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "figure_files.h"
+#include "seam_files.h"
 #include "rectround.h"
 
 namespace fig::test {
@@ -23,42 +24,17 @@ class TiltedBaseFiles : public FigureFileTest<const TiltedBaseFigure*> {};
 TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
     const TiltedBaseFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_EQ(input.parameterCount, ParameterCount(f));
-    EXPECT_EQ(input.conditionCount, ConditionCount(f) + 1);  // and the frame's row of values in range
-    EXPECT_EQ(input.optionCount, 102);
-    ExpectPluginPath(input, f.code);
-    ExpectBitmapPath(input, f.code);
-
     const RectRoundPositions& at = f.at;
-    const std::set<int> lengths{at.D, at.H, at.B, at.A, at.xc, at.yc};
-    for (int k = 0; k < input.parameterCount; ++k) {
-        SCOPED_TRACE("parameter " + std::to_string(k));
-        const fw::ParameterRecord& p = input.parameters[k];
-        if (k == at.t) {
-            ExpectThickness(p);
-        } else if (lengths.count(k)) {
-            ExpectLength(p);
-        } else if (k == at.alpha) {
-            ExpectAngle(p);
-        } else if (k == at.fibreRect || k == at.fibreRound) {
-            ExpectFibre(p);
-            EXPECT_EQ(p.choiceIndex, 1);  // the middle fibre
-        } else if (k == at.seam) {
-            EXPECT_EQ(p.fieldType, fw::LISTING);
-            EXPECT_EQ(p.choiceIndex, 0);
-            const std::vector<std::string> terms = Choices(p);
-            ASSERT_EQ(terms.size(), 7u);
-            for (int v = 0; v < 7; ++v)
-                EXPECT_EQ(terms[size_t(v)], recttrans::SeamTerm(recttrans::SeamTable::kSideMiddleSeams, v,
-                                                                recttrans::RingTurn::kClockwise))
-                    << v;
-        } else {
-            ExpectFiller(p);  // the two positions the figures never read
-        }
-    }
-    ExpectSurfaceAndDivisionOptions(input);
-    EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
-    ExpectOwnIds(input);
+    ExpectTransitionRecords(input, f,
+                            {.thickness = at.t,
+                             .lengths = {at.D, at.H, at.B, at.A, at.xc, at.yc},
+                             .angles = {at.alpha},
+                             .fibres = {at.fibreRect, at.fibreRound},
+                             .seam = at.seam,
+                             .table = recttrans::SeamTable::kSideMiddleSeams,
+                             .seamValues = 7,
+                             .turn = recttrans::RingTurn::kClockwise,
+                             .seamAngle = true});
 }
 
 // The plug-in named by the file, at its defaults with every seam value: the
@@ -68,37 +44,14 @@ TEST_P(TiltedBaseFiles, RecordsMatchThePositionsThePlugInReads) {
 TEST_P(TiltedBaseFiles, EverySeamValueThroughThePlugIn) {
     const TiltedBaseFigure& f = *GetParam();
     ASSERT_NO_FATAL_FAILURE(Read());
-    const int n = input.options[17].intValue;
-    for (int v = 0; v <= 7; ++v) {
-        SCOPED_TRACE("seam " + std::to_string(v));
-        input.parameters[f.at.seam].choiceIndex = v;
-        DefaultsRun run;
-        ASSERT_NO_FATAL_FAILURE(CalculateDefaults(input, f.code, run));
-        const auto choice = recttrans::SeamChoiceOf(recttrans::SeamTable::kSideMiddleSeams, v);
-        if (!choice) {
-            EXPECT_EQ(run.plane.sheets.count, 0);
-            EXPECT_EQ(run.tech.sheets.count, 0);
-            EXPECT_EQ(run.space.bodies.count, 0);
-            continue;
-        }
-        const int pieces = recttrans::PieceCount(choice->layout);
-        const int k = recttrans::PiecePoints(choice->layout, n);
-        ASSERT_NO_FATAL_FAILURE(ExpectPieces(run, pieces, k));
-    }
+    ExpectEverySeamValue(input, f.code, f.at.seam, recttrans::SeamTable::kSideMiddleSeams, 8,
+                         {&recttrans::PiecePoints});
 }
 
-TEST_P(TiltedBaseFiles, SchemeBitmapCarriesTheLabels) {
+// Read as the host reads it, the German translation turns the names and
+// condition texts German.
+TEST_P(TiltedBaseFiles, NamesReadInGerman) {
     ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp));
-    EXPECT_EQ(bmp.header[28], 8);
-    ExpectFigureAndDimensionLines(bmp);
-    ExpectLabelsInside(input, bmp);
-}
-
-TEST_P(TiltedBaseFiles, TranslationCoversEveryText) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    ExpectEveryTextTranslated(input);
     ASSERT_NO_FATAL_FAILURE(ReadGermanTranslation(input));
     EXPECT_EQ(Utf8(input.parameters[1].name), "Höhe der Mitte des Rechtecks");
     EXPECT_EQ(Utf8(input.conditions[12].text),

@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "pass_run.h"
 #include "extents.h"
 #include "lists.h"
 #include "results.h"
 #include "tangent_bend.h"
 #include "technology.h"
+#include "figure_walk.h"
 #include "tilted_base_fixture.h"
 
 namespace fig::rectround::test {
@@ -26,31 +28,19 @@ namespace {
 using recttrans::kDevelopmentSurface;
 using recttrans::PieceCount;
 
-struct Exports {
-    int (*plane)(fw::CalcInput*, fw::PlaneResult*);
-    int (*tech)(fw::CalcInput*, fw::PlaneResult*, fw::TechResult*);
-};
-const std::pair<const TiltedBaseFigure*, Exports> kBound[] = {
-    {&k015000, {&Plugin<k015000>::Plane, &Plugin<k015000>::Technology}},
-    {&k015100, {&Plugin<k015100>::Plane, &Plugin<k015100>::Technology}},
-};
+using Exports = fig::test::PlaneTechExports;
+using fig::test::PassRun;
+template <const TiltedBaseFigure& F>
+Exports ExportsOf() {
+    return fig::test::PlaneTechOf<Plugin<F>>();
+}
+// Every figure of this row type in the family's declaration.
+const auto kBound = fig::test::EachRowOf<TiltedBaseFigure, std::pair<const TiltedBaseFigure*, Exports>, kFigures>(
+    []<const TiltedBaseFigure& F>() { return std::pair{&F, ExportsOf<F>()}; });
 
 // Option positions of the pass (the base map).
 enum : int { kBendSwitch = 48, kBendOutput = 49, kBendCount = 55 };
 
-struct PassRun {
-    fw::PlaneResult plane{};
-    fw::TechResult tech{};
-    PassRun(const Exports& ex, Input& input) {
-        ex.plane(&input.in, &plane);
-        ex.tech(&input.in, &plane, &tech);
-    }
-    PassRun(const PassRun&) = delete;
-    ~PassRun() {
-        fw::FreeTechResult(&tech);
-        fw::FreePlaneResult(&plane);
-    }
-};
 
 BaseValues Moved(int seam, int n, double yc) {
     BaseValues v;
@@ -84,25 +74,8 @@ TEST(TiltedBaseTechnology, FansAndGroupsOfEveryLayout) {
                 const SeamLayout layout = LayoutOfValue(seam);
                 Input input = BendInput(*f, Moved(seam, n, -30), m, 0);
                 const PassRun run(ex, input);
-                const int pieces = PieceCount(layout);
-                ASSERT_EQ(run.tech.sheets.count, pieces);
-                double lastMaxX = -1;
-                for (int s = 0; s < pieces; ++s) {
-                    const fw::TechSheet& sheet = run.tech.sheets.items[s];
-                    EXPECT_EQ(sheet.group, pieces == 1 ? 1 : s + 1);
-                    ASSERT_EQ(sheet.annotationGroups.count, 1);
-                    const fw::AnnotationGroup& g = sheet.annotationGroups.items[0];
-                    ASSERT_EQ(g.lines.count, Corners(layout) * (m + 2));
-                    for (int i = 0; i < g.lines.count; ++i) {
-                        EXPECT_GT(g.lines.items[i].value, 90.0) << i;
-                        EXPECT_LT(g.lines.items[i].value, 180.0) << i;
-                    }
-                    if (pieces > 1) {
-                        EXPECT_NEAR(fw::GetTechSheetMinY(&sheet), 0.0, 1e-9);
-                        EXPECT_GT(fw::GetTechSheetMinX(&sheet), lastMaxX - 1e-9);
-                        lastMaxX = fw::GetTechSheetMaxX(&sheet);
-                    }
-                }
+                fig::test::ExpectLinesOnEveryPiece(run.tech, PieceCount(layout), Corners(layout) * (m + 2), 90,
+                                                   fig::test::kBelowFlat);
             }
         }
     }
@@ -142,7 +115,7 @@ TEST(TiltedBaseTechnology, ApexAtTheCornersMiddle) {
     for (const int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
         Input input = BendInput(k015100, Moved(6, n, -30), 1, 2);
-        const PassRun run(kBound[1].second, input);
+        const PassRun run(ExportsOf<k015100>(), input);
         const fw::PlaneSheet& developed = run.plane.sheets.items[0];
         ASSERT_EQ(run.tech.sheets.count, 4);
         const fw::TechSheet& sheet = run.tech.sheets.items[0];
@@ -209,7 +182,7 @@ TEST(TiltedBaseTechnology, WithoutLateralOffsetBothFiguresAgree) {
             SCOPED_TRACE(testing::Message() << "seam " << seam << " output " << output);
             Input a = BendInput(k015000, Moved(seam, 3, 0), 1, output);
             Input b = BendInput(k015100, Moved(seam, 3, 0), 1, output);
-            const PassRun ra(kBound[0].second, a), rb(kBound[1].second, b);
+            const PassRun ra(ExportsOf<k015000>(), a), rb(ExportsOf<k015100>(), b);
             ASSERT_EQ(ra.tech.sheets.count, rb.tech.sheets.count);
             for (int s = 0; s < ra.tech.sheets.count; ++s) {
                 const fw::TechSheet &sa = ra.tech.sheets.items[s], &sb = rb.tech.sheets.items[s];

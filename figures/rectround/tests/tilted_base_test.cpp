@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "figure_walk.h"
 #include "mesh.h"
 #include "result_owners.h"
 #include "tilted_base_fixture.h"
@@ -408,8 +409,9 @@ struct Bound {
     int (*plane)(fw::CalcInput*, fw::PlaneResult*);
     int (*space)(fw::CalcInput*, fw::SpaceResult*);
 };
-const Bound kBound[] = {{&k015000, &Plugin<k015000>::Plane, &Plugin<k015000>::Space},
-                        {&k015100, &Plugin<k015100>::Plane, &Plugin<k015100>::Space}};
+// Every figure of this row type in the family's declaration.
+const std::vector<Bound> kBound = fig::test::EachRowOf<TiltedBaseFigure, Bound, kFigures>(
+    []<const TiltedBaseFigure& F>() { return Bound{&F, &Plugin<F>::Plane, &Plugin<F>::Space}; });
 
 TEST(TiltedBaseDrivers, EverySeamValueGivesItsSheetsAndPoints) {
     // Set S2: the division count as entered, at least 1.

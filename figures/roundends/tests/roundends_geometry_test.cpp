@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_walk.h"
 #include "results.h"
 #include "roundends.h"
 #include "roundends.h"
@@ -37,19 +38,9 @@ Exports Bind() {
     return {&P::Build, &P::Plane, &P::Space, &roundends::Plugin<F>::Technology, &P::BendLineContours};
 }
 
-const std::pair<const RoundEndFigure*, Exports> kBound[] = {
-    {&roundends::k010000, Bind<roundends::k010000>()}, {&roundends::k011000, Bind<roundends::k011000>()},
-    {&roundends::k011100, Bind<roundends::k011100>()}, {&roundends::k011110, Bind<roundends::k011110>()},
-    {&roundends::k011200, Bind<roundends::k011200>()}, {&roundends::k011210, Bind<roundends::k011210>()},
-    {&roundends::k011211, Bind<roundends::k011211>()}, {&roundends::k011212, Bind<roundends::k011212>()},
-    {&roundends::k120000, Bind<roundends::k120000>()}, {&roundends::k012000, Bind<roundends::k012000>()},
-    {&roundends::k012100, Bind<roundends::k012100>()}, {&roundends::k012200, Bind<roundends::k012200>()},
-    {&roundends::k012210, Bind<roundends::k012210>()}, {&roundends::k012211, Bind<roundends::k012211>()},
-    {&roundends::k012212, Bind<roundends::k012212>()}, {&roundends::k013000, Bind<roundends::k013000>()},
-    {&roundends::k013100, Bind<roundends::k013100>()}, {&roundends::k013200, Bind<roundends::k013200>()},
-    {&roundends::k013210, Bind<roundends::k013210>()}, {&roundends::k013211, Bind<roundends::k013211>()},
-    {&roundends::k013212, Bind<roundends::k013212>()},
-};
+// Every figure of the family's declaration.
+const auto kBound = fig::test::EachRowOf<RoundEndFigure, std::pair<const RoundEndFigure*, Exports>, roundends::kFigures>(
+    []<const RoundEndFigure& F>() { return std::pair{&F, Bind<F>()}; });
 
 const Exports& ExportsOf(const RoundEndFigure& f) {
     return std::find_if(std::begin(kBound), std::end(kBound), [&](auto& e) { return e.first == &f; })->second;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "figure_walk.h"
 #include "results.h"
 #include "roundends.h"
 #include "roundends.h"
@@ -31,14 +32,9 @@ template <const RoundEndFigure& F>
 Bound Bind() {
     return {&F, &roundends::Plugin<F>::Plane, &roundends::Plugin<F>::Technology};
 }
-const Bound kBound[] = {
-    Bind<roundends::k010000>(), Bind<roundends::k011000>(), Bind<roundends::k011100>(), Bind<roundends::k011110>(),
-    Bind<roundends::k011200>(), Bind<roundends::k011210>(), Bind<roundends::k011211>(), Bind<roundends::k011212>(),
-    Bind<roundends::k120000>(), Bind<roundends::k012000>(), Bind<roundends::k012100>(), Bind<roundends::k012200>(),
-    Bind<roundends::k012210>(), Bind<roundends::k012211>(), Bind<roundends::k012212>(), Bind<roundends::k013000>(),
-    Bind<roundends::k013100>(), Bind<roundends::k013200>(), Bind<roundends::k013210>(), Bind<roundends::k013211>(),
-    Bind<roundends::k013212>(),
-};
+// Every figure of the family's declaration.
+const std::vector<Bound> kBound = fig::test::EachRowOf<RoundEndFigure, Bound, roundends::kFigures>(
+    []<const RoundEndFigure& F>() { return Bind<F>(); });
 const Bound& BoundOf(const RoundEndFigure& f) {
     return *std::find_if(std::begin(kBound), std::end(kBound), [&](const Bound& b) { return b.figure == &f; });
 }

@@ -14,6 +14,7 @@
 #include "develop.h"
 #include "extents.h"
 #include "figure_files.h"
+#include "figure_walk.h"
 #include "meshcut.h"
 #include "result_owners.h"
 #include "results.h"
@@ -46,8 +47,22 @@ Saddle Of(int parameters) {
             &P::BranchCount, roundbodies::BranchOnBodyOf<P>(), &P::BendLineContours};
 }
 
-const Saddle kSaddles[] = {Of<k050000>(9),  Of<k050100>(10), Of<k050200>(10),
-                           Of<k051000>(10), Of<k051100>(11), Of<k051200>(11)};
+// The description file's parameter records, by figure code: an entry for
+// every horizontal saddle of the family's declaration.
+struct Records {
+    const char* code;
+    int parameters;
+};
+const Records kRecords[] = {{"050000", 9}, {"050100", 10}, {"050200", 10},
+                            {"051000", 10}, {"051100", 11}, {"051200", 11}};
+TEST(HorizontalSaddleFacts, EveryDeclaredFigureHasItsRecords) {
+    test::ExpectFactsOfEveryFigure<Records, HorizontalSaddleFigure>(kFigures, kRecords);
+}
+const std::vector<Saddle> kSaddles =
+    test::EachRowOf<HorizontalSaddleFigure, Saddle, kFigures>([]<const HorizontalSaddleFigure& F>() {
+        const Records* r = test::FactsFor<Records>(F.code, kRecords);
+        return Of<F>(r ? r->parameters : -1);
+    });
 const Saddle& ByCode(const std::string& code) {
     return *std::find_if(std::begin(kSaddles), std::end(kSaddles), [&](const Saddle& s) { return s.code == code; });
 }

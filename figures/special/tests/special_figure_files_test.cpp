@@ -15,6 +15,7 @@
 
 #include "cut_outlines.h"
 #include "figure_files.h"
+#include "figure_walk.h"
 #include "pass_options.h"
 #include "result_owners.h"
 #include "special.h"
@@ -36,13 +37,17 @@ struct SpecialFigure {
     std::set<int> integerOptions;  // beside option 17
     int sheets, bodies;
 };
-const SpecialFigure kFigures[] = {
+// By figure code, an entry for every figure of the family's declaration.
+const SpecialFigure kFacts[] = {
     {"090000", 8, 66, 11, 3, {6}, {5}, {18, 45, 46}, 12, 12},
     {"091000", 6, 106, 12, 3, {}, {}, {59, 99, 100}, 3, 3},
     {"091100", 7, 106, 12, 3, {}, {}, {59, 99, 100}, 3, 3},
     {"092000", 4, 102, 6, 3, {}, {}, {55, 95, 96}, 1, 1},
     {"092100", 5, 102, 8, 4, {}, {}, {55, 95, 96}, 1, 1},
 };
+const std::vector<SpecialFigure> kDeclared = FactsInOrder<SpecialFigure>(kFigures, kFacts);
+
+TEST(SpecialFigureFacts, EveryDeclaredFigureHasItsRow) { ExpectFactsOfEveryFigure<SpecialFigure>(kFigures, kFacts); }
 
 class SpecialFigureFiles : public FigureFileTest<SpecialFigure> {};
 
@@ -123,19 +128,11 @@ TEST_P(SpecialPlugins, TechnologyDxfHasClosedCutOutlinesOfTheDevelopment) {
     ExpectClosedCutsOfTheDevelopment(c, input, "special_" + std::string(GetParam().code));
 }
 
-TEST_P(SpecialFigureFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp, /*pixels=*/false));
-    ExpectLabelsInside(input, bmp);
-    ExpectEveryTextTranslated(input);
-}
-
 std::string Name(const ::testing::TestParamInfo<SpecialFigure>& info) {
     return std::string("calc") + info.param.code;
 }
-INSTANTIATE_TEST_SUITE_P(Special, SpecialFigureFiles, ::testing::ValuesIn(kFigures), Name);
-INSTANTIATE_TEST_SUITE_P(Special, SpecialPlugins, ::testing::ValuesIn(kFigures), Name);
+INSTANTIATE_TEST_SUITE_P(Special, SpecialFigureFiles, ::testing::ValuesIn(kDeclared), Name);
+INSTANTIATE_TEST_SUITE_P(Special, SpecialPlugins, ::testing::ValuesIn(kDeclared), Name);
 
 }  // namespace
 }  // namespace fig::test

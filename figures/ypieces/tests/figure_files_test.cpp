@@ -9,6 +9,7 @@
 
 #include "cut_outlines.h"
 #include "figure_files.h"
+#include "figure_walk.h"
 #include "pass_options.h"
 #include "ypieces.h"
 
@@ -24,7 +25,8 @@ struct YPieceFigure {
     int pieces;
     const tech::TechnologyVariant* pass;
 };
-const YPieceFigure kFigures[] = {
+// By figure code, an entry for every figure of the family's declaration.
+const YPieceFigure kFacts[] = {
     {"060000", 5, 104, 9, 3, {}, 3, &ypieces::kRegisteredPass},
     {"060100", 5, 104, 8, 2, {}, 3, &ypieces::kRegisteredPass},
     {"060110", 7, 104, 12, 5, {0, 1}, 3, &ypieces::kRegisteredPass},
@@ -36,6 +38,11 @@ const YPieceFigure kFigures[] = {
     {"064000", 7, 102, 13, 5, {}, 5, &ypieces::kPiecesPass},
     {"064100", 11, 102, 24, 7, {2, 3}, 5, &ypieces::kPiecesPass},
 };
+const std::vector<YPieceFigure> kDeclared = FactsInOrder<YPieceFigure>(ypieces::kFigures, kFacts);
+
+TEST(YPieceFigureFacts, EveryDeclaredFigureHasItsRow) {
+    ExpectFactsOfEveryFigure<YPieceFigure>(ypieces::kFigures, kFacts);
+}
 
 class YPieceFigureFiles : public FigureFileTest<YPieceFigure> {};
 
@@ -78,14 +85,6 @@ TEST_P(YPieceFigureFiles, TechnologyOptionsAreInTheFile) {
     ExpectPassOptionsInTheFile(input, GetParam().pass->options);
 }
 
-TEST_P(YPieceFigureFiles, SchemeLabelsAndTranslation) {
-    ASSERT_NO_FATAL_FAILURE(Read());
-    SchemeBitmap bmp;
-    ASSERT_NO_FATAL_FAILURE(ReadScheme(input, bmp, /*pixels=*/false));
-    ExpectLabelsInside(input, bmp, /*everyParameterDrawn=*/true);
-    ExpectEveryTextTranslated(input);
-}
-
 // One sheet and one body per piece from the loaded plug-in at the file's
 // defaults; the DXF has the closed cut outline of every development.
 TEST_P(YPieceFigureFiles, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
@@ -99,7 +98,7 @@ TEST_P(YPieceFigureFiles, DefaultsDevelopAPiecePerSheetAndTheirDxfIsClosed) {
 }
 
 std::string Name(const ::testing::TestParamInfo<YPieceFigure>& info) { return std::string("calc") + info.param.code; }
-INSTANTIATE_TEST_SUITE_P(YPieces, YPieceFigureFiles, ::testing::ValuesIn(kFigures), Name);
+INSTANTIATE_TEST_SUITE_P(YPieces, YPieceFigureFiles, ::testing::ValuesIn(kDeclared), Name);
 
 }  // namespace
 }  // namespace fig::test
