@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -144,8 +145,8 @@ public:
                 Choice best{1e30, INT32_MAX, -1};
                 bool only = false;
                 if (!FromNearList(current, best, only)) {
-                    tied_ = true;  // the tree does not tell equal gaps apart
                     NearestTo(current, best);
+                    if (best.tie) tied_ = true;
                 }
                 choice = best.q;
                 gap = best.d;
@@ -194,7 +195,7 @@ public:
     }
     const std::vector<int>& Order() const { return order_; }
     // Whether a step of the runs so far met two free ends at its least gap
-    // (or asked the tree, which does not tell).
+    // (or may have: the tree tells only where it looked).
     bool Tied() const { return tied_; }
 
 private:
@@ -228,6 +229,9 @@ private:
         double d;
         int slot;
         int q;
+        // From the tree: another free end (or a node it passed by) lies at
+        // distance d too.
+        bool tie = false;
     };
 
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
@@ -668,7 +672,11 @@ private:
         const int lowestHere = minSlot_[size_t(index)];
         if (g2 > best.d * best.d || lowestHere > best.slot) {
             const double gap = std::sqrt(g2);
-            if (gap > best.d || (gap == best.d && lowestHere > best.slot)) return;
+            if (gap > best.d) return;
+            if (gap == best.d && lowestHere > best.slot) {
+                best.tie = true;  // it may hold an end as near
+                return;
+            }
         }
         const Node& n = nodes_[size_t(index)];
         if (n.left < 0) {
@@ -682,9 +690,12 @@ private:
                 const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
                 if (SurelyLonger(d2, best.d)) continue;
                 const double d = std::sqrt(d2);  // Dist(At(q), b)
-                if (d < best.d ||
-                    (d == best.d && (slot < best.slot || (slot == best.slot && q < best.q))))
-                    best = {d, slot, q};
+                if (d < best.d) {
+                    best = {d, slot, q, false};
+                } else if (d == best.d) {
+                    best.tie = true;
+                    if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q, true};
+                }
             }
             minSlot_[size_t(index)] = lowest;
             empty_[size_t(index)] = lowest == INT32_MAX;
@@ -794,15 +805,12 @@ constexpr int kAllStarts = 1024;
 // The starts BestOrder tries when there are more than kAllStarts elements:
 // element 0 and the elements holding the leftmost, rightmost, lowest and
 // highest end (the first such end), in their order.
-template <typename Pt>
-std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
-    const int ends = 2 * int(e.size());
-    auto at = [&](int q) -> const Pt& {
-        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
-    };
+template <typename At>
+std::vector<int> ExtremeStarts(int m, At at) {
+    const int ends = 2 * m;
     int extreme[4] = {0, 0, 0, 0};
     for (int q = 1; q < ends; ++q) {
-        const Pt& v = at(q);
+        const auto& v = at(q);
         if (v.x < at(extreme[0]).x) extreme[0] = q;
         if (v.x > at(extreme[1]).x) extreme[1] = q;
         if (v.y < at(extreme[2]).y) extreme[2] = q;
@@ -813,6 +821,29 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
+}
+template <typename Pt>
+std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
+    return ExtremeStarts(int(e.size()), [&](int q) -> const Pt& {
+        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
+    });
+}
+
+// Whether the runs BestOrder tries on the ends put in `order` all start
+// from elements (in either direction) it tried on e: element 0 there is
+// the order's first, and the extreme ends, found again in the new
+// numbering, must lie on elements among `starts` (ties at an extreme may
+// pick another element there).
+template <typename Pt>
+bool SameStarts(std::span<const Ends<Pt>> e, const std::vector<int>& order, const std::vector<int>& starts) {
+    auto at = [&](int q) -> const Pt& {
+        const int o = order[size_t(q >> 1)];
+        const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
+        return ((q & 1) != 0) != (o < 0) ? x.last : x.first;
+    };
+    for (int p : ExtremeStarts(int(e.size()), at))
+        if (!std::binary_search(starts.begin(), starts.end(), std::abs(order[size_t(p)]) - 1)) return false;
+    return true;
 }
 
 // The runs to try from the starts given: each first forwards, then
@@ -887,10 +918,22 @@ constexpr int64_t kRunsPerThread = 100;
 // went, and could no more beat the total than it could; the first run wins.
 // The technology pass chains a sheet's contours again after adding lines,
 // which orders its unchanged groups a second and third time.
+//
+// Above kAllStarts the same holds where every run tried starts from an
+// element tried before (see SameStarts): every run follows the run from
+// the same element in the same direction before.  Such long lists are
+// remembered by a digest of their ends' bits (two 64-bit hashes and the
+// length), not a copy of them.
 template <typename Pt>
 class SettledOrders {
 public:
     bool Holds(std::span<const Ends<Pt>> e) {
+        if (e.size() > size_t(kAllStarts)) {
+            Digest d;
+            for (const Ends<Pt>& x : e) d.Add(x.first, x.last, x.mayReverse);
+            const std::lock_guard<std::mutex> hold(lock_);
+            return std::find(std::begin(digests_), std::end(digests_), d) != std::end(digests_);
+        }
         const std::lock_guard<std::mutex> hold(lock_);
         for (const auto& k : kept_)
             if (std::equal(k.begin(), k.end(), e.begin(), e.end(), Same)) return true;
@@ -898,6 +941,20 @@ public:
     }
     // Keeps the ends of e in the order found (entries as BestOrder gives).
     void Keep(std::span<const Ends<Pt>> e, const std::vector<int>& order) {
+        if (order.size() > size_t(kAllStarts)) {
+            Digest d;
+            for (int o : order) {
+                const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
+                if (o < 0)
+                    d.Add(x.last, x.first, x.mayReverse);
+                else
+                    d.Add(x.first, x.last, x.mayReverse);
+            }
+            const std::lock_guard<std::mutex> hold(lock_);
+            digests_[nextDigest_] = d;
+            nextDigest_ = (nextDigest_ + 1) % kKept;
+            return;
+        }
         std::vector<Ends<Pt>> settled;
         settled.reserve(order.size());
         for (int o : order) {
@@ -914,10 +971,32 @@ private:
         return a.first.x == b.first.x && a.first.y == b.first.y && a.last.x == b.last.x &&
                a.last.y == b.last.y && a.mayReverse == b.mayReverse;
     }
+    // Two hashes of the bits of every coordinate, in order, and the count.
+    struct Digest {
+        uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull, count = 0;
+        void Add(const Pt& first, const Pt& last, bool mayReverse) {
+            for (double v : {first.x, first.y, last.x, last.y}) Word(std::bit_cast<uint64_t>(v));
+            Word(mayReverse ? 1 : 0);
+            ++count;
+        }
+        void Word(uint64_t w) {
+            a = Mix(a ^ w) + 0x9E3779B97F4A7C15ull;
+            b = (b ^ Mix(w + 0x632BE59BD9B4E019ull)) * 0xFF51AFD7ED558CCDull;
+            b ^= b >> 29;
+        }
+        static uint64_t Mix(uint64_t z) {
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        }
+        bool operator==(const Digest&) const = default;
+    };
     static constexpr size_t kKept = 8;
     std::mutex lock_;
     std::vector<Ends<Pt>> kept_[kKept];
     size_t next_ = 0;
+    Digest digests_[kKept] = {};
+    size_t nextDigest_ = 0;
 };
 
 template <typename Pt>
@@ -976,17 +1055,22 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     if (plain && m > kAllStarts) return best;
     double bestTotal = 1e30;
     if (!plain) {
-        if (m <= kAllStarts && Settled<Pt>().Holds(e)) return best;
+        if (Settled<Pt>().Holds(e)) return best;
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
-        // Above kAllStarts the runs from the extreme starts, each on its own.
-        if (m > kAllStarts) return FirstOfLeast(runs, m, RunsFrom(e, ExtremeStarts(e)), 1, false);
-        std::vector<int> every(size_t(m), 0);
-        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
-        bool tied = true;
-        std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true, &tied);
         // Backwards first must be allowed for every element: an element
         // turned in the order is tried first in its other direction.
         const bool everyWay = std::all_of(e.begin(), e.end(), [](const Ends<Pt>& x) { return x.mayReverse; });
+        bool tied = true;
+        // Above kAllStarts the runs from the extreme starts, each on its own.
+        if (m > kAllStarts) {
+            const std::vector<int> starts = ExtremeStarts(e);
+            std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, starts), 1, false, &tied);
+            if (!tied && everyWay && SameStarts(e, order, starts)) Settled<Pt>().Keep(e, order);
+            return order;
+        }
+        std::vector<int> every(size_t(m), 0);
+        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
+        std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true, &tied);
         if (!tied && everyWay) Settled<Pt>().Keep(e, order);
         return order;
     }
