@@ -929,6 +929,14 @@ class SettledOrders {
 public:
     bool Holds(std::span<const Ends<Pt>> e) {
         if (e.size() > size_t(kAllStarts)) {
+            {
+                // Only a list of a kept length and first record is measured.
+                const std::lock_guard<std::mutex> hold(lock_);
+                if (std::none_of(std::begin(digests_), std::end(digests_), [&](const Digest& k) {
+                        return k.count == e.size() && Same(k.front, e[0]);
+                    }))
+                    return false;
+            }
             Digest d;
             for (const Ends<Pt>& x : e) d.Add(x.first, x.last, x.mayReverse);
             const std::lock_guard<std::mutex> hold(lock_);
@@ -971,25 +979,26 @@ private:
         return a.first.x == b.first.x && a.first.y == b.first.y && a.last.x == b.last.x &&
                a.last.y == b.last.y && a.mayReverse == b.mayReverse;
     }
-    // Two hashes of the bits of every coordinate, in order, and the count.
+    // Two hashes of the bits of every coordinate, in order, the count and
+    // the first record.
     struct Digest {
-        uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull, count = 0;
+        uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+        size_t count = 0;
+        Ends<Pt> front{};
         void Add(const Pt& first, const Pt& last, bool mayReverse) {
+            if (count++ == 0) front = {first, last, mayReverse};
             for (double v : {first.x, first.y, last.x, last.y}) Word(std::bit_cast<uint64_t>(v));
             Word(mayReverse ? 1 : 0);
-            ++count;
         }
         void Word(uint64_t w) {
-            a = Mix(a ^ w) + 0x9E3779B97F4A7C15ull;
-            b = (b ^ Mix(w + 0x632BE59BD9B4E019ull)) * 0xFF51AFD7ED558CCDull;
-            b ^= b >> 29;
+            a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+            a ^= a >> 32;
+            b = (b + w) * 0xC2B2AE3D27D4EB4Full;
+            b = (b << 31) | (b >> 33);
         }
-        static uint64_t Mix(uint64_t z) {
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
+        bool operator==(const Digest& o) const {
+            return a == o.a && b == o.b && count == o.count && Same(front, o.front);
         }
-        bool operator==(const Digest&) const = default;
     };
     static constexpr size_t kKept = 8;
     std::mutex lock_;
