@@ -267,13 +267,26 @@ int main(int argc, char** argv) {
     // The allocator as the host sets it up.
     platform::KeepFreedMemoryForReuse();
     const fs::path out = bench::OutputFolder(argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--dxf-digest") {
+    // --runs N: runs per count (a single run is the first calculation of
+    // its input in the process, which finds no order kept from an earlier one).
+    int runs = kRuns;
+    for (int i = 1; i < argc;) {
+        const std::string_view arg = argv[i];
+        int taken = 0;
+        if (arg == "--dxf-digest") {
             DxfDigestWanted() = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
+            taken = 1;
+        } else if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+            taken = 2;
         }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        std::copy(argv + i + taken, argv + argc, argv + i);
+        argc -= taken;
+    }
     std::vector<fs::path> plugins;
     for (const auto& e : fs::directory_iterator(out / "Resources - Calculate libraries"))
         if (e.path().extension() == ".so" && e.path().stem().string().rfind("calc", 0) == 0)
@@ -296,7 +309,7 @@ int main(int argc, char** argv) {
                                              f.get(), cases.back().get(), count)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
-                    ->Iterations(kRuns);
+                    ->Iterations(runs);
                 if (count == fw::kMaxLoopCount) break;
             }
         }

@@ -246,6 +246,7 @@ private:
     struct Task {
         int lo, hi, parent;
         Cell cell;
+        Cell box;  // of its ends
     };
     // Below this many ends the tree is built on one thread.
     static constexpr int kParallelEnds = 1 << 16;
@@ -262,13 +263,14 @@ private:
         std::vector<Task> tasks;
         const bool parallel = ends >= kParallelEnds;
         top.nodes.reserve(parallel ? size_t(2) << kParallelLevels : size_t(4 * ends / kLeaf + 4));
-        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, parallel ? &tasks : nullptr, kParallelLevels);
+        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, BoxOf(0, ends), parallel ? &tasks : nullptr,
+              kParallelLevels);
         std::vector<Parts> below(tasks.size());
         ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
             for (int64_t t = begin; t < end; ++t) {
                 const Task& task = tasks[size_t(t)];
                 below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
-                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, nullptr, 0);
+                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, task.box, nullptr, 0);
             }
         });
         size_t total = top.nodes.size();
@@ -303,19 +305,26 @@ private:
     // (the leaves of the ends numbered as there).  With `tasks`, the
     // subtrees `levels` below are left to the tasks instead (their node
     // numbers -1 until they are built).
-    int Build(Parts& out, int lo, int hi, int parent, Cell cell, std::vector<Task>* tasks, int levels) {
+    // The box of points_[lo, hi).
+    Cell BoxOf(int lo, int hi) const {
+        Cell b{1e300, -1e300, 1e300, -1e300};
+        for (int j = lo; j < hi; ++j) {
+            b.x0 = std::min(b.x0, points_[size_t(j)].x);
+            b.x1 = std::max(b.x1, points_[size_t(j)].x);
+            b.y0 = std::min(b.y0, points_[size_t(j)].y);
+            b.y1 = std::max(b.y1, points_[size_t(j)].y);
+        }
+        return b;
+    }
+
+    // `box` is that of points_[lo, hi), measured by the parent's split.
+    int Build(Parts& out, int lo, int hi, int parent, Cell cell, Cell box, std::vector<Task>* tasks, int levels) {
         if (tasks && levels < 0) {
-            tasks->push_back({lo, hi, parent, cell});
+            tasks->push_back({lo, hi, parent, cell, box});
             return -1;
         }
         const int index = int(out.nodes.size());
-        Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
-        for (int j = lo; j < hi; ++j) {
-            n.x0 = std::min(n.x0, points_[size_t(j)].x);
-            n.x1 = std::max(n.x1, points_[size_t(j)].x);
-            n.y0 = std::min(n.y0, points_[size_t(j)].y);
-            n.y1 = std::max(n.y1, points_[size_t(j)].y);
-        }
+        const Node n{box.x0, box.x1, box.y0, box.y1, lo, hi, -1, -1};
         out.nodes.push_back(n);
         out.cells.push_back(cell);
         out.parent.push_back(parent);
@@ -339,8 +348,10 @@ private:
         // cells' sides: they go to one side where that keeps both sides a
         // quarter of the ends at least.
         const double median = along(points_[size_t(mid)]);
-        double leftTop = -kInf, rightBottom = median;
-        for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+        // The children's boxes, the greatest along the side below the median
+        // among them.
+        Cell lowBox = BoxOf(lo, mid), highBox = BoxOf(mid, hi);
+        double leftTop = std::max(-kInf, alongX ? lowBox.x1 : lowBox.y1), rightBottom = median;
         if (leftTop == median) {
             const int quarter = (hi - lo) / 4;
             const auto first = points_.begin() + lo, last = points_.begin() + hi;
@@ -356,12 +367,14 @@ private:
             rightBottom = kInf;
             for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
             for (int j = mid; j < hi; ++j) rightBottom = std::min(rightBottom, along(points_[size_t(j)]));
+            lowBox = BoxOf(lo, mid);
+            highBox = BoxOf(mid, hi);
         }
         Cell below = cell, above = cell;
         (alongX ? below.x1 : below.y1) = rightBottom;
         (alongX ? above.x0 : above.y0) = leftTop;
-        const int left = Build(out, lo, mid, index, below, tasks, levels - 1);
-        const int right = Build(out, mid, hi, index, above, tasks, levels - 1);
+        const int left = Build(out, lo, mid, index, below, lowBox, tasks, levels - 1);
+        const int right = Build(out, mid, hi, index, above, highBox, tasks, levels - 1);
         out.nodes[size_t(index)].left = left;
         out.nodes[size_t(index)].right = right;
         return index;
