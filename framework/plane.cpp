@@ -645,12 +645,7 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     if (!polygon || !piece || !list || !listCount) return -1;
     Pt* crossings = nullptr;
     int c = 0;
-    // Scratch lists of the thread, kept from call to call: clipping many
-    // short pieces would otherwise allocate for each.
-    static thread_local std::vector<Pt> near;
-    static thread_local std::vector<Piece> kept;
-    near.clear();
-    kept.clear();
+    std::vector<Pt> near;
     if (slabs) {
         if (slabs->Crossings(XY(S::First(*piece)), XY(S::Last(*piece)), near)) {
             crossings = near.data();
@@ -666,6 +661,7 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     auto test = [&](const Pt& q) { return known ? known->Of(q, measure) : measure(q); };
     // The pieces kept, appended to the list at the end (the list grows into
     // its room, so clipping many pieces into one list stays linear).
+    std::vector<Piece> kept;
     for (int k = 0; k <= c; ++k) {
         const Pt a = k == 0 ? S::First(*piece) : crossings[k - 1];
         const Pt b = k == c ? S::Last(*piece) : crossings[k];
