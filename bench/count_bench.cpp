@@ -132,7 +132,15 @@ constexpr const char* kSteps[] = {"check", "technology", "space", "dxf"};
 constexpr int kStepCount = 4;
 using StepSeconds = std::array<double, kStepCount + 1>;  // the steps, then the whole
 
-StepSeconds Run(bench::Figure& f, int& holds) {
+// With --dxf-digest: a 32-bit FNV-1a digest of each run's DXF text (made
+// after the steps are timed), to compare results of two builds at counts
+// the snapshot does not reach.
+bool& DxfDigestWanted() {
+    static bool wanted = false;
+    return wanted;
+}
+
+StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest) {
     StepSeconds s{};
     auto t = std::chrono::steady_clock::now();
     auto lap = [&](int step) {
@@ -150,9 +158,13 @@ StepSeconds Run(bench::Figure& f, int& holds) {
     bench::Space(f, &drawing);
     fw::FreeSpaceDrawing(&drawing);
     lap(2);
-    benchmark::DoNotOptimize(bench::HandOverDxf(f, tech).size());
+    const std::string text = bench::HandOverDxf(f, tech);
     fw::FreeTechResult(&tech);
     lap(3);
+    if (DxfDigestWanted()) {
+        digest = 2166136261u;
+        for (unsigned char c : text) digest = (digest ^ c) * 16777619u;
+    }
     return s;
 }
 
@@ -174,6 +186,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
     StepSeconds sum{};
     int64_t runs = 0;
     int holds = 0;
+    uint32_t digest = 0;
     long peakKb = 0;
     for (auto _ : state) {
         // Every run takes its memory fresh from the system, as the first
@@ -186,7 +199,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
         ResetPeakMemory();
         const long residentKb = MemoryKb("VmRSS:");
         state.ResumeTiming();
-        const StepSeconds s = Run(*f, holds);
+        const StepSeconds s = Run(*f, holds, digest);
         state.PauseTiming();
         peakKb = std::max(peakKb, MemoryKb("VmHWM:") - residentKb);
         state.ResumeTiming();
@@ -208,6 +221,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
     state.counters["holds"] = holds;
+    if (DxfDigestWanted()) state.counters["dxf_digest"] = double(digest);
 }
 
 // A gentle arc of `count` vertices 0.3 apart whose chord passes within 0.04
@@ -253,6 +267,26 @@ int main(int argc, char** argv) {
     // The allocator as the host sets it up.
     platform::KeepFreedMemoryForReuse();
     const fs::path out = bench::OutputFolder(argc, argv);
+    // --runs N: runs per count (a single run is the first calculation of
+    // its input in the process, which finds no order kept from an earlier one).
+    int runs = kRuns;
+    for (int i = 1; i < argc;) {
+        const std::string_view arg = argv[i];
+        int taken = 0;
+        if (arg == "--dxf-digest") {
+            DxfDigestWanted() = true;
+            taken = 1;
+        } else if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+            taken = 2;
+        }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        std::copy(argv + i + taken, argv + argc, argv + i);
+        argc -= taken;
+    }
     std::vector<fs::path> plugins;
     for (const auto& e : fs::directory_iterator(out / "Resources - Calculate libraries"))
         if (e.path().extension() == ".so" && e.path().stem().string().rfind("calc", 0) == 0)
@@ -275,7 +309,7 @@ int main(int argc, char** argv) {
                                              f.get(), cases.back().get(), count)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
-                    ->Iterations(kRuns);
+                    ->Iterations(runs);
                 if (count == fw::kMaxLoopCount) break;
             }
         }

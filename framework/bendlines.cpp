@@ -1,5 +1,7 @@
 // Bend lines between two edges of a development (or from an edge to an
 // apex), as line records or as bend points flagged on the edges.
+#include <cstring>
+
 #include "lists.h"
 #include "plane.h"
 #include "result_codes.h"
@@ -158,23 +160,32 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
         !lineCount || count < 0)
         return kBadArgument;
     const int32_t held = *lines && *lineCount > 0 ? *lineCount : 0;
-    tech::WorkArray<LineRecord> work(int64_t(held) + count + 2);
-    if (!work) return kFailed;
-    for (int32_t i = 0; i < held; ++i) work[i] = (*lines)[i];
+    // The new block takes the lines held and the fan's, each written once
+    // (a sheet's fans add to one list, which grows by a fan at a time).
+    const int64_t room = int64_t(held) + count + 2;
+    if (room > INT32_MAX) return kFailed;
+    LineRecord* const block = static_cast<LineRecord*>(AllocArrayUnset(room, sizeof(LineRecord)));
+    if (!block) return kFailed;
+    if (held > 0) std::memcpy(static_cast<void*>(block), *lines, sizeof(LineRecord) * size_t(held));
     int32_t n = held;
     {
         tech::ReverseGuard guard1(edge1, count1, tag1);
         tech::ReverseGuard guard2(edge2, count2, tag2);
         n += FanLines(edge1, count1, 0, count1 - 1, edge2, count2, 0, count2 - 1,
                       (common & (kFanFirstLine | kFanEndLines)) != 0,
-                      (common & (kFanLastLine | kFanEndLines)) != 0, count, work.get() + held);
+                      (common & (kFanLastLine | kFanEndLines)) != 0, count, block + held);
     }
     for (int32_t i = 0; i < n; ++i) {
-        ExtendEndTo(work[i], replacement1, replacementCount1);
-        ExtendStartTo(work[i], replacement2, replacementCount2);
+        ExtendEndTo(block[i], replacement1, replacementCount1);
+        ExtendStartTo(block[i], replacement2, replacementCount2);
     }
-    LineRecord* block = tech::CopyBlock(work.get(), n);
-    if (!block) return kFailed;
+    if (n <= 0) {
+        ReleaseArray(block);
+        return kFailed;
+    }
+    // The room past the lines is zeroed, as AllocArray leaves it.
+    std::memset(static_cast<void*>(block + n), 0,
+                sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - n));
     ReleaseArray(*lines);
     *lines = block;
     *lineCount = n;

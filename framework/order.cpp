@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -144,8 +145,8 @@ public:
                 Choice best{1e30, INT32_MAX, -1};
                 bool only = false;
                 if (!FromNearList(current, best, only)) {
-                    tied_ = true;  // the tree does not tell equal gaps apart
                     NearestTo(current, best);
+                    if (best.tie) tied_ = true;
                 }
                 choice = best.q;
                 gap = best.d;
@@ -194,7 +195,7 @@ public:
     }
     const std::vector<int>& Order() const { return order_; }
     // Whether a step of the runs so far met two free ends at its least gap
-    // (or asked the tree, which does not tell).
+    // (or may have: the tree tells only where it looked).
     bool Tied() const { return tied_; }
 
 private:
@@ -228,6 +229,9 @@ private:
         double d;
         int slot;
         int q;
+        // From the tree: another free end (or a node it passed by) lies at
+        // distance d too.
+        bool tie = false;
     };
 
     const Pt& At(int q) const { return q & 1 ? e_[size_t(q >> 1)].last : e_[size_t(q >> 1)].first; }
@@ -242,6 +246,7 @@ private:
     struct Task {
         int lo, hi, parent;
         Cell cell;
+        Cell box;  // of its ends
     };
     // Below this many ends the tree is built on one thread.
     static constexpr int kParallelEnds = 1 << 16;
@@ -258,13 +263,14 @@ private:
         std::vector<Task> tasks;
         const bool parallel = ends >= kParallelEnds;
         top.nodes.reserve(parallel ? size_t(2) << kParallelLevels : size_t(4 * ends / kLeaf + 4));
-        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, parallel ? &tasks : nullptr, kParallelLevels);
+        Build(top, 0, ends, -1, {-kInf, kInf, -kInf, kInf}, BoxOf(0, ends), parallel ? &tasks : nullptr,
+              kParallelLevels);
         std::vector<Parts> below(tasks.size());
         ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
             for (int64_t t = begin; t < end; ++t) {
                 const Task& task = tasks[size_t(t)];
                 below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
-                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, nullptr, 0);
+                Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, task.box, nullptr, 0);
             }
         });
         size_t total = top.nodes.size();
@@ -299,19 +305,26 @@ private:
     // (the leaves of the ends numbered as there).  With `tasks`, the
     // subtrees `levels` below are left to the tasks instead (their node
     // numbers -1 until they are built).
-    int Build(Parts& out, int lo, int hi, int parent, Cell cell, std::vector<Task>* tasks, int levels) {
+    // The box of points_[lo, hi).
+    Cell BoxOf(int lo, int hi) const {
+        Cell b{1e300, -1e300, 1e300, -1e300};
+        for (int j = lo; j < hi; ++j) {
+            b.x0 = std::min(b.x0, points_[size_t(j)].x);
+            b.x1 = std::max(b.x1, points_[size_t(j)].x);
+            b.y0 = std::min(b.y0, points_[size_t(j)].y);
+            b.y1 = std::max(b.y1, points_[size_t(j)].y);
+        }
+        return b;
+    }
+
+    // `box` is that of points_[lo, hi), measured by the parent's split.
+    int Build(Parts& out, int lo, int hi, int parent, Cell cell, Cell box, std::vector<Task>* tasks, int levels) {
         if (tasks && levels < 0) {
-            tasks->push_back({lo, hi, parent, cell});
+            tasks->push_back({lo, hi, parent, cell, box});
             return -1;
         }
         const int index = int(out.nodes.size());
-        Node n{1e300, -1e300, 1e300, -1e300, lo, hi, -1, -1};
-        for (int j = lo; j < hi; ++j) {
-            n.x0 = std::min(n.x0, points_[size_t(j)].x);
-            n.x1 = std::max(n.x1, points_[size_t(j)].x);
-            n.y0 = std::min(n.y0, points_[size_t(j)].y);
-            n.y1 = std::max(n.y1, points_[size_t(j)].y);
-        }
+        const Node n{box.x0, box.x1, box.y0, box.y1, lo, hi, -1, -1};
         out.nodes.push_back(n);
         out.cells.push_back(cell);
         out.parent.push_back(parent);
@@ -335,8 +348,10 @@ private:
         // cells' sides: they go to one side where that keeps both sides a
         // quarter of the ends at least.
         const double median = along(points_[size_t(mid)]);
-        double leftTop = -kInf, rightBottom = median;
-        for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
+        // The children's boxes, the greatest along the side below the median
+        // among them.
+        Cell lowBox = BoxOf(lo, mid), highBox = BoxOf(mid, hi);
+        double leftTop = std::max(-kInf, alongX ? lowBox.x1 : lowBox.y1), rightBottom = median;
         if (leftTop == median) {
             const int quarter = (hi - lo) / 4;
             const auto first = points_.begin() + lo, last = points_.begin() + hi;
@@ -352,12 +367,14 @@ private:
             rightBottom = kInf;
             for (int j = lo; j < mid; ++j) leftTop = std::max(leftTop, along(points_[size_t(j)]));
             for (int j = mid; j < hi; ++j) rightBottom = std::min(rightBottom, along(points_[size_t(j)]));
+            lowBox = BoxOf(lo, mid);
+            highBox = BoxOf(mid, hi);
         }
         Cell below = cell, above = cell;
         (alongX ? below.x1 : below.y1) = rightBottom;
         (alongX ? above.x0 : above.y0) = leftTop;
-        const int left = Build(out, lo, mid, index, below, tasks, levels - 1);
-        const int right = Build(out, mid, hi, index, above, tasks, levels - 1);
+        const int left = Build(out, lo, mid, index, below, lowBox, tasks, levels - 1);
+        const int right = Build(out, mid, hi, index, above, highBox, tasks, levels - 1);
         out.nodes[size_t(index)].left = left;
         out.nodes[size_t(index)].right = right;
         return index;
@@ -668,7 +685,11 @@ private:
         const int lowestHere = minSlot_[size_t(index)];
         if (g2 > best.d * best.d || lowestHere > best.slot) {
             const double gap = std::sqrt(g2);
-            if (gap > best.d || (gap == best.d && lowestHere > best.slot)) return;
+            if (gap > best.d) return;
+            if (gap == best.d && lowestHere > best.slot) {
+                best.tie = true;  // it may hold an end as near
+                return;
+            }
         }
         const Node& n = nodes_[size_t(index)];
         if (n.left < 0) {
@@ -682,9 +703,12 @@ private:
                 const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
                 if (SurelyLonger(d2, best.d)) continue;
                 const double d = std::sqrt(d2);  // Dist(At(q), b)
-                if (d < best.d ||
-                    (d == best.d && (slot < best.slot || (slot == best.slot && q < best.q))))
-                    best = {d, slot, q};
+                if (d < best.d) {
+                    best = {d, slot, q, false};
+                } else if (d == best.d) {
+                    best.tie = true;
+                    if (slot < best.slot || (slot == best.slot && q < best.q)) best = {d, slot, q, true};
+                }
             }
             minSlot_[size_t(index)] = lowest;
             empty_[size_t(index)] = lowest == INT32_MAX;
@@ -794,15 +818,12 @@ constexpr int kAllStarts = 1024;
 // The starts BestOrder tries when there are more than kAllStarts elements:
 // element 0 and the elements holding the leftmost, rightmost, lowest and
 // highest end (the first such end), in their order.
-template <typename Pt>
-std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
-    const int ends = 2 * int(e.size());
-    auto at = [&](int q) -> const Pt& {
-        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
-    };
+template <typename At>
+std::vector<int> ExtremeStarts(int m, At at) {
+    const int ends = 2 * m;
     int extreme[4] = {0, 0, 0, 0};
     for (int q = 1; q < ends; ++q) {
-        const Pt& v = at(q);
+        const auto& v = at(q);
         if (v.x < at(extreme[0]).x) extreme[0] = q;
         if (v.x > at(extreme[1]).x) extreme[1] = q;
         if (v.y < at(extreme[2]).y) extreme[2] = q;
@@ -813,6 +834,29 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
+}
+template <typename Pt>
+std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
+    return ExtremeStarts(int(e.size()), [&](int q) -> const Pt& {
+        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
+    });
+}
+
+// Whether the runs BestOrder tries on the ends put in `order` all start
+// from elements (in either direction) it tried on e: element 0 there is
+// the order's first, and the extreme ends, found again in the new
+// numbering, must lie on elements among `starts` (ties at an extreme may
+// pick another element there).
+template <typename Pt>
+bool SameStarts(std::span<const Ends<Pt>> e, const std::vector<int>& order, const std::vector<int>& starts) {
+    auto at = [&](int q) -> const Pt& {
+        const int o = order[size_t(q >> 1)];
+        const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
+        return ((q & 1) != 0) != (o < 0) ? x.last : x.first;
+    };
+    for (int p : ExtremeStarts(int(e.size()), at))
+        if (!std::binary_search(starts.begin(), starts.end(), std::abs(order[size_t(p)]) - 1)) return false;
+    return true;
 }
 
 // The runs to try from the starts given: each first forwards, then
@@ -887,10 +931,30 @@ constexpr int64_t kRunsPerThread = 100;
 // went, and could no more beat the total than it could; the first run wins.
 // The technology pass chains a sheet's contours again after adding lines,
 // which orders its unchanged groups a second and third time.
+//
+// Above kAllStarts the same holds where every run tried starts from an
+// element tried before (see SameStarts): every run follows the run from
+// the same element in the same direction before.  Such long lists are
+// remembered by a digest of their ends' bits (two 64-bit hashes and the
+// length), not a copy of them.
 template <typename Pt>
 class SettledOrders {
 public:
     bool Holds(std::span<const Ends<Pt>> e) {
+        if (e.size() > size_t(kAllStarts)) {
+            {
+                // Only a list of a kept length and first record is measured.
+                const std::lock_guard<std::mutex> hold(lock_);
+                if (std::none_of(std::begin(digests_), std::end(digests_), [&](const Digest& k) {
+                        return k.count == e.size() && Same(k.front, e[0]);
+                    }))
+                    return false;
+            }
+            Digest d;
+            for (const Ends<Pt>& x : e) d.Add(x.first, x.last, x.mayReverse);
+            const std::lock_guard<std::mutex> hold(lock_);
+            return std::find(std::begin(digests_), std::end(digests_), d) != std::end(digests_);
+        }
         const std::lock_guard<std::mutex> hold(lock_);
         for (const auto& k : kept_)
             if (std::equal(k.begin(), k.end(), e.begin(), e.end(), Same)) return true;
@@ -898,6 +962,20 @@ public:
     }
     // Keeps the ends of e in the order found (entries as BestOrder gives).
     void Keep(std::span<const Ends<Pt>> e, const std::vector<int>& order) {
+        if (order.size() > size_t(kAllStarts)) {
+            Digest d;
+            for (int o : order) {
+                const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
+                if (o < 0)
+                    d.Add(x.last, x.first, x.mayReverse);
+                else
+                    d.Add(x.first, x.last, x.mayReverse);
+            }
+            const std::lock_guard<std::mutex> hold(lock_);
+            digests_[nextDigest_] = d;
+            nextDigest_ = (nextDigest_ + 1) % kKept;
+            return;
+        }
         std::vector<Ends<Pt>> settled;
         settled.reserve(order.size());
         for (int o : order) {
@@ -914,10 +992,33 @@ private:
         return a.first.x == b.first.x && a.first.y == b.first.y && a.last.x == b.last.x &&
                a.last.y == b.last.y && a.mayReverse == b.mayReverse;
     }
+    // Two hashes of the bits of every coordinate, in order, the count and
+    // the first record.
+    struct Digest {
+        uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+        size_t count = 0;
+        Ends<Pt> front{};
+        void Add(const Pt& first, const Pt& last, bool mayReverse) {
+            if (count++ == 0) front = {first, last, mayReverse};
+            for (double v : {first.x, first.y, last.x, last.y}) Word(std::bit_cast<uint64_t>(v));
+            Word(mayReverse ? 1 : 0);
+        }
+        void Word(uint64_t w) {
+            a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+            a ^= a >> 32;
+            b = (b + w) * 0xC2B2AE3D27D4EB4Full;
+            b = (b << 31) | (b >> 33);
+        }
+        bool operator==(const Digest& o) const {
+            return a == o.a && b == o.b && count == o.count && Same(front, o.front);
+        }
+    };
     static constexpr size_t kKept = 8;
     std::mutex lock_;
     std::vector<Ends<Pt>> kept_[kKept];
     size_t next_ = 0;
+    Digest digests_[kKept] = {};
+    size_t nextDigest_ = 0;
 };
 
 template <typename Pt>
@@ -976,17 +1077,22 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
     if (plain && m > kAllStarts) return best;
     double bestTotal = 1e30;
     if (!plain) {
-        if (m <= kAllStarts && Settled<Pt>().Holds(e)) return best;
+        if (Settled<Pt>().Holds(e)) return best;
         GreedyRuns<Pt> runs(e, m <= kAllStarts);
-        // Above kAllStarts the runs from the extreme starts, each on its own.
-        if (m > kAllStarts) return FirstOfLeast(runs, m, RunsFrom(e, ExtremeStarts(e)), 1, false);
-        std::vector<int> every(size_t(m), 0);
-        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
-        bool tied = true;
-        std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true, &tied);
         // Backwards first must be allowed for every element: an element
         // turned in the order is tried first in its other direction.
         const bool everyWay = std::all_of(e.begin(), e.end(), [](const Ends<Pt>& x) { return x.mayReverse; });
+        bool tied = true;
+        // Above kAllStarts the runs from the extreme starts, each on its own.
+        if (m > kAllStarts) {
+            const std::vector<int> starts = ExtremeStarts(e);
+            std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, starts), 1, false, &tied);
+            if (!tied && everyWay && SameStarts(e, order, starts)) Settled<Pt>().Keep(e, order);
+            return order;
+        }
+        std::vector<int> every(size_t(m), 0);
+        for (int i = 0; i < m; ++i) every[size_t(i)] = i;
+        std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, every), kRunsPerThread, true, &tied);
         if (!tied && everyWay) Settled<Pt>().Keep(e, order);
         return order;
     }

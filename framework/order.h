@@ -84,6 +84,7 @@ void OrderPieces(Rec* items, int n, Split split, Flip flip, Slot keepSlot) {
     std::vector<bool> placed(size_t(n), false);
     for (int first = 0; first < n; ++first) {
         if (placed[size_t(first)]) continue;
+        if (order[size_t(first)] == first + 1) continue;  // stays as it is
         const Rec held = items[first];
         for (int p = first;;) {
             placed[size_t(p)] = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists.h"
+#include "parallel.h"
 #include "result_codes.h"
 
 namespace fw {
@@ -745,6 +746,33 @@ int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const Po
                         EdgeSlabs<ContourVertex>& slabs, const LineRecord* lines, int lineCount,
                         LineRecord** list, int* listCount) {
     if (!polygon || !lines || !list || !listCount) return kBadArgument;
+    // Many lines are clipped in ranges side by side, each range with slabs
+    // of its own (their scratch lists change as they are used) into a list
+    // of its own; the lists are joined in the ranges' order.
+    constexpr int64_t kLeastLines = 1 << 14;
+    if (slabs.Usable() && lineCount >= 2 * kLeastLines) {
+        struct Part {
+            LineRecord* items = nullptr;
+            int count = 0;
+        };
+        std::vector<Part> parts = PartsInOrder(lineCount, kLeastLines, 0, [&](int64_t begin, int64_t end) {
+            EdgeSlabs<ContourVertex> own = slabs;
+            Part part;
+            for (auto i = int(begin); i < int(end); ++i) {
+                if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
+                ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], &part.items, &part.count, true, &own);
+            }
+            return part;
+        });
+        for (Part& part : parts) {
+            if (part.count > 0) {
+                if (!*list || *listCount < 0) *listCount = 0;
+                detail::OpenSlots(*list, *listCount, *listCount, part.items, part.count);
+            }
+            ReleaseArray(part.items);
+        }
+        return kDone;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
         ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], list, listCount, true,

@@ -197,6 +197,20 @@ std::vector<Case> Cases() {
         }
         cases.push_back({"ManyShortBendLines", p});
     }
+    // Random stubs whose leftmost and lowest ends are shared by several
+    // records: ordered again, the first of those ends may lie on another
+    // record, which the runs before did not start from.
+    for (uint64_t seed : {3, 8, 13, 21}) {
+        std::vector<Piece> p = RandomStubs(seed, 1100, 600, 400);
+        Lcg r{seed + 100};
+        for (size_t i = 0; i < p.size(); i += 37) {
+            p[i].a.x = -20;
+            p[i].a.y = 400 * r.Next();
+            p[i + 5].b.y = -20;
+            p[i + 5].b.x = 600 * r.Next();
+        }
+        cases.push_back({"RimTiedStubs" + std::to_string(seed), p});
+    }
     {
         // A row of upright stubs: the runs from its two ends, forwards and
         // backwards, mirror each other to the same total, and the first run

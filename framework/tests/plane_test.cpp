@@ -679,6 +679,47 @@ TEST(PlaneClip, LongLinesAcrossAManyEdgedPolygonAreCutAsLineByLine) {
     ReleaseArray(single);
 }
 
+// So many lines that the list is clipped in ranges side by side (each with
+// its own search lists), as 100000 bend lines are clipped to each piece of a
+// division: the pieces must come in the lines' order, as line by line.
+TEST(PlaneClip, ManyLinesClippedInRangesComeAsLineByLine) {
+    constexpr int kTeeth = 40;
+    std::vector<ContourVertex> comb;
+    for (int i = 0; i <= kTeeth; ++i) {
+        comb.push_back(V(10.0 * i, 0));
+        if (i < kTeeth) comb.push_back(V(10.0 * i + 5, 50 + (i % 3)));
+    }
+    comb.push_back(V(10.0 * kTeeth, -20));
+    comb.push_back(V(0, -20));
+    comb.push_back(comb[0]);
+    const int pc = int(comb.size());
+    std::vector<LineRecord> lines;
+    for (int i = 0; i < 40000; ++i) {
+        const double t = 0.37 * i, y = std::fmod(1.3 * i, 90) - 30;
+        if (i % 3 == 0)
+            lines.push_back(L(-20 + std::fmod(t, 440), -30, 420 - std::fmod(2.1 * t, 440), 60));  // across teeth
+        else if (i % 3 == 1)
+            lines.push_back(L(-30, y, 430, y + 0.01 * (i % 7)));  // along the comb
+        else
+            lines.push_back(L(std::fmod(t, 400), y, std::fmod(t, 400) + 2, y + 1));  // short, inside or out
+    }
+    LineRecord *all = nullptr, *single = nullptr;
+    int allCount = 0, singleCount = 0;
+    ASSERT_EQ(ClipLineRecordsInsidePolygon(comb.data(), pc, 0, lines.data(), int(lines.size()), &all, &allCount), 1);
+    for (const LineRecord& line : lines)
+        ASSERT_EQ(ClipLineRecordInsidePolygon(comb.data(), pc, 0, &line, &single, &singleCount), 1);
+    EXPECT_GT(allCount, 50000);
+    ASSERT_EQ(allCount, singleCount);
+    for (int k = 0; k < allCount; ++k) {
+        ASSERT_EQ(all[k].start.x, single[k].start.x) << k;
+        ASSERT_EQ(all[k].start.y, single[k].start.y) << k;
+        ASSERT_EQ(all[k].end.x, single[k].end.x) << k;
+        ASSERT_EQ(all[k].end.y, single[k].end.y) << k;
+    }
+    ReleaseArray(all);
+    ReleaseArray(single);
+}
+
 // ---- radial test --------------------------------------------------------------------------------
 
 TEST(PlaneRadial, TwoCrossingsCountAsOnePlaceWithin001) {
