@@ -91,7 +91,10 @@ bool CreateFolders(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+namespace {
+
+// The new file takes the mode and owner of `like` where given, else 0644.
+bool ReplaceLike(const std::string& path, std::string_view bytes, std::string& error, const struct stat* like) {
     const std::filesystem::path target(path);
     const std::string folder = target.parent_path().string();
     if (!folder.empty() && !CreateFolders(folder)) {
@@ -104,7 +107,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = fchmod(fd, 0644) == 0;
+    bool ok = like ? fchmod(fd, like->st_mode & 07777) == 0 && fchown(fd, like->st_uid, like->st_gid) == 0
+                   : fchmod(fd, 0644) == 0;
     for (std::size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -121,6 +125,17 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     error = path + ": " + std::strerror(errno);
     unlink(temp.c_str());
     return false;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+    return ReplaceLike(path, bytes, error, nullptr);
+}
+
+bool RewriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+    struct stat existing {};
+    return ReplaceLike(path, bytes, error, stat(path.c_str(), &existing) == 0 ? &existing : nullptr);
 }
 
 bool SyncFolder(const std::string& folder) {

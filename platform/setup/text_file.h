@@ -39,6 +39,10 @@ ReadStatus ReadTextLines(const std::string& path, std::vector<std::string>& line
 // the old or the new file and a failure leaves the old one unchanged.
 // Missing parent folders are created.  false with `error` on failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
+// The same for a file that keeps its mode and owner (a configuration file
+// another account reads): the new file takes those of the file it
+// replaces, or 0644 and the caller's when there is none.
+bool RewriteFile(const std::string& path, std::string_view bytes, std::string& error);
 
 // Puts a file written under a private name in place durably: the file
 // (open at `fd`) is flushed to disk and closed, renamed over `path`, and

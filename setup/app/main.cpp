@@ -1,7 +1,10 @@
 // The setup program.
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "package_products.h"
@@ -27,6 +30,24 @@ bool CanShowUi() {
     return (display && *display) || (wayland && *wayland);
 }
 
+// SIGINT, SIGTERM and SIGHUP: the first ends the wizard as a confirmed
+// Cancel does (an installation under way stops at its next point, and the
+// run ends as cancelled with its test cluster stopped); a second one ends
+// the process.  The handler only writes to a pipe the wizard watches.
+int gInterruptPipe[2] = {-1, -1};
+
+void WatchInterrupts() {
+    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t n = ::write(gInterruptPipe[1], &c, 1);
+    };
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +55,7 @@ int main(int argc, char** argv) {
     const bool ui = CanShowUi();
     std::unique_ptr<QApplication> qt;
     if (ui) qt = std::make_unique<QApplication>(argc, argv);
+    if (ui) WatchInterrupts();
     const std::unique_ptr<app::RunDriver> driver = ui ? app::RunDriver::FromEnvironment() : nullptr;
     sys::QtMessageBoxes qtBoxes;
     if (driver)
@@ -49,6 +71,16 @@ int main(int argc, char** argv) {
         wizard::CSetupWizard wizard(context);
         wizard.AddPages();
         if (driver) driver->Attach(wizard);
+        std::unique_ptr<QSocketNotifier> interrupts;
+        if (gInterruptPipe[0] >= 0) {
+            interrupts = std::make_unique<QSocketNotifier>(gInterruptPipe[0], QSocketNotifier::Read);
+            QObject::connect(interrupts.get(), &QSocketNotifier::activated, &wizard, [&wizard] {
+                char c = 0;
+                while (::read(gInterruptPipe[0], &c, 1) > 0) {
+                }
+                wizard.Interrupt();
+            });
+        }
         wizard.show();
         wizard.Start();
         wizard.exec();

@@ -423,6 +423,7 @@ CFinishPage::CFinishPage(WizardContext& context, CSetupWizard& wizard) : CPictur
 }
 
 bool CFinishPage::OnSetActive() {
+    if (wizard_.Interrupted()) QMetaObject::invokeMethod(&wizard_, [this] { wizard_.PressFinish(); }, Qt::QueuedConnection);
     const WizardProducts& products = context_.products;
     const int p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
     const int id = FinishTextId(p, o, context_.app.GetState());
@@ -436,6 +437,9 @@ bool CFinishPage::OnSetActive() {
     static_cast<QLabel*>(Control(2013))->setText(text);
     return true;
 }
+
+// A run ended by a signal does not wait for the Close button.
+void CFinishPage::OnInterrupt() { wizard_.PressFinish(); }
 
 void CFinishPage::OnQueryCancel() {
     if (context_.app.GetState() == kStateReboot &&

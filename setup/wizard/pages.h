@@ -133,6 +133,7 @@ public:
     CFinishPage(WizardContext& context, CSetupWizard& wizard);
     bool OnSetActive() override;
     void OnQueryCancel() override;
+    void OnInterrupt() override;
 };
 
 }  // namespace setup::wizard

@@ -78,6 +78,13 @@ void CProgressPage::OnQueryCancel() {
         context_.app.GetSequence().Cancel();
 }
 
+// The installation under way stops at its next point (the action under way
+// completes or is rolled back); the page then moves on as after a Cancel.
+void CProgressPage::OnInterrupt() {
+    if (!worker_.joinable()) return CBaseWizardPage::OnInterrupt();
+    if (context_.app.GetState() != kStateCancelled) context_.app.GetSequence().Cancel();
+}
+
 void CProgressPage::ApplyRange(int max, int position) {
     if (max < 0) {
         bar_->setRange(0, 0);  // the busy animation

@@ -24,6 +24,7 @@ public:
 
     bool OnSetActive() override;
     void OnQueryCancel() override;
+    void OnInterrupt() override;
 
     // IProgressHandler, called from the worker.
     void SetRange(int total) override;

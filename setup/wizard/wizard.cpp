@@ -85,6 +85,11 @@ void CBaseWizardPage::OnQueryCancel() {
     wizard_.PressNext();
 }
 
+void CBaseWizardPage::OnInterrupt() {
+    context_.app.SetState(kStateCancelled);
+    wizard_.PressNext();
+}
+
 void CBaseWizardPage::PressNext() { wizard_.PressNext(); }
 
 void CBaseWizardPage::paintEvent(QPaintEvent*) { wizard_.PaintBackground(*this); }
@@ -180,6 +185,13 @@ void CSetupWizard::PressBack() {
 }
 
 void CSetupWizard::PressFinish() { done(kWizardFinish); }
+
+void CSetupWizard::Interrupt() {
+    if (interrupted_) return;
+    interrupted_ = true;
+    context_.app.LogLine("Interrupted: cancelling the run.");
+    if (CBaseWizardPage* page = CurrentPage()) page->OnInterrupt();
+}
 
 void CSetupWizard::PaintBackground(QWidget& widget) const {
     QPainter painter(&widget);

@@ -69,6 +69,9 @@ public:
     // The user closes the wizard: asks string 2; Yes sets the cancelled
     // state and presses Next.  The wizard itself never closes on cancel.
     virtual void OnQueryCancel();
+    // A signal ends the run (SIGINT, SIGTERM, SIGHUP): as a confirmed
+    // Cancel, without asking.
+    virtual void OnInterrupt();
     // 0 to go on with Next, -1 to stay on the page.
     virtual int OnWizardNext() { return 0; }
     // The controls by their ids (for the tests and the page's own use).
@@ -122,6 +125,10 @@ public:
     // Shows the first page that accepts its activation (the start of the
     // modal run).
     void Start();
+    // Ends the run on a signal: the current page cancels as on a confirmed
+    // Cancel, and the wizard ends when it reaches its last page.
+    void Interrupt();
+    bool Interrupted() const { return interrupted_; }
 
     // The background picture at the page size.
     const QImage& Background() const { return background_; }
@@ -136,6 +143,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool interrupted_ = false;
     void ShowFrom(int index, int step);
 
     WizardContext& context_;

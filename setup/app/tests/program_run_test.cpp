@@ -247,6 +247,23 @@ TEST_F(ProgramRunTest, NetworkClientThenAConfigureRunWithAnotherServer) {
 
 // The installed setup's "/repair" repairs every installed product, as the
 // maintenance page's Repair does: a lost Plenix file comes back.
+// A signal ends the wizard as a confirmed Cancel, without a box to answer:
+// the run ends cancelled (1602) through its usual end, nothing installed.
+TEST_F(ProgramRunTest, ASignalEndsTheWizardAsACancel) {
+    const std::string shots = Root() + "shots";
+    // The program is started in the background; once the mode page is
+    // shown (its picture is written), it gets SIGINT.
+    WriteFile("interrupt.sh", "\"$@\" & pid=$!\nwhile [ ! -e " + Quote(shots + "/103.png") +
+                                  " ]; do sleep 0.1; done\nkill -INT $pid\nwait $pid\n");
+    launcher = "sh " + Quote(Root() + "interrupt.sh") + " ";
+    const RunResult r = Run(Medium(), {"/language=1033"}, "101:ok;121:click 2020;102:check 2019,click 2020", shots);
+    EXPECT_EQ(r.status, 2) << r.errors;  // 1602, not the timeout's 124
+    EXPECT_EQ(LastLine(r.errors), "Exit code: 1602") << r.errors;
+    EXPECT_NE(Log().find("Interrupted: cancelling the run."), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Executing action: Taldrin 2026"), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(Root() + "opt/Kelvaran/Taldrin 2026"));
+}
+
 TEST_F(ProgramRunTest, TheInstalledSetupsRepairRepairsPlenixToo) {
     ASSERT_EQ(Run(Medium(), {"/language=1033"}, kFirstInstallation, "").status, 0);
     const std::string lost = Root() + "opt/Kelvaran/Plenix 2026/Figures/017000.txt";

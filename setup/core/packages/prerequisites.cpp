@@ -20,6 +20,7 @@
 #include "process.h"
 #include "setup_app.h"
 #include "setup_root.h"
+#include "text_file.h"
 #include "utilities.h"
 
 namespace setup {
@@ -341,7 +342,8 @@ bool CSQLServerPackage::AfterInstall() {
         if (!Exists(folder) && !Exists(ClusterDataFolder())) {
             std::error_code ignored;
             std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
-            made = bool(std::ofstream(UnfinishedMarker(), std::ios::trunc) << "pg_createcluster\n");
+            std::string error;
+            made = sys::ReplaceFile(UnfinishedMarker(), "pg_createcluster\n", error);
         }
         app.LogFormat("Creating the database cluster %s/%s", kPostgresVersion, kClusterName);
         std::vector<std::string> arguments = {"--start-conf=auto"};
@@ -370,17 +372,28 @@ bool CSQLServerPackage::AfterInstall() {
         if (!run("pg_createcluster", std::move(arguments))) return unfinished(false);
         // root administers the cluster, as the installing administrator
         // does on Windows; every other account connects as itself.
-        std::ofstream(folder + "/pg_ident.conf", std::ios::app) << "taldrin root postgres\ntaldrin /^(.*)$ \\1\n";
-        std::string hba;
-        {
-            std::ifstream in(folder + "/pg_hba.conf");
-            hba.assign(std::istreambuf_iterator<char>(in), {});
+        // The two files are replaced whole and durably, keeping the owner
+        // and mode the server reads them with: a power cut leaves the old
+        // file or the new one, never a truncated one.
+        const auto contents = [](const std::string& path) {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string ident = contents(folder + "/pg_ident.conf") + "taldrin root postgres\ntaldrin /^(.*)$ \\1\n";
+        const std::string hba =
+            std::string("local all all peer map=taldrin\n") +
+            (testRoot ? "host all all 127.0.0.1/32 scram-sha-256\nhost all all ::1/128 scram-sha-256\n"
+                      : "host all all 0.0.0.0/0 scram-sha-256\nhost all all ::/0 scram-sha-256\n") +
+            contents(folder + "/pg_hba.conf");
+        for (const auto& [name, bytes] : {std::pair{"pg_ident.conf", &ident}, std::pair{"pg_hba.conf", &hba}}) {
+            std::string error;
+            if (!sys::RewriteFile(folder + "/" + name, *bytes, error)) {
+                errorCode = 1603;
+                errorText = error;
+                app.LogFormat("%s", errorText.c_str());
+                return unfinished(false);
+            }
         }
-        std::ofstream(folder + "/pg_hba.conf", std::ios::trunc)
-            << "local all all peer map=taldrin\n"
-            << (testRoot ? "host all all 127.0.0.1/32 scram-sha-256\nhost all all ::1/128 scram-sha-256\n"
-                         : "host all all 0.0.0.0/0 scram-sha-256\nhost all all ::/0 scram-sha-256\n")
-            << hba;
     }
     if (testRoot) {
         std::string error;
