@@ -92,15 +92,6 @@ std::vector<CountCase> CountsOf(const std::string& code, const fw::CalcInput& in
     return cases;
 }
 
-void SwitchesOn(fw::CalcInput* input) {
-    static const char16_t kNoYes[] = u"No|Yes|";
-    for (int i = 0; i < input->optionCount; ++i) {
-        fw::OptionRecord& o = input->options[i];
-        if (o.fieldType == fw::LISTING && o.choices && std::u16string_view(o.choices) == kNoYes)
-            o.choiceIndex = 1;
-    }
-}
-
 int32_t& IntValue(fw::CalcInput* input, const Field& f) {
     return f.option ? input->options[f.position].intValue : input->parameters[f.position].intValue;
 }
@@ -301,7 +292,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "calc%s: %s\n", code.c_str(), f->Error().c_str());
             continue;
         }
-        SwitchesOn(f->Input());
+        bench::SwitchesOn(f->Input());
         for (CountCase& c : CountsOf(code, *f->Input())) {
             cases.push_back(std::make_unique<CountCase>(std::move(c)));
             for (int count = 1000;; count = std::min(2 * count, fw::kMaxLoopCount)) {

@@ -23,15 +23,6 @@ namespace fs = std::filesystem;
 constexpr const char* kCodes[] = {"001000", "020100", "021110", "090000"};
 constexpr int kCounts[] = {10000, 100000};
 
-void SwitchesOn(fw::CalcInput* input) {
-    static const char16_t kNoYes[] = u"No|Yes|";
-    for (int i = 0; i < input->optionCount; ++i) {
-        fw::OptionRecord& o = input->options[i];
-        if (o.fieldType == fw::LISTING && o.choices && std::u16string_view(o.choices) == kNoYes)
-            o.choiceIndex = 1;
-    }
-}
-
 // Sets every integer option whose name begins "Number of bend lines";
 // false when the figure has none.
 bool SetBendLines(fw::CalcInput* input, int count) {
@@ -48,7 +39,7 @@ bool SetBendLines(fw::CalcInput* input, int count) {
 }
 
 void Dxf(benchmark::State& state, bench::Figure* f, int count) {
-    SwitchesOn(f->Input());
+    bench::SwitchesOn(f->Input());
     if (!SetBendLines(f->Input(), count)) {
         state.SkipWithError("no bend-line count");
         return;

@@ -82,6 +82,16 @@ private:
     std::string error_;
 };
 
+// Every "No|Yes" option of the figure at "Yes".
+inline void SwitchesOn(fw::CalcInput* input) {
+    static const char16_t kNoYes[] = u"No|Yes|";
+    for (int i = 0; i < input->optionCount; ++i) {
+        fw::OptionRecord& o = input->options[i];
+        if (o.fieldType == fw::LISTING && o.choices && std::u16string_view(o.choices) == kNoYes)
+            o.choiceIndex = 1;
+    }
+}
+
 // The host's technology sequence: plane geometry, de-spiking, the pass and
 // the host's deep copy; the plug-in's results are freed.
 inline void Technology(Figure& f, fw::TechResult* copy) { host::Develop(f.Ex(), *f.Input(), true, *copy); }

@@ -1,5 +1,6 @@
 #include "value_rules.h"
 
+#include "notes.h"
 #include "plugin_input.h"
 #include "ui_text.h"
 
@@ -165,14 +166,8 @@ QString FormatShort(double v) { return ToChars(v, std::chars_format::general, 6)
 QString FormatInt(int v) { return ToChars(v); }
 
 bool ParseDecimal(const QString& text, double* value, double factor) {
-    std::string s = text.trimmed().toStdString();
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
-    if (s.empty()) return false;
     double v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v * factor)) return false;
+    if (!views::ReadWholeDecimal(text, &v) || !std::isfinite(v * factor)) return false;
     *value = v * factor;
     return true;
 }
