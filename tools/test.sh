@@ -19,12 +19,7 @@ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DPLENIX_SANITIZE=ON -DPLENIX_BUILD_GUI=OFF -DPLENIX_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
-# The leak check does not read threads' thread-local storage (use_tls=0):
-# the toolchain's leak checker can crash reading the dynamic TLS that
-# plug-ins loaded and unloaded many times leave behind, depending on the
-# memory layout.  Reading fewer roots can only report more leaks, never hide
-# one.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=use_tls=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure -L sanitize
 
 "$root/tools/fuzz.sh" "${PLENIX_FUZZ_SECONDS:-25}"
