@@ -269,11 +269,31 @@ std::string CMigrateAction::MakeTempFile(const char* extension) {
     return name;
 }
 
+// The copy goes in under a private name beside its place and is renamed in
+// durably: a cut-off or a power cut leaves the old file or the whole new
+// one, never a part of it.
 bool CMigrateAction::CopyReplacing(const std::string& from, const std::string& to, int& errorNumber) {
+    std::string temp = to + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        errorNumber = errno;
+        return false;
+    }
     std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    errorNumber = error.value();
-    return !error;
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        errorNumber = error.value();
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!sys::RenameDurably(fd, temp, to)) {
+        errorNumber = errno;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    errorNumber = 0;
+    return true;
 }
 
 ProcessDatabaseConverter& CMigrateAction::Converter() {
