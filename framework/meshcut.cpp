@@ -19,6 +19,7 @@
 #include "meshcut_internal.h"
 #include "meshcut_triangle.h"
 #include "parallel.h"
+#include "result_codes.h"
 #include "space.h"
 #include "tech_internal.h"
 #include "technology.h"
@@ -344,7 +345,7 @@ private:
 
 template <typename Tri>
 int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
-    if (!list || !cutter) return -1;
+    if (!list || !cutter) return kBadArgument;
     const int32_t n = Readable(*list);
     const int32_t m = Readable(*cutter);
     try {
@@ -377,7 +378,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
                           [&](int32_t u) {
                               if (Apart(flat, flats[size_t(u)])) return false;
                               Segment3 crossing{};
-                              if (Cross(&triangle, &cutter->items[u], &crossing) == 1) {
+                              if (Cross(&triangle, &cutter->items[u], &crossing) == kDone) {
                                   part.lines.push_back(LineOf(crossing, normal));
                                   part.sides.push_back(SideOf(part.lines.back()));
                               }
@@ -403,11 +404,11 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
             shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
         }
         const size_t kept = start[chunks];
-        if (kept > size_t(INT32_MAX)) return -1;
+        if (kept > size_t(INT32_MAX)) return kFailed;
         Tri* block = nullptr;
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
-            if (!block) return -1;
+            if (!block) return kFailed;
             ForChunks(int64_t(chunks), kTrianglesPerThread / kTrianglesPerChunk, 1, [&](int64_t begin, int64_t end) {
                 for (auto c = size_t(begin); c < size_t(end); ++c) {
                     Tri* at = block + start[c];
@@ -421,9 +422,9 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         ReleaseArray(list->items);
         list->items = block;
         list->count = int32_t(kept);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return -1;
+        return kFailed;
     }
 }
 
@@ -440,7 +441,7 @@ int CutTriangleList(List<DrawingTriangle>* list, const List<DrawingTriangle>* cu
 }  // namespace detail
 
 int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh) {
-    if (!bodyMesh || !branchMesh) return -1;
+    if (!bodyMesh || !branchMesh) return kBadArgument;
     // Only pieces of rounding size count as empty: the thin pieces that lines
     // near a corner leave are part of the surface, and dropping them would
     // open gaps in the body.
@@ -449,11 +450,11 @@ int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh) {
 
 int InsertTriangleAtFront(const Point3* p1, const Point3* p2, const Point3* p3,
                           Triangle* triangles, int32_t count) {
-    if (!p1 || !p2 || !p3 || !triangles || count < 0) return -1;
+    if (!p1 || !p2 || !p3 || !triangles || count < 0) return kBadArgument;
     const Triangle front{*p1, *p2, *p3};  // the corners may lie in the array
     for (int32_t i = count; i > 0; --i) triangles[i] = triangles[i - 1];
     triangles[0] = front;
-    return 1;
+    return kDone;
 }
 
 }  // namespace fw

@@ -150,6 +150,12 @@ inline LineSide SideOf(const CutLine& line) {
     return {line.side, Dot3(line.side, line.crossing.start)};
 }
 
+// What LineMeetsEdge finds, in the numbers of IntersectLineWithSegment3D: no
+// crossing, a crossing at an end of the edge, or one inside it.
+inline constexpr int kMissesEdge = -1;
+inline constexpr int kMeetsEdgeEnd = 0;
+inline constexpr int kMeetsEdgeInside = 1;
+
 // IntersectLineWithSegment3D of the line with the edge from s to e.
 // The edge's squared length goes to edgeSquared.
 inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
@@ -161,7 +167,7 @@ inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, 
     const double c = Dot3(v, v);
     *edgeSquared = c;
     const double det = a * c - b * b;
-    if (!(std::fabs(det) >= kTol)) return -1;
+    if (!(std::fabs(det) >= kTol)) return kMissesEdge;
     const double wv = Dot3(w, v);
     const double wu = Dot3(w, u);
     // The line's own parameter is only checked to be finite, which a
@@ -171,18 +177,18 @@ inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, 
                               std::isfinite(det)) ||
                              std::isfinite(alongNumerator / det);
     const double t = (a * wv - b * wu) / det;
-    if (!alongFinite || !std::isfinite(t)) return -1;
-    if (t < -1e-6 || t > 1.000001) return -1;
+    if (!alongFinite || !std::isfinite(t)) return kMissesEdge;
+    if (t < -1e-6 || t > 1.000001) return kMissesEdge;
     if (t < kTol) {
         *out = s;
-        return 0;
+        return kMeetsEdgeEnd;
     }
     if (t > .999999) {
         *out = e;
-        return 0;
+        return kMeetsEdgeEnd;
     }
     *out = Add3(s, Scale3(v, t));
-    return 1;
+    return kMeetsEdgeInside;
 }
 
 // DistanceToSegment3D(p, {s, e}) < tech::kZero.
@@ -299,8 +305,11 @@ private:
         return same(u.a, t.c) && same(u.b, t.a) && same(u.c, t.b);
     }
 
-    // -1 when the line leaves the piece as it is, else the number of pieces
-    // kept (0: the piece is dropped).
+    // What Split returns when the line leaves the piece as it is.
+    static constexpr int kUncut = -1;
+
+    // kUncut when the line leaves the piece as it is, else the number of
+    // pieces kept (0: the piece is dropped).
     int Split(const Tri& piece, const CutLine& line, Branch made[3], uint32_t next) const {
         const Triangle& t = Corners(piece);
         if (line.sided) {
@@ -308,7 +317,7 @@ private:
                          db = Dot3(line.side, Sub3(t.b, line.crossing.start)),
                          dc = Dot3(line.side, Sub3(t.c, line.crossing.start));
             if ((da > kClear && db > kClear && dc > kClear) || (da < -kClear && db < -kClear && dc < -kClear))
-                return -1;
+                return kUncut;
         }
         // The chord of the line in the piece, as ClipLineToTriangle finds it.
         Point3 pts[5] = {t.a, t.b, t.c, {}, {}};
@@ -319,7 +328,7 @@ private:
         // the line does at the third.
         r[0] = LineMeetsEdge(line, pts[0], pts[1], &hit[0], &edgeSquared[0]);
         r[1] = LineMeetsEdge(line, pts[1], pts[2], &hit[1], &edgeSquared[1]);
-        r[2] = r[0] >= 1 && r[1] >= 1 ? -1 : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2]);
+        r[2] = r[0] >= kMeetsEdgeInside && r[1] >= kMeetsEdgeInside ? kMissesEdge : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2]);
         static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
         const int* pair = nullptr;
         for (int least = 1; least >= 0 && !pair; --least) {
@@ -332,7 +341,7 @@ private:
                 }
             }
         }
-        if (!pair) return -1;
+        if (!pair) return kUncut;
         // Whether chord end `end` lies on edge e, measured when first asked.
         // An end lies on the edge it was found on, within roundings of the
         // coordinates, when the edge is long enough to be measured to.
@@ -352,7 +361,7 @@ private:
                 break;
             }
         }
-        if (!splitCase) return -1;
+        if (!splitCase) return kUncut;
         const bool firstLonger =
             RootGreater(SquaredDistance(pts[splitCase->firstDiagonal[0]], pts[splitCase->firstDiagonal[1]]),
                         SquaredDistance(pts[splitCase->secondDiagonal[0]], pts[splitCase->secondDiagonal[1]]));

@@ -203,6 +203,10 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
+    // Build's node number for a subtree left to a task, and StateOf's state
+    // number once the room for states is used up.
+    static constexpr int kUnbuilt = -1;
+    static constexpr int kNoState = -1;
     // The length of the near lists: short lists serve the long runs of many
     // elements, whose nearest ends are mostly still free when asked; the
     // runs over a few hundred short pieces use up the nearest ends quickly,
@@ -324,7 +328,7 @@ private:
     int Build(Parts& out, int lo, int hi, int parent, Cell cell, Cell box, std::vector<Task>* tasks, int levels) {
         if (tasks && levels < 0) {
             tasks->push_back({lo, hi, parent, cell, box});
-            return -1;
+            return kUnbuilt;
         }
         const int index = int(out.nodes.size());
         const Node n{box.x0, box.x1, box.y0, box.y1, lo, hi, -1, -1};
@@ -568,7 +572,7 @@ private:
 
     // The state of the run (runTaken_, whose key is takenKey, left by end
     // `end`), found among those kept by its elements taken, or kept anew;
-    // -1 once the room for states is used up.
+    // kNoState once the room for states is used up.
     int StateOf(uint64_t takenKey, int end) {
         const uint64_t key = takenKey ^ EndKey(end);
         const size_t mask = table_.size() - 1;
@@ -579,7 +583,7 @@ private:
                 std::equal(runTaken_.begin(), runTaken_.end(), stateTaken_.begin() + std::ptrdiff_t(size_t(t) * size_t(words_))))
                 return t;
         }
-        if (int(states_.size()) >= maxStates_) return -1;
+        if (int(states_.size()) >= maxStates_) return kNoState;
         const int t = int(states_.size());
         states_.push_back({end});
         stateKeys_.push_back(key);

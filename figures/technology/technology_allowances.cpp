@@ -19,6 +19,7 @@
 #include "plugin_input.h"
 #include "record_tree.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 #include "technology.h"
 
@@ -32,7 +33,7 @@ void BuildBlank(SheetLists& w, double side, double marginA, double marginB) {
     const int built = fw::BuildBlankEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1,
                                           &w.outerA.items, &w.outerA.count, &w.outerB.items,
                                           &w.outerB.count, side, marginA, marginB);
-    w.boxBlank = built == 1 && !w.outerA.Empty() && !w.outerB.Empty() &&
+    w.boxBlank = built == fw::kDone && !w.outerA.Empty() && !w.outerB.Empty() &&
                  fw::BlankForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1, side) ==
                      fw::kPieceFormBox;
 }

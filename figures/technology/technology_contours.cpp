@@ -19,6 +19,7 @@
 #include "plugin_input.h"
 #include "record_tree.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 #include "technology.h"
 
@@ -309,7 +310,8 @@ PieceLayout MakePiece(const Pass& p, const DivisionEdges& d, fw::TechSheet* sour
     fw::BuildBlankPieceEdgesInForm(d.form, w.edgeA.items, w.edgeA.count, 0, d.reversedB.items, d.reversedB.count,
                                    0, &e1.items, &e1.count, &e2.items, &e2.count, r, d.rows, k, rowPieces);
     fw::Point2 rowV{}, colV{};
-    if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV, d.gap) == 1)
+    if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV, d.gap) ==
+        fw::kPiecesAtApex)
         out.sideBySide = true;
     if (d.joints)
         fw::FlagPieceJointPoints(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 0, &e1.items,

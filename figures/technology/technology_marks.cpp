@@ -58,7 +58,11 @@ void ConvertToBridgedCuts(const Pass& p, fw::TechSheet* sheet, Find find) {
 }
 
 
-// The element kind of the hole by its listing choice; -1 leaves it as it is.
+// HoleKind's answer when the hole keeps its element kind.
+constexpr int32_t kKeepHoleKind = -1;
+
+// The element kind of the hole by its listing choice; kKeepHoleKind leaves it
+// as it is.
 int32_t HoleKind(const Pass& p) {
     switch (p.opt.Choice(kHoleContourKind)) {
         case 0: return p.v.hole.cutKind;
@@ -66,7 +70,7 @@ int32_t HoleKind(const Pass& p) {
         case 2: return 2;
         case 3: return fw::kKindBodyBridgedWithLeads;
     }
-    return -1;
+    return kKeepHoleKind;
 }
 
 // ---- the joints of the pipe pieces ---------------------------------------------------------

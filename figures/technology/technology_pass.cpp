@@ -25,6 +25,7 @@
 #include "plugin_input.h"
 #include "record_tree.h"
 #include "remove.h"
+#include "result_codes.h"
 #include "results.h"
 #include "technology.h"
 
@@ -202,7 +203,7 @@ void LayOutSheetGroups(fw::TechResult* result, FinalLayout layout) {
 
 int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                        const fw::PlaneResult* plane, fw::TechResult* tech) {
-    if (!tech) return 0;
+    if (!tech) return fw::kExportDone;
     Pass p{variant, input, tech, Options(input, variant.options, variant.absentChoice), 1, 0, 1e-4};
     Begin(p);
     // Step 2.
@@ -212,7 +213,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         fw::FreeTechResult(tech);
     if (variant.guardStepsPerDivision != 0 &&
         int64_t(variant.guardStepsPerDivision) * p.n > INT32_MAX)
-        return 0;
+        return fw::kExportDone;
     tech->surface = p.opt.Choice(kOuterSurface);
 
     // Steps 3 to 16.  A divided sheet is replaced by its pieces at the end of
@@ -254,7 +255,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
     if (variant.finalLayout != FinalLayout::kNone &&
         (!variant.joints.layoutOnlyWhenEnlarged || SheetsEnlarged(variant, input)))
         LayOutSheetGroups(tech, variant.finalLayout);
-    return 0;
+    return fw::kExportDone;
 }
 
 bool SheetsEnlarged(const TechnologyVariant& variant, fw::CalcInput* input) {
@@ -264,17 +265,17 @@ bool SheetsEnlarged(const TechnologyVariant& variant, fw::CalcInput* input) {
 
 int RunPartTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
                       const fw::PlaneSheet* planeSheet, fw::TechResult* result) {
-    if (!result || !planeSheet) return 0;
+    if (!result || !planeSheet) return fw::kExportDone;
     Pass p{variant, input, result, Options(input, variant.options, variant.absentChoice), 1, 0, 1e-4};
     Begin(p);
     fw::TechSheet* sheet = fw::AppendTechSheet(result);
-    if (!sheet) return 0;
+    if (!sheet) return fw::kExportDone;
     fw::PlaneSheetToTechSheet(sheet, planeSheet);
     if (variant.setsSurfaceFlag) result->surface = p.opt.Choice(kOuterSurface);
     const int32_t index = result->sheets.count - 1;
     if (variant.hole.present) TreatHole(p, &result->sheets.items[index]);
     RunSheetSteps(p, index, index, EdgeCount(p));
-    return 0;
+    return fw::kExportDone;
 }
 
 }  // namespace tech

@@ -119,7 +119,7 @@ void SetElement(E* e, int32_t cls, int32_t kind, int32_t goodSide) {
 
 // Appends a contour of the given fields holding copies of the vertices.
 inline fw::Contour* AppendContourOf(fw::TechSheet* sheet, const ContourVertex* v, int32_t count,
-                             int32_t cls, int32_t kind) {
+                                    int32_t cls, int32_t kind) {
     fw::Contour* c = fw::AppendContour(sheet);
     if (!c) return nullptr;
     SetElement(c, cls, kind, 1);
