@@ -41,11 +41,11 @@ inline double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t);
 template <typename Tri>
 Tri WithCorners(const Point3& a, const Point3& b, const Point3& c);
 template <>
-Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+inline Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
     return {a, b, c};
 }
 template <>
-DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+inline DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
     return {0.0, a, b, c};
 }
 
