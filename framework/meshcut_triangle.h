@@ -1,6 +1,8 @@
 // The cut of one triangle by the crossing lines of the cutter's triangles
 // (not part of the framework's interface): the cases of a split, the line
 // of a crossing and its sides, and the tree of pieces a triangle is cut into.
+// Included by meshcut.cpp alone, whose hot loop calls it: its helpers keep
+// internal linkage there, so that they are inlined as within one source.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include "technology.h"
 
 namespace fw::detail {
+namespace {
+
 
 template <typename T>
 int32_t Readable(const List<T>& list) {
@@ -30,22 +34,22 @@ int32_t Readable(const List<T>& list) {
 }
 
 // The two triangle records the cut serves.
-inline const Triangle& Corners(const Triangle& t) { return t; }
-inline Triangle Corners(const DrawingTriangle& t) { return {t.a, t.b, t.c}; }
-inline int Cross(const Triangle* t, const Triangle* u, Segment3* s) { return IntersectTriangles(t, u, s); }
-inline int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
+const Triangle& Corners(const Triangle& t) { return t; }
+Triangle Corners(const DrawingTriangle& t) { return {t.a, t.b, t.c}; }
+int Cross(const Triangle* t, const Triangle* u, Segment3* s) { return IntersectTriangles(t, u, s); }
+int Cross(const DrawingTriangle* t, const DrawingTriangle* u, Segment3* s) {
     return IntersectDrawingTriangles(t, u, s);
 }
-inline double AreaOf(const Triangle& t) { return TriangleArea(&t); }
-inline double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t); }
+double AreaOf(const Triangle& t) { return TriangleArea(&t); }
+double AreaOf(const DrawingTriangle& t) { return DrawingTriangleArea(&t); }
 template <typename Tri>
 Tri WithCorners(const Point3& a, const Point3& b, const Point3& c);
 template <>
-inline Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+Triangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
     return {a, b, c};
 }
 template <>
-inline DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
+DrawingTriangle WithCorners(const Point3& a, const Point3& b, const Point3& c) {
     return {0.0, a, b, c};
 }
 
@@ -62,7 +66,7 @@ struct SplitCase {
     int whenFirstLonger[2][3];
     int otherwise[2][3];
 };
-inline constexpr SplitCase kSplits[6] = {
+constexpr SplitCase kSplits[6] = {
     {0, 1, {1, 4, 3}, {0, 4}, {2, 3}, {{2, 3, 4}, {2, 0, 3}}, {{0, 3, 4}, {2, 0, 4}}},
     {1, 0, {1, 3, 4}, {0, 3}, {2, 4}, {{2, 4, 3}, {2, 0, 4}}, {{0, 4, 3}, {2, 0, 3}}},
     {0, 2, {0, 3, 4}, {2, 3}, {1, 4}, {{1, 4, 3}, {1, 2, 4}}, {{2, 4, 3}, {1, 2, 3}}},
@@ -101,7 +105,7 @@ private:
 };
 
 // sqrt(p) > sqrt(q), by the squares where they decide it.
-inline bool RootGreater(double p, double q) {
+bool RootGreater(double p, double q) {
     if (q >= 1e-290 && q <= 1e290) {
         if (p > q * (1 + 1e-12)) return true;
         if (p < q * (1 - 1e-12)) return false;
@@ -109,13 +113,13 @@ inline bool RootGreater(double p, double q) {
     return std::sqrt(p) > std::sqrt(q);
 }
 
-inline double SquaredDistance(const Point3& p, const Point3& q) {
+double SquaredDistance(const Point3& p, const Point3& q) {
     const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
     return dx * dx + dy * dy + dz * dz;
 }
 
-inline constexpr double kTol = 1e-6;
-inline constexpr double kClear = 1e-3;
+constexpr double kTol = 1e-6;
+constexpr double kClear = 1e-3;
 
 // A line that cuts one triangle: the line through a crossing segment, and
 // the unit direction across it within the triangle's plane.
@@ -135,7 +139,7 @@ struct LineSide {
     double offset;
 };
 
-inline CutLine LineOf(const Segment3& crossing, const Point3& normal) {
+CutLine LineOf(const Segment3& crossing, const Point3& normal) {
     CutLine line{crossing, Sub3(crossing.end, crossing.start), 0, {}, false};
     line.alongSquared = Dot3(line.along, line.along);
     line.side = Cross3(Sub3(crossing.end, crossing.start), normal);
@@ -145,20 +149,20 @@ inline CutLine LineOf(const Segment3& crossing, const Point3& normal) {
     return line;
 }
 
-inline LineSide SideOf(const CutLine& line) {
+LineSide SideOf(const CutLine& line) {
     if (!line.sided) return {};
     return {line.side, Dot3(line.side, line.crossing.start)};
 }
 
 // What LineMeetsEdge finds, in the numbers of IntersectLineWithSegment3D: no
 // crossing, a crossing at an end of the edge, or one inside it.
-inline constexpr int kMissesEdge = -1;
-inline constexpr int kMeetsEdgeEnd = 0;
-inline constexpr int kMeetsEdgeInside = 1;
+constexpr int kMissesEdge = -1;
+constexpr int kMeetsEdgeEnd = 0;
+constexpr int kMeetsEdgeInside = 1;
 
 // IntersectLineWithSegment3D of the line with the edge from s to e.
 // The edge's squared length goes to edgeSquared.
-inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
+int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
     const Point3& u = line.along;
     const Point3 v = Sub3(e, s);
     const Point3 w = Sub3(line.crossing.start, s);
@@ -192,7 +196,7 @@ inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, 
 }
 
 // DistanceToSegment3D(p, {s, e}) < tech::kZero.
-inline bool NearEdge(const Point3& p, const Point3& s, const Point3& e, const RootBound& zero) {
+bool NearEdge(const Point3& p, const Point3& s, const Point3& e, const RootBound& zero) {
     const Point3 d = Sub3(e, s);
     const double len = Dot3(d, d);
     if (!(len >= kTol)) return (Distance3D(&p, &s) + Distance3D(&p, &e)) / 2 < tech::kZero;
@@ -400,4 +404,5 @@ struct CrossedTriangles {
     std::vector<LineSide> sides;  // of the lines
 };
 
+}  // namespace
 }  // namespace fw::detail
