@@ -128,8 +128,10 @@ bool CTaldrinPackage::ReadInstalledSettings() {
     std::string text;
     if (!ReadRegDword(sys::Hive::Machine, kUninstallKey, "Language", number)) return missing();
     o.SetLanguage(int(number));
-    if (!ReadRegDword(sys::Hive::Machine, kProductKey, "InstallMode", number) || !o.SetInstallMode(int(number)))
-        return missing();
+    if (!ReadRegDword(sys::Hive::Machine, kProductKey, "InstallMode", number)) return missing();
+    const std::optional<InstallMode> mode = InstallModeFromNumber(number);
+    if (!mode) return missing();
+    o.SetInstallMode(*mode);
     if (action != kPackageConfigure) {
         if (!ReadRegString(sys::Hive::Machine, kProductKey, "DefaultDatabase", text)) return missing();
         o.SetServerName(text);

@@ -309,10 +309,13 @@ TEST_F(WizardTest, MaintenanceChoicesSetTheActions) {
 
 TEST_F(WizardTest, UpgradePageWarnsOnlyForAFilledProcessDataFolder) {
     const struct {
-        int mode;
+        InstallMode mode;
         bool filled;
         bool warn;
-    } cases[] = {{1, true, true}, {3, true, true}, {2, true, false}, {1, false, false}};
+    } cases[] = {{kModeSingleWorkspace, true, true},
+                 {kModeNetworkServer, true, true},
+                 {kModeNetworkClient, true, false},
+                 {kModeSingleWorkspace, false, false}};
     products->action[0] = kPackageUpgrade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
