@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QThread>
 
-#include "setup/wizard/files_in_use.h"
+#include "setup/wizard/files_in_use_dialog.h"
 #include "message_box.h"
 #include "setup_app.h"
 #include "setup_texts.h"

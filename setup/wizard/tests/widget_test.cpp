@@ -21,7 +21,7 @@
 
 #include "customize_page.h"
 #include "fake_products.h"
-#include "setup/wizard/files_in_use.h"
+#include "setup/wizard/files_in_use_dialog.h"
 #include "language_dialog.h"
 #include "message_box.h"
 #include "message_box_qt.h"
