@@ -20,7 +20,7 @@ constexpr const char* kProductKey = "Software\\Kelvaran\\Taldrin 2026";
 // " NAME=\"value\"" with the value quoted by the package engine's rule, so a
 // typed value is read back whole and cannot add settings of its own.
 std::string Property(const char* name, std::string_view value) {
-    return std::string(" ") + name + "=" + installer::QuotePropertyValue(value);
+    return std::string(" ") + name + "=" + installer::QuoteDoubled(value);
 }
 
 struct Release {
