@@ -54,7 +54,7 @@ bool IsNonEmptyFolder(const std::string& machinePath) {
 
 }  // namespace
 
-CTaldrinPackage::CTaldrinPackage(CSetupApp& app, int configureMode)
+CTaldrinPackage::CTaldrinPackage(CSetupApp& app, ConfigureMode configureMode)
     : CPrimaryPackage(app, configureMode == kConfigureProduct ? kPackageNone : kPackageConfigure),
       configureMode_(configureMode) {
     weight = 600000;

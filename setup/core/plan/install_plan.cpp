@@ -39,7 +39,7 @@ std::shared_ptr<CInstallPackage> PlanSteps::SqlExpress() { return std::make_shar
 std::shared_ptr<CInstallAction> PlanSteps::Ferrowl(PackageAction action, int variant) {
     return std::make_shared<CFerrowlPackage>(app_, action, variant);
 }
-std::shared_ptr<CInstallAction> PlanSteps::MoveProcessData(int configureMode) {
+std::shared_ptr<CInstallAction> PlanSteps::MoveProcessData(ConfigureMode configureMode) {
     return std::make_shared<CTaldrinPackage>(app_, configureMode);
 }
 std::shared_ptr<CInstallAction> PlanSteps::Share() { return MakeOr(makeShare, "Share"); }

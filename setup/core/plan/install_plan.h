@@ -19,6 +19,7 @@
 #include "primary_package.h"
 #include "server_flags.h"
 #include "setup_app.h"
+#include "taldrin_package.h"
 
 namespace setup {
 
@@ -37,7 +38,7 @@ public:
     // The server package, whose detection and applicability the plan reads.
     virtual std::shared_ptr<CInstallPackage> SqlExpress();
     virtual std::shared_ptr<CInstallAction> Ferrowl(PackageAction action, int variant);
-    virtual std::shared_ptr<CInstallAction> MoveProcessData(int configureMode);
+    virtual std::shared_ptr<CInstallAction> MoveProcessData(ConfigureMode configureMode);
 
     virtual std::shared_ptr<CInstallAction> Share();
     virtual std::shared_ptr<CInstallAction> Database();

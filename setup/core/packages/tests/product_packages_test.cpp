@@ -174,7 +174,7 @@ TEST_F(ProductPackages, TaldrinCommandLines) {
         o.serverNameChanged = c.nameChanged;
         o.serverAddressChanged = c.addressChanged;
         o.serverUrlChanged = c.urlChanged;
-        CTaldrinPackage taldrin(*app, c.configureMode);
+        CTaldrinPackage taldrin(*app, ConfigureMode(c.configureMode));
         taldrin.action = PackageAction(c.action);
         std::string expected = c.expected;
         if (c.action == 1) {

@@ -48,7 +48,7 @@ public:
         return std::make_shared<StubServerPackage>(app_, sqlPresent, sqlApplicable);
     }
     std::shared_ptr<CInstallAction> Ferrowl(PackageAction, int) override { return Stub("Ferrowl"); }
-    std::shared_ptr<CInstallAction> MoveProcessData(int) override { return Stub("move"); }
+    std::shared_ptr<CInstallAction> MoveProcessData(ConfigureMode) override { return Stub("move"); }
     std::shared_ptr<CInstallAction> Share() override { return Stub("share"); }
     std::shared_ptr<CInstallAction> Database() override { return Stub("database"); }
     std::shared_ptr<CInstallAction> Migration() override { return Stub("migration"); }
