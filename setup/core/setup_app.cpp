@@ -400,8 +400,10 @@ bool CSetupApp::WriteConfigFile() {
     if (resumeRecord_.productAction && resumeRecord_.optionAction) {
         std::string steps;
         for (const std::string& step : resumeRecord_.steps) steps += (steps.empty() ? "" : ";") + step;
-        ok = ok && profile.Set(kResumeSection, "PRODUCTACTION", std::to_string(int(*resumeRecord_.productAction)), error) &&
-             profile.Set(kResumeSection, "OPTIONACTION", std::to_string(int(*resumeRecord_.optionAction)), error) &&
+        const std::string productAction = std::to_string(int(*resumeRecord_.productAction));
+        const std::string optionAction = std::to_string(int(*resumeRecord_.optionAction));
+        ok = ok && profile.Set(kResumeSection, "PRODUCTACTION", productAction, error) &&
+             profile.Set(kResumeSection, "OPTIONACTION", optionAction, error) &&
              (steps.empty() || profile.Set(kResumeSection, "STEPS", steps, error));
     }
     if (!ok || !profile.Save(path, error)) return fail(path + ": " + error);

@@ -272,7 +272,8 @@ int DetectCommand(const Arguments& args) {
         const std::string version = package->GetInstalledVersion().Format("%i.%i.%04i.%i");
         std::printf("  installed: %s\n", !detected ? "cannot be determined" : package->IsDetected() ? version.c_str() : "no");
         std::printf("  on the medium: %s\n", package->SourceExists() ? package->GetSourcePath().c_str() : "no");
-        std::printf("  action: %s (%s)\n", setup::PackageActionName(answer == setup::kActionChosen ? package->action : setup::kPackageNone),
+        const setup::PackageAction action = answer == setup::kActionChosen ? package->action : setup::kPackageNone;
+        std::printf("  action: %s (%s)\n", setup::PackageActionName(action),
                     answer >= 0 && answer <= 4 ? kAnswers[answer] : "?");
     }
     return 0;

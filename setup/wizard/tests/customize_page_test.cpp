@@ -31,7 +31,8 @@ TEST(CustomizeTabs, SetsPerModeAndActionWithTheirTitles) {
         {4, kPackageConfigure, {}},
         {1, kPackageRepair, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CustomizeTabsFor(InstallMode(c.mode), c.action), c.tabs) << c.mode << " " << c.action;
+    for (const Case& c : cases)
+        EXPECT_EQ(CustomizeTabsFor(InstallMode(c.mode), c.action), c.tabs) << c.mode << " " << c.action;
     const std::pair<CustomizeTab, const char*> titles[] = {
         {T::Region, "Region"},       {T::InstallLocation, "Install Location"}, {T::ProcessDataLocation, "Process Data Location"},
         {T::Migration, "Migration"}, {T::ClientDatabase, "Database"},          {T::ServerDatabase, "Database"},
