@@ -6,7 +6,7 @@
 #include "file_chooser.h"
 #include "help_popup.h"
 #include "host_strings.h"
-#include "message_box_qt.h"
+#include "sys/message_box_qt.h"
 #include "print_target.h"
 #include "process_info.h"
 #include "shell.h"
