@@ -3,6 +3,7 @@
 #include "host/ui/conditions.h"
 #include "frame.h"
 #include "panes.h"
+#include "result_codes.h"
 #include "host/ui/tabs.h"
 #include "ui_text.h"
 #include "translation.h"
@@ -143,9 +144,9 @@ int CZephPlenixApp::LoadFigure(const QString& descriptionPath) {
 
 void CZephPlenixApp::RunConditionCheck() {
     const int result = services_->CheckConditions();
-    if (frame) frame->ShowConditionState(result == 0 ? FailedConditionsNote(*input_) : QString());
+    if (frame) frame->ShowConditionState(result == fw::kConditionsFail ? FailedConditionsNote(*input_) : QString());
     if (result < 0) return;
-    if (listHeader) listHeader->SetErrorState(result == 0 ? 1 : 0);
+    if (listHeader) listHeader->SetErrorState(result == fw::kConditionsFail ? 1 : 0);
     if (errorsList) errorsList->RefreshIcons();
     if (frame) {
         frame->LeaveErrorView();

@@ -12,6 +12,7 @@
 #include "notes.h"
 #include "parameter_file.h"
 #include "possibility_dlg.h"
+#include "result_codes.h"
 #include "translation.h"
 
 namespace ui {
@@ -63,8 +64,8 @@ void ProgramServices::ReadTranslationFile(const QString& fileName, bool withInpu
 int ProgramServices::CheckConditions() {
     switch (host::CheckConditions(host::gCalcInput)) {
     case host::ConditionCheck::kNotRun: return -1;
-    case host::ConditionCheck::kFailed: return 0;
-    case host::ConditionCheck::kHolds: return 1;
+    case host::ConditionCheck::kFailed: return fw::kConditionsFail;
+    case host::ConditionCheck::kHolds: return fw::kConditionsHold;
     }
     return -1;
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bitmap_file.h"
@@ -28,6 +29,7 @@
 #include "development_drawing.h"
 #include "figure_view.h"
 #include "host_strings.h"
+#include "record_tree.h"
 #include "scheme_view.h"
 #include "text.h"
 
@@ -97,77 +99,59 @@ int OptionIndex(const char* name) {
 
 bool Finite(double v) { return std::isfinite(v); }
 
-// Counts the vertices of the result and checks them; false on a NaN.
+// Counts the coordinate pairs of the result's shapes and checks every
+// coordinate pair of its geometry; false on a NaN.
 bool CheckResult(const fw::TechResult& r, int& vertices) {
     vertices = 0;
     bool ok = true;
-    auto chain = [&](const fw::ContourVertex* v, int n) {
-        for (int i = 0; i < n; ++i) {
-            ++vertices;
-            if (!Finite(v[i].x) || !Finite(v[i].y)) ok = false;
-        }
+    auto leaf = [&](const auto&, const auto& list, fw::GeometryRole role) {
+        for (int i = 0; list.items && i < list.count; ++i)
+            fw::Coordinates(list.items[i], [&](double x, double y) {
+                if (role == fw::GeometryRole::kShape) ++vertices;
+                if (!Finite(x) || !Finite(y)) ok = false;
+            });
     };
-    for (int s = 0; s < r.sheets.count; ++s) {
-        const fw::TechSheet& sheet = r.sheets.items[s];
-        chain(sheet.outline.items, sheet.outline.count);
-        for (int c = 0; c < sheet.contours.count; ++c)
-            chain(sheet.contours.items[c].vertices.items, sheet.contours.items[c].vertices.count);
-        for (int p = 0; p < sheet.parts.count; ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            chain(part.outline.items, part.outline.count);
-            for (int c = 0; c < part.contours.count; ++c)
-                chain(part.contours.items[c].vertices.items, part.contours.items[c].vertices.count);
-        }
-        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
-            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
-            for (int l = 0; l < group.lines.count; ++l) {
-                const fw::LineRecord& line = group.lines.items[l];
-                chain(&line.start, 1);
-                chain(&line.end, 1);
-            }
-        }
-    }
+    fw::EachGeometryList(r, leaf);
     return ok;
 }
 
-// The elements of the result, one line each: kind, vertex count, extents.
+// The elements of the result, one line each: kind, vertex count, extents;
+// the vertices of a sheet's outline and the lines of every group.
 void Dump(const std::string& file, const fw::TechResult& r) {
     FILE* f = std::fopen(file.c_str(), "w");
     if (!f) return;
-    auto chain = [&](const char* what, int kind, const fw::ContourVertex* v, int n) {
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (int i = 0; i < n; ++i) {
-            x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-            y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
-        }
-        std::fprintf(f, "  %s kind %d vertices %d x %.2f..%.2f y %.2f..%.2f\n", what, kind, n, x0, x1, y0, y1);
-    };
-    for (int s = 0; s < r.sheets.count; ++s) {
-        const fw::TechSheet& sheet = r.sheets.items[s];
-        std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
-        chain("outline", sheet.kind, sheet.outline.items, sheet.outline.count);
-        for (int i = 0; i < sheet.outline.count; ++i)
-            std::fprintf(f, "    vertex %d: %.3f, %.3f flags 0x%x\n", i, sheet.outline.items[i].x,
-                         sheet.outline.items[i].y, unsigned(sheet.outline.items[i].flags));
-        for (int c = 0; c < sheet.contours.count; ++c)
-            chain("contour", sheet.contours.items[c].kind, sheet.contours.items[c].vertices.items,
-                  sheet.contours.items[c].vertices.count);
-        for (int p = 0; p < sheet.parts.count; ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            chain("part", part.kind, part.outline.items, part.outline.count);
-            for (int c = 0; c < part.contours.count; ++c)
-                chain(" part contour", part.contours.items[c].kind, part.contours.items[c].vertices.items,
-                      part.contours.items[c].vertices.count);
-        }
-        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
-            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
-            std::fprintf(f, "  group kind %d lines %d\n", group.kind, group.lines.count);
-            for (int l = 0; l < group.lines.count; ++l) {
-                const fw::LineRecord& line = group.lines.items[l];
+    auto leaf = [&](const auto& owner, const auto& list, fw::GeometryRole role) {
+        using O = std::remove_cvref_t<decltype(owner)>;
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if (role != fw::GeometryRole::kShape) return;
+        if constexpr (std::is_same_v<T, fw::ContourVertex>) {
+            const char* what = std::is_same_v<O, fw::TechSheet> ? "outline"
+                               : std::is_same_v<O, fw::TechPart> ? "part"
+                                                                  : "contour";
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (int i = 0; i < list.count; ++i) {
+                x0 = std::min(x0, list.items[i].x), x1 = std::max(x1, list.items[i].x);
+                y0 = std::min(y0, list.items[i].y), y1 = std::max(y1, list.items[i].y);
+            }
+            std::fprintf(f, "  %s kind %d vertices %d x %.2f..%.2f y %.2f..%.2f\n", what, owner.kind, list.count,
+                         x0, x1, y0, y1);
+            if constexpr (std::is_same_v<O, fw::TechSheet>)
+                for (int i = 0; i < list.count; ++i)
+                    std::fprintf(f, "    vertex %d: %.3f, %.3f flags 0x%x\n", i, list.items[i].x, list.items[i].y,
+                                 unsigned(list.items[i].flags));
+        } else if constexpr (std::is_same_v<T, fw::LineRecord>) {
+            std::fprintf(f, "  group kind %d lines %d\n", owner.kind, list.count);
+            for (int l = 0; l < list.count; ++l) {
+                const fw::LineRecord& line = list.items[l];
                 std::fprintf(f, "    line %.2f,%.2f - %.2f,%.2f value %.2f\n", line.start.x, line.start.y,
                              line.end.x, line.end.y, line.value);
             }
         }
+    };
+    for (int s = 0; s < r.sheets.count; ++s) {
+        const fw::TechSheet& sheet = r.sheets.items[s];
+        std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
+        fw::EachGeometryList(sheet, leaf);
     }
     std::fclose(f);
 }
