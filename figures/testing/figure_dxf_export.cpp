@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "dxf_writer.h"
 #include "plugin.h"

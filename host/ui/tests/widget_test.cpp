@@ -91,7 +91,7 @@ protected:
         platform::Install<platform::HelpPopup>(&help);
         services.figures["rohr.inf"] = Rohr();
         services.check = CheckRohr;
-        app = std::make_unique<CZephPlenixApp>(services, in);
+        app = std::make_unique<CZephPlenixApp>(services, state);
     }
     void TearDown() override {
         app.reset();
@@ -166,7 +166,8 @@ protected:
         QTest::keyClick(edit, key);
     }
 
-    fw::CalcInput in{};
+    host::CalcState state;
+    fw::CalcInput& in = state.input;
     uitest::FakeServices services{in};
     uitest::RecordingPrompts prompts;
     platform::ScriptedFileChooser chooser;
@@ -256,7 +257,7 @@ TEST_F(Frame, ShutdownStoresTheEditedValuesForTheNextStart) {
     EXPECT_EQ(in.parameters, nullptr) << "tables freed";
 
     app.reset();
-    app = std::make_unique<CZephPlenixApp>(services, in);
+    app = std::make_unique<CZephPlenixApp>(services, state);
     Start();
     EXPECT_EQ(in.parameters[kDiameter].value, 80);
     EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kDiameter)), "80.000");
@@ -483,7 +484,8 @@ TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
             qobject_cast<QDialog*>(w)->reject();
         }
     });
-    ChoosePartsForDatabase(nullptr);
+    Start();
+    ChoosePartsForDatabase(state, nullptr);
     QTest::qWait(10);
     EXPECT_FALSE(opened);
 }
