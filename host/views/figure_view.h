@@ -70,8 +70,8 @@ public:
     // Shows the 3D drawing of `state` and recalculates it from the state's
     // input through the figure's plug-in, behind the wait dialog.
     void UseCalcState(host::CalcState& state);
-    // The drawing shown (none at first) and how it is recalculated (at first
-    // only the flag is cleared), when set otherwise.
+    // Or the drawing shown and its recalculation, set one by one; until then
+    // nothing is shown and a recalculation only clears the flag.
     void SetDrawing(const fw::SpaceDrawing* drawing) { drawing_ = drawing; update(); }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }
     void SetSelectionSource(SelectionSource source) { selection_ = std::move(source); }

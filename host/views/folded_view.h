@@ -35,8 +35,8 @@ public:
     // Draws the technology result of `state` and recalculates it from the
     // state's input through the figure's plug-in, behind the wait dialog.
     void UseCalcState(host::CalcState& state);
-    // The result drawn (none at first) and how it is recalculated (at first
-    // only the flags are cleared), when set otherwise.
+    // Or the result drawn and its recalculation, set one by one; until then
+    // nothing is drawn and a recalculation only clears the flags.
     void SetResult(fw::TechResult* result) { result_ = result; }
     fw::TechResult* Result() const { return result_; }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }

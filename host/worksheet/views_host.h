@@ -16,9 +16,10 @@ class ViewsWorksheetHost final : public WorksheetHost {
 public:
     using FoldedSource = std::function<views::CFoldedViewCtrl*()>;
     using FigureSource = std::function<views::CFigureViewCtrl*()>;
-    // The tree edits the development view's result, else the technology
-    // result of `state`, and the 3D drawing of `state`; the state must
-    // outlive this object.
+    // The tree edits the development view's result (the technology result
+    // of `state` where the view has none or is missing) and the 3D drawing
+    // of `state`; the state must outlive this object.
+    //
     // The views as they are now (a view destroyed later counts as missing).
     ViewsWorksheetHost(host::CalcState& state, views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure);
     // The views looked up at each use, for a tree made before the views

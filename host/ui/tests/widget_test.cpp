@@ -195,6 +195,7 @@ TEST_F(Frame, StartsWithTheFigureOfTheCommandLine) {
     EXPECT_EQ(app->listHeader->ErrorImage(), 0);
     EXPECT_EQ(frame->CurrentViewState(), kStateScheme);
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
+    EXPECT_EQ(app->foldedView->Result(), &state.techResult) << "the development view draws the application's state";
     EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 2004, 2005, 0}));
     EXPECT_TRUE(Two()->ButtonChecked(0));
     EXPECT_EQ(Two()->ButtonAction(1)->toolTip(), "Makros als 3D Figur zeigen");
