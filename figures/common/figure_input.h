@@ -96,6 +96,16 @@ int ParameterCount(const Row& row) {
     return n;
 }
 
+// Every other row: the highest position of its ParameterNames, plus one.
+// (A row with a position it does not read above those keeps its own.)
+template <typename Row>
+    requires(!RowWithNamedPositions<Row>) && requires(const Row& row) { ParameterNames(row); }
+int ParameterCount(const Row& row) {
+    int n = 0;
+    for (const NamedPosition& p : ParameterNames(row)) n = std::max(n, p.at + 1);
+    return n;
+}
+
 // The division value n of the drivers and the contour test: the Divisions
 // option, values below 2 counting as 1 (clamped in the shared place).
 int DivisionValue(const fw::CalcInput* input);

@@ -231,16 +231,6 @@ int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
 
 // ---- the rounded figures ------------------------------------------------------------
 
-int ParameterCount(const RoundedRectFigure& f) {
-    const RoundedPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc, at.t, at.tilt, at.beta, at.seam,
-                     at.faceDiagonal})
-        n = std::max(n, k + 1);
-    for (int c = 0; c < 4; ++c) n = std::max({n, at.r1[c] + 1, at.r2[c] + 1});
-    return n;
-}
-
 RoundedParams ReadParams(const RoundedRectFigure& f, const fw::CalcInput* in) {
     const RoundedPositions& at = f.at;
     RoundedParams p{};

@@ -140,8 +140,6 @@ constexpr bool TiltedFrame(const RoundedRectFigure& f) { return f.at.faceDiagona
 // A radius per corner (019212), rather than one per end.
 constexpr bool RadiusPerCorner(const RoundedRectFigure& f) { return f.at.r1[0] != f.at.r1[1]; }
 
-int ParameterCount(const RoundedRectFigure& figure);
-
 // What the builders and the check read (0 where the figure has none).
 struct RoundedParams {
     double A1, B1, A2, B2, H, xc, yc, t;
