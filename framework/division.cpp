@@ -163,6 +163,34 @@ int SideOf(const ContourVertex* polygon, int32_t n, Vec p, double near, int32_t*
     return inside ? 1 : -1;
 }
 
+// Whether point p lies strictly inside the closed polygon and farther than
+// `near` from all of its sides: SideOf(...) > 0.  A side whose box p lies
+// clear of, by more than `near` and far more than the rounding of a
+// distance at these coordinates, has a measured distance beyond `near` (the
+// nearest point of a side lies in its box, and a distance is at least
+// either of its coordinate differences), so only the sides near p are
+// measured; the crossings count every side as SideOf does.
+bool InsideClear(const ContourVertex* polygon, int32_t n, Vec p, double near) {
+    bool inside = false;
+    bool onSide = false;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
+        const Vec d = b - a;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * d.x / d.y) inside = !inside;
+        if (onSide) continue;
+        const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
+                                            std::fabs(b.x) + std::fabs(b.y));
+        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
+            p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach)
+            continue;
+        const double l2 = d.x * d.x + d.y * d.y;
+        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        if (tech::Length(p - (a + u * d)) <= near) onSide = true;
+    }
+    return !onSide && inside;
+}
+
 // Keeps of the clip's pieces only those that bound the piece: the first
 // `fromOutline` pieces (of the outline) whose middle lies inside the polygon,
 // or on it running the same way round the area; the rest (of the polygon)
@@ -190,7 +218,7 @@ void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List
                 keep = side > 0;
             }
         } else {
-            keep = SideOf(outline.items, outline.count, m, kOn, &edge) > 0;
+            keep = InsideClear(outline.items, outline.count, m, kOn);
         }
         if (keep) lines.items[kept++] = l;
     }
