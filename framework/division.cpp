@@ -10,6 +10,7 @@
 #include "lists.h"
 #include "orient.h"
 #include "plane.h"
+#include "result_codes.h"
 #include "results.h"
 #include "tech_internal.h"
 #include "technology.h"
@@ -21,10 +22,10 @@ using tech::Vec;
 int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                         ContourVertex* edge2, int32_t count2, int32_t reverse2, Point2* rowVector,
                         Point2* columnVector, double gap) {
-    if (!rowVector || !columnVector) return -1;
+    if (!rowVector || !columnVector) return kBadArgument;
     *rowVector = {0, 0};
     *columnVector = {0, 0};
-    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     const Vec a1 = tech::At(edge1[0]);
@@ -41,7 +42,7 @@ int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
         if (l > tech::kZero) row = (gap / l) * row;
         *rowVector = {row.x, row.y};
         *columnVector = {-row.y, row.x};
-        return -1;
+        return kPiecesParallel;
     }
     Point2 apex{};
     IntersectLines2D(&seam1, &seam2, &apex);
@@ -55,7 +56,7 @@ int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
         *rowVector = {v.x, v.y};
     }
     *columnVector = {0, gap};
-    return 1;
+    return kPiecesAtApex;
 }
 
 int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
@@ -66,7 +67,7 @@ int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
     if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !pieceEdge1 || !pieceCount1 ||
         !pieceEdge2 || !pieceCount2 || !*pieceEdge1 || !*pieceEdge2 || *pieceCount1 <= 0 ||
         *pieceCount2 <= 0)
-        return -1;
+        return kBadArgument;
     // The development's seam lines, as the outline holds its two edges.
     LineRecord seamA{};
     seamA.start = edge1[0];
@@ -86,7 +87,7 @@ int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
     };
     if (onDivision(j1)) AppendVertex(pieceEdge1, pieceCount1, &j1);
     if (onDivision(j2)) AppendVertex(pieceEdge2, pieceCount2, &j2);
-    return 1;
+    return kDone;
 }
 
 namespace {
@@ -292,7 +293,7 @@ void SimplifySourceOutline(List<ContourVertex>& outline, double t, char* settled
         return;
     }
     const std::vector<ContourVertex> before(outline.items, outline.items + outline.count);
-    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == 1 &&
+    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == kDone &&
                outline.count == int32_t(before.size()) &&
                std::equal(before.begin(), before.end(), outline.items, SameVertex);
 }
@@ -310,10 +311,10 @@ struct KnownOutline {
 template <typename Owner, typename Clip>
 int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
                      Owner* source, Owner* piece, double t, KnownOutline known, Clip clip) {
-    if (!e1 || !e2 || !source || !piece) return -1;
-    if (n1 <= 0 || n2 <= 0) return 1;
+    if (!e1 || !e2 || !source || !piece) return kBadArgument;
+    if (n1 <= 0 || n2 <= 0) return kDone;
     List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
-    if (!poly.items) return -1;
+    if (!poly.items) return kFailed;
     SimplifySourceOutline(source->outline, t, known.settled);
     const ClipPolygon* outline = nullptr;
     if (known.settled && *known.settled && known.prepared && source->outline.count > 0) {

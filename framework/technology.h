@@ -255,8 +255,11 @@ int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechP
 
 // ---- division into pieces ----------------------------------------------------
 
-// Spacing vectors by which a piece moves away from its neighbours: -1 when
-// the piece's seam sides are parallel, 1 when they meet at an apex.
+// Spacing vectors by which a piece moves away from its neighbours:
+// kPiecesParallel when the piece's seam sides are parallel (or an argument is
+// null or empty), kPiecesAtApex when they meet at an apex.
+inline constexpr int kPiecesParallel = -1;
+inline constexpr int kPiecesAtApex = 1;
 int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                         ContourVertex* edge2, int32_t count2, int32_t reverse2, Point2* rowVector,
                         Point2* columnVector, double gap);
