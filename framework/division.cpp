@@ -226,26 +226,88 @@ void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List
     lines.count = kept;
 }
 
-// Copies the source's outline, contours and annotation groups, cut at the
-// polygon, into the piece.
-template <typename Ops, typename Owner>
-void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
-                  const ClipPolygon* sourceOutline, bool bounding = false) {
-    List<LineRecord> lines{0, nullptr};
+// The lines a clip cuts from the source before it joins them: the
+// outline's pieces inside the polygon followed by the polygon's inside the
+// outline (the first `fromOutline` the outline's), and each contour's and
+// each group's pieces inside the polygon.  Both clips of ClipKeepingOutline
+// cut the same source at the same polygon: the first cuts the lines and
+// takes copies of them, the second takes them as they were cut.
+struct CutLines {
+    bool made = false;
+    List<LineRecord> outline{0, nullptr};
+    int32_t fromOutline = 0;
+    std::vector<List<LineRecord>> contours, groups;
+
+    CutLines() = default;
+    CutLines(const CutLines&) = delete;
+    CutLines& operator=(const CutLines&) = delete;
+    ~CutLines() {
+        ReleaseArray(outline.items);
+        for (List<LineRecord>& l : contours) ReleaseArray(l.items);
+        for (List<LineRecord>& l : groups) ReleaseArray(l.items);
+    }
+    // The lines of l for a clip: a copy of its own, or, the last time, l
+    // itself (left empty).
+    static List<LineRecord> Take(List<LineRecord>& l, bool last) {
+        if (last || l.count <= 0 || !l.items) {
+            const List<LineRecord> taken = l;
+            l = {0, nullptr};
+            return taken;
+        }
+        List<LineRecord> copy{0, nullptr};
+        copy.items = static_cast<LineRecord*>(AllocArrayUnset(l.count, sizeof(LineRecord)));
+        if (!copy.items) return copy;
+        std::memcpy(static_cast<void*>(copy.items), l.items, sizeof(LineRecord) * size_t(l.count));
+        copy.count = l.count;
+        return copy;
+    }
+};
+
+// Cuts the source's lines at the polygon into `cut`.
+template <typename Owner>
+void Cut(const List<ContourVertex>& poly, const Owner* source, const ClipPolygon* sourceOutline, CutLines& cut) {
     const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
+        List<LineRecord>& lines = cut.outline;
         at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
-        const int32_t fromOutline = lines.count;
+        cut.fromOutline = lines.count;
         if (sourceOutline)
             sourceOutline->ChainTo(poly.items, poly.count, &lines.items, &lines.count);
         else
             ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
                                &lines.items, &lines.count);
+    }
+    cut.contours.assign(size_t(std::max(source->contours.count, 0)), List<LineRecord>{0, nullptr});
+    for (int32_t i = 0; i < source->contours.count; ++i) {
+        const Contour& contour = source->contours.items[i];
+        if (contour.vertices.count <= 0) continue;
+        List<LineRecord>& lines = cut.contours[size_t(i)];
+        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
+    }
+    cut.groups.assign(size_t(std::max(source->annotationGroups.count, 0)), List<LineRecord>{0, nullptr});
+    for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
+        const AnnotationGroup& group = source->annotationGroups.items[i];
+        List<LineRecord>& lines = cut.groups[size_t(i)];
+        if (group.lines.count > 0)
+            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
+    }
+    cut.made = true;
+}
+
+// Copies the source's outline, contours and annotation groups, cut at the
+// polygon, into the piece; `cut` holds the lines once a clip has cut them,
+// and `last` says no clip will take them again.
+template <typename Ops, typename Owner>
+void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
+                  const ClipPolygon* sourceOutline, CutLines& cut, bool last, bool bounding = false) {
+    if (!cut.made) Cut(poly, source, sourceOutline, cut);
+    if (source->outline.count > 0) {
+        List<LineRecord> lines = CutLines::Take(cut.outline, last);
         // The bounding pieces are cleaned of zero lengths only: at the
         // tolerance a short side between two near ones would go.
-        if (bounding) KeepBoundingPieces(lines, fromOutline, poly, source->outline);
+        if (bounding) KeepBoundingPieces(lines, cut.fromOutline, poly, source->outline);
         CleanLineRecords(&lines.items, &lines.count, bounding ? 0 : t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
@@ -253,19 +315,15 @@ void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double
     for (int32_t i = 0; i < source->contours.count; ++i) {
         const Contour& contour = source->contours.items[i];
         if (contour.vertices.count <= 0) continue;
-        lines = {0, nullptr};
-        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
-        if (lines.count <= 0) continue;
+        if (cut.contours[size_t(i)].count <= 0) continue;
+        List<LineRecord> lines = CutLines::Take(cut.contours[size_t(i)], last);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         // Joining may reallocate the piece's contours, not the source's.
         TakeKindFields(piece, added, source->contours.items[i]);
     }
     for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
-        const AnnotationGroup& group = source->annotationGroups.items[i];
-        lines = {0, nullptr};
-        if (group.lines.count > 0)
-            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
-        if (lines.count <= 0) continue;
+        if (cut.groups[size_t(i)].count <= 0) continue;
+        List<LineRecord> lines = CutLines::Take(cut.groups[size_t(i)], last);
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {
             ReleaseArray(lines.items);
@@ -395,8 +453,12 @@ int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVerte
              int32_t count2, TechPart* source, TechPart* piece, double t, KnownOutline known) {
     return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, known,
                             [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+                                CutLines cut;
                                 return ClipKeepingOutline(source, piece, [&](TechPart* into, bool bounding) {
-                                    ClipElements<PartOps>(poly, source, into, t, outline, bounding);
+                                    // The bounding clip comes second, and last; without an
+                                    // outline there is none.
+                                    const bool last = bounding || source->outline.count <= 0;
+                                    ClipElements<PartOps>(poly, source, into, t, outline, cut, last, bounding);
                                     return PartOps::Chain(into, t);
                                 });
                             });
@@ -431,6 +493,7 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
         [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
             // A second clip finds the parts' outlines simplified already.
             std::vector<char> partsSettled;
+            CutLines cut;
             return ClipKeepingOutline(source, piece, [&](TechSheet* into, bool bounding) {
                 partsSettled.assign(size_t(std::max(source->parts.count, 0)), 1);
                 for (int32_t i = source->parts.count - 1; i >= 0; --i) {
@@ -440,7 +503,8 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
                     const KnownOutline known = bounding ? KnownOutline{&partsSettled[size_t(i)], nullptr} : of(1 + i);
                     ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, known);
                 }
-                ClipElements<SheetOps>(poly, source, into, t, outline, bounding);
+                const bool last = bounding || source->outline.count <= 0;
+                ClipElements<SheetOps>(poly, source, into, t, outline, cut, last, bounding);
                 return SheetOps::Chain(into, t);
             });
         });
