@@ -282,14 +282,14 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t fl
 // would change nothing, and are prepared once for the clips of the pieces'
 // polygons at them; the pieces come out as without it.  Valid while nothing
 // else changes the source.
-class ClipPolygon;
+struct PreparedOutline;
 struct DivisionSource {
     DivisionSource() = default;
     ~DivisionSource();
     DivisionSource(const DivisionSource&) = delete;
     DivisionSource& operator=(const DivisionSource&) = delete;
     std::vector<char> settled;
-    std::vector<ClipPolygon*> prepared;  // owned; beside settled, made once settled
+    std::vector<PreparedOutline*> prepared;  // owned; beside settled, made once settled
 };
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,

@@ -438,7 +438,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     if (rows < 1 || pieces < 1 || (rows <= 1 && pieces < 2)) return false;
     fw::TechResult* result = p.result;
     DivisionEdges d{w, {}, 0, rows, p.opt.On(kJointMarkSwitch), p.opt.Choice(kJointMarkType),
-                    p.opt.Value(kDivisionGap)};
+                    p.opt.Value(kDivisionGap), {}};
     d.form = fw::BlankPieceForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1);
     if (!w.edgeB.Empty()) {
         d.reversedB.items = static_cast<ContourVertex*>(fw::AllocArray(w.edgeB.count, sizeof(ContourVertex)));

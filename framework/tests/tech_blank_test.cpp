@@ -315,8 +315,9 @@ TEST(PieceEdges, AFramesPiecesAreTheFormsToTheBit) {
     EXPECT_EQ(PieceFrame(kPieceFormBox, nullptr, 0, boxEdge2.items, 4)
                   .Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 1, 0, 1),
               -1);
-    EXPECT_EQ(PieceFrame(7, boxEdge1.items, 3, boxEdge2.items, 4).Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 1, 0, 1),
-              -1);
+    EXPECT_EQ(
+        PieceFrame(7, boxEdge1.items, 3, boxEdge2.items, 4).Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 1, 0, 1),
+        -1);
 }
 
 }  // namespace
