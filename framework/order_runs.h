@@ -380,11 +380,46 @@ private:
         Cell below = cell, above = cell;
         (alongX ? below.x1 : below.y1) = rightBottom;
         (alongX ? above.x0 : above.y0) = leftTop;
-        const int left = Build(out, lo, mid, index, below, lowBox, tasks, levels - 1);
-        const int right = Build(out, mid, hi, index, above, highBox, tasks, levels - 1);
+        int left = -1, right = -1;
+        if (tasks && levels > 0) {
+            // The top levels' two halves side by side: the upper one into
+            // nodes and tasks of its own, added behind the lower one's, which
+            // gives the nodes and tasks of one after the other, in their order.
+            Parts upper;
+            std::vector<Task> upperTasks;
+            RunBeside([&] { left = Build(out, lo, mid, index, below, lowBox, tasks, levels - 1); },
+                      [&] { right = Build(upper, mid, hi, -1, above, highBox, &upperTasks, levels - 1); });
+            right = Append(out, upper, upperTasks, index, tasks);
+        } else {
+            left = Build(out, lo, mid, index, below, lowBox, tasks, levels - 1);
+            right = Build(out, mid, hi, index, above, highBox, tasks, levels - 1);
+        }
         out.nodes[size_t(index)].left = left;
         out.nodes[size_t(index)].right = right;
         return index;
+    }
+
+    // Adds the nodes of `part` (a subtree of `parent`, built on its own
+    // from its first node) and its tasks behind those of `out`; the index
+    // of its first node there (-1 when it has none).
+    int Append(Parts& out, const Parts& part, const std::vector<Task>& partTasks, int parent,
+               std::vector<Task>* tasks) {
+        const int offset = int(out.nodes.size());
+        for (size_t k = 0; k < part.nodes.size(); ++k) {
+            Node n = part.nodes[k];
+            if (n.left >= 0) n.left += offset;
+            if (n.right >= 0) n.right += offset;
+            if (n.hi - n.lo <= kLeaf)
+                for (int j = n.lo; j < n.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+            out.nodes.push_back(n);
+            out.cells.push_back(part.cells[k]);
+            out.parent.push_back(part.parent[k] < 0 ? parent : part.parent[k] + offset);
+        }
+        for (Task t : partTasks) {
+            t.parent = t.parent < 0 ? parent : t.parent + offset;
+            tasks->push_back(t);
+        }
+        return part.nodes.empty() ? -1 : offset;
     }
 
     // Room for a run's working state.

@@ -329,8 +329,22 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     };
     auto test = [&](const Pt& q) { return known ? known->Of(q, measure) : measure(q); };
     // The pieces kept, appended to the list at the end (the list grows into
-    // its room, so clipping many pieces into one list stays linear).
-    std::vector<Piece> kept;
+    // its room, so clipping many pieces into one list stays linear): the
+    // first few on the stack (a piece mostly keeps one or two), more in a
+    // list of their own.
+    constexpr int kFew = 8;
+    Piece few[kFew];
+    std::vector<Piece> more;
+    int kept = 0;
+    auto keepPiece = [&](const Piece& p) {
+        if (kept < kFew) {
+            few[kept] = p;
+        } else {
+            if (kept == kFew) more.assign(few, few + kFew);
+            more.push_back(p);
+        }
+        ++kept;
+    };
     for (int k = 0; k <= c; ++k) {
         const Pt a = k == 0 ? S::First(*piece) : crossings[k - 1];
         const Pt b = k == c ? S::Last(*piece) : crossings[k];
@@ -342,13 +356,13 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
             keep = test(mid) == 1;
         else
             keep = test(a) != -1 && test(b) != -1 && test(mid) != -1;
-        if (keep) kept.push_back(S::Make(*piece, a, b));
+        if (keep) keepPiece(S::Make(*piece, a, b));
     }
     if (crossings && !slabs) ReleaseArray(crossings);
-    if (kept.empty()) return kDone;
+    if (kept == 0) return kDone;
     if (!*list || *listCount < 0) *listCount = 0;
-    return detail::OpenSlots(*list, *listCount, *listCount, kept.data(), int32_t(kept.size())) ? kDone
-                                                                                               : kFailed;
+    return detail::OpenSlots(*list, *listCount, *listCount, kept <= kFew ? few : more.data(), int32_t(kept)) ? kDone
+                                                                                                           : kFailed;
 }
 
 // The box of a closed polygon widened far beyond the tolerances of the
@@ -390,8 +404,9 @@ int ClipChainWith(const typename S::Pt* polygon, int polygonCount, const Polygon
     if (polygonCount <= 0 || chainCount <= 0) return kDone;
     PointTests known;
     for (int i = 0; i + 1 < chainCount; ++i) {
-        if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
+        // Both tests only pass an edge over; the box's is the cheaper.
         if (box.Misses(XY(chain[i]), XY(chain[i + 1]))) continue;
+        if (!(Dist(chain[i], chain[i + 1]) >= 1e-6)) continue;
         const typename S::Piece piece = S::FromEdge(chain[i], chain[i + 1]);
         ClipPiece<S>(polygon, polygonCount, &piece, list, listCount, inside, slabs.Usable() ? &slabs : nullptr,
                      &known);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -293,6 +294,8 @@ struct DivisionEdges {
     bool joints;
     int jointType;
     double gap;
+    // What the piece form reads of the edges, measured once for all pieces.
+    std::optional<fw::PieceFrame> frame;
 };
 
 // Makes piece (r, k) of a row of rowPieces in `piece`, a zeroed sheet given
@@ -307,8 +310,7 @@ PieceLayout MakePiece(const Pass& p, const DivisionEdges& d, fw::TechSheet* sour
     piece->number = number;
 
     VertexList e1, e2;
-    fw::BuildBlankPieceEdgesInForm(d.form, w.edgeA.items, w.edgeA.count, 0, d.reversedB.items, d.reversedB.count,
-                                   0, &e1.items, &e1.count, &e2.items, &e2.count, r, d.rows, k, rowPieces);
+    d.frame->Build(&e1.items, &e1.count, &e2.items, &e2.count, r, d.rows, k, rowPieces);
     fw::Point2 rowV{}, colV{};
     if (fw::ComputePieceOffsets(e1.items, e1.count, 0, e2.items, e2.count, 1, &rowV, &colV, d.gap) ==
         fw::kPiecesAtApex)
@@ -436,7 +438,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     if (rows < 1 || pieces < 1 || (rows <= 1 && pieces < 2)) return false;
     fw::TechResult* result = p.result;
     DivisionEdges d{w, {}, 0, rows, p.opt.On(kJointMarkSwitch), p.opt.Choice(kJointMarkType),
-                    p.opt.Value(kDivisionGap)};
+                    p.opt.Value(kDivisionGap), {}};
     d.form = fw::BlankPieceForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1);
     if (!w.edgeB.Empty()) {
         d.reversedB.items = static_cast<ContourVertex*>(fw::AllocArray(w.edgeB.count, sizeof(ContourVertex)));
@@ -445,6 +447,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         std::copy(w.edgeB.items, w.edgeB.items + w.edgeB.count, d.reversedB.items);
         fw::ReverseVertices(d.reversedB.items, d.reversedB.count);
     }
+    d.frame.emplace(d.form, w.edgeA.items, w.edgeA.count, d.reversedB.items, d.reversedB.count);
     bool sideBySide = false;
     double nextRowX = 0;
     fw::DivisionSource known;
