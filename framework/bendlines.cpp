@@ -378,7 +378,9 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
     if (styledCount == 0) return kDone;
     if (nKept + styledCount > INT32_MAX) return kFailed;
     const int32_t nStyled = int32_t(styledCount);
-    auto* block = static_cast<LineRecord*>(AllocArrayUnset(nKept + nStyled, sizeof(LineRecord)));
+    // A zeroed block: the records are written member by member, so the
+    // bytes between their members stay zero.
+    auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
     if (!block) return kFailed;
     for (int32_t i = 0, k = 0, s = nKept; i < n; ++i) {
         const LineRecord& line = group->lines.items[i];
@@ -395,9 +397,6 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
             block[s++] = Piece(line, d - b - c, d - b, d);
         }
     }
-    // The room past the lines is zeroed, as AllocArray leaves it.
-    std::memset(static_cast<void*>(block + nKept + nStyled), 0,
-                sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - (nKept + nStyled)));
     ReleaseArray(group->lines.items);
     group->lines.items = block;
     group->lines.count = nKept + nStyled;
