@@ -352,33 +352,51 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
     const int32_t n = group->lines.items ? group->lines.count : 0;
     if (n <= 0) return kDone;
     // Each line may become up to three; the lines left as they are keep
-    // their order and the restyled ones follow.
-    tech::WorkArray<LineRecord> kept(n);
-    tech::WorkArray<LineRecord> styled(3 * int64_t(n));
-    if (!kept || !styled) return kFailed;
-    int32_t nKept = 0;
-    int32_t nStyled = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const LineRecord& line = group->lines.items[i];
-        const double d = VertexDistance(&line.start, &line.end);
-        if (d <= tech::kZero || a + b >= d) {
-            kept[nKept++] = line;
-            continue;
-        }
+    // their order and the restyled ones follow.  The lines are counted
+    // first, so that the new list is written once into a block of its
+    // exact length (no work lists of the old length and three times it).
+    const auto effectiveStyle = [&](const LineRecord& line, double& d) {
+        d = VertexDistance(&line.start, &line.end);
+        if (d <= tech::kZero || a + b >= d) return 0;
         // Too short for stubs: shortened instead.
-        const int32_t effective = 2 * c + a + b >= d ? kLineStyleLong : style;
-        if (style & kLineStyleLong || effective == kLineStyleLong)
-            styled[nStyled++] = Piece(line, a, d - b, d);
-        if (effective & kLineStyleStubs) {
-            styled[nStyled++] = Piece(line, a, a + c, d);
-            styled[nStyled++] = Piece(line, d - b - c, d - b, d);
-        }
+        return 2 * c + a + b >= d ? int32_t(kLineStyleLong) : style;
+    };
+    const auto pieceCount = [&](int32_t effective) {
+        return int32_t((style & kLineStyleLong || effective == kLineStyleLong) ? 1 : 0) +
+               ((effective & kLineStyleStubs) ? 2 : 0);
+    };
+    int32_t nKept = 0;
+    int64_t styledCount = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        double d = 0.0;
+        const int32_t effective = effectiveStyle(group->lines.items[i], d);
+        if (effective == 0)
+            ++nKept;
+        else
+            styledCount += pieceCount(effective);
     }
-    if (nStyled == 0) return kDone;
+    if (styledCount == 0) return kDone;
+    if (nKept + styledCount > INT32_MAX) return kFailed;
+    const int32_t nStyled = int32_t(styledCount);
+    // A zeroed block: the records are written member by member, so the
+    // bytes between their members stay zero.
     auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
     if (!block) return kFailed;
-    for (int32_t i = 0; i < nKept; ++i) block[i] = kept[i];
-    for (int32_t i = 0; i < nStyled; ++i) block[nKept + i] = styled[i];
+    for (int32_t i = 0, k = 0, s = nKept; i < n; ++i) {
+        const LineRecord& line = group->lines.items[i];
+        double d = 0.0;
+        const int32_t effective = effectiveStyle(line, d);
+        if (effective == 0) {
+            block[k++] = line;
+            continue;
+        }
+        if (style & kLineStyleLong || effective == kLineStyleLong)
+            block[s++] = Piece(line, a, d - b, d);
+        if (effective & kLineStyleStubs) {
+            block[s++] = Piece(line, a, a + c, d);
+            block[s++] = Piece(line, d - b - c, d - b, d);
+        }
+    }
     ReleaseArray(group->lines.items);
     group->lines.items = block;
     group->lines.count = nKept + nStyled;

@@ -439,20 +439,46 @@ int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const Po
         };
         std::vector<Part> parts = PartsInOrder(lineCount, kLeastLines, 0, [&](int64_t begin, int64_t end) {
             EdgeSlabs<ContourVertex> own = slabs;
+            // Room for a piece of every line of the range (most keep at most
+            // one), so that the range's list does not grow by copies.
             Part part;
+            part.items = static_cast<LineRecord*>(AllocArrayUnset(end - begin, sizeof(LineRecord)));
             for (auto i = int(begin); i < int(end); ++i) {
                 if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
                 ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], &part.items, &part.count, true, &own);
             }
             return part;
         });
-        for (Part& part : parts) {
-            if (part.count > 0) {
-                if (!*list || *listCount < 0) *listCount = 0;
-                detail::OpenSlots(*list, *listCount, *listCount, part.items, part.count);
-            }
-            ReleaseArray(part.items);
+        // The lists are joined into one block of the joined length, each
+        // released as soon as it is copied.
+        int64_t added = 0;
+        for (const Part& part : parts) added += part.count;
+        const int64_t held = *list && *listCount > 0 ? *listCount : 0;
+        LineRecord* block = added > 0 && held + added <= INT32_MAX
+                                ? static_cast<LineRecord*>(AllocArrayUnset(held + added, sizeof(LineRecord)))
+                                : nullptr;
+        if (added > 0 && !block) {
+            for (Part& part : parts) ReleaseArray(part.items);
+            return kFailed;
         }
+        if (block) {
+            if (held > 0) std::memcpy(static_cast<void*>(block), *list, sizeof(LineRecord) * size_t(held));
+            int64_t at = held;
+            for (Part& part : parts) {
+                if (part.count > 0)
+                    std::memcpy(static_cast<void*>(block + at), part.items, sizeof(LineRecord) * size_t(part.count));
+                at += part.count;
+                ReleaseArray(part.items);
+                part.items = nullptr;
+            }
+            // The room past the lines is zeroed, as AllocArray leaves it.
+            std::memset(static_cast<void*>(block + at), 0,
+                        sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - at));
+            if (*list) ReleaseArray(*list);
+            *list = block;
+            *listCount = int(at);
+        }
+        for (Part& part : parts) ReleaseArray(part.items);
         return kDone;
     }
     for (int i = 0; i < lineCount; ++i) {
