@@ -29,6 +29,8 @@ constexpr int32_t kSpaceOrderFrom = 2048;
 // read or copy them: below some ten thousand a pass costs less than
 // handing it out.
 constexpr int64_t kCopiedPerRange = 16384;
+// Groups of branch planes bounded per thread at the least.
+constexpr int64_t kGroupsPerRange = 32;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // IsPointInsideConvexSurface for many points against one surface, with the
@@ -49,8 +51,16 @@ public:
                                   t.a.z / 3 + t.b.z / 3 + t.c.z / 3};
             planes_.push_back({centroid, TriangleNormal(t)});
         }
+        // The groups and tiers' groups of a long surface are bounded side by
+        // side, each on its own.
+        struct Job {
+            Group* out;
+            int32_t first, count;
+        };
+        std::vector<Job> jobs;
+        groups_.resize(size_t((n + kGroupSize - 1) / kGroupSize));
         for (int32_t first = 0; first < n; first += kGroupSize)
-            groups_.push_back(MakeGroup(first, std::min(kGroupSize, n - first)));
+            jobs.push_back({&groups_[size_t(first / kGroupSize)], first, std::min(kGroupSize, n - first)});
         // The planes of each whole group once more, coordinate by coordinate,
         // to be tested side by side.
         byCoordinate_.resize(size_t(n / kGroupSize) * 6 * kGroupSize);
@@ -63,11 +73,17 @@ public:
         }
         // Groups of 2, 4, ... neighbouring groups, while there are several:
         // a box far from all their planes passes them at once.
+        tiers_.reserve(3);  // kWidestTier = 8: tiers of 2, 4 and 8 groups
         for (int32_t leaves = 2; leaves <= kWidestTier && int32_t(groups_.size()) >= 4 * leaves; leaves *= 2) {
             std::vector<Group>& tier = tiers_.emplace_back();
-            for (int32_t first = 0; first < n; first += leaves * kGroupSize)
-                tier.push_back(MakeGroup(first, std::min(leaves * kGroupSize, n - first)));
+            const int32_t size = leaves * kGroupSize;
+            tier.resize(size_t((n + size - 1) / size));
+            for (int32_t first = 0; first < n; first += size)
+                jobs.push_back({&tier[size_t(first / size)], first, std::min(size, n - first)});
         }
+        ForRanges(int64_t(jobs.size()), kGroupsPerRange, [&](int64_t begin, int64_t end) {
+            for (auto j = size_t(begin); j < size_t(end); ++j) *jobs[j].out = MakeGroup(jobs[j].first, jobs[j].count);
+        });
     }
 
     // What one run of tests learns on the way, for the speed of the next
