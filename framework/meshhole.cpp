@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -495,9 +496,13 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
             detail::Grow(box, part.lo);
             detail::Grow(box, part.hi);
         });
-        size_t held = 0;
-        for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
-        finite.resize(held);
+        if (std::find(runFinite.begin(), runFinite.end(), 0) == runFinite.end()) {
+            std::iota(finite.begin(), finite.end(), 0);  // every run finite: all of them, in order
+        } else {
+            size_t held = 0;
+            for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
+            finite.resize(held);
+        }
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
         const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite, box) : finite;
