@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -397,7 +398,7 @@ private:
 };
 
 // The box of points[order[0]] .. points[order[count - 1]].
-detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int32_t count) {
+detail::Box3 BoxOf(const Point3* points, const int32_t* order, int32_t count) {
     detail::Box3 box{points[size_t(order[0])], points[size_t(order[0])]};
     for (int32_t i = 1; i < count; ++i) detail::Grow(box, points[size_t(order[i])]);
     return box;
@@ -415,7 +416,7 @@ constexpr std::array<uint32_t, kCells> kSpread = [] {
 // The indices of the points in the order of a Z curve over a grid of kCells
 // cells a side on their box `whole` (in the given order within a cell), so that
 // neighbours in the order lie near each other in space.
-std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which,
+std::vector<int32_t> SpaceOrder(const Point3* points, const std::vector<int32_t>& which,
                                 const detail::Box3& whole) {
     if (which.empty()) return {};
     const auto n = int64_t(which.size());
@@ -454,7 +455,8 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
     try {
         const ConvexTest branch(*otherMesh);
         const Triangle* items = mesh->triangles.items;
-        std::vector<Point3> centroids(size_t(std::max(n, 0)));
+        // Every centroid is written before it is read.
+        const std::unique_ptr<Point3[]> centroids(new Point3[size_t(std::max(n, 0))]);
         // A triangle goes when its centroid lies on the branch side and
         // behind every plane of the branch.  The centroids are taken in runs
         // of near ones: a run whose box lies clearly in front of a plane of
@@ -465,8 +467,8 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         // list with a centroid off the finite numbers is taken as it stands,
         // whole, as the single runs of the list were before.
         constexpr int32_t kRun = 32, kPart = 8;
-        std::vector<char> inside(centroids.size(), 0);
-        std::vector<int32_t> finite(centroids.size()), listed;
+        std::vector<char> inside(size_t(std::max(n, 0)), 0);
+        std::vector<int32_t> finite(size_t(std::max(n, 0))), listed;
         const int64_t runs = (int64_t(n) + kRun - 1) / kRun;
         std::vector<char> runFinite(static_cast<size_t>(runs));
         // The box of the finite runs' centroids, each range's and then
@@ -505,7 +507,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         }
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
-        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite, box) : finite;
+        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids.get(), finite, box) : finite;
         // Parts narrow the groups only where there are many.
         const int32_t parted = branch.Many() ? kPart : kRun;
         const auto test = [&](const std::vector<int32_t>& order, bool asListed, int64_t begin, int64_t end) {
@@ -518,7 +520,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 // The boxes of the parts, and the run's around them.
                 detail::Box3 parts[kRun / kPart];
                 for (int32_t part = 0; part < count; part += step)
-                    parts[part / step] = BoxOf(centroids, run + part, std::min(count, part + step) - part);
+                    parts[part / step] = BoxOf(centroids.get(), run + part, std::min(count, part + step) - part);
                 detail::Box3 box = parts[0];
                 for (int32_t part = step; part < count; part += step) {
                     const detail::Box3& b = parts[part / step];
