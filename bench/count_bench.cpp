@@ -7,7 +7,8 @@
 // counter "ratio" is the time over the time of the count before it: a step
 // that grows linearly shows about 2 per doubling, a quadratic one 4;
 // "peak_MB" is how far the process's resident memory rose above what it held
-// before the run.  Above a figure's own bound of a count (its rows of
+// before the run, "<step>_peak_MB" how far it rose within each step (what the
+// steps before it left held included).  Above a figure's own bound of a count (its rows of
 // pieces, middle segments, divisions or gores) the calculation stays at that
 // bound, and the ratio is about 1.  Each run starts from memory fresh from
 // the system.  Beside the figures, the cut-edge thinning alone on one run
@@ -131,14 +132,21 @@ bool& DxfDigestWanted() {
     return wanted;
 }
 
-StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest) {
+// The resident memory's peak (kB) within each step of a run, each over
+// what was resident when the run began.
+using StepPeaks = std::array<long, kStepCount>;
+
+StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb, StepPeaks& peaks) {
     StepSeconds s{};
     auto t = std::chrono::steady_clock::now();
     auto lap = [&](int step) {
         const auto now = std::chrono::steady_clock::now();
         s[size_t(step)] = std::chrono::duration<double>(now - t).count();
         s[kStepCount] += s[size_t(step)];
-        t = now;
+        // The peak is read and started again outside the step's time.
+        peaks[size_t(step)] = std::max(peaks[size_t(step)], MemoryKb("VmHWM:") - residentKb);
+        ResetPeakMemory();
+        t = std::chrono::steady_clock::now();
     };
     holds = f.Ex().check(f.Input());
     lap(0);
@@ -179,6 +187,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
     int holds = 0;
     uint32_t digest = 0;
     long peakKb = 0;
+    StepPeaks peaks{};
     for (auto _ : state) {
         // Every run takes its memory fresh from the system, as the first
         // calculation after a start does: otherwise a count whose results fit
@@ -190,9 +199,9 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
         ResetPeakMemory();
         const long residentKb = MemoryKb("VmRSS:");
         state.ResumeTiming();
-        const StepSeconds s = Run(*f, holds, digest);
+        const StepSeconds s = Run(*f, holds, digest, residentKb, peaks);
         state.PauseTiming();
-        peakKb = std::max(peakKb, MemoryKb("VmHWM:") - residentKb);
+        peakKb = std::max(peakKb, *std::max_element(peaks.begin(), peaks.end()));
         state.ResumeTiming();
         for (size_t i = 0; i < sum.size(); ++i) sum[i] += s[i];
         ++runs;
@@ -211,6 +220,8 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
                 state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / earlier[size_t(i)];
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
+    for (int i = 0; i < kStepCount; ++i)
+        state.counters[std::string(kSteps[i]) + "_peak_MB"] = double(peaks[size_t(i)]) / 1024.0;
     state.counters["holds"] = holds;
     if (DxfDigestWanted()) state.counters["dxf_digest"] = double(digest);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "calc_sequence.h"
 #include "description_file.h"
 #include "dxf_writer.h"

@@ -2,7 +2,9 @@
 // two edges of a development, or of one piece of that blank cut into rows
 // and pieces.
 #include <algorithm>
+#include <memory>
 #include <numbers>
+#include <optional>
 
 #include "plane.h"
 #include "result_codes.h"
@@ -254,9 +256,10 @@ int SectorBlank(const Edges& e, const Outputs& o, double side, double margin1, d
 
 // ---- the piece forms ---------------------------------------------------------
 
-int BoxPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
-             int32_t columnCount) {
-    const Box b = BoundingBox(e);
+// The piece forms in two steps: what a form reads of the edges alone (the
+// same for every piece of a division), then each piece from that.
+int BoxPieceOf(const Box& b, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+               int32_t columnCount) {
     if (!AllocOutputs(o, 3, 3)) return kFailed;
     const double dy = (b.ymax - b.ymin) / rowCount;
     const double dx = (b.xmax - b.xmin) / columnCount;
@@ -269,9 +272,13 @@ int BoxPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, in
     return kDone;
 }
 
-int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
-                 int32_t columnCount) {
-    const SeamFrame f(e);
+int BoxPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+             int32_t columnCount) {
+    return BoxPieceOf(BoundingBox(e), o, row, rowCount, column, columnCount);
+}
+
+int AlignedPieceOf(const SeamFrame& f, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+                   int32_t columnCount) {
     if (!AllocOutputs(o, 3, 3)) return kFailed;
     const double u0 = f.umin - kPieceWidening;
     const double du = (f.umax + kPieceWidening - u0) / rowCount;
@@ -284,6 +291,11 @@ int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount
     StraightSide(*o.out1, f.ToPlane(uLow, wHigh), f.ToPlane(uLow, wLow));
     StraightSide(*o.out2, f.ToPlane(uHigh, wLow), f.ToPlane(uHigh, wHigh));
     return kDone;
+}
+
+int AlignedPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+                 int32_t columnCount) {
+    return AlignedPieceOf(SeamFrame(e), o, row, rowCount, column, columnCount);
 }
 
 // The least distance from c to a side of either edge: a long straight side
@@ -303,42 +315,65 @@ double NearestSideRadius(const Edges& e, Vec c) {
     return r;
 }
 
-int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
-                int32_t columnCount) {
+// What a sector piece reads of the edges: the apex of the seams (none when
+// they do not meet), the radii of the vertices about it and, when asked
+// for, of the nearest side, the first vertices, the sweep and the arcs'
+// point count.
+struct SectorMeasure {
+    bool apex = false;
+    Vec c{}, first1{}, first2{};
+    double rmin = 0, rmax = 0, nearest = 0, sweep = 0;
+    bool outer1 = false;
+    int32_t n = 0;
+};
+
+SectorMeasure MeasureSector(const Edges& e, bool nearest) {
+    SectorMeasure m;
     const Segment s1 = Seam1(e);
     const Segment s2 = Seam2(e);
     Point2 apex{};
-    if (IntersectLines2D(&s1, &s2, &apex) < 0) return kBadArgument;
-    const Vec c{apex.x, apex.y};
-    double rmin = 0, rmax = 0;
-    RadiusRange(e, c, &rmin, &rmax);
+    if (IntersectLines2D(&s1, &s2, &apex) < 0) return m;
+    m.apex = true;
+    m.c = {apex.x, apex.y};
+    RadiusRange(e, m.c, &m.rmin, &m.rmax);
+    if (nearest) m.nearest = NearestSideRadius(e, m.c);
+    m.first1 = tech::At(e.edge1[0]);
+    m.first2 = tech::At(e.edge2[0]);
+    m.sweep = Sweep(s1, s2, Middle(e));
+    m.outer1 = tech::Length(m.first1 - m.c) > tech::Length(m.first2 - m.c);
+    m.n = ArcPointCount(std::max(e.count1, e.count2));
+    return m;
+}
+
+// `m` holds the nearest side's radius when row is 0.
+int SectorPieceOf(const SectorMeasure& m, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+                  int32_t columnCount) {
+    if (!m.apex) return kBadArgument;
+    const Vec c = m.c;
     // Rings reach 1 beyond their share inward and outward, so that
     // neighbouring rings overlap by 2.
-    const double d = ((rmax + 0.1) - (rmin - 0.1)) / rowCount;
-    double ri = (rmin - 0.1) + row * d - 1;
+    const double d = ((m.rmax + 0.1) - (m.rmin - 0.1)) / rowCount;
+    double ri = (m.rmin - 0.1) + row * d - 1;
     // The innermost ring reaches 1.1 inside the nearest vertex; where a
     // side of the edges passes inside it still, it reaches as far inside
     // that side.
-    if (row == 0) {
-        const double nearest = NearestSideRadius(e, c);
-        if (nearest < ri) ri = nearest - 1.1;
-    }
-    const double ro = (rmin - 0.1) + (row + 1) * d + 1;
-    const Vec first1 = tech::At(e.edge1[0]);
-    const Vec first2 = tech::At(e.edge2[0]);
-    const Vec outerStart = OnRay(c, first2, ro);
-    const Vec innerStart = OnRay(c, first1, ri);
-    const double sweep = Sweep(s1, s2, Middle(e));
-    const bool outer1 = tech::Length(first1 - c) > tech::Length(first2 - c);
-    const int32_t k = outer1 ? columnCount - 1 - column : column;
-    const double step = sweep / columnCount;
-    const double a1 = sweep - k * step;
-    const int32_t n = ArcPointCount(std::max(e.count1, e.count2));
-    if (!AllocOutputs(o, n, n)) return kFailed;
-    ContourVertex* outer = outer1 ? *o.out1 : *o.out2;
-    ContourVertex* inner = outer1 ? *o.out2 : *o.out1;
-    SectorArcs(c, outerStart, innerStart, a1, step, n, outer, inner);
+    if (row == 0 && m.nearest < ri) ri = m.nearest - 1.1;
+    const double ro = (m.rmin - 0.1) + (row + 1) * d + 1;
+    const Vec outerStart = OnRay(c, m.first2, ro);
+    const Vec innerStart = OnRay(c, m.first1, ri);
+    const int32_t k = m.outer1 ? columnCount - 1 - column : column;
+    const double step = m.sweep / columnCount;
+    const double a1 = m.sweep - k * step;
+    if (!AllocOutputs(o, m.n, m.n)) return kFailed;
+    ContourVertex* outer = m.outer1 ? *o.out1 : *o.out2;
+    ContourVertex* inner = m.outer1 ? *o.out2 : *o.out1;
+    SectorArcs(c, outerStart, innerStart, a1, step, m.n, outer, inner);
     return kDone;
+}
+
+int SectorPiece(const Edges& e, const Outputs& o, int32_t row, int32_t rowCount, int32_t column,
+                int32_t columnCount) {
+    return SectorPieceOf(MeasureSector(e, row == 0), o, row, rowCount, column, columnCount);
 }
 
 // Runs one form on checked arguments; the piece forms also check the piece
@@ -483,6 +518,45 @@ int BuildBlankPieceEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count
         case kPieceFormAligned: return AlignedPiece(e, o, row, rowCount, column, columnCount);
         case kPieceFormSector: return SectorPiece(e, o, row, rowCount, column, columnCount);
         case kPieceFormBox: return BoxPiece(e, o, row, rowCount, column, columnCount);
+        default: return kBadArgument;
+    }
+}
+
+struct PieceFrame::Measure {
+    int32_t form = -1;
+    bool edges = false;  // the edges are there
+    Box box;
+    std::optional<SeamFrame> seams;
+    SectorMeasure sector;
+};
+
+PieceFrame::PieceFrame(int32_t form, const ContourVertex* edge1, int32_t count1, const ContourVertex* edge2,
+                       int32_t count2)
+    : m_(std::make_unique<Measure>()) {
+    m_->form = form;
+    // The forms only read the edges.
+    const Edges e{const_cast<ContourVertex*>(edge1), count1, const_cast<ContourVertex*>(edge2), count2};
+    m_->edges = e.edge1 && e.edge2 && e.count1 > 0 && e.count2 > 0;
+    if (!m_->edges) return;
+    switch (form) {
+        case kPieceFormAligned: m_->seams.emplace(e); break;
+        case kPieceFormSector: m_->sector = MeasureSector(e, true); break;
+        case kPieceFormBox: m_->box = BoundingBox(e); break;
+        default: break;
+    }
+}
+
+PieceFrame::~PieceFrame() = default;
+
+int PieceFrame::Build(ContourVertex** out1, int32_t* outCount1, ContourVertex** out2, int32_t* outCount2,
+                      int32_t row, int32_t rowCount, int32_t column, int32_t columnCount) const {
+    const Outputs o{out1, outCount1, out2, outCount2};
+    if (!m_->edges || !o.out1 || !o.count1 || !o.out2 || !o.count2 || !ValidPiece(row, rowCount, column, columnCount))
+        return kBadArgument;
+    switch (m_->form) {
+        case kPieceFormAligned: return AlignedPieceOf(*m_->seams, o, row, rowCount, column, columnCount);
+        case kPieceFormSector: return SectorPieceOf(m_->sector, o, row, rowCount, column, columnCount);
+        case kPieceFormBox: return BoxPieceOf(m_->box, o, row, rowCount, column, columnCount);
         default: return kBadArgument;
     }
 }

@@ -10,6 +10,7 @@
 #include "lists.h"
 #include "orient.h"
 #include "plane.h"
+#include "result_codes.h"
 #include "results.h"
 #include "tech_internal.h"
 #include "technology.h"
@@ -21,10 +22,10 @@ using tech::Vec;
 int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                         ContourVertex* edge2, int32_t count2, int32_t reverse2, Point2* rowVector,
                         Point2* columnVector, double gap) {
-    if (!rowVector || !columnVector) return -1;
+    if (!rowVector || !columnVector) return kBadArgument;
     *rowVector = {0, 0};
     *columnVector = {0, 0};
-    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return -1;
+    if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
     const Vec a1 = tech::At(edge1[0]);
@@ -41,7 +42,7 @@ int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
         if (l > tech::kZero) row = (gap / l) * row;
         *rowVector = {row.x, row.y};
         *columnVector = {-row.y, row.x};
-        return -1;
+        return kPiecesParallel;
     }
     Point2 apex{};
     IntersectLines2D(&seam1, &seam2, &apex);
@@ -55,7 +56,7 @@ int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
         *rowVector = {v.x, v.y};
     }
     *columnVector = {0, gap};
-    return 1;
+    return kPiecesAtApex;
 }
 
 int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
@@ -66,7 +67,7 @@ int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
     if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !pieceEdge1 || !pieceCount1 ||
         !pieceEdge2 || !pieceCount2 || !*pieceEdge1 || !*pieceEdge2 || *pieceCount1 <= 0 ||
         *pieceCount2 <= 0)
-        return -1;
+        return kBadArgument;
     // The development's seam lines, as the outline holds its two edges.
     LineRecord seamA{};
     seamA.start = edge1[0];
@@ -86,7 +87,7 @@ int FlagPieceJointPoints(const ContourVertex* edge1, int32_t count1, int32_t,
     };
     if (onDivision(j1)) AppendVertex(pieceEdge1, pieceCount1, &j1);
     if (onDivision(j2)) AppendVertex(pieceEdge2, pieceCount2, &j2);
-    return 1;
+    return kDone;
 }
 
 namespace {
@@ -163,15 +164,145 @@ int SideOf(const ContourVertex* polygon, int32_t n, Vec p, double near, int32_t*
     return inside ? 1 : -1;
 }
 
+// Whether point p lies strictly inside the closed polygon and farther than
+// `near` from all of its sides: SideOf(...) > 0.  A side whose box p lies
+// clear of, by more than `near` and far more than the rounding of a
+// distance at these coordinates, has a measured distance beyond `near` (the
+// nearest point of a side lies in its box, and a distance is at least
+// either of its coordinate differences), so only the sides near p are
+// measured; the crossings count every side as SideOf does.
+bool InsideClear(const ContourVertex* polygon, int32_t n, Vec p, double near) {
+    bool inside = false;
+    bool onSide = false;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
+        const Vec d = b - a;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * d.x / d.y) inside = !inside;
+        if (onSide) continue;
+        const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
+                                            std::fabs(b.x) + std::fabs(b.y));
+        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
+            p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach)
+            continue;
+        const double l2 = d.x * d.x + d.y * d.y;
+        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        if (tech::Length(p - (a + u * d)) <= near) onSide = true;
+    }
+    return !onSide && inside;
+}
+
+// The sides of a closed outline in slabs of height, for InsideClear: a side
+// is listed once in every slab its heights reach.  The sides a point's
+// crossing test counts span its height, so they are all in its slab; the
+// sides whose boxes may come within reach of it are all in the slabs of
+// its height widened by the greatest reach.  Not usable for an outline of
+// coordinates that are not finite.
+class OutlineSides {
+public:
+    OutlineSides(const ContourVertex* v, int32_t n) {
+        if (!v || n < 2) return;
+        double lo = v[0].y, hi = v[0].y;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return;
+            lo = std::min(lo, v[i].y);
+            hi = std::max(hi, v[i].y);
+            size_ = std::max(size_, std::fabs(v[i].x) + std::fabs(v[i].y));
+        }
+        const int32_t sides = n - 1;
+        y0_ = lo;
+        slabs_ = hi > lo ? sides : 1;
+        height_ = hi > lo ? (hi - lo) / slabs_ : 1.0;
+        first_.assign(size_t(slabs_) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int32_t> fill(first_.begin(), first_.end() - 1);
+            for (int32_t i = 0; i < sides; ++i) {
+                const int32_t a = Slab(std::min(v[i].y, v[i + 1].y)), b = Slab(std::max(v[i].y, v[i + 1].y));
+                for (int32_t k = a; k <= b; ++k) {
+                    if (pass == 0)
+                        ++first_[size_t(k) + 1];
+                    else
+                        sides_[size_t(fill[size_t(k)]++)] = i;
+                }
+            }
+            if (pass == 0) {
+                for (int32_t k = 0; k < slabs_; ++k) first_[size_t(k) + 1] += first_[size_t(k)];
+                sides_.resize(size_t(first_.back()));
+            }
+        }
+        usable_ = true;
+    }
+    bool Usable() const { return usable_; }
+    // The greatest |x| + |y| of a vertex.
+    double Size() const { return size_; }
+    // f(i) for the sides in the slab of height y.
+    template <typename F>
+    void AtHeight(double y, F f) const {
+        const int32_t k = Slab(y);
+        for (int32_t j = first_[size_t(k)]; j < first_[size_t(k) + 1]; ++j) f(sides_[size_t(j)]);
+    }
+    // f(i) for the sides in the slabs from height lo to hi (a side may come
+    // more than once).
+    template <typename F>
+    void Between(double lo, double hi, F f) const {
+        for (int32_t k = Slab(lo), b = Slab(hi); k <= b; ++k)
+            for (int32_t j = first_[size_t(k)]; j < first_[size_t(k) + 1]; ++j) f(sides_[size_t(j)]);
+    }
+
+private:
+    int32_t Slab(double y) const {
+        const double k = std::floor((y - y0_) / height_);
+        return k < 0 ? 0 : (k >= slabs_ - 1 ? slabs_ - 1 : int32_t(k));
+    }
+    bool usable_ = false;
+    double y0_ = 0, height_ = 1, size_ = 0;
+    int32_t slabs_ = 1;
+    std::vector<int32_t> first_, sides_;
+};
+
+// InsideClear over the sides of `sides` (made from the same polygon) near
+// p's height: the same answer, as the sides left out neither cross p's
+// height nor come within reach of it.
+bool InsideClear(const ContourVertex* polygon, int32_t n, Vec p, double near, const OutlineSides* sides) {
+    if (!sides || !sides->Usable() || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return InsideClear(polygon, n, p, near);
+    bool inside = false;
+    sides->AtHeight(p.y, [&](int32_t i) {
+        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
+        const Vec d = b - a;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * d.x / d.y) inside = !inside;
+    });
+    if (!inside) return false;
+    // The reach of every side, at most.
+    const double most = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + 2 * sides->Size());
+    bool onSide = false;
+    sides->Between(p.y - most, p.y + most, [&](int32_t i) {
+        if (onSide) return;
+        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
+        const Vec d = b - a;
+        const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
+                                            std::fabs(b.x) + std::fabs(b.y));
+        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
+            p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach)
+            return;
+        const double l2 = d.x * d.x + d.y * d.y;
+        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        if (tech::Length(p - (a + u * d)) <= near) onSide = true;
+    });
+    return !onSide;
+}
+
 // Keeps of the clip's pieces only those that bound the piece: the first
 // `fromOutline` pieces (of the outline) whose middle lies inside the polygon,
 // or on it running the same way round the area; the rest (of the polygon)
 // whose middle lies strictly inside the outline.  The clip keeps every piece
 // within its boundary reach of the other figure: short spurs of the outline
 // just outside a cut line, and the sides the outline and the polygon share
-// twice; either leaves the piece's cut open.
+// twice; either leaves the piece's cut open.  `sides`, when given, are the
+// outline's by height.
 void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List<ContourVertex>& poly,
-                        const List<ContourVertex>& outline) {
+                        const List<ContourVertex>& outline, const OutlineSides* sides) {
     constexpr double kOn = 1e-6;
     const double turn = SignedArea(outline.items, outline.count, 0) < 0 ? -1 : 1;
     int32_t kept = 0;
@@ -190,33 +321,96 @@ void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List
                 keep = side > 0;
             }
         } else {
-            keep = SideOf(outline.items, outline.count, m, kOn, &edge) > 0;
+            keep = InsideClear(outline.items, outline.count, m, kOn, sides);
         }
         if (keep) lines.items[kept++] = l;
     }
     lines.count = kept;
 }
 
-// Copies the source's outline, contours and annotation groups, cut at the
-// polygon, into the piece.
-template <typename Ops, typename Owner>
-void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
-                  const ClipPolygon* sourceOutline, bool bounding = false) {
-    List<LineRecord> lines{0, nullptr};
+// The lines a clip cuts from the source before it joins them: the
+// outline's pieces inside the polygon followed by the polygon's inside the
+// outline (the first `fromOutline` the outline's), and each contour's and
+// each group's pieces inside the polygon.  Both clips of ClipKeepingOutline
+// cut the same source at the same polygon: the first cuts the lines and
+// takes copies of them, the second takes them as they were cut.
+struct CutLines {
+    bool made = false;
+    List<LineRecord> outline{0, nullptr};
+    int32_t fromOutline = 0;
+    std::vector<List<LineRecord>> contours, groups;
+
+    CutLines() = default;
+    CutLines(const CutLines&) = delete;
+    CutLines& operator=(const CutLines&) = delete;
+    ~CutLines() {
+        ReleaseArray(outline.items);
+        for (List<LineRecord>& l : contours) ReleaseArray(l.items);
+        for (List<LineRecord>& l : groups) ReleaseArray(l.items);
+    }
+    // The lines of l for a clip: a copy of its own, or, the last time, l
+    // itself (left empty).
+    static List<LineRecord> Take(List<LineRecord>& l, bool last) {
+        if (last || l.count <= 0 || !l.items) {
+            const List<LineRecord> taken = l;
+            l = {0, nullptr};
+            return taken;
+        }
+        List<LineRecord> copy{0, nullptr};
+        copy.items = static_cast<LineRecord*>(AllocArrayUnset(l.count, sizeof(LineRecord)));
+        if (!copy.items) return copy;
+        std::memcpy(static_cast<void*>(copy.items), l.items, sizeof(LineRecord) * size_t(l.count));
+        copy.count = l.count;
+        return copy;
+    }
+};
+
+// Cuts the source's lines at the polygon into `cut`.
+template <typename Owner>
+void Cut(const List<ContourVertex>& poly, const Owner* source, const ClipPolygon* sourceOutline, CutLines& cut) {
     const ClipPolygon at(poly.items, poly.count);
     if (source->outline.count > 0) {
         // The outline's pieces inside the polygon and the polygon's pieces
         // inside the outline make the piece's outline.
+        List<LineRecord>& lines = cut.outline;
         at.ChainTo(source->outline.items, source->outline.count, &lines.items, &lines.count);
-        const int32_t fromOutline = lines.count;
+        cut.fromOutline = lines.count;
         if (sourceOutline)
             sourceOutline->ChainTo(poly.items, poly.count, &lines.items, &lines.count);
         else
             ClipChainToPolygon(source->outline.items, source->outline.count, 0, poly.items, poly.count,
                                &lines.items, &lines.count);
+    }
+    cut.contours.assign(size_t(std::max(source->contours.count, 0)), List<LineRecord>{0, nullptr});
+    for (int32_t i = 0; i < source->contours.count; ++i) {
+        const Contour& contour = source->contours.items[i];
+        if (contour.vertices.count <= 0) continue;
+        List<LineRecord>& lines = cut.contours[size_t(i)];
+        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
+    }
+    cut.groups.assign(size_t(std::max(source->annotationGroups.count, 0)), List<LineRecord>{0, nullptr});
+    for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
+        const AnnotationGroup& group = source->annotationGroups.items[i];
+        List<LineRecord>& lines = cut.groups[size_t(i)];
+        if (group.lines.count > 0)
+            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
+    }
+    cut.made = true;
+}
+
+// Copies the source's outline, contours and annotation groups, cut at the
+// polygon, into the piece; `cut` holds the lines once a clip has cut them,
+// and `last` says no clip will take them again.
+template <typename Ops, typename Owner>
+void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double t,
+                  const ClipPolygon* sourceOutline, const OutlineSides* sides, CutLines& cut, bool last,
+                  bool bounding = false) {
+    if (!cut.made) Cut(poly, source, sourceOutline, cut);
+    if (source->outline.count > 0) {
+        List<LineRecord> lines = CutLines::Take(cut.outline, last);
         // The bounding pieces are cleaned of zero lengths only: at the
         // tolerance a short side between two near ones would go.
-        if (bounding) KeepBoundingPieces(lines, fromOutline, poly, source->outline);
+        if (bounding) KeepBoundingPieces(lines, cut.fromOutline, poly, source->outline, sides);
         CleanLineRecords(&lines.items, &lines.count, bounding ? 0 : t / 2);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         TakeKindFields(piece, added, *source);
@@ -224,19 +418,15 @@ void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double
     for (int32_t i = 0; i < source->contours.count; ++i) {
         const Contour& contour = source->contours.items[i];
         if (contour.vertices.count <= 0) continue;
-        lines = {0, nullptr};
-        at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
-        if (lines.count <= 0) continue;
+        if (cut.contours[size_t(i)].count <= 0) continue;
+        List<LineRecord> lines = CutLines::Take(cut.contours[size_t(i)], last);
         const int32_t added = Ops::Join(&lines.items, &lines.count, piece, t);
         // Joining may reallocate the piece's contours, not the source's.
         TakeKindFields(piece, added, source->contours.items[i]);
     }
     for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
-        const AnnotationGroup& group = source->annotationGroups.items[i];
-        lines = {0, nullptr};
-        if (group.lines.count > 0)
-            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
-        if (lines.count <= 0) continue;
+        if (cut.groups[size_t(i)].count <= 0) continue;
+        List<LineRecord> lines = CutLines::Take(cut.groups[size_t(i)], last);
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {
             ReleaseArray(lines.items);
@@ -264,36 +454,50 @@ void SimplifySourceOutline(List<ContourVertex>& outline, double t, char* settled
         return;
     }
     const std::vector<ContourVertex> before(outline.items, outline.items + outline.count);
-    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == 1 &&
+    *settled = SimplifyContour(&outline.items, &outline.count, 0, t / 2) == kDone &&
                outline.count == int32_t(before.size()) &&
                std::equal(before.begin(), before.end(), outline.items, SameVertex);
 }
+
+}  // namespace
+
+// A settled outline prepared for the clips of many pieces.
+struct PreparedOutline {
+    PreparedOutline(const ContourVertex* v, int32_t n) : clip(v, n), sides(v, n) {}
+    ClipPolygon clip;
+    OutlineSides sides;
+};
+
+namespace {
 
 // What a piece's clip knows of one outline of the source: whether it has
 // settled, and its prepared form once it has.
 struct KnownOutline {
     char* settled = nullptr;
-    ClipPolygon** prepared = nullptr;
+    PreparedOutline** prepared = nullptr;
 };
 
 // Builds the piece polygon, simplifies it and the source's outline with t/2
-// and hands them to `clip` with the outline's prepared form (null while it
-// is not settled); -1 for null edges or a failed allocation.
+// and hands them to `clip` with the outline's prepared form and its sides by
+// height (null while it is not settled); -1 for null edges or a failed
+// allocation.
 template <typename Owner, typename Clip>
 int WithPiecePolygon(const ContourVertex* e1, int32_t n1, const ContourVertex* e2, int32_t n2,
                      Owner* source, Owner* piece, double t, KnownOutline known, Clip clip) {
-    if (!e1 || !e2 || !source || !piece) return -1;
-    if (n1 <= 0 || n2 <= 0) return 1;
+    if (!e1 || !e2 || !source || !piece) return kBadArgument;
+    if (n1 <= 0 || n2 <= 0) return kDone;
     List<ContourVertex> poly = PiecePolygon(e1, n1, e2, n2);
-    if (!poly.items) return -1;
+    if (!poly.items) return kFailed;
     SimplifySourceOutline(source->outline, t, known.settled);
     const ClipPolygon* outline = nullptr;
+    const OutlineSides* sides = nullptr;
     if (known.settled && *known.settled && known.prepared && source->outline.count > 0) {
-        if (!*known.prepared) *known.prepared = new ClipPolygon(source->outline.items, source->outline.count);
-        outline = *known.prepared;
+        if (!*known.prepared) *known.prepared = new PreparedOutline(source->outline.items, source->outline.count);
+        outline = &(*known.prepared)->clip;
+        sides = &(*known.prepared)->sides;
     }
     SimplifyContour(&poly.items, &poly.count, 0, t / 2);
-    const int result = clip(poly, outline);
+    const int result = clip(poly, outline, sides);
     ReleaseArray(poly.items);
     return result;
 }
@@ -365,9 +569,13 @@ int ClipKeepingOutline(const Owner* source, Owner* piece, Clip clip) {
 int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVertex* pieceEdge2,
              int32_t count2, TechPart* source, TechPart* piece, double t, KnownOutline known) {
     return WithPiecePolygon(pieceEdge1, count1, pieceEdge2, count2, source, piece, t, known,
-                            [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+                            [&](List<ContourVertex>& poly, const ClipPolygon* outline, const OutlineSides* sides) {
+                                CutLines cut;
                                 return ClipKeepingOutline(source, piece, [&](TechPart* into, bool bounding) {
-                                    ClipElements<PartOps>(poly, source, into, t, outline, bounding);
+                                    // The bounding clip comes second, and last; without an
+                                    // outline there is none.
+                                    const bool last = bounding || source->outline.count <= 0;
+                                    ClipElements<PartOps>(poly, source, into, t, outline, sides, cut, last, bounding);
                                     return PartOps::Chain(into, t);
                                 });
                             });
@@ -376,7 +584,7 @@ int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVerte
 }  // namespace
 
 DivisionSource::~DivisionSource() {
-    for (ClipPolygon* p : prepared) delete p;
+    for (PreparedOutline* p : prepared) delete p;
 }
 
 int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
@@ -399,9 +607,10 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
     }
     return WithPiecePolygon(
         pieceEdge1, count1, pieceEdge2, count2, source, piece, t, of(0),
-        [&](List<ContourVertex>& poly, const ClipPolygon* outline) {
+        [&](List<ContourVertex>& poly, const ClipPolygon* outline, const OutlineSides* sides) {
             // A second clip finds the parts' outlines simplified already.
             std::vector<char> partsSettled;
+            CutLines cut;
             return ClipKeepingOutline(source, piece, [&](TechSheet* into, bool bounding) {
                 partsSettled.assign(size_t(std::max(source->parts.count, 0)), 1);
                 for (int32_t i = source->parts.count - 1; i >= 0; --i) {
@@ -411,7 +620,8 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t,
                     const KnownOutline known = bounding ? KnownOutline{&partsSettled[size_t(i)], nullptr} : of(1 + i);
                     ClipPart(pieceEdge1, count1, pieceEdge2, count2, &source->parts.items[i], part, t, known);
                 }
-                ClipElements<SheetOps>(poly, source, into, t, outline, bounding);
+                const bool last = bounding || source->outline.count <= 0;
+                ClipElements<SheetOps>(poly, source, into, t, outline, sides, cut, last, bounding);
                 return SheetOps::Chain(into, t);
             });
         });

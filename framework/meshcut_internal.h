@@ -10,7 +10,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "records.h"
@@ -127,5 +129,37 @@ private:
 int CutTriangleList(List<Triangle>* list, const List<Triangle>* cutter, double emptyPiece);
 int CutTriangleList(List<DrawingTriangle>* list, const List<DrawingTriangle>* cutter,
                     double emptyPiece);
+
+// Unbounded corners, and how far a segment test reaches past an end, per length.
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kWindow = 1e-6;  // how far a segment test reaches past an end, per length
+
+inline Box3 Unbounded() { return {{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}; }
+
+inline Box3 PointBox(const Point3& p) { return {p, p}; }
+
+inline void Grow(Box3& box, const Box3& other) {
+    Grow(box, other.lo);
+    Grow(box, other.hi);
+}
+
+// Room for the rounding of the crossing points.
+inline void Pad(Box3& box) {
+    const double m = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.lo.z),
+                               std::fabs(box.hi.x), std::fabs(box.hi.y), std::fabs(box.hi.z)});
+    const double pad = 1e-7 * (1 + m);
+    box.lo = {box.lo.x - pad, box.lo.y - pad, box.lo.z - pad};
+    box.hi = {box.hi.x + pad, box.hi.y + pad, box.hi.z + pad};
+}
+
+inline bool Meet(const Box3& a, const Box3& b) {
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y &&
+           a.lo.z <= b.hi.z && b.lo.z <= a.hi.z;
+}
+
+inline bool Bounded(const Box3& b) {
+    return std::isfinite(b.lo.x) && std::isfinite(b.lo.y) && std::isfinite(b.lo.z) &&
+           std::isfinite(b.hi.x) && std::isfinite(b.hi.y) && std::isfinite(b.hi.z);
+}
 
 }  // namespace fw::detail

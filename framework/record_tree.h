@@ -3,7 +3,8 @@
 // A record type without an Owned overload owns nothing and is copied and
 // released bytewise (points, segments, vertices, line records, triangles).
 // Free, deep copy and the whole-result walks (AllLeafLists) run over this
-// description; extents and transforms run over Geometry (below).
+// description; extents, transforms and the walks over a result's
+// coordinates (EachGeometryList) run over Geometry (below).
 #pragma once
 
 #include <algorithm>
@@ -120,6 +121,22 @@ template <class R> bool GeometryEmpty(const R& r) {
     };
     Geometry(r, visit);
     return empty;
+}
+
+// Calls leaf(owner, list, role) on every list of flat records in the
+// geometry of the record r and of the records below it, depth first in the
+// order of Geometry; `owner` is the record the list belongs to (its kind and
+// class say what the coordinates draw).
+template <class R, class Leaf> void EachGeometryList(R& r, Leaf& leaf) {
+    auto visit = [&](auto& list, GeometryRole role) {
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if constexpr (HasGeometry<T>) {
+            for (int32_t i = 0; list.items && i < list.count; ++i) EachGeometryList(list.items[i], leaf);
+        } else {
+            leaf(r, list, role);
+        }
+    };
+    Geometry(r, visit);
 }
 
 // Calls leaf(list) on every list of flat records below the record r (the

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "records.h"
@@ -91,6 +92,25 @@ int BuildBlankPieceEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count
                                ContourVertex** out1, int32_t* outCount1, ContourVertex** out2,
                                int32_t* outCount2, int32_t row, int32_t rowCount, int32_t column,
                                int32_t columnCount);
+// The pieces of one division in a form BlankPieceForm gave, from edges in
+// working order: what the form reads of the edges (their box, seam frame or
+// apex and radii) is measured once, and Build makes each piece as
+// BuildBlankPieceEdgesInForm makes it from the edges (not reversed), to the
+// bit.  It keeps nothing of the edges themselves.
+class PieceFrame {
+public:
+    PieceFrame(int32_t form, const ContourVertex* edge1, int32_t count1, const ContourVertex* edge2,
+               int32_t count2);
+    ~PieceFrame();
+    PieceFrame(const PieceFrame&) = delete;
+    PieceFrame& operator=(const PieceFrame&) = delete;
+    int Build(ContourVertex** out1, int32_t* outCount1, ContourVertex** out2, int32_t* outCount2, int32_t row,
+              int32_t rowCount, int32_t column, int32_t columnCount) const;
+
+private:
+    struct Measure;
+    std::unique_ptr<Measure> m_;
+};
 int BuildBoxPieceEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2,
                        int32_t count2, int32_t reverse2, ContourVertex** out1, int32_t* outCount1,
                        ContourVertex** out2, int32_t* outCount2, int32_t row, int32_t rowCount,
@@ -235,8 +255,11 @@ int BuildBridgedCuts(ContourVertex* chain, int32_t count, int32_t reverse, TechP
 
 // ---- division into pieces ----------------------------------------------------
 
-// Spacing vectors by which a piece moves away from its neighbours: -1 when
-// the piece's seam sides are parallel, 1 when they meet at an apex.
+// Spacing vectors by which a piece moves away from its neighbours:
+// kPiecesParallel when the piece's seam sides are parallel (or an argument is
+// null or empty), kPiecesAtApex when they meet at an apex.
+inline constexpr int kPiecesParallel = -1;
+inline constexpr int kPiecesAtApex = 1;
 int ComputePieceOffsets(ContourVertex* edge1, int32_t count1, int32_t reverse1,
                         ContourVertex* edge2, int32_t count2, int32_t reverse2, Point2* rowVector,
                         Point2* columnVector, double gap);
@@ -259,14 +282,14 @@ int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t fl
 // would change nothing, and are prepared once for the clips of the pieces'
 // polygons at them; the pieces come out as without it.  Valid while nothing
 // else changes the source.
-class ClipPolygon;
+struct PreparedOutline;
 struct DivisionSource {
     DivisionSource() = default;
     ~DivisionSource();
     DivisionSource(const DivisionSource&) = delete;
     DivisionSource& operator=(const DivisionSource&) = delete;
     std::vector<char> settled;
-    std::vector<ClipPolygon*> prepared;  // owned; beside settled, made once settled
+    std::vector<PreparedOutline*> prepared;  // owned; beside settled, made once settled
 };
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,

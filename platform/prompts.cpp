@@ -1,6 +1,6 @@
 #include "prompts.h"
 
-#include "message_box.h"
+#include "sys/message_box.h"
 #include "string_table.h"
 #include "text.h"
 

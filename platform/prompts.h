@@ -1,9 +1,11 @@
-// Message boxes of the host: the exclamation icon, a caption and a text,
-// each a string-table id (or a text made at run time).  The real backend
-// shows them through the message boxes in use (message_box.h; the program
-// installs their Qt backend, which gives each box the window it belongs to
-// as owner); tests install a backend that records what would have been
-// shown.
+// The host's own adapter over the message boxes (sys::MessageBoxes in
+// platform/sys/message_box.h, the one message-box interface): an OK box
+// with the exclamation icon, a caption and a text, each a string-table id
+// (or a text made at run time).  It lives here, with the host's other
+// services; setup asks the message boxes directly.  The real backend shows
+// the boxes through the message boxes in use (the program installs their Qt
+// backend, which gives each box the window it belongs to as owner); tests
+// install a backend that records what would have been shown.
 #pragma once
 
 #include <string>

@@ -36,18 +36,6 @@ BendView ReadView(const BendFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
-std::vector<NamedPosition> ParameterNames(const BendFigure& f) {
-    const BendPositions& a = f.at;
-    const NamedPosition all[] = {{"R", a.radius},        {"D", a.diameter},    {"D2", a.startDiameter},
-                                 {"t", a.thickness},     {"alpha", a.angle},   {"n", a.segments},
-                                 {"S", a.startLength},   {"E", a.endLength},   {"taus", a.startTilt},
-                                 {"taue", a.endTilt},    {"psis", a.startTurn}, {"psie", a.endTurn},
-                                 {"g0", a.allowance},    {"layout", a.layout}, {"gap", a.gap}};
-    return ReadPositions(all);
-}
-
-int ParameterCount(const BendFigure& f) { return ParameterCountOf(ParameterNames(f)); }
-
 BendGeometry GeometryOf(const BendView& v) {
     BendGeometry g{};
     g.startDiameter = v.startD;

@@ -44,6 +44,15 @@ struct BendPositions {
     int8_t allowance;      // joint allowance g0
     int8_t layout;         // layout flag (choice index; not 0: one sheet)
     int8_t gap;            // gap between single pieces
+
+    static constexpr auto Names() {
+        using P = BendPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::radius, "R"}, {&P::diameter, "D"}, {&P::startDiameter, "D2"}, {&P::thickness, "t"},
+             {&P::angle, "alpha"}, {&P::segments, "n"}, {&P::startLength, "S"}, {&P::endLength, "E"},
+             {&P::startTilt, "taus"}, {&P::endTilt, "taue"}, {&P::startTurn, "psis"}, {&P::endTurn, "psie"},
+             {&P::allowance, "g0"}, {&P::layout, "layout"}, {&P::gap, "gap"}});
+    }
 };
 
 // The values of a bend figure as entered (lengths in millimetres, angles in
@@ -84,10 +93,6 @@ struct BendFigure {
 
 BendView ReadView(const BendFigure& figure, const fw::CalcInput* input);
 
-// The positions the row reads, by the keys of the figure's data table, and
-// their count.
-std::vector<NamedPosition> ParameterNames(const BendFigure& figure);
-int ParameterCount(const BendFigure& figure);
 BendGeometry GeometryOf(const BendView& v);
 
 // The pieces in the order of the flat layout, and in the order of the 3D

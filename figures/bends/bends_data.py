@@ -89,10 +89,10 @@ OFFSET_VALUES = {"L0": 1000.0, "S": 200.0, "E": 200.0, "D": 200.0, "e1": 300.0, 
                  "taus": 0.0, "taue": 0.0, "psis": 0.0, "psie": 0.0}
 
 
-def offset(code):
-    plain = code == "080000"
-    tilted = code in ("080110", "080111")
-    turned = code == "080111"
+def offset(code, title, components, ends):
+    plain = components == 1
+    tilted = ends in ("tilted", "turned")
+    turned = ends == "turned"
     v = dict(OFFSET_VALUES)
     if not plain:
         v["e2"] = 100.0
@@ -168,9 +168,6 @@ def offset(code):
     if turned:
         dims.append(Dimension("psis", (0, 0, r), (-0.5 * m, 0, r + 0.4 * m), leader=True))
         dims.append(Dimension("psie", (L, H, r), (L + 1.2 * m, H + r, r), leader=True))
-    title = {"080000": "round offset", "080100": "round offset of two components",
-             "080110": "round offset of two components, tilted ends",
-             "080111": "round offset of two components, tilted and turned ends"}[code]
     return Figure(code, title, params, conditions, pipe_piece_options(BEND_MAP, True), box, dims,
                   view=(0.3, -0.5, 1.0), up=(0.0, 1.0, 0.0))
 
@@ -243,24 +240,8 @@ REDUCING_TEXTS = {
                    "Der Biegeradius muss größer als der halbe Anfangsdurchmesser sein."),
 }
 
-BEND_CONDITIONS = {
-    "070000": "diameter thickness wall l1half l2half",
-    "070100": "diameter thickness wall tau1above tau1below tau2above tau2below l1 l2 l1clear l2clear",
-    "070110": "diameter thickness wall tau1above tau1below tau2above tau2below l1 l2 endclear startclear",
-    "071000": "radius diameter thickness phi phibelow wall radiushalf",
-    "072000": "radius diameter thickness angle anglebelow segments wall radiushalf",
-    "072100": "radius diameter thickness angle anglebelow segments wall radiushalf endclear startclear",
-    "072110": "radius diameter thickness angle anglebelow segments wall radiushalf endtiltabove endtiltbelow "
-              "starttiltabove starttiltbelow endclear startclear",
-    "072111": "radius diameter thickness angle anglebelow segments wall radiushalf endtiltabove endtiltbelow "
-              "starttiltabove starttiltbelow endclear startclear",
-    "073000": "radius diameter thickness allowance angle anglebelow segments wall allowanceradius endclear "
-              "startclear",
-    "074000": "radius startdiameter diameter thickness angle anglebelow segments startwall wall reducing radiushalf",
-}
-
-# Parameters by key: (English, German, kind, default), and each figure's
-# keys by position ("-" not read).
+# Parameters by key: (English, German, kind, default); a form's own names
+# over the common ones.
 BEND_PARAMS = {
     "R": ("Bend radius", "Biegeradius", LENGTH, 300.0),
     "D": ("Outer diameter", "Außendurchmesser", LENGTH, 150.0),
@@ -295,100 +276,82 @@ REDUCING_PARAMS = {
     "D2": ("Outer diameter at the start", "Außendurchmesser am Anfang", LENGTH, 300.0),
     "n": ("Number of middle segments", "Anzahl der Mittelsegmente", INTEGER, 3),
 }
-BEND_LAYOUTS = {
-    "070000": "D t E S - layout gap",
-    "070100": "D t E S taue taus - layout gap",
-    "070110": "D t E S taue taus psie psis - layout gap",
-    "071000": "R D t alpha - layout gap",
-    "072000": "R D t alpha n - layout gap",
-    "072100": "R E S D t alpha n - layout gap",
-    "072110": "R E S D t alpha n taue taus - layout gap",
-    "072111": "R E S D t alpha n taue taus psie psis - layout gap",
-    "073000": "R E S D t alpha n g0",
-    "074000": "R D D2 t alpha n",
-}
-BEND_TITLES = {
-    "070000": "two-piece right elbow, square ends",
-    "070100": "two-piece right elbow, tilted ends",
-    "070110": "two-piece right elbow, tilted and turned ends",
-    "071000": "two-piece elbow of inclined pieces",
-    "072000": "segmented bend",
-    "072100": "segmented bend with straight lengths",
-    "072110": "segmented bend, tilted ends",
-    "072111": "segmented bend, tilted and turned ends",
-    "073000": "segmented bend with joint allowances",
-    "074000": "reducing segmented bend",
-}
-
-
 def rotate(p, a):
     return (p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a), p[2])
 
 
-def bend_dimensions(code, v):
+def bend_dimensions(form, v):
     """The box and the dimension lines of a bend at its defaults; the gap
     between the developed pieces is shown at the first joint."""
-    box, dims, joint = bend_lines(code, v)
+    box, dims, joint = form.lines(v)
     if "gap" in v:
         dims.append(Dimension("gap", joint, (joint[0] + 0.1 * v["D"], joint[1] + 0.6 * v["D"], joint[2] + 0.6 * v["D"]),
                               leader=True))
     return box, dims
 
 
-def bend_lines(code, v):
-    """The box, the dimension lines and the outer point of the first joint."""
-    if code.startswith("070"):
-        r, L1, L2 = v["D"] / 2, v["E"], v["S"]
-        m = 0.2 * max(L1, L2)
-        box = ((-r - m, -L1 - m, -r - m), (L2 + m, r + m, r + m))
-        dims = [Dimension("D", (L2, -r, 0), (L2, r, 0)),
-                Dimension("E", (-r - 0.4 * m, 0, 0), (-r - 0.4 * m, -L1, 0)),
-                Dimension("S", (0, r + 0.4 * m, 0), (L2, r + 0.4 * m, 0)),
-                Dimension("t", (0.5 * L2, 0, r), (0.5 * L2 + 0.3 * m, 0.3 * m, r + 0.5 * m), leader=True)]
-        if "taue" in v:
-            dims += [Dimension("taue", (r, -L1, 0), (r + 0.4 * m, -L1 - 0.3 * m, 0), leader=True),
-                     Dimension("taus", (L2, -r, 0), (L2 + 0.4 * m, -r - 0.3 * m, 0), leader=True)]
-        if "psie" in v:
-            dims += [Dimension("psie", (0, -L1, r), (-0.4 * m, -L1 - 0.3 * m, r), leader=True),
-                     Dimension("psis", (L2, 0, r), (L2 + 0.3 * m, 0.4 * m, r), leader=True)]
-        return box, dims, (0, 0, r)
-    if code == "071000":
-        r, R = v["D"] / 2, v["R"]
-        g = v["alpha"] * math.pi / 720
-        b = 2 * R * math.tan(g) + r * (math.tan(math.pi / 4 - g) - math.tan(g))
-        c, s = b * math.cos(g + math.pi / 4), b * math.sin(g + math.pi / 4)
-        m = 0.2 * b
-        box = ((-c - r - m, -s - m, -r - m), (s + m, c + r + m, r + m))
-        dims = [Dimension("D", (s, c - r, 0), (s, c + r, 0)),
-                Dimension("R", (0, 0, 0), (-c, -s, 0)),
-                Dimension("alpha", (0, 0, r), (0.4 * m, 0.4 * m, r + 0.5 * m), leader=True),
-                Dimension("t", (0.5 * s, 0.5 * c, r), (0.5 * s + 0.3 * m, 0.5 * c + 0.5 * m, r + 0.5 * m),
-                          leader=True)]
-        return box, dims, (0, 0, r)
-    if code == "074000":
-        # The reducing bend in the xz plane, turning about y from the start
-        # circle at (0, 0, R) in the plane x = 0.
-        R, a = v["R"], v["alpha"] * math.pi / 180
-        rs, re = v["D2"] / 2, v["D"] / 2
-        axis = [(R * math.sin(a * i / 16), 0, R * math.cos(a * i / 16)) for i in range(17)]
-        xs, zs = [p[0] for p in axis], [p[2] for p in axis]
-        m = 0.1 * R
-        box = ((min(xs) - rs - m, -rs - m, min(zs) - rs - m), (max(xs) + rs + m, rs + m, max(zs) + rs + m))
-        end = axis[-1]
-        h = a / (v["n"] + 1) / 2
-        dims = [Dimension("R", (0, 0, 0), (0, 0, R)),
-                Dimension("D2", (0, -rs, R), (0, rs, R)),
-                Dimension("D", (end[0], -re, end[2]), (end[0], re, end[2])),
-                arc_dimension("alpha", (0, 0, 0), (0, 0, 0.4 * R), (0.4 * R * math.sin(a), 0, 0.4 * R * math.cos(a))),
-                Dimension("t", (0, rs, R), (-0.4 * m, rs + 0.4 * m, R + 0.4 * m), leader=True)]
-        # The count of middle segments: out of the outside of the middle one.
-        c, s = math.sin(a / 2), math.cos(a / 2)
-        rm = (rs + re) / 2
-        dims.append(Dimension("n", ((R + rm) * c, 0, (R + rm) * s), ((R + rm + 3 * m) * c, 0, (R + rm + 3 * m) * s),
-                              leader=True))
-        return box, dims, ((R + rs) * math.sin(h), 0, (R + rs) * math.cos(h))
-    # Segmented bends: the start piece on y = R towards +x, the
-    # bend turning counter-clockwise about the origin.
+# The lines of each form: the box, the dimension lines and the outer point
+# of the first joint.
+
+def right_elbow_lines(v):
+    r, L1, L2 = v["D"] / 2, v["E"], v["S"]
+    m = 0.2 * max(L1, L2)
+    box = ((-r - m, -L1 - m, -r - m), (L2 + m, r + m, r + m))
+    dims = [Dimension("D", (L2, -r, 0), (L2, r, 0)),
+            Dimension("E", (-r - 0.4 * m, 0, 0), (-r - 0.4 * m, -L1, 0)),
+            Dimension("S", (0, r + 0.4 * m, 0), (L2, r + 0.4 * m, 0)),
+            Dimension("t", (0.5 * L2, 0, r), (0.5 * L2 + 0.3 * m, 0.3 * m, r + 0.5 * m), leader=True)]
+    if "taue" in v:
+        dims += [Dimension("taue", (r, -L1, 0), (r + 0.4 * m, -L1 - 0.3 * m, 0), leader=True),
+                 Dimension("taus", (L2, -r, 0), (L2 + 0.4 * m, -r - 0.3 * m, 0), leader=True)]
+    if "psie" in v:
+        dims += [Dimension("psie", (0, -L1, r), (-0.4 * m, -L1 - 0.3 * m, r), leader=True),
+                 Dimension("psis", (L2, 0, r), (L2 + 0.3 * m, 0.4 * m, r), leader=True)]
+    return box, dims, (0, 0, r)
+
+
+def inclined_elbow_lines(v):
+    r, R = v["D"] / 2, v["R"]
+    g = v["alpha"] * math.pi / 720
+    b = 2 * R * math.tan(g) + r * (math.tan(math.pi / 4 - g) - math.tan(g))
+    c, s = b * math.cos(g + math.pi / 4), b * math.sin(g + math.pi / 4)
+    m = 0.2 * b
+    box = ((-c - r - m, -s - m, -r - m), (s + m, c + r + m, r + m))
+    dims = [Dimension("D", (s, c - r, 0), (s, c + r, 0)),
+            Dimension("R", (0, 0, 0), (-c, -s, 0)),
+            Dimension("alpha", (0, 0, r), (0.4 * m, 0.4 * m, r + 0.5 * m), leader=True),
+            Dimension("t", (0.5 * s, 0.5 * c, r), (0.5 * s + 0.3 * m, 0.5 * c + 0.5 * m, r + 0.5 * m),
+                      leader=True)]
+    return box, dims, (0, 0, r)
+
+
+def reducing_lines(v):
+    # The reducing bend in the xz plane, turning about y from the start
+    # circle at (0, 0, R) in the plane x = 0.
+    R, a = v["R"], v["alpha"] * math.pi / 180
+    rs, re = v["D2"] / 2, v["D"] / 2
+    axis = [(R * math.sin(a * i / 16), 0, R * math.cos(a * i / 16)) for i in range(17)]
+    xs, zs = [p[0] for p in axis], [p[2] for p in axis]
+    m = 0.1 * R
+    box = ((min(xs) - rs - m, -rs - m, min(zs) - rs - m), (max(xs) + rs + m, rs + m, max(zs) + rs + m))
+    end = axis[-1]
+    h = a / (v["n"] + 1) / 2
+    dims = [Dimension("R", (0, 0, 0), (0, 0, R)),
+            Dimension("D2", (0, -rs, R), (0, rs, R)),
+            Dimension("D", (end[0], -re, end[2]), (end[0], re, end[2])),
+            arc_dimension("alpha", (0, 0, 0), (0, 0, 0.4 * R), (0.4 * R * math.sin(a), 0, 0.4 * R * math.cos(a))),
+            Dimension("t", (0, rs, R), (-0.4 * m, rs + 0.4 * m, R + 0.4 * m), leader=True)]
+    # The count of middle segments: out of the outside of the middle one.
+    c, s = math.sin(a / 2), math.cos(a / 2)
+    rm = (rs + re) / 2
+    dims.append(Dimension("n", ((R + rm) * c, 0, (R + rm) * s), ((R + rm + 3 * m) * c, 0, (R + rm + 3 * m) * s),
+                          leader=True))
+    return box, dims, ((R + rs) * math.sin(h), 0, (R + rs) * math.cos(h))
+
+
+def segmented_lines(v):
+    # The start piece on y = R towards +x, the bend turning
+    # counter-clockwise about the origin.
     R, a = v["R"], v["alpha"] * math.pi / 180
     r = max(v["D"], v.get("D2", 0.0)) / 2
     S, E = v.get("S", 0.0), v.get("E", 0.0)
@@ -428,15 +391,53 @@ def bend_lines(code, v):
     return box, dims, rotate((0, R, r), a / (v["n"] + 1) / 2)
 
 
-def bend(code):
-    table = dict(BEND_PARAMS)
-    if code.startswith("070"):
-        table.update(RIGHT_ELBOW_PARAMS)
-    if code == "071000":
-        table.update(INCLINED_ELBOW_PARAMS)
-    if code == "074000":
-        table.update(REDUCING_PARAMS)
-    keys = BEND_LAYOUTS[code].split()
+class BendForm:
+    """What the bends of one form share: their own parameter names and
+    condition texts over the common ones, the lines of their scheme and the
+    direction they are viewed from."""
+
+    def __init__(self, lines, params=None, texts=None, view=(0.3, -0.5, 1.0), up=(0.0, 1.0, 0.0)):
+        self.lines, self.view, self.up = lines, view, up
+        self.params = dict(BEND_PARAMS, **(params or {}))
+        self.texts = dict(BEND_TEXTS, **(texts or {}))
+
+
+RIGHT_ELBOW = BendForm(right_elbow_lines, RIGHT_ELBOW_PARAMS, RIGHT_ELBOW_TEXTS)
+INCLINED_ELBOW = BendForm(inclined_elbow_lines, INCLINED_ELBOW_PARAMS)
+SEGMENTED = BendForm(segmented_lines)
+REDUCING = BendForm(reducing_lines, REDUCING_PARAMS, REDUCING_TEXTS, view=(0.5, -1.0, 0.6), up=(0.0, 0.0, 1.0))
+
+# One row per bend: its code, form and title, the parameter keys by
+# position ("-" not read; with "layout" the pieces may be merged into one
+# sheet) and the condition keys in the order the check writes them.
+BENDS = [
+    ("070000", RIGHT_ELBOW, "two-piece right elbow, square ends", "D t E S - layout gap",
+     "diameter thickness wall l1half l2half"),
+    ("070100", RIGHT_ELBOW, "two-piece right elbow, tilted ends", "D t E S taue taus - layout gap",
+     "diameter thickness wall tau1above tau1below tau2above tau2below l1 l2 l1clear l2clear"),
+    ("070110", RIGHT_ELBOW, "two-piece right elbow, tilted and turned ends", "D t E S taue taus psie psis - layout gap",
+     "diameter thickness wall tau1above tau1below tau2above tau2below l1 l2 endclear startclear"),
+    ("071000", INCLINED_ELBOW, "two-piece elbow of inclined pieces", "R D t alpha - layout gap",
+     "radius diameter thickness phi phibelow wall radiushalf"),
+    ("072000", SEGMENTED, "segmented bend", "R D t alpha n - layout gap",
+     "radius diameter thickness angle anglebelow segments wall radiushalf"),
+    ("072100", SEGMENTED, "segmented bend with straight lengths", "R E S D t alpha n - layout gap",
+     "radius diameter thickness angle anglebelow segments wall radiushalf endclear startclear"),
+    ("072110", SEGMENTED, "segmented bend, tilted ends", "R E S D t alpha n taue taus - layout gap",
+     "radius diameter thickness angle anglebelow segments wall radiushalf endtiltabove endtiltbelow "
+     "starttiltabove starttiltbelow endclear startclear"),
+    ("072111", SEGMENTED, "segmented bend, tilted and turned ends", "R E S D t alpha n taue taus psie psis - layout gap",
+     "radius diameter thickness angle anglebelow segments wall radiushalf endtiltabove endtiltbelow "
+     "starttiltabove starttiltbelow endclear startclear"),
+    ("073000", SEGMENTED, "segmented bend with joint allowances", "R E S D t alpha n g0",
+     "radius diameter thickness allowance angle anglebelow segments wall allowanceradius endclear startclear"),
+    ("074000", REDUCING, "reducing segmented bend", "R D D2 t alpha n",
+     "radius startdiameter diameter thickness angle anglebelow segments startwall wall reducing radiushalf"),
+]
+
+
+def bend(code, form, title, layout, condition_keys):
+    keys = layout.split()
     fields = {}
     for at, key in enumerate(keys):
         if key == "layout":
@@ -444,25 +445,27 @@ def bend(code):
         elif key == "gap":
             fields[at] = GAP
         elif key != "-":
-            en, de, kind, default = table[key]
+            en, de, kind, default = form.params[key]
             fields[at] = Field(key, en, de, kind, default)
     params = positioned(fields, len(keys))
     v = {f.key: f.default for f in params if f.kind != "filler"}
-    texts = dict(BEND_TEXTS)
-    if code.startswith("070"):
-        texts.update(RIGHT_ELBOW_TEXTS)
-    if code == "074000":
-        texts.update(REDUCING_TEXTS)
-    conditions = [Condition(*texts[k], k) for k in BEND_CONDITIONS[code].split()]
-    box, dims = bend_dimensions(code, v)
+    conditions = [Condition(*form.texts[k], k) for k in condition_keys.split()]
+    box, dims = bend_dimensions(form, v)
     one_sheet = "layout" in keys
     options = pipe_piece_options(BEND_MAP if one_sheet else SINGLE_PIECE_MAP, one_sheet)
-    view, up = ((0.5, -1.0, 0.6), (0.0, 0.0, 1.0)) if code == "074000" else ((0.3, -0.5, 1.0), (0.0, 1.0, 0.0))
-    return Figure(code, BEND_TITLES[code], params, conditions, options, box, dims, view=view, up=up)
+    return Figure(code, title, params, conditions, options, box, dims, view=form.view, up=form.up)
 
 
-BENDS = ("070000", "070100", "070110", "071000", "072000", "072100", "072110", "072111", "073000", "074000")
+# One row per offset: its code and title, the components of its offset (1:
+# one displacement; 2: e1 and e2) and its ends ("square", "tilted",
+# "turned": tilted and turned).
+OFFSETS = [
+    ("080000", "round offset", 1, "square"),
+    ("080100", "round offset of two components", 2, "square"),
+    ("080110", "round offset of two components, tilted ends", 2, "tilted"),
+    ("080111", "round offset of two components, tilted and turned ends", 2, "turned"),
+]
 
 
 def figures():
-    return [bend(code) for code in BENDS] + [offset(code) for code in ("080000", "080100", "080110", "080111")]
+    return [bend(*row) for row in BENDS] + [offset(*row) for row in OFFSETS]

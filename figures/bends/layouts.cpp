@@ -93,19 +93,6 @@ CurveOptions ReadCurveOptions(const fw::CalcInput* in) {
     return {4 * DivisionValue(in), fw::OptionValue(in, kOptionSeamAngle), fw::OptionChoice(in, kOptionOuterSurface) == 1};
 }
 
-std::vector<NamedPosition> ReadPositions(std::span<const NamedPosition> all) {
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : all)
-        if (p.at >= 0) out.push_back(p);
-    return out;
-}
-
-int ParameterCountOf(std::span<const NamedPosition> read) {
-    int n = 0;
-    for (const NamedPosition& p : read) n = std::max(n, p.at + 1);
-    return n;
-}
-
 int MeshPieces(fw::SpaceResult* space, std::span<const PieceCurves> outer, std::span<const PieceCurves> inner,
                RimOrder order) {
     const size_t count = std::min(outer.size(), inner.size());

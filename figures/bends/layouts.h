@@ -35,11 +35,6 @@ inline constexpr double kPi = std::numbers::pi;
 inline int ParamInt(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamInt(in, at); }
 inline int ParamChoice(const fw::CalcInput* in, int8_t at) { return at < 0 ? 0 : fw::ParamChoice(in, at); }
 
-// The positions of `all` that a row reads (not -1), and the number of
-// parameter positions they span.
-std::vector<NamedPosition> ReadPositions(std::span<const NamedPosition> all);
-int ParameterCountOf(std::span<const NamedPosition> read);
-
 // The options every bend and offset curve reads.
 struct CurveOptions {
     int k;         // divisions round the circumference: 4 times the Divisions value

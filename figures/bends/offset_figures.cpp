@@ -22,18 +22,6 @@ OffsetView ReadView(const OffsetFigure& f, const fw::CalcInput* in) {
     return v;
 }
 
-std::vector<NamedPosition> ParameterNames(const OffsetFigure& f) {
-    const OffsetPositions& a = f.at;
-    const NamedPosition all[] = {{"L0", a.overall},   {"S", a.startLength}, {"E", a.endLength},
-                                 {"D", a.diameter},   {"e1", a.offset1},    {"t", a.thickness},
-                                 {"e2", a.offset2},   {"taus", a.startTilt}, {"taue", a.endTilt},
-                                 {"psis", a.startTurn}, {"psie", a.endTurn}, {"layout", a.layout},
-                                 {"gap", a.gap}};
-    return ReadPositions(all);
-}
-
-int ParameterCount(const OffsetFigure& f) { return ParameterCountOf(ParameterNames(f)); }
-
 OffsetGeometry GeometryOf(const OffsetView& v) {
     return {v.L0,
             v.S,

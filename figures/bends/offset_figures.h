@@ -34,6 +34,15 @@ struct OffsetPositions {
     int8_t endTurn;
     int8_t layout;       // layout flag (choice index; not 0: one sheet)
     int8_t gap;          // gap between single pieces
+
+    static constexpr auto Names() {
+        using P = OffsetPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::overall, "L0"}, {&P::startLength, "S"}, {&P::endLength, "E"}, {&P::diameter, "D"},
+             {&P::offset1, "e1"}, {&P::thickness, "t"}, {&P::offset2, "e2"}, {&P::startTilt, "taus"},
+             {&P::endTilt, "taue"}, {&P::startTurn, "psis"}, {&P::endTurn, "psie"}, {&P::layout, "layout"},
+             {&P::gap, "gap"}});
+    }
 };
 
 // The values as entered (millimetres, degrees) and the options read.
@@ -57,10 +66,6 @@ struct OffsetFigure {
 
 OffsetView ReadView(const OffsetFigure& figure, const fw::CalcInput* input);
 
-// The positions the row reads, by the keys of the figure's data table, and
-// their count.
-std::vector<NamedPosition> ParameterNames(const OffsetFigure& figure);
-int ParameterCount(const OffsetFigure& figure);
 OffsetGeometry GeometryOf(const OffsetView& v);
 std::vector<PieceCurves> OffsetPieces(const OffsetGeometry& g, int side, int k);
 

@@ -40,7 +40,6 @@ bool BendBranchEndsApart(const BendBranchValues& v);
 
 int CheckBendBranch(const BendBranchFigure& f, fw::CalcInput* input);
 
-constexpr int ParameterCount(const BendBranchFigure&) { return 7; }
 std::vector<NamedPosition> ParameterNames(const BendBranchFigure& f);
 
 namespace detail {

@@ -138,24 +138,4 @@ int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& 
     return RunChecks(input, PipeValuesOf(f, method, input), f.conditions);
 }
 
-std::vector<NamedPosition> ParameterNames(const PipeBranchFigure& f) {
-    const PipePositions& p = f.at;
-    const NamedPosition all[] = {
-        {"D", p.bodyDiameter}, {"tD", p.bodyWall},     {"L", p.bodyLength},   {"z", p.position},
-        {"d", p.branchDiameter}, {"td", p.branchWall}, {"beta", p.beta},      {"l", p.branchLength},
-        {"cone", p.coneAngle}, {"y", p.offset},        {"turn", p.turn},      {"tilt", p.tilt},
-        {"offsetwidth", p.holeOffset},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
-}
-
-int ParameterCount(const PipeBranchFigure& f) {
-    const PipePositions& p = f.at;
-    return PositionCount({p.bodyDiameter, p.bodyWall, p.bodyLength, p.position, p.branchDiameter, p.branchWall,
-                          p.beta, p.branchLength, p.coneAngle, p.offset, p.turn, p.tilt, p.holeOffset});
-}
-
 }  // namespace fig::branches

@@ -18,6 +18,11 @@
 
 namespace fig::branches {
 
+// The rows whose positions struct names its members (figure_input.h)
+// beside the family's own overloads.
+using fig::ParameterCount;
+using fig::ParameterNames;
+
 enum class BranchForm : int32_t {
     kCone,       // conical or cylindrical, the far end square to the axis
     kTiltedEnd,  // cylindrical, the far end tilted and turned
@@ -28,6 +33,15 @@ struct PipePositions {
     int8_t bodyDiameter, bodyWall, bodyLength, position;
     int8_t branchDiameter, branchWall, beta, branchLength, coneAngle, offset;
     int8_t turn, tilt, holeOffset;
+
+    static constexpr auto Names() {
+        using P = PipePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::bodyDiameter, "D"}, {&P::bodyWall, "tD"}, {&P::bodyLength, "L"}, {&P::position, "z"},
+             {&P::branchDiameter, "d"}, {&P::branchWall, "td"}, {&P::beta, "beta"}, {&P::branchLength, "l"},
+             {&P::coneAngle, "cone"}, {&P::offset, "y"}, {&P::turn, "turn"}, {&P::tilt, "tilt"},
+             {&P::holeOffset, "offsetwidth"}});
+    }
 };
 
 struct PipeBranchFigure;
@@ -92,9 +106,6 @@ bool BranchMeetsBody(const PipeValues& v);
 bool FarEndClearOfBody(const PipeValues& v);
 
 int CheckPipeBranch(const PipeBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const PipeBranchFigure& f);
-int ParameterCount(const PipeBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

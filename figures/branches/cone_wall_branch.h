@@ -40,7 +40,6 @@ void BuildConeWallBranchRings(const fw::CalcInput* input, int side, fw::Point3* 
 int CheckConeWallBranch(const ConeWallBranchFigure& f, const roundbodies::BranchOnBody& method,
                         fw::CalcInput* input);
 
-constexpr int ParameterCount(const ConeWallBranchFigure&) { return 9; }
 std::vector<NamedPosition> ParameterNames(const ConeWallBranchFigure& f);
 
 namespace detail {

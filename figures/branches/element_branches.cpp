@@ -88,24 +88,4 @@ int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOn
     return RunChecks(in, v, f.conditions);
 }
 
-std::vector<NamedPosition> ParameterNames(const ElementBranchFigure& f) {
-    const ElementPositions& p = f.at;
-    const NamedPosition all[] = {
-        {"D2", p.upperDiameter}, {"gamma", p.gamma}, {"tb", p.branchWall},  {"D", p.branchDiameter},
-        {"H", p.height},         {"a", p.depth},     {"beta", p.beta},      {"L", p.branchLength},
-        {"D1", p.lowerDiameter}, {"y0", p.offset},   {"e", p.upperOffset}, {"cone", p.coneAngle},
-        {"te", p.elementWall},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
-}
-
-int ParameterCount(const ElementBranchFigure& f) {
-    const ElementPositions& p = f.at;
-    return PositionCount({p.upperDiameter, p.gamma, p.branchWall, p.branchDiameter, p.height, p.depth, p.beta,
-                          p.branchLength, p.lowerDiameter, p.offset, p.upperOffset, p.coneAngle, p.elementWall});
-}
-
 }  // namespace fig::branches

@@ -27,6 +27,15 @@ namespace fig::branches {
 struct ElementPositions {
     int8_t upperDiameter, gamma, branchWall, branchDiameter, height, depth, beta, branchLength;
     int8_t lowerDiameter, offset, upperOffset, coneAngle, elementWall;
+
+    static constexpr auto Names() {
+        using P = ElementPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::upperDiameter, "D2"}, {&P::gamma, "gamma"}, {&P::branchWall, "tb"}, {&P::branchDiameter, "D"},
+             {&P::height, "H"}, {&P::depth, "a"}, {&P::beta, "beta"}, {&P::branchLength, "L"},
+             {&P::lowerDiameter, "D1"}, {&P::offset, "y0"}, {&P::upperOffset, "e"}, {&P::coneAngle, "cone"},
+             {&P::elementWall, "te"}});
+    }
 };
 
 struct ElementValues {
@@ -53,9 +62,6 @@ void BuildElementBranchRings(const ElementBranchFigure& f, const fw::CalcInput* 
 int IsOnElementBranchSide(const ElementBranchFigure& f, const fw::CalcInput* input, const fw::Point3* point);
 
 int CheckElementBranch(const ElementBranchFigure& f, const roundbodies::BranchOnBody& method, fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const ElementBranchFigure& f);
-int ParameterCount(const ElementBranchFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

@@ -111,12 +111,6 @@ double RoundDiameterOnSurface(double d, double t, int side, int fibre) {
     return fibre == 0 ? d - 2 * t : fibre == 1 ? d - t : d;
 }
 
-int ParameterCount(const ChamferedFigure& f) {
-    const ChamferedPositions& at = f.at;
-    return PositionCount({at.X1, at.Y1, at.C1, at.R1, at.D, at.X2, at.Y2, at.C2, at.R2, at.H, at.xc, at.yc, at.t,
-                          at.seam, at.fibreFirst, at.fibreSecond});
-}
-
 ChamferedParams ReadParams(const ChamferedFigure& f, const fw::CalcInput* in) {
     const ChamferedPositions& at = f.at;
     ChamferedParams p{};
@@ -230,21 +224,6 @@ Checks<ChamferedValues> Conditions(const ChamferedFigure& f) {
 
 int CheckConditions(const ChamferedFigure& f, fw::CalcInput* input) {
     return RunChecks(input, ChamferedValues{&f, ReadParams(f, input)}, Conditions(f));
-}
-
-std::vector<NamedPosition> ParameterNames(const ChamferedFigure& f) {
-    const ChamferedPositions& at = f.at;
-    const bool round = f.second == SecondEnd::kRound;
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p :
-         {NamedPosition{round ? "X" : "X1", at.X1}, NamedPosition{round ? "Y" : "Y1", at.Y1},
-          NamedPosition{round ? "c" : "C1", at.C1}, NamedPosition{round ? "r" : "R1", at.R1},
-          NamedPosition{"D", at.D}, NamedPosition{"X2", at.X2}, NamedPosition{"Y2", at.Y2},
-          NamedPosition{"C2", at.C2}, NamedPosition{"R2", at.R2}, NamedPosition{"H", at.H},
-          NamedPosition{"xc", at.xc}, NamedPosition{"yc", at.yc}, NamedPosition{"t", at.t},
-          NamedPosition{"Seam", at.seam}, NamedPosition{"F1", at.fibreFirst}, NamedPosition{"F2", at.fibreSecond}})
-        if (p.at >= 0) out.push_back(p);
-    return out;
 }
 
 }  // namespace fig::chamfered

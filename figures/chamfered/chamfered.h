@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "binding.h"
@@ -79,6 +80,15 @@ struct ChamferedPositions {
     int8_t t;               // sheet thickness
     int8_t seam;            // SeamPosition
     int8_t fibreFirst, fibreSecond;  // DevelopmentFibre of each end
+
+    // The names of two chamfered ends; a round second end renames the first's below.
+    static constexpr auto Names() {
+        using P = ChamferedPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::X1, "X1"}, {&P::Y1, "Y1"}, {&P::C1, "C1"}, {&P::R1, "R1"}, {&P::D, "D"}, {&P::X2, "X2"},
+             {&P::Y2, "Y2"}, {&P::C2, "C2"}, {&P::R2, "R2"}, {&P::H, "H"}, {&P::xc, "xc"}, {&P::yc, "yc"},
+             {&P::t, "t"}, {&P::seam, "Seam"}, {&P::fibreFirst, "F1"}, {&P::fibreSecond, "F2"}});
+    }
 };
 
 struct ChamferedFigure {
@@ -98,6 +108,13 @@ struct ChamferedFigure {
     // 100000 took 2.9 to 5.6 s and 520 to 1045 MB).
     int32_t divisionsBound;
 };
+
+// With a round second end the first end's sizes are X, Y, c and r.
+constexpr const char* RenamedPosition(const ChamferedFigure& f, const char* name) {
+    if (f.second != SecondEnd::kRound) return name;
+    const std::string_view n = name;
+    return n == "X1" ? "X" : n == "Y1" ? "Y" : n == "C1" ? "c" : n == "R1" ? "r" : name;
+}
 
 using recttrans::CornerBends;
 // Positions: X1, Y1, C1, R1, D, X2, Y2, C2, R2, H, xc, yc, t, SeamPosition,
@@ -119,9 +136,6 @@ inline constexpr ChamferedFigure k021110{"021110", SecondEnd::kChamfered, Corner
 constexpr const tech::TechnologyVariant (&PassesOf(CornerBends bends))[recttrans::kLayoutCount] {
     return bends == CornerBends::kWholeFan ? kPasses<CornerBends::kWholeFan> : kPasses<CornerBends::kArcMiddle>;
 }
-
-// Number of parameter positions of the figure (the unread ones included).
-int ParameterCount(const ChamferedFigure& figure);
 
 // ---- the parameter view ------------------------------------------------------------
 
@@ -160,9 +174,6 @@ Checks<ChamferedValues> Conditions(const ChamferedFigure& figure);
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const ChamferedFigure& figure, fw::CalcInput* input);
-
-// The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ParameterNames(const ChamferedFigure& figure);
 
 // The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const ChamferedFigure& f) {

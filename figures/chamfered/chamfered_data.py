@@ -49,13 +49,16 @@ LISTINGS = {
     "Seam": ("Seam position", "Lage der Naht", SEAM_TERMS, 0),
 }
 
-# Parameter layout of each figure, one symbol per position ("-" not read).
+# Each figure's parameter layout, one symbol per position ("-" not read),
+# and whether every arc is a fan of bend lines (the row's corner bends; by
+# default it is, and the figure reads the bend-line count) or has one line
+# at its middle.
 LAYOUTS = {
     "020000": "D H Y X t c - Seam - F1 F2",
     "020100": "D H Y X xc yc t c - Seam - F1 F2",
     "020110": "D H Y X xc yc t c r - Seam - F1 F2",
-    "021000": "X1 Y1 X2 Y2 H t C1 C2 - Seam - F1 F2",
-    "021100": "X1 Y1 X2 Y2 H xc yc t C1 C2 - Seam - F1 F2",
+    "021000": ("X1 Y1 X2 Y2 H t C1 C2 - Seam - F1 F2", {"arc_fans": False}),
+    "021100": ("X1 Y1 X2 Y2 H xc yc t C1 C2 - Seam - F1 F2", {"arc_fans": False}),
     "021110": "X1 Y1 X2 Y2 H xc yc t C1 R1 C2 R2 - Seam - F1 F2",
 }
 
@@ -218,11 +221,12 @@ def make_scheme(code, v):
 def figures():
     out = []
     for code, layout in LAYOUTS.items():
+        layout, own = layout if isinstance(layout, tuple) else (layout, {})
         params = [field(symbol, k) for k, symbol in enumerate(layout.split())]
         title = "%s, %s" % (FAMILY_TITLES[code[:3]], VARIANT_TITLES[code[3:]])
         values = {p.key: p.default for p in params}
         box, dims = make_scheme(code, values)
         # Option 55 is read where every arc is a fan of bend lines.
-        options = technology_options(bend_line_count=code != "021000" and code != "021100")
+        options = technology_options(bend_line_count=own.get("arc_fans", True))
         out.append(Figure(code, title, params, conditions(code), options, box, dims))
     return out

@@ -9,7 +9,9 @@
 // the names of its data table), Conditions(row) (its named checks, in the
 // order of its condition records) and Variant(row) (its technology pass, at
 // the default seam layout where the figure has several).  A row with
-// `conditions` and `variant` members has the last two from here.
+// `conditions` and `variant` members has the last two from here; a row
+// whose positions struct names its members has the first two from
+// figure_input.h, and every row its ParameterCount.
 //
 // Every plug-in's binding asserts that its row is in its family's
 // declaration, so the tests that walk the declarations see every figure.

@@ -138,6 +138,14 @@ def main():
         write(os.path.join(work, f.code + ".scheme"), scheme_request(f, view, lines))
         write(os.path.join(work, f.code + ".facts"), facts_file(f) + "family %s\n" % f.family)
     write(os.path.join(args.out, "PlenixParameter.de.resx"), translation_file(translations(figures)))
+    # The files of a figure no longer in the tables go, so that an
+    # incremental build does not keep its facts for the contract tests.
+    codes = {f.code for f in figures}
+    for place, endings in ((folder, (".txt", ".bmp")), (work, (".scheme", ".facts"))):
+        for name in os.listdir(place):
+            stem, ending = os.path.splitext(name)
+            if ending in endings and len(stem) == 6 and stem.isdigit() and stem not in codes:
+                os.remove(os.path.join(place, name))
 
 
 if __name__ == "__main__":

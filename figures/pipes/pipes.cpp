@@ -62,29 +62,6 @@ double PlaneHeight(double incline, double turn, double x, double y) {
 
 }  // namespace
 
-int ParameterCount(const PipeFigure& f) {
-    const PipePositions& at = f.at;
-    return PositionCount({at.length, at.sizeX, at.sizeY, at.thickness, at.radius, at.fibre, at.offsetX,
-                          at.offsetY, at.incline2, at.incline1, at.turn2, at.turn1});
-}
-
-std::vector<NamedPosition> ParameterNames(const PipeFigure& f) {
-    const PipePositions& at = f.at;
-    const bool round = f.section == Section::kRound;
-    const bool rectangle = f.section == Section::kRectFolded || f.section == Section::kRectRadius;
-    const std::vector<NamedPosition> all = {
-        {"L", at.length},        {round ? "D" : rectangle ? "X" : "A", at.sizeX},
-        {round ? "D" : rectangle ? "Y" : "B", at.sizeY},
-        {"t", at.thickness},     {"r", at.radius},     {"fib", at.fibre},   {"ex", at.offsetX},
-        {"ey", at.offsetY},      {"b2", at.incline2},  {"b1", at.incline1}, {"g2", at.turn2},
-        {"g1", at.turn1},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : all)
-        if (p.at >= 0) out.push_back(p);
-    return out;
-}
-
 void BuildPipeContours(const PipeFigure& f, const fw::CalcInput* in, int side, fw::Point3* first,
                        fw::Point3* second, int b) {
     const OutlineForm form = FormOf(f.section);

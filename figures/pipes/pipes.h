@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "bend_lines.h"
 #include "calc_input.h"
@@ -48,6 +49,16 @@ struct PipePositions {
     int8_t incline1;   // inclination b1 of the first end
     int8_t turn2;      // turn angle g2 of the second end
     int8_t turn1;      // turn angle g1 of the first end
+
+    // The names of the data table; the sizes are X and Y, renamed by the
+    // section below.
+    static constexpr auto Names() {
+        using P = PipePositions;
+        return std::to_array<PositionName<P>>({{&P::length, "L"}, {&P::sizeX, "X"}, {&P::sizeY, "Y"},
+                                               {&P::thickness, "t"}, {&P::radius, "r"}, {&P::fibre, "fib"},
+                                               {&P::offsetX, "ex"}, {&P::offsetY, "ey"}, {&P::incline2, "b2"},
+                                               {&P::incline1, "b1"}, {&P::turn2, "g2"}, {&P::turn1, "g1"}});
+    }
 };
 
 struct PipeFigure;
@@ -83,11 +94,15 @@ constexpr BendLineForm BendFormOf(Section s) {
                                                            : BendLineForm::kRectangle;
 }
 
-// Highest parameter position the figure reads, plus one.
-int ParameterCount(const PipeFigure& figure);
-
-// The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ParameterNames(const PipeFigure& figure);
+// The sizes by the section's names: D for both of the round pipe, A and B
+// of the elliptic and oblong ones, X and Y of the rectangles.
+constexpr const char* RenamedPosition(const PipeFigure& f, const char* name) {
+    const std::string_view n = name;
+    if (n != "X" && n != "Y") return name;
+    if (f.section == Section::kRound) return "D";
+    if (f.section == Section::kElliptic || f.section == Section::kOblong) return n == "X" ? "A" : "B";
+    return name;
+}
 
 void BuildPipeContours(const PipeFigure& figure, const fw::CalcInput* input, int side,
                        fw::Point3* first, fw::Point3* second, int b);

@@ -36,16 +36,19 @@ SECTION_PARAMS["003"] = SECTION_PARAMS["002"]
 FIBRE = Field("fib", "Developed fibre", "Abgewickelte Faser", LISTING, 1,
               [("inner", "innen"), ("middle", "Mitte"), ("outer", "außen")])
 
-# Parameter layout of each figure, one symbol per position ("-" not read).
-LAYOUTS = {
-    "001000": "L D t", "001100": "L D t ex", "001200": "L D t b2 b1", "001210": "L D t b2 b1 g2 g1",
-    "002000": "L Y X t - fib", "002100": "L Y X ey ex t - fib", "002200": "L Y X t b2 b1 - fib",
-    "002210": "L Y X t b2 b1 g2 g1 - fib",
-    "003000": "L Y X t r", "003100": "L Y X ey ex t r", "003200": "L Y X t r b2 b1",
-    "003210": "L Y X t r b2 b1 g2 g1",
-    "004000": "L A B t", "004100": "L A B ex ey t", "004200": "L A B t b2 b1", "004210": "L A B t b2 b1 g2 g1",
-    "005000": "L A B t", "005100": "L A B ex ey t", "005200": "L A B t b2 b1", "005210": "L A B t b2 b1 g2 g1",
-}
+# One row per figure: its code, the parameter layout, one symbol per
+# position ("-" not read), and whether option 19 turns its outline (by
+# default the round and elliptic sections do).
+PIPES = [
+    ("001000", "L D t", {"seam_angle": False}), ("001100", "L D t ex"), ("001200", "L D t b2 b1"),
+    ("001210", "L D t b2 b1 g2 g1"),
+    ("002000", "L Y X t - fib"), ("002100", "L Y X ey ex t - fib"), ("002200", "L Y X t b2 b1 - fib"),
+    ("002210", "L Y X t b2 b1 g2 g1 - fib"),
+    ("003000", "L Y X t r"), ("003100", "L Y X ey ex t r"), ("003200", "L Y X t r b2 b1"),
+    ("003210", "L Y X t r b2 b1 g2 g1"),
+    ("004000", "L A B t"), ("004100", "L A B ex ey t"), ("004200", "L A B t b2 b1"), ("004210", "L A B t b2 b1 g2 g1"),
+    ("005000", "L A B t"), ("005100", "L A B ex ey t"), ("005200", "L A B t b2 b1"), ("005210", "L A B t b2 b1 g2 g1"),
+]
 
 SECTION_TITLES = {"001": "round pipe", "002": "rectangular pipe with folded corners",
                   "003": "rectangular pipe with inner corner radius", "004": "elliptic pipe",
@@ -198,7 +201,8 @@ def make_scheme(section, variant, v):
 
 def figures():
     out = []
-    for code, layout in LAYOUTS.items():
+    for code, layout, *own in PIPES:
+        own = own[0] if own else {}
         section, variant = code[:3], code[3:]
         params = []
         for k, symbol in enumerate(layout.split()):
@@ -206,7 +210,7 @@ def figures():
         conditions = list(SIMPLE_CONDITIONS[section])
         if variant in ("200", "210"):
             conditions += ANGLE_LIMITS + [closed_formula(section) if variant == "200" else CONTOUR_TEST]
-        options = technology_options(seam_angle=section in ("001", "004") and code != "001000",
+        options = technology_options(seam_angle=own.get("seam_angle", section in ("001", "004")),
                                      bend_line_count=section != "002")
         title = "%s, %s" % (SECTION_TITLES[section], END_TITLES[variant])
         values = {p.key: p.default for p in params}

@@ -58,12 +58,6 @@ EndSizes SizesFor(const RectOblongFigure& f, const fw::CalcInput* in, int side) 
 
 }  // namespace
 
-int ParameterCount(const RectOblongFigure& f) {
-    const RectOblongPositions& at = f.at;
-    return PositionCount({at.a, at.b, at.L, at.W, at.H, at.dx, at.dy, at.t, at.r[0], at.r[1], at.r[2], at.r[3],
-                          at.alpha, at.beta, at.fibreRect, at.fibreOblong});
-}
-
 std::vector<NamedPosition> ParameterNames(const RectOblongFigure& f) {
     const RectOblongPositions& at = f.at;
     std::vector<NamedPosition> all = {

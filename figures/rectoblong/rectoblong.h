@@ -75,10 +75,6 @@ struct RectOblongFigure {
     const tech::TechnologyVariant& variant;
 };
 
-// The number of parameter positions the figure has (the unread position of
-// family 017 included).
-int ParameterCount(const RectOblongFigure& figure);
-
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const RectOblongFigure& figure);
 

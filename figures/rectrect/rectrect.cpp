@@ -130,15 +130,6 @@ struct PlacedChecks {
 
 }  // namespace
 
-int ParameterCount(const RectRectFigure& f) {
-    const RectRectPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc, at.t, at.tilt, at.beta, at.seam,
-                     at.faceDiagonal, at.fibreFirst, at.fibreSecond})
-        n = std::max(n, k + 1);
-    return n;
-}
-
 RectRectParams ReadParams(const RectRectFigure& f, const fw::CalcInput* in) {
     const RectRectPositions& at = f.at;
     RectRectParams p{};
@@ -234,35 +225,11 @@ void BuildSideQuarterSideLines(recttrans::TiltedContourBuilder build, int sheet,
     std::copy(*second + n, *second + n + 5, *second);
 }
 
-std::vector<NamedPosition> ParameterNames(const RectRectFigure& f) {
-    const RectRectPositions& at = f.at;
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p :
-         {NamedPosition{"A1", at.A1}, NamedPosition{"B1", at.B1}, NamedPosition{"A2", at.A2},
-          NamedPosition{"B2", at.B2}, NamedPosition{"H", at.H}, NamedPosition{"xc", at.xc},
-          NamedPosition{"yc", at.yc}, NamedPosition{"t", at.t}, NamedPosition{"tilt", at.tilt},
-          NamedPosition{f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
-          NamedPosition{"Seam", at.seam}, NamedPosition{"Fd", at.faceDiagonal},
-          NamedPosition{"F1", at.fibreFirst}, NamedPosition{"F2", at.fibreSecond}})
-        if (p.at >= 0) out.push_back(p);
-    return out;
-}
-
 int CheckConditions(const RectRectFigure& f, fw::CalcInput* input) {
     return RunChecks(input, RectRectValues{&f, ReadParams(f, input)}, Conditions(f));
 }
 
 // ---- the rounded figures ------------------------------------------------------------
-
-int ParameterCount(const RoundedRectFigure& f) {
-    const RoundedPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.A1, at.B1, at.A2, at.B2, at.H, at.xc, at.yc, at.t, at.tilt, at.beta, at.seam,
-                     at.faceDiagonal})
-        n = std::max(n, k + 1);
-    for (int c = 0; c < 4; ++c) n = std::max({n, at.r1[c] + 1, at.r2[c] + 1});
-    return n;
-}
 
 RoundedParams ReadParams(const RoundedRectFigure& f, const fw::CalcInput* in) {
     const RoundedPositions& at = f.at;

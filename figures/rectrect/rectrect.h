@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -46,6 +47,11 @@
 
 namespace fig::rectrect {
 
+// The rows whose positions struct names its members (figure_input.h)
+// beside the family's own overloads.
+using fig::ParameterCount;
+using fig::ParameterNames;
+
 using recttrans::SeamLayout;
 
 // Parameter positions; -1 where the figure has none.
@@ -60,6 +66,15 @@ struct RectRectPositions {
     int8_t seam;    // SeamPosition
     int8_t faceDiagonal;  // FaceDiagonal (tilted figures)
     int8_t fibreFirst, fibreSecond;  // DevelopmentFibre of each end
+
+    // The names of the data table; beta is tilt2 of the two tilts (below).
+    static constexpr auto Names() {
+        using P = RectRectPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::A1, "A1"}, {&P::B1, "B1"}, {&P::A2, "A2"}, {&P::B2, "B2"}, {&P::H, "H"}, {&P::xc, "xc"},
+             {&P::yc, "yc"}, {&P::t, "t"}, {&P::tilt, "tilt"}, {&P::beta, "turn"}, {&P::seam, "Seam"},
+             {&P::faceDiagonal, "Fd"}, {&P::fibreFirst, "F1"}, {&P::fibreSecond, "F2"}});
+    }
 };
 
 struct RectRectFigure {
@@ -67,6 +82,11 @@ struct RectRectFigure {
     Placement placement;
     RectRectPositions at;
 };
+
+// The second angle is the turn, and with two tilts the second tilt.
+constexpr const char* RenamedPosition(const RectRectFigure& f, const char* name) {
+    return f.placement == Placement::kTwoTilts && std::string_view(name) == "turn" ? "tilt2" : name;
+}
 
 // Positions: A1, B1, A2, B2, H, xc, yc, t, tilt, beta, SeamPosition,
 // FaceDiagonal, fibre of the first end, fibre of the second end.
@@ -79,9 +99,6 @@ inline constexpr RectRectFigure k022212{"022212", Placement::kTwoTilts,     {0, 
 
 // The tilted figures work in the tilted frame.
 constexpr bool TiltedFrame(const RectRectFigure& f) { return f.at.faceDiagonal >= 0; }
-
-// Number of parameter positions of the figure (the unread ones included).
-int ParameterCount(const RectRectFigure& figure);
 
 // ---- the rounded figures ------------------------------------------------------------
 
@@ -122,8 +139,6 @@ inline constexpr RoundedRectFigure k019212{
 constexpr bool TiltedFrame(const RoundedRectFigure& f) { return f.at.faceDiagonal >= 0; }
 // A radius per corner (019212), rather than one per end.
 constexpr bool RadiusPerCorner(const RoundedRectFigure& f) { return f.at.r1[0] != f.at.r1[1]; }
-
-int ParameterCount(const RoundedRectFigure& figure);
 
 // What the builders and the check read (0 where the figure has none).
 struct RoundedParams {
@@ -223,9 +238,6 @@ Checks<RectRectValues> Conditions(const RectRectFigure& figure);
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRectFigure& figure, fw::CalcInput* input);
-
-// The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ParameterNames(const RectRectFigure& figure);
 
 // ---- binding -----------------------------------------------------------------------
 

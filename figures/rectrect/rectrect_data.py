@@ -196,12 +196,15 @@ ROUNDED_SIDES = [
 ENDS_DE = {"first": "ersten", "second": "zweiten"}
 
 
-def radius_per_corner(code):
-    return code == "019212"
+def radius_per_corner(symbols):
+    """A radius per corner: the layout names each corner's radius."""
+    return "R1pp" in symbols
 
 
-def rounded_conditions(code):
-    per_corner = radius_per_corner(code)
+def rounded_conditions(symbols):
+    """The conditions by the parameters the layout has: the tilt, its turn,
+    or the second tilt (about the second end's own x axis)."""
+    per_corner = radius_per_corner(symbols)
     out = [greater_zero("height of the second end", "Die Höhe des zweiten Endes", "height")]
     for k, end in ((1, "first"), (2, "second")):
         if per_corner:
@@ -220,14 +223,14 @@ def rounded_conditions(code):
         out.append(Condition("The %s must be greater than twice the sum of %s and the sheet thickness." % (en, radius[0]),
                              "%s muss größer als die doppelte Summe %s und der Blechdicke sein." % (de, radius[1]),
                              key + "arc"))
-    if code[3:] in ("000", "100"):
+    if "tilt" not in symbols:
         return out
     out += limits(*TILT, 90)
-    if code in ("019200", "019210", "019211"):
+    if "tilt2" not in symbols:
         out.append(END_ABOVE)
-    if code == "019211":
+    if "turn" in symbols:
         out += limits("turn of the tilt", "Die Drehung der Neigung", "turn", 45)
-    if per_corner:
+    if "tilt2" in symbols:
         out += limits("second tilt of the second end", "Die zweite Neigung des zweiten Endes", "tilt2", 90)
         out.append(END_PLANE)
     return out
@@ -245,7 +248,8 @@ def rounded_field(symbol, k):
 
 
 def rounded_figure(code, layout):
-    params = [rounded_field(symbol, k) for k, symbol in enumerate(layout.split())]
+    symbols = layout.split()
+    params = [rounded_field(symbol, k) for k, symbol in enumerate(symbols)]
     values = {p.key: p.default for p in params}
     box, dims = make_scheme(code, values)
     # The radii: leaders from the corner arcs out beyond the corners.
@@ -265,10 +269,10 @@ def rounded_figure(code, layout):
     lo = tuple(min(q[i] for q in points) for i in range(3))
     hi = tuple(max(q[i] for q in points) for i in range(3))
     title = "%s, %s" % (ROUNDED_TITLE, VARIANT_TITLES[code[3:]])
-    if radius_per_corner(code):
+    if radius_per_corner(symbols):
         title += ", a radius per corner"
     options = technology_options(bend_line_count=True, shifted=False)
-    return Figure(code, title, params, rounded_conditions(code), options, (lo, hi), dims)
+    return Figure(code, title, params, rounded_conditions(symbols), options, (lo, hi), dims)
 
 
 _sharp_figures = figures

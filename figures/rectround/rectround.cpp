@@ -20,15 +20,6 @@ bool Tilted(const RectRoundFigure& f) {
 
 }  // namespace
 
-int ParameterCount(const RectRoundFigure& f) {
-    const RectRoundPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.D, at.H, at.B, at.A, at.t, at.yc, at.xc, at.alpha, at.beta, at.seam,
-                     at.fibreRect, at.fibreRound})
-        n = std::max(n, k + 1);
-    return n;
-}
-
 RectRoundParams ReadParams(const RectRoundFigure& f, const fw::CalcInput* in) {
     const RectRoundPositions& at = f.at;
     RectRoundParams p{};
@@ -110,19 +101,6 @@ Checks<RectRoundValues> Conditions(const RectRoundFigure& f) {
     if (!Tilted(f)) return kOffsetChecks;
     if (f.placement != Placement::kTwoTilts) return kTiltedChecks;
     return kTwoTiltsChecks;
-}
-
-std::vector<NamedPosition> ParameterNames(const RectRoundFigure& f) {
-    const RectRoundPositions& at = f.at;
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : {NamedPosition{"D", at.D}, NamedPosition{"H", at.H}, NamedPosition{"B", at.B},
-                                   NamedPosition{"A", at.A}, NamedPosition{"t", at.t}, NamedPosition{"yc", at.yc},
-                                   NamedPosition{"xc", at.xc}, NamedPosition{"al", at.alpha},
-                                   NamedPosition{f.placement == Placement::kTwoTilts ? "tilt2" : "turn", at.beta},
-                                   NamedPosition{"Seam", at.seam}, NamedPosition{"Fr", at.fibreRect},
-                                   NamedPosition{"Fo", at.fibreRound}})
-        if (p.at >= 0) out.push_back(p);
-    return out;
 }
 
 int CheckConditions(const RectRoundFigure& f, fw::CalcInput* input) {

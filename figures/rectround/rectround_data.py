@@ -231,7 +231,8 @@ TILTED_BASE_FRONT = Condition(
 
 def tilted_base_conditions(code):
     out = list(TILTED_BASE_SIDES)
-    if code == "015000":
+    # Shifted along the tilt only: both sides' lines in one condition.
+    if "yc" not in TILTED_BASE_LAYOUTS[code].split():
         out.append(side_line("rectangle's sides", "Seiten des Rechtecks", "sidelines"))
     else:
         out.append(side_line("rectangle's side at -y", "Seite des Rechtecks bei -y", "sideminus"))

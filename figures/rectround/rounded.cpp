@@ -15,15 +15,6 @@ double Radians(double degrees) { return degrees * kPi / 180; }
 
 }  // namespace
 
-int ParameterCount(const RoundedFigure& f) {
-    const RoundedPositions& at = f.at;
-    int n = 0;
-    for (int8_t k : {at.D, at.H, at.B, at.A, at.yc, at.xc, at.t, at.r[0], at.r[1], at.r[2], at.r[3], at.alpha,
-                     at.beta, at.seam})
-        n = std::max(n, k + 1);
-    return n;
-}
-
 RoundedParams ReadParams(const RoundedFigure& f, const fw::CalcInput* in) {
     const RoundedPositions& at = f.at;
     RoundedParams p{};

@@ -71,9 +71,6 @@ inline constexpr RoundedFigure k016212{"016212", Placement::kTwoTilts, {0, 1, 2,
 // Whether the figure has a radius of its own at each corner.
 constexpr bool FourRadii(const RoundedFigure& f) { return f.at.r[0] != f.at.r[2]; }
 
-// Number of parameter positions of the figure (the unread ones included).
-int ParameterCount(const RoundedFigure& figure);
-
 // ---- the parameter view ------------------------------------------------------------
 
 // What the builders and the check read, taken from the input by the

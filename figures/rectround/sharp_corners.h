@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "binding.h"
@@ -33,6 +34,11 @@
 #include "seams.h"
 
 namespace fig::rectround {
+
+// The rows whose positions struct names its members (figure_input.h)
+// beside the family's own overloads.
+using fig::ParameterCount;
+using fig::ParameterNames;
 
 using recttrans::SeamLayout;
 
@@ -50,6 +56,15 @@ struct RectRoundPositions {
     int8_t seam;   // SeamPosition
     int8_t fibreRect;   // DevelopmentFibre of the rectangle end
     int8_t fibreRound;  // DevelopmentFibre of the round end
+
+    // The names of the data table; beta is tilt2 of the two tilts (below).
+    static constexpr auto Names() {
+        using P = RectRoundPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::D, "D"}, {&P::H, "H"}, {&P::B, "B"}, {&P::A, "A"}, {&P::t, "t"}, {&P::yc, "yc"}, {&P::xc, "xc"},
+             {&P::alpha, "al"}, {&P::beta, "turn"}, {&P::seam, "Seam"}, {&P::fibreRect, "Fr"},
+             {&P::fibreRound, "Fo"}});
+    }
 };
 
 struct RectRoundFigure {
@@ -57,6 +72,11 @@ struct RectRoundFigure {
     Placement placement;
     RectRoundPositions at;
 };
+
+// The second angle is the turn, and with two tilts the second tilt.
+constexpr const char* RenamedPosition(const RectRoundFigure& f, const char* name) {
+    return f.placement == Placement::kTwoTilts && std::string_view(name) == "turn" ? "tilt2" : name;
+}
 
 // Positions: D, H, B, A, t, yc, xc, alpha, beta, SeamPosition, fibre of the
 // rectangle end, fibre of the round end.
@@ -66,9 +86,6 @@ inline constexpr RectRoundFigure k014200{"014200", Placement::kTilted,   {0, 1, 
 inline constexpr RectRoundFigure k014210{"014210", Placement::kTilted,   {0, 1, 2, 3, 6, 4, 5, 7, -1, 9, 11, 12}};
 inline constexpr RectRoundFigure k014211{"014211", Placement::kTurned,   {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
 inline constexpr RectRoundFigure k014212{"014212", Placement::kTwoTilts, {0, 1, 2, 3, 6, 4, 5, 7, 8, 10, 12, 13}};
-
-// Number of parameter positions of the figure (the unread ones included).
-int ParameterCount(const RectRoundFigure& figure);
 
 // ---- the parameter view ------------------------------------------------------------
 
@@ -138,9 +155,6 @@ constexpr std::array<Check<V>, 8> SizeChecks() {
 // The condition-check export: clears every ok flag, sets the flag of each
 // condition that holds, returns 1 when all hold, else 0.
 int CheckConditions(const RectRoundFigure& figure, fw::CalcInput* input);
-
-// The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ParameterNames(const RectRoundFigure& figure);
 
 // The figure's pass at the default seam layout (the Whole one).
 constexpr const tech::TechnologyVariant& Variant(const RectRoundFigure&) {

@@ -27,8 +27,6 @@ std::pair<double, double> Direction(double phi) {
 
 }  // namespace
 
-int ParameterCount(const TiltedBaseFigure& f) { return ParameterCount(Ends(f)); }
-
 RectRoundParams ReadParams(const TiltedBaseFigure& f, const fw::CalcInput* input) {
     return ReadParams(Ends(f), input);
 }

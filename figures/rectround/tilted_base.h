@@ -41,7 +41,6 @@ struct TiltedBaseFigure {
 inline constexpr TiltedBaseFigure k015000{"015000", {3, 1, 2, 0, 5, -1, 4, 6, -1, 8, 10, 11}};
 inline constexpr TiltedBaseFigure k015100{"015100", {3, 1, 2, 0, 6, 5, 4, 7, -1, 9, 11, 12}};
 
-int ParameterCount(const TiltedBaseFigure& figure);
 RectRoundParams ReadParams(const TiltedBaseFigure& figure, const fw::CalcInput* input);
 std::vector<NamedPosition> ParameterNames(const TiltedBaseFigure& figure);
 

@@ -177,35 +177,6 @@ double CorrectedConeAngle(double height, double d1, double d2, double t) {
     return best;
 }
 
-int ParameterCount(const RoundEndFigure& f) {
-    const RoundEndPositions& at = f.at;
-    return PositionCount({at.height, at.x1, at.y1, at.x2, at.y2, at.thickness, at.offsetX, at.offsetY,
-                          at.incline1, at.incline2, at.turn, at.cut1, at.cut2});
-}
-
-std::vector<NamedPosition> ParameterNames(const RoundEndFigure& f) {
-    const RoundEndPositions& at = f.at;
-    const bool round = f.shape == EndShape::kRound, oblong = f.shape == EndShape::kOblong;
-    const std::vector<NamedPosition> all = {
-        {"H", at.height},
-        {round ? "D1" : oblong ? "L" : "A1", at.x1},
-        {round ? "D1" : oblong ? "W" : "B1", at.y1},
-        {round ? "D2" : oblong ? "D" : "A2", at.x2},
-        {round ? "D2" : oblong ? "D" : "B2", at.y2},
-        {"t", at.thickness},
-        {"ex", at.offsetX},
-        {"ey", at.offsetY},
-        {at.incline2 >= 0 ? "i1" : "i", at.incline1},
-        {"i2", at.incline2},
-        {"r", at.turn},
-        {"f1", at.cut1},
-        {"f2", at.cut2},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& p : all)
-        if (p.at >= 0) out.push_back(p);
-    return out;
-}
 
 void BuildRoundEndContours(const RoundEndFigure& f, const fw::CalcInput* in, int side,
                            fw::Point3* first, fw::Point3* second, int b) {

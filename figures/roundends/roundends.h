@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "bend_lines.h"
 #include "calc_input.h"
@@ -62,6 +63,16 @@ struct RoundEndPositions {
     int8_t incline2;  // i2 about the x axis
     int8_t turn;      // r
     int8_t cut1, cut2;  // f1, f2 of the cut cone
+
+    // The names of the elliptic ends and of both inclinations, renamed by
+    // the shape and the placement below.
+    static constexpr auto Names() {
+        using P = RoundEndPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::height, "H"}, {&P::x1, "A1"}, {&P::y1, "B1"}, {&P::x2, "A2"}, {&P::y2, "B2"},
+             {&P::thickness, "t"}, {&P::offsetX, "ex"}, {&P::offsetY, "ey"}, {&P::incline1, "i1"},
+             {&P::incline2, "i2"}, {&P::turn, "r"}, {&P::cut1, "f1"}, {&P::cut2, "f2"}});
+    }
 };
 
 struct RoundEndFigure;
@@ -98,10 +109,21 @@ constexpr BendLineForm BendFormOf(const RoundEndFigure& f) {
     return f.shape == EndShape::kOblong ? BendLineForm::kOblong : BendLineForm::kRound;
 }
 
-int ParameterCount(const RoundEndFigure& figure);
-
-// The positions the figure reads, by the names of its data table.
-std::vector<NamedPosition> ParameterNames(const RoundEndFigure& figure);
+// The names of the data table: the round ends' diameters D1 and D2, the
+// oblong's L and W and its circle's D, the single inclination i.
+constexpr const char* RenamedPosition(const RoundEndFigure& f, const char* name) {
+    const std::string_view n = name;
+    if (f.shape == EndShape::kRound) {
+        if (n == "A1" || n == "B1") return "D1";
+        if (n == "A2" || n == "B2") return "D2";
+    } else if (f.shape == EndShape::kOblong) {
+        if (n == "A1") return "L";
+        if (n == "B1") return "W";
+        if (n == "A2" || n == "B2") return "D";
+    }
+    if (n == "i1" && f.at.incline2 < 0) return "i";
+    return name;
+}
 
 // The outline pair for `side`: b steps around the circle (round and elliptic
 // first ends, b + 1 points) or b divisions of each semicircle (oblong, 2b + 5

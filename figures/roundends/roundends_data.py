@@ -45,41 +45,52 @@ CIRCLE_PARAMS = {
     "r": ("Turn of the circle", "Drehung des Kreises", ANGLE, 30.0),
 }
 
-# Parameter layout of each figure, one symbol per position.
-LAYOUTS = {
-    "010000": "H D2 D1 t", "011000": "H D2 D1 t", "011100": "H D2 D1 t", "011110": "H D2 D1 ex t",
-    "011200": "D1 D2 H t i", "011210": "D1 D2 H ex ey t i", "011211": "D1 D2 H ex ey t i r",
-    "011212": "D1 D2 H ex ey t i1 i2", "120000": "H D2 D1 f2 f1 t",
-    "012000": "H A2 B2 A1 B1 t", "012100": "H A2 B2 A1 B1 ex ey t", "012200": "H A2 B2 A1 B1 t i",
-    "012210": "H A2 B2 A1 B1 ex ey t i", "012211": "H A2 B2 A1 B1 ex ey t i r",
-    "012212": "H A2 B2 A1 B1 ex ey t i1 i2",
-    "013000": "H D L W t", "013100": "H D L W ex ey t", "013200": "H D L W t i",
-    "013210": "H D L W ex ey t i", "013211": "H D L W ex ey t i r", "013212": "H D L W ex ey t i1 i2",
-}
+class RoundEnd:
+    """One figure's row: code, title, the parameter symbols by position, the
+    first end's shape ("round", "ellipse", "oblong": to a circle), the cone
+    ("placed" by the parameters of the second end, "eccentric": shifted by
+    half the difference of the diameters, "cut" by two inclined end planes),
+    the factor of the wall thickness in its wall conditions ("cos b",
+    "/cos a", "cos a") and whether option 19 turns its seam."""
 
-TITLES = {
-    "010000": "concentric round-to-round transition, wall normal to the cone",
-    "011000": "concentric round-to-round transition",
-    "011100": "eccentric round-to-round transition",
-    "011110": "round-to-round transition, second end shifted",
-    "011200": "round-to-round transition, second end inclined",
-    "011210": "round-to-round transition, second end shifted and inclined",
-    "011211": "round-to-round transition, second end shifted, inclined and turned",
-    "011212": "round-to-round transition, second end inclined about two axes",
-    "120000": "round-to-round transition cut by two inclined planes",
-    "012000": "ellipse-to-ellipse transition, parallel ends",
-    "012100": "ellipse-to-ellipse transition, second end shifted",
-    "012200": "ellipse-to-ellipse transition, second end inclined",
-    "012210": "ellipse-to-ellipse transition, second end shifted and inclined",
-    "012211": "ellipse-to-ellipse transition, second end shifted, inclined and turned",
-    "012212": "ellipse-to-ellipse transition, second end inclined about two axes",
-    "013000": "oblong-to-round transition, circle centred",
-    "013100": "oblong-to-round transition, circle shifted",
-    "013200": "oblong-to-round transition, circle inclined",
-    "013210": "oblong-to-round transition, circle shifted and inclined",
-    "013211": "oblong-to-round transition, circle shifted, inclined and turned",
-    "013212": "oblong-to-round transition, circle inclined about two axes",
-}
+    def __init__(self, code, title, layout, shape, cone="placed", wall="", seam=True):
+        self.code, self.title, self.symbols = code, title, layout.split()
+        self.shape, self.cone, self.wall, self.seam = shape, cone, wall, seam
+
+
+ROWS = [
+    RoundEnd("010000", "concentric round-to-round transition, wall normal to the cone", "H D2 D1 t", "round",
+             wall="cos b", seam=False),
+    RoundEnd("011000", "concentric round-to-round transition", "H D2 D1 t", "round", wall="/cos a", seam=False),
+    RoundEnd("011100", "eccentric round-to-round transition", "H D2 D1 t", "round", cone="eccentric"),
+    RoundEnd("011110", "round-to-round transition, second end shifted", "H D2 D1 ex t", "round"),
+    RoundEnd("011200", "round-to-round transition, second end inclined", "D1 D2 H t i", "round"),
+    RoundEnd("011210", "round-to-round transition, second end shifted and inclined", "D1 D2 H ex ey t i", "round"),
+    RoundEnd("011211", "round-to-round transition, second end shifted, inclined and turned", "D1 D2 H ex ey t i r",
+             "round"),
+    RoundEnd("011212", "round-to-round transition, second end inclined about two axes", "D1 D2 H ex ey t i1 i2",
+             "round"),
+    RoundEnd("120000", "round-to-round transition cut by two inclined planes", "H D2 D1 f2 f1 t", "round",
+             cone="cut", wall="cos a"),
+    RoundEnd("012000", "ellipse-to-ellipse transition, parallel ends", "H A2 B2 A1 B1 t", "ellipse"),
+    RoundEnd("012100", "ellipse-to-ellipse transition, second end shifted", "H A2 B2 A1 B1 ex ey t", "ellipse"),
+    RoundEnd("012200", "ellipse-to-ellipse transition, second end inclined", "H A2 B2 A1 B1 t i", "ellipse"),
+    RoundEnd("012210", "ellipse-to-ellipse transition, second end shifted and inclined", "H A2 B2 A1 B1 ex ey t i",
+             "ellipse"),
+    RoundEnd("012211", "ellipse-to-ellipse transition, second end shifted, inclined and turned",
+             "H A2 B2 A1 B1 ex ey t i r", "ellipse"),
+    RoundEnd("012212", "ellipse-to-ellipse transition, second end inclined about two axes",
+             "H A2 B2 A1 B1 ex ey t i1 i2", "ellipse"),
+    RoundEnd("013000", "oblong-to-round transition, circle centred", "H D L W t", "oblong", seam=False),
+    RoundEnd("013100", "oblong-to-round transition, circle shifted", "H D L W ex ey t", "oblong", seam=False),
+    RoundEnd("013200", "oblong-to-round transition, circle inclined", "H D L W t i", "oblong", seam=False),
+    RoundEnd("013210", "oblong-to-round transition, circle shifted and inclined", "H D L W ex ey t i", "oblong",
+             seam=False),
+    RoundEnd("013211", "oblong-to-round transition, circle shifted, inclined and turned", "H D L W ex ey t i r",
+             "oblong", seam=False),
+    RoundEnd("013212", "oblong-to-round transition, circle inclined about two axes", "H D L W ex ey t i1 i2",
+             "oblong", seam=False),
+]
 
 
 # ---- conditions ------------------------------------------------------------------------
@@ -156,44 +167,47 @@ CUTS_APART = [C("The ends must not cross on the generator at 0°.",
                 "Die Enden dürfen sich auf der Mantellinie bei 180° nicht kreuzen.", "cutsapart180")]
 
 
-def conditions(code, names):
-    family, variant = code[:3], code[3:]
+def conditions(row, names):
+    """The conditions in the order the check writes them, by the first
+    end's shape and the second end's placement: parallel (no inclination),
+    inclined (i, turned by r or not) or inclined about two axes (i1, i2)."""
+    symbols = set(row.symbols)
+    parallel, two_axes = not symbols & {"i", "i1"}, "i1" in symbols
     P = lambda s: positive(s, names)
     Wl = lambda s, f="": wall(s, names, f)
-    if family in ("010", "011") or code == "120000":
-        factor = {"010000": "cos b", "011000": "/cos a", "120000": "cos a"}.get(code, "")
-        if code == "120000":
-            return ([P("H"), P("D1"), P("D2"), P("t"), Wl("D1", factor), Wl("D2", factor),
+    twice = [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
+             limit("i2", names, False), CONTOUR_TEST]
+    if row.shape == "round":
+        if row.cone == "cut":
+            return ([P("H"), P("D1"), P("D2"), P("t"), Wl("D1", row.wall), Wl("D2", row.wall),
                      limit("f1", names, False), limit("f2", names, False), limit("f1", names, True),
                      limit("f2", names, True), CUT_STEEPNESS] + CUTS_APART)
-        if variant in ("000", "100", "110"):
-            return [P("H"), P("D1"), P("D2"), P("t"), Wl("D1", factor), Wl("D2", factor)]
+        if parallel:
+            return [P("H"), P("D1"), P("D2"), P("t"), Wl("D1", row.wall), Wl("D2", row.wall)]
         head = [P("D1"), P("D2"), P("t"), P("H"), Wl("D1"), Wl("D2")]
-        if variant == "212":
-            return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
-                           limit("i2", names, False), CONTOUR_TEST]
+        if two_axes:
+            return head + twice
         return head + [limit("i", names, True), limit("i", names, False),
                        end_above("outer diameter of the second end", "des Außendurchmessers des zweiten Endes",
                                  "second end", "Das geneigte zweite Ende")]
-    if family == "012":
+    if row.shape == "ellipse":
         head = [P("H"), P("A2"), P("B2"), P("A1"), P("B1"), P("t"), Wl("A2"), Wl("B2"), Wl("A1"), Wl("B1")]
-        if variant in ("000", "100"):
+        if parallel:
             return head
-        if variant == "212":
-            return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
-                           limit("i2", names, False), CONTOUR_TEST]
+        if two_axes:
+            return head + twice
         incl = [limit("i", names, True), limit("i", names, False),
                 end_above("outer axis A of the second end", "der äußeren Achse A des zweiten Endes",
                           "second end", "Das geneigte zweite Ende")]
-        return head + incl + (TURN_LIMITS if variant == "211" else [])
+        # The turned ellipse keeps its turn within 45 degrees.
+        return head + incl + (TURN_LIMITS if "r" in symbols else [])
     head = [P("H"), P("t"), P("L"), P("W"), P("D"), Wl("L"), Wl("W"), Wl("D"),
             C("The outer length of the oblong must be greater than its outer width.",
               "Die äußere Länge des Langrunds muss größer als seine äußere Breite sein.", "longer")]
-    if variant in ("000", "100"):
+    if parallel:
         return head
-    if variant == "212":
-        return head + [limit("i1", names, True), limit("i1", names, False), limit("i2", names, True),
-                       limit("i2", names, False), CONTOUR_TEST]
+    if two_axes:
+        return head + twice
     return head + [limit("i", names, True), limit("i", names, False),
                    end_above("outer diameter of the circle", "des Außendurchmessers des Kreises", "circle",
                              "Der geneigte Kreis")]
@@ -201,14 +215,13 @@ def conditions(code, names):
 
 # ---- scheme ----------------------------------------------------------------------------------
 
-def make_scheme(code, v):
+def make_scheme(row, v):
     """The view box at the defaults and the dimension lines of the
     parameters.  v: default values by symbol."""
-    family = code[:3]
-    if family == "012":
+    if row.shape == "ellipse":
         h1 = (v["A1"] / 2, v["B1"] / 2)
         h2 = (v["A2"] / 2, v["B2"] / 2)
-    elif family == "013":
+    elif row.shape == "oblong":
         h1 = (v["L"] / 2, v["W"] / 2)
         h2 = (v["D"] / 2, v["D"] / 2)
     else:
@@ -216,7 +229,7 @@ def make_scheme(code, v):
         h2 = (v["D2"] / 2, v["D2"] / 2)
     H = v["H"]
     d = math.pi / 180
-    ex = v.get("ex", (h1[0] - h2[0]) if code == "011100" else 0.0)
+    ex = v.get("ex", (h1[0] - h2[0]) if row.cone == "eccentric" else 0.0)
     ey = v.get("ey", 0.0)
     tilt = max(abs(v.get(k, 0.0)) for k in ("i", "i1", "i2", "f2")) * d
     low = abs(math.tan(v.get("f1", 0.0) * d)) * h1[0]
@@ -231,12 +244,12 @@ def make_scheme(code, v):
         return (ex + u, ey + w, H)
 
     top = (ex, ey, H)
-    if family == "012":
+    if row.shape == "ellipse":
         dims += [Dimension("A1", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
                  Dimension("B1", (0, -h1[1], 0), (0, h1[1], 0)),
                  Dimension("A2", (ex - h2[0], ey + h2[1] + 0.5 * m, H), (ex + h2[0], ey + h2[1] + 0.5 * m, H)),
                  end_size_dimension("B2", second, h2[0], h2[1], m)]
-    elif family == "013":
+    elif row.shape == "oblong":
         dims += [Dimension("L", (-h1[0], -h1[1] - 0.5 * m, 0), (h1[0], -h1[1] - 0.5 * m, 0)),
                  Dimension("W", (0, -h1[1], 0), (0, h1[1], 0)),
                  end_size_dimension("D", second, h2[0], h2[1], m)]
@@ -272,17 +285,16 @@ def make_scheme(code, v):
 
 def figures():
     out = []
-    for code, layout in LAYOUTS.items():
+    for row in ROWS:
         names = dict(PARAMS)
-        if code.startswith("013"):
+        if row.shape == "oblong":
             names.update(CIRCLE_PARAMS)
         params = []
-        for symbol in layout.split():
+        for symbol in row.symbols:
             en, de, kind, default = names[symbol]
             params.append(Field(symbol, en, de, kind, default))
-        seam = not code.startswith("013") and code not in ("010000", "011000")
-        options = technology_options(seam_angle=seam)
+        options = technology_options(seam_angle=row.seam)
         values = {p.key: p.default for p in params}
-        box, dims = make_scheme(code, values)
-        out.append(Figure(code, TITLES[code], params, conditions(code, names), options, box, dims))
+        box, dims = make_scheme(row, values)
+        out.append(Figure(row.code, row.title, params, conditions(row, names), options, box, dims))
     return out

@@ -15,7 +15,6 @@ namespace fig::saddles {
 
 namespace {
 
-
 // The sizes of one surface side.
 struct BoxSide {
     double R, r, halfLength, halfWidth, H, v, p, L;
@@ -206,14 +205,5 @@ BoxValues BoxValuesOf(const BoxFigure& f, const fw::CalcInput* in) {
 int CheckBox(const BoxFigure& f, fw::CalcInput* input) {
     return RunChecks(input, BoxValuesOf(f, input), f.conditions);
 }
-
-std::vector<NamedPosition> ParameterNames(const BoxFigure& f) {
-    const BoxPositions& p = f.at;
-    return PresentPositions({{"D", p.pipeDiameter}, {"s", p.boxWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
-                             {"p", p.position}, {"v", p.topShift}, {"l", p.footLength}, {"w", p.footWidth},
-                             {"H", p.height}, {"t", p.pipeWall}});
-}
-
-int ParameterCount(const BoxFigure& f) { return PositionSpan(ParameterNames(f)); }
 
 }  // namespace fig::saddles

@@ -28,6 +28,14 @@ namespace fig::saddles {
 struct BoxPositions {
     int8_t pipeDiameter, boxWall, topDiameter, pipeLength, position, topShift;
     int8_t footLength, footWidth, height, pipeWall;
+
+    static constexpr auto Names() {
+        using P = BoxPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::pipeDiameter, "D"}, {&P::boxWall, "s"}, {&P::topDiameter, "d"}, {&P::pipeLength, "L"},
+             {&P::position, "p"}, {&P::topShift, "v"}, {&P::footLength, "l"}, {&P::footWidth, "w"},
+             {&P::height, "H"}, {&P::pipeWall, "t"}});
+    }
 };
 
 // The exception of the last condition: the tangent from the top circle's
@@ -77,9 +85,6 @@ void BoxBendLineContours(const BoxFigure& f, const fw::CalcInput* input, fw::Poi
 
 BoxValues BoxValuesOf(const BoxFigure& f, const fw::CalcInput* input);
 int CheckBox(const BoxFigure& f, fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const BoxFigure& f);
-int ParameterCount(const BoxFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

@@ -101,23 +101,4 @@ int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::Br
     return RunChecks(input, SaddleValuesOf(f, method, input), f.conditions);
 }
 
-std::vector<NamedPosition> ParameterNames(const HorizontalSaddleFigure& f) {
-    const SaddlePositions& p = f.at;
-    const NamedPosition all[] = {
-        {"D", p.pipeDiameter}, {"s", p.wall},       {"a", p.top},          {"b", p.topLength},
-        {"L", p.pipeLength},   {"p", p.position},   {"v", p.shift},        {"l", p.footLength},
-        {"w", p.footWidth},    {"e", p.offset},     {"H", p.height},       {"t", p.pipeWall},
-    };
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
-}
-
-int ParameterCount(const HorizontalSaddleFigure& f) {
-    const SaddlePositions& p = f.at;
-    return PositionCount({p.pipeDiameter, p.wall, p.top, p.topLength, p.pipeLength, p.position, p.shift,
-                          p.footLength, p.footWidth, p.offset, p.height, p.pipeWall});
-}
-
 }  // namespace fig::saddles

@@ -31,6 +31,14 @@ enum class SaddlePlacement : int32_t { kCentred, kOffset, kShifted };
 struct SaddlePositions {
     int8_t pipeDiameter, wall, top, topLength, pipeLength, position, shift, footLength, footWidth, offset,
         height, pipeWall;
+
+    static constexpr auto Names() {
+        using P = SaddlePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::pipeDiameter, "D"}, {&P::wall, "s"}, {&P::top, "a"}, {&P::topLength, "b"}, {&P::pipeLength, "L"},
+             {&P::position, "p"}, {&P::shift, "v"}, {&P::footLength, "l"}, {&P::footWidth, "w"}, {&P::offset, "e"},
+             {&P::height, "H"}, {&P::pipeWall, "t"}});
+    }
 };
 
 // The values a check reads.
@@ -89,9 +97,6 @@ bool WithinFlareLimit(const SaddleValues& v);
 
 int CheckHorizontalSaddle(const HorizontalSaddleFigure& f, const roundbodies::BranchOnBody& method,
                           fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const HorizontalSaddleFigure& f);
-int ParameterCount(const HorizontalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

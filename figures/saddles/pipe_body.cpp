@@ -40,19 +40,6 @@ CosSin QuarterSteps(int j, int b) {
     }
 }
 
-std::vector<NamedPosition> PresentPositions(std::initializer_list<NamedPosition> all) {
-    std::vector<NamedPosition> out;
-    for (const NamedPosition& n : all)
-        if (n.at >= 0) out.push_back(n);
-    return out;
-}
-
-int PositionSpan(const std::vector<NamedPosition>& names) {
-    int n = 0;
-    for (const NamedPosition& p : names) n = std::max(n, p.at + 1);
-    return n;
-}
-
 int QuarterDivisions(const fw::CalcInput* input) {
     return std::min(fw::ClampLoopCount(fw::OptionInt(input, roundbodies::kOptionBranchDivisions)),
                     roundbodies::kMaxQuarterDivisions);

@@ -29,11 +29,6 @@ struct CosSin {
 };
 CosSin QuarterSteps(int j, int b);
 
-// The named parameter positions a row reads (those not -1), and how many
-// positions they span.
-std::vector<NamedPosition> PresentPositions(std::initializer_list<NamedPosition> all);
-int PositionSpan(const std::vector<NamedPosition>& names);
-
 // Divisions per quarter of the branch part (option 18): 1 .. 180.
 int QuarterDivisions(const fw::CalcInput* input);
 

@@ -252,13 +252,4 @@ int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input) {
     return RunChecks(input, SpecialSaddleValuesOf(f, input), f.conditions);
 }
 
-std::vector<NamedPosition> ParameterNames(const SpecialSaddleFigure& f) {
-    const SpecialSaddlePositions& p = f.at;
-    return PresentPositions({{"D", p.pipeDiameter}, {"t", p.branchWall}, {"d", p.branchDiameter},
-                             {"L", p.pipeLength}, {"p", p.position}, {"alpha", p.alpha}, {"beta", p.beta},
-                             {"H", p.upperLength}, {"l", p.lowerLength}, {"T", p.pipeWall}});
-}
-
-int ParameterCount(const SpecialSaddleFigure& f) { return PositionSpan(ParameterNames(f)); }
-
 }  // namespace fig::saddles

@@ -29,6 +29,14 @@ namespace fig::saddles {
 struct SpecialSaddlePositions {
     int8_t pipeDiameter, branchWall, branchDiameter, pipeLength, position, alpha, beta;
     int8_t upperLength, lowerLength, pipeWall;
+
+    static constexpr auto Names() {
+        using P = SpecialSaddlePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::pipeDiameter, "D"}, {&P::branchWall, "t"}, {&P::branchDiameter, "d"}, {&P::pipeLength, "L"},
+             {&P::position, "p"}, {&P::alpha, "alpha"}, {&P::beta, "beta"}, {&P::upperLength, "H"},
+             {&P::lowerLength, "l"}, {&P::pipeWall, "T"}});
+    }
 };
 
 // The outer sizes a check reads, angles in radians.
@@ -85,9 +93,6 @@ void LowerBendLineContours(const SpecialSaddleFigure& f, const fw::CalcInput* in
 
 SpecialSaddleValues SpecialSaddleValuesOf(const SpecialSaddleFigure& f, const fw::CalcInput* input);
 int CheckSpecialSaddle(const SpecialSaddleFigure& f, fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const SpecialSaddleFigure& f);
-int ParameterCount(const SpecialSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

@@ -15,7 +15,6 @@ namespace fig::saddles {
 
 namespace {
 
-
 // The sizes of one surface side.
 struct SaddleSide {
     double R, r, u, a;  // pipe radius, top radius, half foot width, half length of the straight sides
@@ -221,17 +220,6 @@ VerticalSaddleValues VerticalSaddleValuesOf(const VerticalSaddleFigure& f, const
 
 int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input) {
     return RunChecks(input, VerticalSaddleValuesOf(f, input), f.conditions);
-}
-
-std::vector<NamedPosition> ParameterNames(const VerticalSaddleFigure& f) {
-    const VerticalSaddlePositions& p = f.at;
-    return PresentPositions({{"D", p.pipeDiameter}, {"t", p.saddleWall}, {"d", p.topDiameter}, {"L", p.pipeLength},
-                             {"p", p.position}, {"Z", p.topShift}, {"W", p.footWidth}, {"X", p.height},
-                             {"T", p.pipeWall}, {"F", p.footLength}});
-}
-
-int ParameterCount(const VerticalSaddleFigure& f) {
-    return PositionSpan(ParameterNames(f));
 }
 
 }  // namespace fig::saddles

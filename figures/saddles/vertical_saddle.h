@@ -28,6 +28,14 @@ namespace fig::saddles {
 struct VerticalSaddlePositions {
     int8_t pipeDiameter, saddleWall, topDiameter, pipeLength, position, topShift;
     int8_t footWidth, height, pipeWall, footLength;
+
+    static constexpr auto Names() {
+        using P = VerticalSaddlePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::pipeDiameter, "D"}, {&P::saddleWall, "t"}, {&P::topDiameter, "d"}, {&P::pipeLength, "L"},
+             {&P::position, "p"}, {&P::topShift, "Z"}, {&P::footWidth, "W"}, {&P::height, "X"}, {&P::pipeWall, "T"},
+             {&P::footLength, "F"}});
+    }
 };
 
 struct VerticalSaddleFigure;
@@ -75,9 +83,6 @@ bool FootOnPipe(const VerticalSaddleValues& v);
 
 VerticalSaddleValues VerticalSaddleValuesOf(const VerticalSaddleFigure& f, const fw::CalcInput* input);
 int CheckVerticalSaddle(const VerticalSaddleFigure& f, fw::CalcInput* input);
-
-std::vector<NamedPosition> ParameterNames(const VerticalSaddleFigure& f);
-int ParameterCount(const VerticalSaddleFigure& f);
 
 // ---- the conditions, in the order of the description files' records ------------------
 

@@ -16,6 +16,9 @@
 
 namespace fig::special {
 
+// The dished head's own count below beside every other row's.
+using fig::ParameterCount;
+
 struct DishedHeadPositions {
     int8_t height = 0;     // H, rim included
     int8_t depth = 1;      // e: apex below the knuckle-rim junction

@@ -44,10 +44,6 @@ std::vector<NamedPosition> ParameterNames(const FlightFigure& f) {
     return {{"P", at.pitch}, {"Da", at.outer}, {"Di0", at.innerStart}, {"Di1", at.innerEnd}, {"t", at.thickness}};
 }
 
-int ParameterCount(const FlightFigure& f) {
-    return PositionCount({f.at.pitch, f.at.outer, f.at.innerStart, f.at.innerEnd, f.at.thickness});
-}
-
 int MeshFlight(const FlightFigure& fig, fw::CalcInput* in, fw::SpaceResult* space) {
     const int m = 4 * DivisionValue(in);
     Points ip(size_t(m) + 1), op(ip.size()), im(ip.size()), om(ip.size());

@@ -55,8 +55,6 @@ struct FlightFigure {
     const tech::TechnologyVariant& variant;
 };
 
-int ParameterCount(const FlightFigure& figure);
-
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const FlightFigure& figure);
 

@@ -64,7 +64,6 @@ struct ThreePartFigure {
     // 1.5 GB).
     int32_t divisionsBound;
 };
-inline constexpr int ParameterCount(const ThreePartFigure& f) { return f.backInclined ? 7 : 6; }
 
 // The positions the figure reads, by the names of its data table.
 std::vector<NamedPosition> ParameterNames(const ThreePartFigure& figure);

@@ -36,7 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "calc_input_builder.h"
 #include "figures/common/conditions.h"
 #include "description_file.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "calc_steps.h"
 #include "cut_crossings.h"
 #include "description_file.h"

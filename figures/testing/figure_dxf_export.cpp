@@ -13,14 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "dxf_writer.h"
 #include "plugin.h"
 #include "plugin_library.h"
 #include "prompts.h"
+#include "record_tree.h"
 #include "text.h"
 
 namespace {
@@ -38,31 +40,17 @@ struct Box {
 // The vertices of the cut (outlines and contours of kind 1) and the
 // punch-marked lines of a result.
 void Collect(const fw::TechResult& tech, Box& cut, int& punchLines) {
-    auto contours = [&](const fw::List<fw::Contour>& l) {
-        for (int i = 0; i < l.count; ++i)
-            if (l.items[i].kind == fw::kKindCut)
-                for (int j = 0; j < l.items[i].vertices.count; ++j)
-                    cut.Add(l.items[i].vertices.items[j].x, l.items[i].vertices.items[j].y);
-    };
-    auto groups = [&](const fw::List<fw::AnnotationGroup>& l) {
-        for (int i = 0; i < l.count; ++i)
-            if (l.items[i].kind == fw::kKindPunch) punchLines += l.items[i].lines.count;
-    };
-    auto outline = [&](int32_t kind, const fw::List<fw::ContourVertex>& l) {
-        if (kind == fw::kKindCut)
-            for (int j = 0; j < l.count; ++j) cut.Add(l.items[j].x, l.items[j].y);
-    };
-    for (int s = 0; s < tech.sheets.count; ++s) {
-        const fw::TechSheet& sheet = tech.sheets.items[s];
-        outline(sheet.kind, sheet.outline);
-        contours(sheet.contours);
-        groups(sheet.annotationGroups);
-        for (int p = 0; p < sheet.parts.count; ++p) {
-            outline(sheet.parts.items[p].kind, sheet.parts.items[p].outline);
-            contours(sheet.parts.items[p].contours);
-            groups(sheet.parts.items[p].annotationGroups);
+    auto leaf = [&](const auto& owner, const auto& list, fw::GeometryRole role) {
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if (role != fw::GeometryRole::kShape) return;
+        if constexpr (std::is_same_v<T, fw::ContourVertex>) {
+            if (owner.kind == fw::kKindCut)
+                for (int j = 0; j < list.count; ++j) cut.Add(list.items[j].x, list.items[j].y);
+        } else if constexpr (std::is_same_v<T, fw::LineRecord>) {
+            if (owner.kind == fw::kKindPunch) punchLines += list.count;
         }
-    }
+    };
+    fw::EachGeometryList(tech, leaf);
 }
 
 // The closed loops of the cut: one per sheet with an outer cut, one per

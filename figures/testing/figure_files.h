@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "plugin.h"
 #include "plugin_library.h"

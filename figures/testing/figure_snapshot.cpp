@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "calc_steps.h"
 #include "description_file.h"
 #include "dxf_writer.h"

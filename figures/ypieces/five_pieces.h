@@ -12,9 +12,12 @@
 // 2 outlet 2, 3 branch body 2, 4 trunk.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "calc_input.h"
+#include "figure_input.h"
 #include "records.h"
 #include "branch_pieces.h"
 #include "technology_pass.h"
@@ -34,6 +37,13 @@ struct FivePiecePositions {
     int8_t beta2;  // outlet 2 angle
     int8_t t;      // thickness
     int8_t D;      // trunk diameter
+
+    static constexpr auto Names() {
+        using P = FivePiecePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::s, "s"}, {&P::H, "H"}, {&P::h, "h"}, {&P::D1, "D1"}, {&P::D2, "D2"}, {&P::L1, "L1"}, {&P::L2, "L2"},
+             {&P::beta1, "beta1"}, {&P::beta2, "beta2"}, {&P::t, "t"}, {&P::D, "D"}});
+    }
 };
 
 struct FivePieceRow {
@@ -46,6 +56,11 @@ struct FivePieceRow {
     // and 765 MB, 100000 5.7 to 7.3 s and 2.4 GB).
     int32_t divisionsBound;
 };
+
+// The symmetric figure has one outlet length for both: L.
+constexpr const char* RenamedPosition(const FivePieceRow& row, const char* name) {
+    return row.symmetric && std::string_view(name) == "L1" ? "L" : name;
+}
 
 //                                                     s  H  h  D1  D2  L1  L2  b1  b2  t  D
 inline constexpr FivePieceRow k064000{"064000", true, {0, 1, 2, 3, -1, 4, -1, -1, -1, 5, 6}, kPiecesPass, 25000};

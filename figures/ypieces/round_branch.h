@@ -10,9 +10,11 @@
 // sheets and bodies: 0 first leg, 1 second leg, 2 stem.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "calc_input.h"
+#include "figure_input.h"
 #include "records.h"
 #include "branch_pieces.h"
 #include "technology_pass.h"
@@ -27,6 +29,12 @@ struct RoundBranchPositions {
     int8_t D1;  // outer diameter of the legs' top ends
     int8_t t;   // wall thickness
     int8_t D;   // outer diameter of the stem
+
+    static constexpr auto Names() {
+        using P = RoundBranchPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::s, "s"}, {&P::H, "H"}, {&P::h, "h"}, {&P::D1, "D1"}, {&P::t, "t"}, {&P::D, "D"}});
+    }
 };
 
 struct RoundBranchRow {

@@ -9,9 +9,11 @@
 // sheets and bodies: 0 branch 1, 1 branch 2, 2 trunk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "calc_input.h"
+#include "figure_input.h"
 #include "records.h"
 #include "branch_pieces.h"
 #include "technology_pass.h"
@@ -37,6 +39,13 @@ struct ThreeCylinderPositions {
     int8_t phi2;  // the same for branch 2
     int8_t t;     // thickness
     int8_t D;     // diameter of all three pipes
+
+    static constexpr auto Names() {
+        using P = ThreeCylinderPositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::L1, "L1"}, {&P::L2, "L2"}, {&P::h, "h"}, {&P::s, "s"}, {&P::H, "H"}, {&P::l, "l"},
+             {&P::phi1, "phi1"}, {&P::phi2, "phi2"}, {&P::t, "t"}, {&P::D, "D"}});
+    }
 };
 
 struct ThreeCylinderRow {

@@ -9,9 +9,11 @@
 // 0 cone 1, 1 cone 2; in both the common end is P and the branch end Q.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "calc_input.h"
+#include "figure_input.h"
 #include "records.h"
 #include "branch_pieces.h"
 #include "technology_pass.h"
@@ -35,6 +37,13 @@ struct TwoConePositions {
     int8_t a2;   // distance of branch end 2's centre, towards +x
     int8_t t;    // thickness
     int8_t D0;   // diameter of the common end
+
+    static constexpr auto Names() {
+        using P = TwoConePositions;
+        return std::to_array<PositionName<P>>(
+            {{&P::s, "s"}, {&P::H, "H"}, {&P::D1, "D1"}, {&P::D2, "D2"}, {&P::H1, "H1"}, {&P::H2, "H2"},
+             {&P::a1, "a1"}, {&P::a2, "a2"}, {&P::t, "t"}, {&P::D0, "D0"}});
+    }
 };
 
 struct TwoConeRow {

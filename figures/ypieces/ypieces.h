@@ -68,21 +68,6 @@ void FigureBendLineContours(const Row& row, int piece, const fw::CalcInput* inpu
     });
 }
 
-// ---- parameter names ----------------------------------------------------------------
-
-// The positions a row reads, by the names its data table gives them.
-std::vector<NamedPosition> ParameterNames(const ThreeCylinderRow& row);
-std::vector<NamedPosition> ParameterNames(const TwoConeRow& row);
-std::vector<NamedPosition> ParameterNames(const RoundBranchRow& row);
-std::vector<NamedPosition> ParameterNames(const FivePieceRow& row);
-// Number of parameter positions of a row: every one is read.
-template <typename Row>
-int ParameterCount(const Row& row) {
-    int count = 0;
-    for (const NamedPosition& p : ParameterNames(row)) count = std::max(count, p.at + 1);
-    return count;
-}
-
 // ---- the exports of each plug-in, bound to its row -----------------------------------
 
 template <const auto& Row>

@@ -39,62 +39,14 @@ PARAMS = {
     "beta2": ("Angle of outlet 2 above the horizontal", "Winkel von Abgang 2 über der Waagerechten", ANGLE),
 }
 
-# Names that differ from the common ones in a figure.
-OWN_NAMES = {
-    ("061100", "D1"): ("Outer diameter of branch end 1", "Außendurchmesser von Abzweigende 1"),
-    ("062100", "D1"): ("Outer diameter of branch end 1", "Außendurchmesser von Abzweigende 1"),
-    ("063000", "s"): ("Distance between the centres of the legs' top ends",
-                      "Abstand der Mitten der oberen Schenkelenden"),
-    ("063000", "H"): ("Total height, stem end to the legs' top ends",
-                      "Gesamthöhe vom Stammende bis zu den oberen Schenkelenden"),
-    ("063000", "h"): ("Height of the legs' top ends above the branch point",
-                      "Höhe der oberen Schenkelenden über dem Verzweigungspunkt"),
-    ("063000", "D1"): ("Outer diameter of the legs", "Außendurchmesser der Schenkel"),
-    ("063000", "D"): ("Outer diameter of the stem", "Außendurchmesser des Stamms"),
-    ("064000", "s"): ("Distance between the knee centres", "Abstand der Kniemitten"),
-    ("064100", "s"): ("Distance between the knee centres", "Abstand der Kniemitten"),
-    ("064000", "H"): ("Height of the knees above the trunk end", "Höhe der Knie über dem Stammende"),
-    ("064100", "H"): ("Height of the knees above the trunk end", "Höhe der Knie über dem Stammende"),
-    ("064000", "h"): ("Height of the knees above the junction", "Höhe der Knie über dem Verzweigungspunkt"),
-    ("064100", "h"): ("Height of the knees above the junction", "Höhe der Knie über dem Verzweigungspunkt"),
-    ("064000", "D1"): ("Outer diameter of the branches", "Außendurchmesser der Abzweige"),
-    ("064100", "D1"): ("Outer diameter of branch 1", "Außendurchmesser von Abzweig 1"),
-    ("064100", "D2"): ("Outer diameter of branch 2", "Außendurchmesser von Abzweig 2"),
-    ("064000", "D"): ("Outer diameter of the trunk", "Außendurchmesser des Stamms"),
-    ("064100", "D"): ("Outer diameter of the trunk", "Außendurchmesser des Stamms"),
-    ("064100", "L1"): ("Length of outlet 1", "Länge von Abgang 1"),
-    ("064100", "L2"): ("Length of outlet 2", "Länge von Abgang 2"),
-    ("060100", "H"): ("Height of the branch-end centres above the trunk end",
-                      "Höhe der Mitten der Abzweigenden über dem Stammende"),
-    ("060110", "L1"): ("Length of branch 1 from the junction", "Länge von Abzweig 1 ab dem Verzweigungspunkt"),
-    ("060110", "L2"): ("Length of branch 2 from the junction", "Länge von Abzweig 2 ab dem Verzweigungspunkt"),
-}
-
-# Parameter layout and defaults of each figure, one symbol per position.
-LAYOUTS = {
-    "060000": ("L1 L2 h t D", (500, 600, 400, 2, 200)),
-    "060100": ("s H t l D", (1000, 900, 2, 300, 300)),
-    "060110": ("phi1 phi2 L1 L2 l t D", (40, 30, 600, 500, 300, 2, 250)),
-    "061000": ("s H D1 t D0", (1000, 800, 400, 2, 600)),
-    "061100": ("D1 D2 H1 H2 t D0 a1 a2", (300, 250, 900, 700, 2, 400, 350, 300)),
-    "062000": ("s H D1 t D0", (1000, 800, 400, 2, 600)),
-    "062100": ("D1 D2 H1 H2 t D0 a1 a2", (300, 250, 900, 700, 2, 400, 350, 300)),
-    "063000": ("s H h D1 t D", (1000, 1500, 800, 300, 2, 500)),
-    "064000": ("s H h D1 L t D", (1000, 1500, 800, 300, 200, 2, 500)),
-    "064100": ("L1 L2 beta1 beta2 H h D t D1 D2 s", (200, 250, 30, 0, 1500, 800, 500, 2, 300, 250, 1000)),
-}
-
-TITLES = {
-    "060000": "T of three cylinders",
-    "060100": "symmetric Y of three cylinders",
-    "060110": "Y of three cylinders, each branch its own angle and length",
-    "061000": "symmetric Y of two cones, branch ends square to their axes",
-    "061100": "Y of two cones, branch ends square to their axes, each branch its own",
-    "062000": "symmetric Y of two cones, branch ends parallel to the common end",
-    "062100": "Y of two cones, branch ends parallel to the common end, each branch its own",
-    "063000": "round branch of a stem and two legs",
-    "064000": "symmetric Y of five pieces",
-    "064100": "Y of five pieces, each branch its own",
+# Names that differ from the common ones, shared by the rows below that
+# name them.
+BRANCH_END_1 = {"D1": ("Outer diameter of branch end 1", "Außendurchmesser von Abzweigende 1")}
+KNEES = {
+    "s": ("Distance between the knee centres", "Abstand der Kniemitten"),
+    "H": ("Height of the knees above the trunk end", "Höhe der Knie über dem Stammende"),
+    "h": ("Height of the knees above the junction", "Höhe der Knie über dem Verzweigungspunkt"),
+    "D": ("Outer diameter of the trunk", "Außendurchmesser des Stamms"),
 }
 
 # ---- conditions --------------------------------------------------------------------------
@@ -171,37 +123,11 @@ TEXTS = {
                   "Der Verzweigungspunkt muss über dem Stammende und seinen Gehrungen liegen."),
 }
 
-# Each figure's conditions in the order its check writes them.
-CONDITIONS = {
-    "060000": "h>0 L1>0 L2>0 D>0 t>0 D>2t L1>D/2 L2>D/2 h>D/2",
-    "060100": "H>0 l>0 s>0 D>0 t>0 D>2t s>D H>l",
-    "060110": "L1>0 L2>0 l>0 D>0 t>0 D>2t phi1<180 phi2<180 phi1+phi2>0 L1>cut1 L2>cut2 l>mitre",
-    "061000": "s>0 H>0 D1>0 D0>0 t>0 D1>2t D0>2t H>end s>end",
-    "062000": "s>0 H>0 D1>0 D0>0 t>0 D1>2t D0>2t D1<s",
-    "061100": "a1>0 a2>0 H1>0 H2>0 D1>0 D2>0 D0>0 t>0 D1>2t D2>2t D0>2t H1>end1 H2>end2 a1>end1 a2>end2",
-    "062100": "a1>0 a2>0 H1>0 H2>0 D1>0 D2>0 D0>0 t>0 D1>2t D2>2t D0>2t crotch H1>crotch H2>crotch",
-    "063000": "s>0 H>0 h>0 D1>0 D>0 t>0 D1>2t D>2t h>top s>tops H>mitre",
-    "064000": "s>0 H>0 h>0 L>0 D1>0 D>0 t>0 D1>2t D>2t h>D1/2 s>knees H>mitre L>knee",
-    "064100": "s>0 H>0 h>0 L1>0 L2>0 D1>0 D2>0 D>0 t>0 D1>2t D2>2t D>2t beta1>=0 beta1<=90 beta2>=0 "
-              "beta2<=90 L1>knee1 L2>knee2 s>knee1 s>knee2 knee1 knee2 h>trunk h<H-mitre",
-}
-
-# Figures whose names differ in a condition text.
-OWN_TEXTS = {
-    ("063000", "D1>2t"): ("The diameter of the legs must be greater than twice the wall thickness.",
-                          "Der Durchmesser der Schenkel muss größer als die doppelte Wandstärke sein."),
-    ("063000", "D>2t"): ("The diameter of the stem must be greater than twice the wall thickness.",
-                         "Der Durchmesser des Stamms muss größer als die doppelte Wandstärke sein."),
-    ("064000", "D1>2t"): ("The diameter of the branches must be greater than twice the wall thickness.",
-                          "Der Durchmesser der Abzweige muss größer als die doppelte Wandstärke sein."),
-    ("064100", "D1>2t"): ("The diameter of branch 1 must be greater than twice the wall thickness.",
-                          "Der Durchmesser von Abzweig 1 muss größer als die doppelte Wandstärke sein."),
-    ("064100", "D2>2t"): ("The diameter of branch 2 must be greater than twice the wall thickness.",
-                          "Der Durchmesser von Abzweig 2 muss größer als die doppelte Wandstärke sein."),
-    ("061100", "D1>2t"): ("The diameter of branch end 1 must be greater than twice the wall thickness.",
-                          "Der Durchmesser von Abzweigende 1 muss größer als die doppelte Wandstärke sein."),
-    ("062100", "D1>2t"): ("The diameter of branch end 1 must be greater than twice the wall thickness.",
-                          "Der Durchmesser von Abzweigende 1 muss größer als die doppelte Wandstärke sein."),
+# Condition texts that differ from the common ones, shared by the rows
+# below that name them.
+BRANCH_END_1_TEXTS = {
+    "D1>2t": ("The diameter of branch end 1 must be greater than twice the wall thickness.",
+              "Der Durchmesser von Abzweigende 1 muss größer als die doppelte Wandstärke sein."),
 }
 
 
@@ -210,21 +136,21 @@ ARTICLES = {"Länge": "Die", "Höhe": "Die", "Wandstärke": "Die", "Gesamthöhe"
             "Abstand": "Der", "Winkel": "Der", "Versatz": "Der"}
 
 
-def name_of(code, symbol):
+def name_of(row, symbol):
     en, de, _ = PARAMS[symbol]
-    return OWN_NAMES.get((code, symbol), (en, de))
+    return row.names.get(symbol, (en, de))
 
 
-def condition(code, key):
-    if (code, key) in OWN_TEXTS:
-        en, de = OWN_TEXTS[(code, key)]
+def condition(row, key):
+    if key in row.texts:
+        en, de = row.texts[key]
     elif key in TEXTS:
         en, de = TEXTS[key]
     else:
         # "<symbol>>0": the parameter must be positive.
         symbol = key[:-2]
         assert key.endswith(">0") and symbol in PARAMS, key
-        en, de = name_of(code, symbol)
+        en, de = name_of(row, symbol)
         en = "The %s must be greater than 0." % (en[0].lower() + en[1:])
         de = "%s %s muss größer als 0 sein." % (ARTICLES[de.split()[0]], de)
     return Condition(en, de, key)
@@ -252,102 +178,197 @@ def registered_options():
 
 # ---- schemes -----------------------------------------------------------------------------
 
-def scheme(code, v):
-    """View box and dimension lines at the defaults (frames of the builders)."""
-    if code == "060000":
-        r = v["D"] / 2
-        box = ((-v["L1"], -r, 0), (v["L2"], r, v["h"] + r))
-        dims = [Dimension("L1", (-v["L1"], 0, v["h"] + r), (0, 0, v["h"] + r)),
-                Dimension("L2", (0, 0, v["h"] + r), (v["L2"], 0, v["h"] + r)),
-                Dimension("h", (r + 40, 0, 0), (r + 40, 0, v["h"])),
-                Dimension("D", (-r, 0, 0), (r, 0, 0)),
-                Dimension("t", (0, -r, 0.5 * v["h"]), (60, -r - 140, 0.4 * v["h"]), leader=True)]
-    elif code == "060100":
-        r, e = v["D"] / 2, v["H"] - v["l"]
-        box = ((-v["s"] / 2 - r, -r, -v["l"]), (v["s"] / 2 + r, r, e + r))
-        dims = [Dimension("s", (-v["s"] / 2, 0, e), (v["s"] / 2, 0, e)),
-                Dimension("H", (v["s"] / 2 + r, 0, -v["l"]), (v["s"] / 2 + r, 0, e)),
-                Dimension("l", (-r - 40, 0, -v["l"]), (-r - 40, 0, 0)),
-                Dimension("D", (-r, 0, -v["l"]), (r, 0, -v["l"])),
-                Dimension("t", (0, -r, -v["l"] / 2), (60, -r - 140, -0.6 * v["l"]), leader=True)]
-    elif code == "060110":
-        r = v["D"] / 2
-        p1, p2 = math.radians(v["phi1"]), math.radians(v["phi2"])
-        e1 = (-v["L1"] * math.sin(p1), 0, v["L1"] * math.cos(p1))
-        e2 = (v["L2"] * math.sin(p2), 0, v["L2"] * math.cos(p2))
-        box = ((e1[0] - r, -r, -v["l"]), (e2[0] + r, r, max(e1[2], e2[2]) + r))
-        dims = [Dimension("L1", (0, 0, 0), e1), Dimension("L2", (0, 0, 0), e2),
-                Dimension("l", (-r - 30, 0, -v["l"]), (-r - 30, 0, 0)),
-                Dimension("D", (-r, 0, -v["l"]), (r, 0, -v["l"])),
-                Dimension("phi1", (0, 0, 0.5 * v["l"]), (-0.3 * v["L1"], 0, 0.7 * v["L1"]), leader=True),
-                Dimension("phi2", (0, 0, 0.5 * v["l"]), (0.3 * v["L2"], 0, 0.7 * v["L2"]), leader=True),
-                Dimension("t", (0, -r, -v["l"] / 2), (40, -r - 30, -0.6 * v["l"]), leader=True)]
-    elif code in ("061000", "062000"):
-        r0, r1 = v["D0"] / 2, v["D1"] / 2
-        box = ((-v["s"] / 2 - r1, -r0, 0), (v["s"] / 2 + r1, r0, v["H"] + r1))
-        dims = [Dimension("s", (-v["s"] / 2, 0, v["H"]), (v["s"] / 2, 0, v["H"])),
-                Dimension("H", (v["s"] / 2 + r1, 0, 0), (v["s"] / 2 + r1, 0, v["H"])),
-                Dimension("D1", (v["s"] / 2 - r1, 0, v["H"] + 0.5 * r1), (v["s"] / 2 + r1, 0, v["H"] + 0.5 * r1)),
-                Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
-                Dimension("t", (0, -r0, 0), (0.6 * r0, -r0 - 40, 0.35 * v["H"]), leader=True)]
-    elif code in ("061100", "062100"):
-        r0, r1, r2 = v["D0"] / 2, v["D1"] / 2, v["D2"] / 2
-        top = max(v["H1"] + r1, v["H2"] + r2)
-        box = ((-v["a1"] - r1, -r0, 0), (v["a2"] + r2, r0, top))
-        dims = [Dimension("a1", (-v["a1"], 0, v["H1"]), (0, 0, v["H1"])),
-                Dimension("a2", (0, 0, v["H2"]), (v["a2"], 0, v["H2"])),
-                Dimension("H1", (-v["a1"] - r1, 0, 0), (-v["a1"] - r1, 0, v["H1"])),
-                Dimension("H2", (v["a2"] + r2, 0, 0), (v["a2"] + r2, 0, v["H2"])),
-                Dimension("D1", (-v["a1"] - r1, 0, v["H1"] + 0.5 * r1), (-v["a1"] + r1, 0, v["H1"] + 0.5 * r1)),
-                Dimension("D2", (v["a2"] - r2, 0, v["H2"] + 0.5 * r2), (v["a2"] + r2, 0, v["H2"] + 0.5 * r2)),
-                Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
-                Dimension("t", (0, -r0, 0), (50, -r0 - 140, 0.1 * v["H1"]), leader=True)]
-    else:
-        # 063 and 064: origin at the junction, knees or top ends at height h.
-        d1 = v["D1"]
-        r, r1 = v["D"] / 2, d1 / 2
-        s2 = v["s"] / 2
-        low = v["h"] - v["H"]
-        reach = v.get("L", max(v.get("L1", 0), v.get("L2", 0)))
-        box = ((-s2 - reach - r1, -r, low), (s2 + reach + r1, r, v["h"] + reach + r1))
-        dims = [Dimension("s", (-s2, 0, v["h"]), (s2, 0, v["h"])),
-                Dimension("H", (s2 + r1, 0, low), (s2 + r1, 0, v["h"])),
-                Dimension("h", (-s2 - r1, 0, 0), (-s2 - r1, 0, v["h"])),
-                Dimension("D", (-r, 0, low), (r, 0, low)),
-                Dimension("D1", (-s2 - r1, 0, v["h"] + 0.6 * r1), (-s2 + r1, 0, v["h"] + 0.6 * r1)),
-                Dimension("t", (0, -r, low / 2), (50, -r - 40, 0.6 * low), leader=True)]
-        if code == "064000":
-            dims.append(Dimension("L", (s2, 0, v["h"] - r1), (s2 + v["L"], 0, v["h"] - r1)))
-        if code == "064100":
-            dims[4] = Dimension("D1", (-s2 - r1, 0, v["h"] - 0.6 * r1), (-s2 + r1, 0, v["h"] - 0.6 * r1))
-            r2 = v["D2"] / 2
-            dims += [Dimension("D2", (s2 - r2, 0, v["h"] - 0.6 * r2), (s2 + r2, 0, v["h"] - 0.6 * r2)),
-                     Dimension("L1", (-s2, 0, v["h"] + 0.8 * r1), (-s2 - v["L1"], 0, v["h"] + 0.8 * r1)),
-                     Dimension("L2", (s2, 0, v["h"] + 0.8 * r2), (s2 + v["L2"], 0, v["h"] + 0.8 * r2)),
-                     Dimension("beta1", (-s2, 0, v["h"]), (-s2 + 0.3 * v["L1"], 0, v["h"] + 1.4 * v["L1"]),
-                               leader=True),
-                     Dimension("beta2", (s2, 0, v["h"]), (s2 - 0.3 * v["L2"], 0, v["h"] + 1.4 * v["L2"]),
-                               leader=True)]
-    # A margin round the figure for the labels.
-    lo, hi = box
-    m = 0.12 * max(h - l for l, h in zip(lo, hi))
-    box = (tuple(c - m for c in lo), tuple(c + m for c in hi))
+# The view box and the dimension lines of each form at the defaults (in
+# the frames of the builders).
+
+def tee_lines(v):
+    r = v["D"] / 2
+    box = ((-v["L1"], -r, 0), (v["L2"], r, v["h"] + r))
+    dims = [Dimension("L1", (-v["L1"], 0, v["h"] + r), (0, 0, v["h"] + r)),
+            Dimension("L2", (0, 0, v["h"] + r), (v["L2"], 0, v["h"] + r)),
+            Dimension("h", (r + 40, 0, 0), (r + 40, 0, v["h"])),
+            Dimension("D", (-r, 0, 0), (r, 0, 0)),
+            Dimension("t", (0, -r, 0.5 * v["h"]), (60, -r - 140, 0.4 * v["h"]), leader=True)]
     return box, dims
 
 
-def figure(code):
-    layout, defaults = LAYOUTS[code]
-    symbols = layout.split()
+def symmetric_y_lines(v):
+    r, e = v["D"] / 2, v["H"] - v["l"]
+    box = ((-v["s"] / 2 - r, -r, -v["l"]), (v["s"] / 2 + r, r, e + r))
+    dims = [Dimension("s", (-v["s"] / 2, 0, e), (v["s"] / 2, 0, e)),
+            Dimension("H", (v["s"] / 2 + r, 0, -v["l"]), (v["s"] / 2 + r, 0, e)),
+            Dimension("l", (-r - 40, 0, -v["l"]), (-r - 40, 0, 0)),
+            Dimension("D", (-r, 0, -v["l"]), (r, 0, -v["l"])),
+            Dimension("t", (0, -r, -v["l"] / 2), (60, -r - 140, -0.6 * v["l"]), leader=True)]
+    return box, dims
+
+
+def asymmetric_y_lines(v):
+    r = v["D"] / 2
+    p1, p2 = math.radians(v["phi1"]), math.radians(v["phi2"])
+    e1 = (-v["L1"] * math.sin(p1), 0, v["L1"] * math.cos(p1))
+    e2 = (v["L2"] * math.sin(p2), 0, v["L2"] * math.cos(p2))
+    box = ((e1[0] - r, -r, -v["l"]), (e2[0] + r, r, max(e1[2], e2[2]) + r))
+    dims = [Dimension("L1", (0, 0, 0), e1), Dimension("L2", (0, 0, 0), e2),
+            Dimension("l", (-r - 30, 0, -v["l"]), (-r - 30, 0, 0)),
+            Dimension("D", (-r, 0, -v["l"]), (r, 0, -v["l"])),
+            Dimension("phi1", (0, 0, 0.5 * v["l"]), (-0.3 * v["L1"], 0, 0.7 * v["L1"]), leader=True),
+            Dimension("phi2", (0, 0, 0.5 * v["l"]), (0.3 * v["L2"], 0, 0.7 * v["L2"]), leader=True),
+            Dimension("t", (0, -r, -v["l"] / 2), (40, -r - 30, -0.6 * v["l"]), leader=True)]
+    return box, dims
+
+
+def symmetric_cones_lines(v):
+    r0, r1 = v["D0"] / 2, v["D1"] / 2
+    box = ((-v["s"] / 2 - r1, -r0, 0), (v["s"] / 2 + r1, r0, v["H"] + r1))
+    dims = [Dimension("s", (-v["s"] / 2, 0, v["H"]), (v["s"] / 2, 0, v["H"])),
+            Dimension("H", (v["s"] / 2 + r1, 0, 0), (v["s"] / 2 + r1, 0, v["H"])),
+            Dimension("D1", (v["s"] / 2 - r1, 0, v["H"] + 0.5 * r1), (v["s"] / 2 + r1, 0, v["H"] + 0.5 * r1)),
+            Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
+            Dimension("t", (0, -r0, 0), (0.6 * r0, -r0 - 40, 0.35 * v["H"]), leader=True)]
+    return box, dims
+
+
+def cones_lines(v):
+    r0, r1, r2 = v["D0"] / 2, v["D1"] / 2, v["D2"] / 2
+    top = max(v["H1"] + r1, v["H2"] + r2)
+    box = ((-v["a1"] - r1, -r0, 0), (v["a2"] + r2, r0, top))
+    dims = [Dimension("a1", (-v["a1"], 0, v["H1"]), (0, 0, v["H1"])),
+            Dimension("a2", (0, 0, v["H2"]), (v["a2"], 0, v["H2"])),
+            Dimension("H1", (-v["a1"] - r1, 0, 0), (-v["a1"] - r1, 0, v["H1"])),
+            Dimension("H2", (v["a2"] + r2, 0, 0), (v["a2"] + r2, 0, v["H2"])),
+            Dimension("D1", (-v["a1"] - r1, 0, v["H1"] + 0.5 * r1), (-v["a1"] + r1, 0, v["H1"] + 0.5 * r1)),
+            Dimension("D2", (v["a2"] - r2, 0, v["H2"] + 0.5 * r2), (v["a2"] + r2, 0, v["H2"] + 0.5 * r2)),
+            Dimension("D0", (-r0, 0, 0), (r0, 0, 0)),
+            Dimension("t", (0, -r0, 0), (50, -r0 - 140, 0.1 * v["H1"]), leader=True)]
+    return box, dims
+
+
+def branch_lines(v):
+    # The round branch and the five pieces: origin at the junction, knees or
+    # top ends at height h; the outlets of the five pieces (L, or L1 and L2
+    # with their angles and D2).
+    d1 = v["D1"]
+    r, r1 = v["D"] / 2, d1 / 2
+    s2 = v["s"] / 2
+    low = v["h"] - v["H"]
+    reach = v.get("L", max(v.get("L1", 0), v.get("L2", 0)))
+    box = ((-s2 - reach - r1, -r, low), (s2 + reach + r1, r, v["h"] + reach + r1))
+    dims = [Dimension("s", (-s2, 0, v["h"]), (s2, 0, v["h"])),
+            Dimension("H", (s2 + r1, 0, low), (s2 + r1, 0, v["h"])),
+            Dimension("h", (-s2 - r1, 0, 0), (-s2 - r1, 0, v["h"])),
+            Dimension("D", (-r, 0, low), (r, 0, low)),
+            Dimension("D1", (-s2 - r1, 0, v["h"] + 0.6 * r1), (-s2 + r1, 0, v["h"] + 0.6 * r1)),
+            Dimension("t", (0, -r, low / 2), (50, -r - 40, 0.6 * low), leader=True)]
+    if "L" in v:
+        dims.append(Dimension("L", (s2, 0, v["h"] - r1), (s2 + v["L"], 0, v["h"] - r1)))
+    if "D2" in v:
+        dims[4] = Dimension("D1", (-s2 - r1, 0, v["h"] - 0.6 * r1), (-s2 + r1, 0, v["h"] - 0.6 * r1))
+        r2 = v["D2"] / 2
+        dims += [Dimension("D2", (s2 - r2, 0, v["h"] - 0.6 * r2), (s2 + r2, 0, v["h"] - 0.6 * r2)),
+                 Dimension("L1", (-s2, 0, v["h"] + 0.8 * r1), (-s2 - v["L1"], 0, v["h"] + 0.8 * r1)),
+                 Dimension("L2", (s2, 0, v["h"] + 0.8 * r2), (s2 + v["L2"], 0, v["h"] + 0.8 * r2)),
+                 Dimension("beta1", (-s2, 0, v["h"]), (-s2 + 0.3 * v["L1"], 0, v["h"] + 1.4 * v["L1"]),
+                           leader=True),
+                 Dimension("beta2", (s2, 0, v["h"]), (s2 - 0.3 * v["L2"], 0, v["h"] + 1.4 * v["L2"]),
+                           leader=True)]
+    return box, dims
+
+
+def with_margin(box):
+    """The box with a margin round the figure for the labels."""
+    lo, hi = box
+    m = 0.12 * max(h - l for l, h in zip(lo, hi))
+    return tuple(c - m for c in lo), tuple(c + m for c in hi)
+
+
+# ---- the figures ------------------------------------------------------------------------
+
+class YPiece:
+    """One figure's row: code, title, the lines of its form's scheme, the
+    parameter symbols by position with their defaults, the condition keys in
+    the order its check writes them, the names and condition texts of its own
+    (by symbol and by key) and whether it reads each piece's seam turn at
+    options 19 to 21."""
+
+    def __init__(self, code, title, lines, layout, defaults, conditions, names=None, texts=None,
+                 seam_turns=False):
+        self.code, self.title, self.lines = code, title, lines
+        self.symbols, self.defaults = layout.split(), [float(d) for d in defaults]
+        self.conditions = conditions.split()
+        self.names, self.texts = names or {}, texts or {}
+        self.seam_turns = seam_turns
+
+
+ROWS = [
+    YPiece("060000", "T of three cylinders", tee_lines, "L1 L2 h t D", (500, 600, 400, 2, 200),
+           "h>0 L1>0 L2>0 D>0 t>0 D>2t L1>D/2 L2>D/2 h>D/2", seam_turns=True),
+    YPiece("060100", "symmetric Y of three cylinders", symmetric_y_lines, "s H t l D", (1000, 900, 2, 300, 300),
+           "H>0 l>0 s>0 D>0 t>0 D>2t s>D H>l", seam_turns=True,
+           names={"H": ("Height of the branch-end centres above the trunk end",
+                        "Höhe der Mitten der Abzweigenden über dem Stammende")}),
+    YPiece("060110", "Y of three cylinders, each branch its own angle and length", asymmetric_y_lines,
+           "phi1 phi2 L1 L2 l t D", (40, 30, 600, 500, 300, 2, 250),
+           "L1>0 L2>0 l>0 D>0 t>0 D>2t phi1<180 phi2<180 phi1+phi2>0 L1>cut1 L2>cut2 l>mitre", seam_turns=True,
+           names={"L1": ("Length of branch 1 from the junction", "Länge von Abzweig 1 ab dem Verzweigungspunkt"),
+                  "L2": ("Length of branch 2 from the junction", "Länge von Abzweig 2 ab dem Verzweigungspunkt")}),
+    YPiece("061000", "symmetric Y of two cones, branch ends square to their axes", symmetric_cones_lines,
+           "s H D1 t D0", (1000, 800, 400, 2, 600), "s>0 H>0 D1>0 D0>0 t>0 D1>2t D0>2t H>end s>end"),
+    YPiece("061100", "Y of two cones, branch ends square to their axes, each branch its own", cones_lines,
+           "D1 D2 H1 H2 t D0 a1 a2", (300, 250, 900, 700, 2, 400, 350, 300),
+           "a1>0 a2>0 H1>0 H2>0 D1>0 D2>0 D0>0 t>0 D1>2t D2>2t D0>2t H1>end1 H2>end2 a1>end1 a2>end2",
+           names=BRANCH_END_1, texts=BRANCH_END_1_TEXTS),
+    YPiece("062000", "symmetric Y of two cones, branch ends parallel to the common end", symmetric_cones_lines,
+           "s H D1 t D0", (1000, 800, 400, 2, 600), "s>0 H>0 D1>0 D0>0 t>0 D1>2t D0>2t D1<s"),
+    YPiece("062100", "Y of two cones, branch ends parallel to the common end, each branch its own", cones_lines,
+           "D1 D2 H1 H2 t D0 a1 a2", (300, 250, 900, 700, 2, 400, 350, 300),
+           "a1>0 a2>0 H1>0 H2>0 D1>0 D2>0 D0>0 t>0 D1>2t D2>2t D0>2t crotch H1>crotch H2>crotch",
+           names=BRANCH_END_1, texts=BRANCH_END_1_TEXTS),
+    YPiece("063000", "round branch of a stem and two legs", branch_lines, "s H h D1 t D",
+           (1000, 1500, 800, 300, 2, 500), "s>0 H>0 h>0 D1>0 D>0 t>0 D1>2t D>2t h>top s>tops H>mitre",
+           names={"s": ("Distance between the centres of the legs' top ends",
+                        "Abstand der Mitten der oberen Schenkelenden"),
+                  "H": ("Total height, stem end to the legs' top ends",
+                        "Gesamthöhe vom Stammende bis zu den oberen Schenkelenden"),
+                  "h": ("Height of the legs' top ends above the branch point",
+                        "Höhe der oberen Schenkelenden über dem Verzweigungspunkt"),
+                  "D1": ("Outer diameter of the legs", "Außendurchmesser der Schenkel"),
+                  "D": ("Outer diameter of the stem", "Außendurchmesser des Stamms")},
+           texts={"D1>2t": ("The diameter of the legs must be greater than twice the wall thickness.",
+                            "Der Durchmesser der Schenkel muss größer als die doppelte Wandstärke sein."),
+                  "D>2t": ("The diameter of the stem must be greater than twice the wall thickness.",
+                           "Der Durchmesser des Stamms muss größer als die doppelte Wandstärke sein.")}),
+    YPiece("064000", "symmetric Y of five pieces", branch_lines, "s H h D1 L t D",
+           (1000, 1500, 800, 300, 200, 2, 500),
+           "s>0 H>0 h>0 L>0 D1>0 D>0 t>0 D1>2t D>2t h>D1/2 s>knees H>mitre L>knee",
+           names=dict(KNEES, D1=("Outer diameter of the branches", "Außendurchmesser der Abzweige")),
+           texts={"D1>2t": ("The diameter of the branches must be greater than twice the wall thickness.",
+                            "Der Durchmesser der Abzweige muss größer als die doppelte Wandstärke sein.")}),
+    YPiece("064100", "Y of five pieces, each branch its own", branch_lines, "L1 L2 beta1 beta2 H h D t D1 D2 s",
+           (200, 250, 30, 0, 1500, 800, 500, 2, 300, 250, 1000),
+           "s>0 H>0 h>0 L1>0 L2>0 D1>0 D2>0 D>0 t>0 D1>2t D2>2t D>2t beta1>=0 beta1<=90 beta2>=0 "
+           "beta2<=90 L1>knee1 L2>knee2 s>knee1 s>knee2 knee1 knee2 h>trunk h<H-mitre",
+           names=dict(KNEES, D1=("Outer diameter of branch 1", "Außendurchmesser von Abzweig 1"),
+                      D2=("Outer diameter of branch 2", "Außendurchmesser von Abzweig 2"),
+                      L1=("Length of outlet 1", "Länge von Abgang 1"), L2=("Length of outlet 2", "Länge von Abgang 2")),
+           texts={"D1>2t": ("The diameter of branch 1 must be greater than twice the wall thickness.",
+                            "Der Durchmesser von Abzweig 1 muss größer als die doppelte Wandstärke sein."),
+                  "D2>2t": ("The diameter of branch 2 must be greater than twice the wall thickness.",
+                            "Der Durchmesser von Abzweig 2 muss größer als die doppelte Wandstärke sein.")}),
+]
+
+
+def figure(row):
     params = []
-    for symbol, default in zip(symbols, defaults):
-        en, de = name_of(code, symbol)
-        params.append(Field(symbol, en, de, PARAMS[symbol][2], float(default)))
-    conditions = [condition(code, key) for key in CONDITIONS[code].split()]
-    options = registered_options() if code.startswith("060") else technology_options()
-    box, dims = scheme(code, dict(zip(symbols, map(float, defaults))))
-    return Figure(code, TITLES[code], params, conditions, options, box, dims,
+    for symbol, default in zip(row.symbols, row.defaults):
+        en, de = name_of(row, symbol)
+        params.append(Field(symbol, en, de, PARAMS[symbol][2], default))
+    conditions = [condition(row, key) for key in row.conditions]
+    options = registered_options() if row.seam_turns else technology_options()
+    box, dims = row.lines(dict(zip(row.symbols, row.defaults)))
+    return Figure(row.code, row.title, params, conditions, options, with_margin(box), dims,
                   view=(0.6, -1.0, 0.45), up=(0.0, 0.0, 1.0))
 
 
 def figures():
-    return [figure(code) for code in LAYOUTS]
+    return [figure(row) for row in ROWS]

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
 #include <vector>
 
 #include "plane_fixtures.h"
+#include "record_tree.h"
 
 namespace fw {
 namespace {
@@ -486,6 +488,30 @@ TEST(WholeTree, RotationTurnsEveryPairOfEveryLevel) {
     ExpectNear(t.Snapshot(true), expected.Snapshot(true));
     ExpectNear(t.Snapshot(false), expected.Snapshot(false));
     EXPECT_EQ(t.Flags(), expected.Flags());
+}
+
+// The tools' walk over a result's geometry meets exactly the pairs a
+// transform moves, the plane points carried as such, and never the copies an
+// annotation group keeps.
+TEST(WholeTree, TheGeometryWalkMeetsWhatATransformMoves) {
+    TechTree t;
+    TechResult r{};
+    r.sheets = {1, &t.sheet};
+    std::vector<double> walked;
+    auto leaf = [&](const auto&, const auto& list, GeometryRole role) {
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        EXPECT_EQ(role == GeometryRole::kCarried, (std::is_same_v<T, Point2>));
+        for (int i = 0; i < list.count; ++i)
+            Coordinates(list.items[i], [&](double x, double y) {
+                walked.push_back(x);
+                walked.push_back(y);
+            });
+    };
+    EachGeometryList(r, leaf);
+    std::vector<double> moved = t.Snapshot(true);
+    std::sort(walked.begin(), walked.end());
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(walked, moved);
 }
 
 // A plane result with every list filled; all of it moves.

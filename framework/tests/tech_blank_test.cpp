@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tech_test_util.h"
@@ -256,6 +258,66 @@ TEST(PieceEdges, BoxCellsAndIndexChecks) {
                   -1);
     }
     EXPECT_EQ(o.count1, 3);  // refusals leave the outputs as they were
+}
+
+// Whether two vertices hold the same bits in every field.
+bool SameBits(const ContourVertex& a, const ContourVertex& b) {
+    const double fa[] = {a.aux1, a.aux2, a.aux3, a.aux4, a.x, a.y};
+    const double fb[] = {b.aux1, b.aux2, b.aux3, b.aux4, b.x, b.y};
+    return a.flags == b.flags && std::memcmp(fa, fb, sizeof fa) == 0;
+}
+
+// A division's frame builds every piece as the form builds it from the
+// edges, to the bit: the three forms (a straight strip, a cone with a
+// chord inside the innermost ring, a box of uneven edges) over every cell
+// of a few rows, and the refusals of bad indices and outputs.
+TEST(PieceEdges, AFramesPiecesAreTheFormsToTheBit) {
+    ConeDevelopment cone(5, 7);
+    StraightDevelopment strip;
+    Chain boxEdge1{{0, 0}, {50, 0}, {100, 0}};
+    Chain boxEdge2{{120, 40}, {20, 40}, {80, 20}, {0, 20}};
+    // The edges in working order: the second one reversed.
+    struct Case {
+        const char* name;
+        int32_t form;
+        Chain* edge1;
+        Chain* edge2;
+    } cases[] = {{"sector", kPieceFormSector, &cone.edge1, &cone.edge2},
+                 {"aligned", kPieceFormAligned, &strip.edge1, &strip.edge2},
+                 {"box", kPieceFormBox, &boxEdge1, &boxEdge2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ContourVertex> reversed(c.edge2->items, c.edge2->items + c.edge2->count);
+        std::reverse(reversed.begin(), reversed.end());
+        const int32_t n1 = c.edge1->count, n2 = int32_t(reversed.size());
+        ASSERT_EQ(BlankPieceForm(c.edge1->items, n1, 0, reversed.data(), n2, 0), c.form);
+        const PieceFrame frame(c.form, c.edge1->items, n1, reversed.data(), n2);
+        for (int32_t rows = 1; rows <= 3; ++rows)
+            for (int32_t row = 0; row < rows; ++row)
+                for (int32_t column = 0; column < 4; ++column) {
+                    Outputs want, got;
+                    ASSERT_EQ(BuildBlankPieceEdgesInForm(c.form, c.edge1->items, n1, 0, reversed.data(), n2, 0,
+                                                         &want.out1, &want.count1, &want.out2, &want.count2,
+                                                         row, rows, column, 4),
+                              1);
+                    ASSERT_EQ(frame.Build(&got.out1, &got.count1, &got.out2, &got.count2, row, rows, column, 4), 1);
+                    ASSERT_EQ(got.count1, want.count1);
+                    ASSERT_EQ(got.count2, want.count2);
+                    for (int32_t i = 0; i < want.count1; ++i) EXPECT_TRUE(SameBits(got.out1[i], want.out1[i])) << i;
+                    for (int32_t i = 0; i < want.count2; ++i) EXPECT_TRUE(SameBits(got.out2[i], want.out2[i])) << i;
+                }
+        Outputs o;
+        EXPECT_EQ(frame.Build(&o.out1, &o.count1, &o.out2, &o.count2, 3, 3, 0, 4), -1);
+        EXPECT_EQ(frame.Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 3, 4, 4), -1);
+        EXPECT_EQ(frame.Build(nullptr, &o.count1, &o.out2, &o.count2, 0, 3, 0, 4), -1);
+    }
+    Outputs o;
+    EXPECT_EQ(PieceFrame(kPieceFormBox, nullptr, 0, boxEdge2.items, 4)
+                  .Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 1, 0, 1),
+              -1);
+    EXPECT_EQ(
+        PieceFrame(7, boxEdge1.items, 3, boxEdge2.items, 4).Build(&o.out1, &o.count1, &o.out2, &o.count2, 0, 1, 0, 1),
+        -1);
 }
 
 }  // namespace

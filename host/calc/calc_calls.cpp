@@ -8,36 +8,29 @@
 
 namespace host {
 
-fw::TechResult activeTechResult{};
-fw::SpaceDrawing activeSpaceDrawing{};
-
-void FreeActiveResults() {
-    fw::FreeTechResult(&activeTechResult);
-    fw::FreeSpaceDrawing(&activeSpaceDrawing);
-}
-
 ConditionCheck CheckConditions(fw::CalcInput& input) { return RunConditionCheck(input); }
 
-bool RecalculateSpace(fw::CalcInput& input, int& spaceDirty, double& scale, WaitDialog* wait) {
+bool RecalculateSpace(fw::CalcInput& input, fw::SpaceDrawing& drawing, int& spaceDirty, double& scale,
+                      WaitDialog* wait) {
     if (!spaceDirty) return false;
     WaitDialogScope busy(wait);
-    if (!CalculateSpace(input, activeSpaceDrawing)) return false;
+    if (!CalculateSpace(input, drawing)) return false;
     spaceDirty = 0;
     busy.Close();
 
-    CenterSpaceDrawingOnX(&activeSpaceDrawing, 0);
-    CenterSpaceDrawingOnY(&activeSpaceDrawing, 0);
-    CenterSpaceDrawingOnZ(&activeSpaceDrawing, 0);
-    const double extent = SpaceDrawingExtent(&activeSpaceDrawing);
+    CenterSpaceDrawingOnX(&drawing, 0);
+    CenterSpaceDrawingOnY(&drawing, 0);
+    CenterSpaceDrawingOnZ(&drawing, 0);
+    const double extent = SpaceDrawingExtent(&drawing);
     scale = std::abs(extent) < 1e-6 ? 1.0 : 1.0 / extent;
     return true;
 }
 
-bool RecalculateDevelopment(fw::CalcInput& input, int& geometryDirty, int& technologyDirty,
-                            WaitDialog* wait) {
+bool RecalculateDevelopment(fw::CalcInput& input, fw::TechResult& result, int& geometryDirty,
+                            int& technologyDirty, WaitDialog* wait) {
     if (!geometryDirty && !technologyDirty) return false;
     WaitDialogScope busy(wait);
-    if (!CalculateDevelopment(input, geometryDirty != 0, activeTechResult)) return false;
+    if (!CalculateDevelopment(input, geometryDirty != 0, result)) return false;
     geometryDirty = 0;
     technologyDirty = 0;
     busy.Close();

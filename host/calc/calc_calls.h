@@ -1,5 +1,5 @@
 // The calculation calls into the figure's plug-in, on the host's own
-// results.
+// results (kept with the input by the calculation state, calc_state.h).
 //
 // Every sequence (see calc_sequence.h) loads the plug-in named by the
 // calculation input, finds the exports it needs by name, calls them, copies
@@ -18,28 +18,21 @@
 
 namespace host {
 
-// The host's own results: a deep copy of the last technology result and the
-// 3D drawing made from the last space result.  Zero at start-up.
-extern fw::TechResult activeTechResult;
-extern fw::SpaceDrawing activeSpaceDrawing;
-// Frees both (at exit).
-void FreeActiveResults();
-
 // The condition check: sets the ok flag of every condition record.
 ConditionCheck CheckConditions(fw::CalcInput& input);
 
-// The space geometry, when `spaceDirty` is set: rebuilds activeSpaceDrawing,
-// centres it on the origin and sets `scale` to 1 / its size (1 for a drawing
-// of no size).  Returns true when it recalculated.
-bool RecalculateSpace(fw::CalcInput& input, int& spaceDirty, double& scale,
+// The space geometry, when `spaceDirty` is set: rebuilds `drawing`, centres
+// it on the origin and sets `scale` to 1 / its size (1 for a drawing of no
+// size).  Returns true when it recalculated.
+bool RecalculateSpace(fw::CalcInput& input, fw::SpaceDrawing& drawing, int& spaceDirty, double& scale,
                       WaitDialog* wait = nullptr);
 
 // The plane geometry and technology, when a flag is set: the geometry (with
 // its group point lists de-spiked) when `geometryDirty` is set, then the
-// technology pass, whose result replaces activeTechResult (keeping its job
-// name); finally linked options take over what the pass wrote into the
-// options.  Returns true when it recalculated.
-bool RecalculateDevelopment(fw::CalcInput& input, int& geometryDirty, int& technologyDirty,
-                            WaitDialog* wait = nullptr);
+// technology pass, whose result replaces `result` (keeping its job name);
+// finally linked options take over what the pass wrote into the options.
+// Returns true when it recalculated.
+bool RecalculateDevelopment(fw::CalcInput& input, fw::TechResult& result, int& geometryDirty,
+                            int& technologyDirty, WaitDialog* wait = nullptr);
 
 }  // namespace host

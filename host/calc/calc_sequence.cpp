@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc_steps.h"
+#include "result_codes.h"
 #include "results.h"
 #include "text.h"
 
@@ -54,7 +55,7 @@ ConditionCheck RunConditionCheck(fw::CalcInput& input) {
     const PluginLibrary plugin(input);
     const PluginExports& ex = plugin.Exports();
     if (!ex.check) return ConditionCheck::kNotRun;
-    return ex.check(&input) ? ConditionCheck::kHolds : ConditionCheck::kFailed;
+    return ex.check(&input) != fw::kConditionsFail ? ConditionCheck::kHolds : ConditionCheck::kFailed;
 }
 
 bool CalculateSpace(fw::CalcInput& input, fw::SpaceDrawing& drawing) {

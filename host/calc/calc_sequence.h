@@ -1,4 +1,4 @@
-// The calculation sequences of the host, free of its globals: each takes the
+// The calculation sequences of the host: each takes the
 // calculation input and fills the result objects it is given.
 //
 // A whole sequence loads the plug-in the input names, finds the exports it

@@ -403,70 +403,89 @@ private:
     // The bytes of the text a thread makes resident, at least.
     static constexpr int64_t kResidentBytes = int64_t(4) << 20;
 
-    void Add(Type type, int kind, const void* element, int64_t first, int64_t last, bool ends);
-    void AddOutline(const fw::List<fw::ContourVertex>& outline, int kind);
-    void AddGroups(const fw::List<fw::AnnotationGroup>& groups);
-    void AddContours(const fw::List<fw::Contour>& contours);
+    // The segments of a range of sheets, kind by kind.
+    struct Collected {
+        std::vector<Segment> byKind[std::size(kKindOrder)];
+        int64_t entities = 0;
+    };
+    // Sheets at least per range of the layout when many are laid out side by side.
+    static constexpr int64_t kLayoutSheets = 2048;
+
+    static void AddSheet(Collected& c, const fw::TechSheet& sheet);
+    static void Add(Collected& c, Type type, int kind, const void* element, int64_t first, int64_t last, bool ends);
+    static void AddOutline(Collected& c, const fw::List<fw::ContourVertex>& outline, int kind);
+    static void AddGroups(Collected& c, const fw::List<fw::AnnotationGroup>& groups);
+    static void AddContours(Collected& c, const fw::List<fw::Contour>& contours);
     void Write(DxfWriter& w, const Segment& s) const;
     std::string Serial(const fw::CalcInput* thickness) const;
 
     const DxfSettings& settings_;
-    std::vector<Segment> byKind_[std::size(kKindOrder)];
+    // The ranges' segments in the order of the sheets: the file takes each
+    // kind's segments range after range.
+    std::vector<Collected> ranges_;
     int64_t entities_ = 0;
 };
 
 DxfLayout::DxfLayout(const fw::TechResult& tech, const DxfSettings& settings) : settings_(settings) {
     const int sheets = tech.sheets.items ? std::max(tech.sheets.count, 0) : 0;
-    for (int i = 0; i < sheets; ++i) {
-        const fw::TechSheet& sheet = tech.sheets.items[i];
-        AddOutline(sheet.outline, sheet.kind);
-        for (int p = 0; p < sheet.parts.count && sheet.parts.items; ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            AddOutline(part.outline, part.kind);
-            AddGroups(part.annotationGroups);
-            AddContours(part.contours);
-        }
-        AddGroups(sheet.annotationGroups);
-        AddContours(sheet.contours);
+    // Many sheets are laid out in ranges side by side.
+    ranges_ = fw::PartsInOrder(sheets, kLayoutSheets, 0, [&](int64_t begin, int64_t end) {
+        Collected c;
+        for (int64_t i = begin; i < end; ++i) AddSheet(c, tech.sheets.items[i]);
+        return c;
+    });
+    for (const Collected& c : ranges_) entities_ += c.entities;
+}
+
+void DxfLayout::AddSheet(Collected& c, const fw::TechSheet& sheet) {
+    AddOutline(c, sheet.outline, sheet.kind);
+    for (int p = 0; p < sheet.parts.count && sheet.parts.items; ++p) {
+        const fw::TechPart& part = sheet.parts.items[p];
+        AddOutline(c, part.outline, part.kind);
+        AddGroups(c, part.annotationGroups);
+        AddContours(c, part.contours);
     }
+    AddGroups(c, sheet.annotationGroups);
+    AddContours(c, sheet.contours);
 }
 
 // The entities of [first, last) in segments of at most kSegmentEntities;
 // with `ends` the first takes the element's head and the last its tail (a
 // single segment when the range is empty).
-void DxfLayout::Add(Type type, int kind, const void* element, int64_t first, int64_t last, bool ends) {
+void DxfLayout::Add(Collected& c, Type type, int kind, const void* element, int64_t first, int64_t last,
+                    bool ends) {
     const int slot = KindSlot(kind);
     if (slot < 0) return;
-    std::vector<Segment>& segments = byKind_[slot];
+    std::vector<Segment>& segments = c.byKind[slot];
     if (last <= first) {
         if (ends) segments.push_back({type, true, true, kind, element, first, first});
-        entities_ += 1;
+        c.entities += 1;
         return;
     }
     for (int64_t b = first; b < last; b += kSegmentEntities) {
         const int64_t e = std::min(last, b + kSegmentEntities);
         segments.push_back({type, ends && b == first, ends && e == last, kind, element, b, e});
     }
-    entities_ += last - first + 1;
+    c.entities += last - first + 1;
 }
 
-void DxfLayout::AddOutline(const fw::List<fw::ContourVertex>& outline, int kind) {
-    if (outline.count > 1 && outline.items) Add(Type::kOutline, kind, &outline, 1, outline.count, false);
+void DxfLayout::AddOutline(Collected& c, const fw::List<fw::ContourVertex>& outline, int kind) {
+    if (outline.count > 1 && outline.items) Add(c, Type::kOutline, kind, &outline, 1, outline.count, false);
 }
 
-void DxfLayout::AddGroups(const fw::List<fw::AnnotationGroup>& groups) {
+void DxfLayout::AddGroups(Collected& c, const fw::List<fw::AnnotationGroup>& groups) {
     for (int i = 0; i < groups.count && groups.items; ++i) {
         const fw::AnnotationGroup& g = groups.items[i];
-        if (g.lines.count > 0 && g.lines.items) Add(Type::kGroup, g.kind, &g, 0, g.lines.count, false);
+        if (g.lines.count > 0 && g.lines.items) Add(c, Type::kGroup, g.kind, &g, 0, g.lines.count, false);
     }
 }
 
-void DxfLayout::AddContours(const fw::List<fw::Contour>& contours) {
+void DxfLayout::AddContours(Collected& to, const fw::List<fw::Contour>& contours) {
     for (int i = 0; i < contours.count && contours.items; ++i) {
         const fw::Contour& c = contours.items[i];
         if (c.vertices.count <= 0 || !c.vertices.items) continue;
         const auto [first, last] = ContourMiddle(c);
-        Add(Type::kContour, c.kind, &c, first, last, true);
+        Add(to, Type::kContour, c.kind, &c, first, last, true);
     }
 }
 
@@ -487,8 +506,9 @@ void DxfLayout::Write(DxfWriter& w, const Segment& s) const {
 std::string DxfLayout::Serial(const fw::CalcInput* thickness) const {
     DxfWriter w(settings_);
     w.WriteDxfHeader();
-    for (const std::vector<Segment>& segments : byKind_)
-        for (const Segment& s : segments) Write(w, s);
+    for (size_t slot = 0; slot < std::size(kKindOrder); ++slot)
+        for (const Collected& c : ranges_)
+            for (const Segment& s : c.byKind[slot]) Write(w, s);
     if (thickness) w.WriteDxfThickness(*thickness);
     w.WriteDxfEnd();
     return w.TakeText();
@@ -526,26 +546,41 @@ std::string DxfLayout::Placed(const DxfSettings& settings, const std::string& he
 
     // The second pass: each task in its place.
     const size_t length = offsets.back() + tail.size();
-    std::string text;
-    text.reserve(length);
-    // The text's fresh pages are made resident side by side before it is
-    // cleared to its length and written.
-    fw::ForRanges(int64_t(length), kResidentBytes, [&](int64_t begin, int64_t end) {
-        platform::MakeResident(text.data() + begin, size_t(end - begin));
-    });
-    text.resize(length);
-    char* const base = text.data();
-    std::memcpy(base, head.data(), head.size());
-    std::memcpy(base + offsets.back(), tail.data(), tail.size());
     std::atomic<bool> misplaced = false;
-    fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
-        for (int64_t t = begin; t < end; ++t) {
-            char* const to = base + offsets[size_t(t) + 1];
-            DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
-            write(w, t);
-            if (w.overflow_ || w.cursor_ != to) misplaced = true;
-        }
+    // The text's fresh pages are made resident side by side before they are
+    // written (or cleared).
+    const auto resident = [&](char* base) {
+        fw::ForRanges(int64_t(length), kResidentBytes, [&](int64_t begin, int64_t end) {
+            platform::MakeResident(base + begin, size_t(end - begin));
+        });
+    };
+    const auto place = [&](char* base) {
+        std::memcpy(base, head.data(), head.size());
+        std::memcpy(base + offsets.back(), tail.data(), tail.size());
+        fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t t = begin; t < end; ++t) {
+                char* const to = base + offsets[size_t(t) + 1];
+                DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
+                write(w, t);
+                if (w.overflow_ || w.cursor_ != to) misplaced = true;
+            }
+        });
+    };
+    std::string text;
+#ifdef __cpp_lib_string_resize_and_overwrite
+    // Every byte is written in place: the text is not cleared first (a
+    // serial pass over the whole of it).
+    text.resize_and_overwrite(length, [&](char* base, size_t) {
+        resident(base);
+        place(base);
+        return length;
     });
+#else
+    text.reserve(length);
+    resident(text.data());
+    text.resize(length);
+    place(text.data());
+#endif
     if (misplaced) return {};
     return text;
 }
@@ -553,8 +588,13 @@ std::string DxfLayout::Placed(const DxfSettings& settings, const std::string& he
 std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
     if (entities_ < kLayoutEntities || fw::MostThreads() < 2) return Serial(thickness);
     std::vector<const Segment*> segments;
-    for (const std::vector<Segment>& kind : byKind_)
-        for (const Segment& s : kind) segments.push_back(&s);
+    size_t count = 0;
+    for (const Collected& c : ranges_)
+        for (const std::vector<Segment>& kind : c.byKind) count += kind.size();
+    segments.reserve(count);
+    for (size_t slot = 0; slot < std::size(kKindOrder); ++slot)
+        for (const Collected& c : ranges_)
+            for (const Segment& s : c.byKind[slot]) segments.push_back(&s);
     const std::vector<size_t> starts =
         Tasks(segments.size(), [&](size_t i) { return segments[i]->end - segments[i]->begin + 1; });
     DxfWriter head(settings_);

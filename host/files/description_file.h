@@ -1,14 +1,14 @@
 // The figure description file: a Windows-1252 text of keyword lines that
 // names the figure's plug-in, bitmap and help file, its colours and its
 // parameters, options and conditions.  CFileCaseInformation reads it into a
-// calculation input (the program's gCalcInput unless told otherwise).
+// calculation input.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "calc_input.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "file.h"
 
 namespace host {
@@ -18,7 +18,7 @@ inline constexpr int kDescriptionErrorCaption = 10061;
 
 class CFileCaseInformation : public platform::File {
 public:
-    explicit CFileCaseInformation(fw::CalcInput& target = gCalcInput) : target_(target) {}
+    explicit CFileCaseInformation(fw::CalcInput& target) : target_(target) {}
 
     // Opens the file for reading; on failure shows message 10062 and
     // returns 0.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "calc_input.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "file.h"
 
 namespace host {
@@ -51,7 +51,7 @@ std::u16string FigureOfPlugin(std::u16string_view pluginPath);
 
 class CFileGeometryTechnology : public platform::File {
 public:
-    explicit CFileGeometryTechnology(fw::CalcInput& input = gCalcInput) : input_(input) {}
+    explicit CFileGeometryTechnology(fw::CalcInput& input) : input_(input) {}
 
     // Writes the values of the calculation input; 1, or 0 when writing
     // failed.

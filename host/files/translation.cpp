@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "file.h"
 #include "string_table.h"
 #include "text.h"

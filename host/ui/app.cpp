@@ -3,6 +3,7 @@
 #include "host/ui/conditions.h"
 #include "frame.h"
 #include "panes.h"
+#include "result_codes.h"
 #include "host/ui/tabs.h"
 #include "ui_text.h"
 #include "translation.h"
@@ -65,8 +66,8 @@ QRect MainWindowPlace(const QRect& available) {
                  size);
 }
 
-CZephPlenixApp::CZephPlenixApp(HostServices& services, fw::CalcInput& input)
-    : services_(&services), input_(&input) {
+CZephPlenixApp::CZephPlenixApp(HostServices& services, host::CalcState& state)
+    : services_(&services), state_(&state) {
     theApp = this;
 }
 
@@ -105,7 +106,7 @@ bool CZephPlenixApp::InitInstance(const QString& commandLine) {
     if (const QString title = InterfaceText(1001); !title.isEmpty()) main->setWindowTitle(title);
 
     if (treePane) treePane->OnCatalogueSelection();
-    fw::CalcInput& in = *input_;
+    fw::CalcInput& in = Input();
     for (int i = 0; in.options && i < in.optionCount; ++i) {
         if (in.options[i].roleCode == 4 || in.options[i].roleCode == -4) {
             in.options[i].intValue = settings.inchFlag ? -1 : 0;
@@ -143,9 +144,9 @@ int CZephPlenixApp::LoadFigure(const QString& descriptionPath) {
 
 void CZephPlenixApp::RunConditionCheck() {
     const int result = services_->CheckConditions();
-    if (frame) frame->ShowConditionState(result == 0 ? FailedConditionsNote(*input_) : QString());
+    if (frame) frame->ShowConditionState(result == fw::kConditionsFail ? FailedConditionsNote(Input()) : QString());
     if (result < 0) return;
-    if (listHeader) listHeader->SetErrorState(result == 0 ? 1 : 0);
+    if (listHeader) listHeader->SetErrorState(result == fw::kConditionsFail ? 1 : 0);
     if (errorsList) errorsList->RefreshIcons();
     if (frame) {
         frame->LeaveErrorView();

@@ -4,7 +4,7 @@
 // goes; the others reach it only through this object, checking for null.
 #pragma once
 
-#include "calc_input.h"
+#include "calc_state.h"
 #include "catalogue.h"
 #include "host_services.h"
 
@@ -43,9 +43,10 @@ QRect MainWindowPlace(const QRect& available);
 
 class CZephPlenixApp {
 public:
-    // The services and the calculation input stay the caller's; both must
-    // outlive this object.
-    CZephPlenixApp(HostServices& services, fw::CalcInput& input);
+    // The services and the calculation state stay the caller's; both must
+    // outlive this object.  The frame hands the state to the views and the
+    // worksheet tree.
+    CZephPlenixApp(HostServices& services, host::CalcState& state);
     ~CZephPlenixApp();
     CZephPlenixApp(const CZephPlenixApp&) = delete;
     CZephPlenixApp& operator=(const CZephPlenixApp&) = delete;
@@ -67,7 +68,8 @@ public:
     // Marks the 3D and the development view for recalculation.
     void MarkViewsForRecalculation();
 
-    fw::CalcInput& Input() { return *input_; }
+    host::CalcState& State() { return *state_; }
+    fw::CalcInput& Input() { return state_->input; }
     HostServices& Services() { return *services_; }
 
     CommandLineSettings settings;
@@ -95,7 +97,7 @@ public:
 
 private:
     HostServices* services_;
-    fw::CalcInput* input_;
+    host::CalcState* state_;
 };
 
 // The one application object, or null when none exists.

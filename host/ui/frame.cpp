@@ -150,6 +150,8 @@ CSplittedFrameTwo::CSplittedFrameTwo(QWidget* parent) : QMainWindow(parent) {
 void CSplittedFrameTwo::ConnectViews(CZephPlenixApp& app) {
     views::CShemesViewCtrl* scheme = app.schemeView;
     scheme->SetInput(&app.Input());
+    app.figureView->UseCalcState(app.State());
+    app.foldedView->UseCalcState(app.State());
     scheme->SetValueFactor([&app](const fw::ParameterRecord& r) {
         return ConversionFactor(UnitSystem(app.Input()), r.fieldType, FromRecord(r.unit));
     });

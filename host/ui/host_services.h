@@ -40,8 +40,9 @@ public:
     virtual void ReadTranslationFile(const QString& fileName, bool withInput) = 0;
 
     // ---- calculations --------------------------------------------------
-    // The figure's condition check: 1 when every error condition holds, 0
-    // when one fails, -1 when the check could not run (no plug-in).
+    // The figure's condition check: fw::kConditionsHold when every error
+    // condition holds, fw::kConditionsFail when one fails, -1 when the check
+    // could not run (no plug-in).
     virtual int CheckConditions() = 0;
     // Frees the host's copies of the results.
     virtual void FreeResults() = 0;

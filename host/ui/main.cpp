@@ -6,7 +6,7 @@
 #include "file_chooser.h"
 #include "help_popup.h"
 #include "host_strings.h"
-#include "message_box_qt.h"
+#include "sys/message_box_qt.h"
 #include "print_target.h"
 #include "process_info.h"
 #include "shell.h"
@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     const std::unique_ptr<platform::PrintTarget> printer = platform::CreateQtPrintTarget();
     platform::Install<platform::PrintTarget>(printer.get());
 
-    ui::ProgramServices services;
-    ui::CZephPlenixApp app(services, ui::ProgramCalcInput());
+    // The loaded figure and its results, for the whole run.
+    host::CalcState state;
+    ui::ProgramServices services(state);
+    ui::CZephPlenixApp app(services, state);
     const bool started = app.InitInstance(ui::JoinArguments(QApplication::arguments().mid(1)));
     int result = 1;
     if (started) {

@@ -27,18 +27,21 @@ CSplittedViewTree::CSplittedViewTree(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(1);
     header = new CTreeHeaderCtrl(this);
     catalogueTree = new CMacrosTreeCtrl(this);
-    // The views are made after this pane: the tree's host looks them up.
-    worksheetHost_ = std::make_unique<worksheet::ViewsWorksheetHost>(
-        [] { return TheApp() ? TheApp()->foldedView.data() : nullptr; },
-        [] { return TheApp() ? TheApp()->figureView.data() : nullptr; });
-    sheetsTree = new worksheet::CSheetsTreeCtrl(*worksheetHost_, this);
-    SetResourceId(sheetsTree, 4003);
-    if (app) app->sheetsTree = sheetsTree;
     layout->addWidget(header);
     layout->addWidget(catalogueTree, 1);
-    layout->addWidget(sheetsTree, 1);
-    sheetsTree->hide();
-    if (app) catalogueTree->Build(app->catalogue);
+    if (app) {
+        // The tree works on the application's calculation state.  The views
+        // are made after this pane: the tree's host looks them up.
+        worksheetHost_ = std::make_unique<worksheet::ViewsWorksheetHost>(
+            app->State(), [] { return TheApp() ? TheApp()->foldedView.data() : nullptr; },
+            [] { return TheApp() ? TheApp()->figureView.data() : nullptr; });
+        sheetsTree = new worksheet::CSheetsTreeCtrl(*worksheetHost_, this);
+        SetResourceId(sheetsTree, 4003);
+        app->sheetsTree = sheetsTree;
+        layout->addWidget(sheetsTree, 1);
+        sheetsTree->hide();
+        catalogueTree->Build(app->catalogue);
+    }
     connect(header, &QTabBar::currentChanged, this, [this](int tab) { OnTabSelected(tab); });
 }
 
@@ -51,7 +54,7 @@ CSplittedViewTree::~CSplittedViewTree() {
 
 void CSplittedViewTree::OnTabSelected(int tab) {
     auto* app = TheApp();
-    if (!app) return;
+    if (!app || !sheetsTree) return;
     if (tab == 0) {
         sheetsTree->hide();
         catalogueTree->show();

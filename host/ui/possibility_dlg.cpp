@@ -1,7 +1,6 @@
 #include "possibility_dlg.h"
 
-#include "calc_calls.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "notes.h"
 #include "string_table.h"
 #include "widgets_common.h"
@@ -95,9 +94,8 @@ void CTaldrinPossibilityDlg::resizeEvent(QResizeEvent* event) {
     list_->setColumnWidth(1, w / 2);
 }
 
-void ChoosePartsForDatabase(QWidget* parent) {
-    const std::optional<host::DatabaseChoice> choice =
-        host::PrepareDatabaseChoice(host::gCalcInput, host::activeTechResult);
+void ChoosePartsForDatabase(host::CalcState& state, QWidget* parent) {
+    const std::optional<host::DatabaseChoice> choice = host::PrepareDatabaseChoice(state.input, state.techResult);
     if (!choice) {
         views::ShowStatusNote(parent, views::FilledText(kIdNoDatabaseOutput, {}));
         return;
@@ -108,7 +106,7 @@ void ChoosePartsForDatabase(QWidget* parent) {
         return;
     }
     const std::vector<bool> checked = dialog.CheckedRows();
-    host::ApplyDatabaseChoice(host::activeTechResult, checked);
+    host::ApplyDatabaseChoice(state.techResult, checked);
     const auto marked = std::count(checked.begin(), checked.end(), true);
     views::ShowStatusNote(parent, views::FilledText(kIdDatabaseMarked, {QString::number(marked),
                                                                         QString::number(checked.size())}));

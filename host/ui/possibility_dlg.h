@@ -2,6 +2,7 @@
 // database (the main menu's command 2014).
 #pragma once
 
+#include "calc_state.h"
 #include "database_output.h"
 
 #include <QDialog>
@@ -33,9 +34,9 @@ private:
     QCheckBox* punch_ = nullptr;
 };
 
-// Shows the dialog for the host technology result when the figure has the
-// options the database needs; OK marks the checked sheets as saved.  The
+// Shows the dialog for the technology result of `state` when its figure has
+// the options the database needs; OK marks the checked sheets as saved.  The
 // status bar of `parent`'s window says what was done, or why nothing was.
-void ChoosePartsForDatabase(QWidget* parent);
+void ChoosePartsForDatabase(host::CalcState& state, QWidget* parent);
 
 }  // namespace ui

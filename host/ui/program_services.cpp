@@ -2,7 +2,7 @@
 
 #include "app.h"
 #include "calc_calls.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "dxf_files.h"
 #include "folded_view.h"
@@ -12,31 +12,30 @@
 #include "notes.h"
 #include "parameter_file.h"
 #include "possibility_dlg.h"
+#include "result_codes.h"
 #include "translation.h"
 
 namespace ui {
 
-fw::CalcInput& ProgramCalcInput() { return host::gCalcInput; }
-
 bool ProgramServices::ReadDescriptionFile(const QString& path) {
-    host::CFileCaseInformation file;
+    host::CFileCaseInformation file(state_.input);
     return file.OpenDescriptionFile(path.toStdU16String()) && file.ReadDescriptionFile();
 }
 
-void ProgramServices::FreeFigureTables() { host::FreeFigureTables(); }
+void ProgramServices::FreeFigureTables() { state_.FreeFigureTables(); }
 
 void ProgramServices::ReadLastUsedParameters(const QString& descriptionPath) {
-    host::CFileGeometryTechnology file;
+    host::CFileGeometryTechnology file(state_.input);
     file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 1);
 }
 
 void ProgramServices::WriteLastUsedParameters(const QString& descriptionPath) {
-    host::CFileGeometryTechnology file;
+    host::CFileGeometryTechnology file(state_.input);
     file.OpenLastUsedParameters(descriptionPath.toStdU16String(), 0);
 }
 
 ParameterFileResult ProgramServices::ReadParameterFile(const QString& path, QString* filePlugin) {
-    host::CFileGeometryTechnology file;
+    host::CFileGeometryTechnology file(state_.input);
     if (!file.Open(path.toStdString(), platform::File::Mode::Read)) return ParameterFileResult::CannotOpen;
     std::u16string plugin;
     const host::ParameterFileVerdict verdict = file.LoadParameterValues(&plugin);
@@ -52,24 +51,24 @@ ParameterFileResult ProgramServices::ReadParameterFile(const QString& path, QStr
 }
 
 bool ProgramServices::WriteParameterFile(const QString& path) {
-    host::CFileGeometryTechnology file;
+    host::CFileGeometryTechnology file(state_.input);
     return file.Open(path.toStdString(), platform::File::Mode::Create) && file.WriteParameterValues();
 }
 
 void ProgramServices::ReadTranslationFile(const QString& fileName, bool withInput) {
-    host::ReadTranslationFile(fileName.toStdU16String(), withInput ? &host::gCalcInput : nullptr);
+    host::ReadTranslationFile(fileName.toStdU16String(), withInput ? &state_.input : nullptr);
 }
 
 int ProgramServices::CheckConditions() {
-    switch (host::CheckConditions(host::gCalcInput)) {
+    switch (host::CheckConditions(state_.input)) {
     case host::ConditionCheck::kNotRun: return -1;
-    case host::ConditionCheck::kFailed: return 0;
-    case host::ConditionCheck::kHolds: return 1;
+    case host::ConditionCheck::kFailed: return fw::kConditionsFail;
+    case host::ConditionCheck::kHolds: return fw::kConditionsHold;
     }
     return -1;
 }
 
-void ProgramServices::FreeResults() { host::FreeActiveResults(); }
+void ProgramServices::FreeResults() { state_.FreeResults(); }
 
 QString HandOverNote(host::HandOver result) {
     const QString folder = QString::fromStdString(platform::TempFolder());
@@ -99,13 +98,14 @@ host::DxfSettings DxfSettingsOf(const CZephPlenixApp& app) {
 void InstallProgramCommands(CZephPlenixApp& app) {
     if (!app.frame) return;
     CZephPlenixFrame* frame = app.frame;
-    frame->SetCommandHandler(kHandOverCommand, [&app, frame] {
-        const host::HandOver result = host::HandOverToCaller(host::gCalcInput, host::activeTechResult, DxfSettingsOf(app));
+    host::CalcState& state = app.State();
+    frame->SetCommandHandler(kHandOverCommand, [&app, &state, frame] {
+        const host::HandOver result = host::HandOverToCaller(state.input, state.techResult, DxfSettingsOf(app));
         views::ShowStatusNote(frame, HandOverNote(result));
     });
-    frame->SetCommandHandler(2012, [&app] { host::ExportTechnologyDxf(host::activeTechResult, DxfSettingsOf(app)); });
-    frame->SetCommandHandler(2013, [] { host::ExportSpaceDxf(host::activeSpaceDrawing); });
-    frame->SetCommandHandler(2014, [frame] { ChoosePartsForDatabase(frame); });
+    frame->SetCommandHandler(2012, [&app, &state] { host::ExportTechnologyDxf(state.techResult, DxfSettingsOf(app)); });
+    frame->SetCommandHandler(2013, [&state] { host::ExportSpaceDxf(state.spaceDrawing); });
+    frame->SetCommandHandler(2014, [&state, frame] { ChoosePartsForDatabase(state, frame); });
 }
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 // calls of the rest of the host, and the commands they serve.
 #pragma once
 
-#include "calc_input.h"
+#include "calc_state.h"
 #include "dxf_writer.h"
 #include "handover.h"
 #include "host_services.h"
@@ -13,6 +13,10 @@ class CZephPlenixApp;
 
 class ProgramServices : public HostServices {
 public:
+    // The files are read into and written from `state`, which must outlive
+    // this object.
+    explicit ProgramServices(host::CalcState& state) : state_(state) {}
+
     bool ReadDescriptionFile(const QString& path) override;
     void FreeFigureTables() override;
     void ReadLastUsedParameters(const QString& descriptionPath) override;
@@ -22,10 +26,10 @@ public:
     void ReadTranslationFile(const QString& fileName, bool withInput) override;
     int CheckConditions() override;
     void FreeResults() override;
-};
 
-// The host's one calculation input.
-fw::CalcInput& ProgramCalcInput();
+private:
+    host::CalcState& state_;
+};
 
 // Gives the frame the handlers of the commands the rest of the host serves.
 void InstallProgramCommands(CZephPlenixApp& app);

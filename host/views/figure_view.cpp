@@ -11,7 +11,6 @@
 
 #include "calc_calls.h"
 #include "notes.h"
-#include "calc_globals.h"
 #include "trackball.h"
 
 namespace views {
@@ -47,10 +46,7 @@ void AnglesFromMatrix(const float m[16], double& angleX, double& angleY, double&
 }
 
 CFigureViewCtrl::CFigureViewCtrl(QWidget* parent)
-    : QOpenGLWidget(parent), drawing_(&host::activeSpaceDrawing), wait_(this) {
-    recalculation_ = [this](int& dirty, double& newScale) {
-        return host::RecalculateSpace(host::gCalcInput, dirty, newScale, &wait_);
-    };
+    : QOpenGLWidget(parent), wait_(this) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     timer_.setInterval(1);
@@ -63,6 +59,13 @@ CFigureViewCtrl::CFigureViewCtrl(QWidget* parent)
 }
 
 CFigureViewCtrl::~CFigureViewCtrl() = default;
+
+void CFigureViewCtrl::UseCalcState(host::CalcState& state) {
+    recalculation_ = [this, &state](int& dirty, double& newScale) {
+        return host::RecalculateSpace(state.input, state.spaceDrawing, dirty, newScale, &wait_);
+    };
+    SetDrawing(&state.spaceDrawing);
+}
 
 void CFigureViewCtrl::initializeGL() {
     // The window's background colour.

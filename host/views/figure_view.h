@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+#include "calc_state.h"
 #include "records.h"
 #include "wait_dialog_qt.h"
 
@@ -66,9 +67,11 @@ public:
     explicit CFigureViewCtrl(QWidget* parent = nullptr);
     ~CFigureViewCtrl() override;
 
-    // The drawing shown and how it is recalculated: the host's
-    // activeSpaceDrawing from the plug-in of the global calculation input,
-    // behind the wait dialog, unless set otherwise.
+    // Shows the 3D drawing of `state` and recalculates it from the state's
+    // input through the figure's plug-in, behind the wait dialog.
+    void UseCalcState(host::CalcState& state);
+    // Or the drawing shown and its recalculation, set one by one; until then
+    // nothing is shown and a recalculation only clears the flag.
     void SetDrawing(const fw::SpaceDrawing* drawing) { drawing_ = drawing; update(); }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }
     void SetSelectionSource(SelectionSource source) { selection_ = std::move(source); }
@@ -123,7 +126,7 @@ private:
     void RotateByAngles(const Frame& frame);
     void QueueRecalculation();
 
-    const fw::SpaceDrawing* drawing_;
+    const fw::SpaceDrawing* drawing_ = nullptr;
     Recalculation recalculation_;
     SelectionSource selection_;
     QTimer timer_;

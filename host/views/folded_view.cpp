@@ -5,16 +5,19 @@
 
 #include "calc_calls.h"
 #include "notes.h"
-#include "calc_globals.h"
 
 namespace views {
 
-CFoldedViewCtrl::CFoldedViewCtrl(QWidget* parent)
-    : QWidget(parent), result_(&host::activeTechResult), wait_(this) {
+CFoldedViewCtrl::CFoldedViewCtrl(QWidget* parent) : QWidget(parent), wait_(this) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    recalculation_ = [this](int& geometry, int& technology) {
-        return host::RecalculateDevelopment(host::gCalcInput, geometry, technology, &wait_);
+}
+
+void CFoldedViewCtrl::UseCalcState(host::CalcState& state) {
+    result_ = &state.techResult;
+    recalculation_ = [this, &state](int& geometry, int& technology) {
+        return host::RecalculateDevelopment(state.input, state.techResult, geometry, technology, &wait_);
     };
+    update();
 }
 
 CFoldedViewCtrl::~CFoldedViewCtrl() = default;

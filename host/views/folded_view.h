@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "calc_state.h"
 #include "development_drawing.h"
 #include "wait_dialog_qt.h"
 
@@ -31,9 +32,11 @@ public:
     explicit CFoldedViewCtrl(QWidget* parent = nullptr);
     ~CFoldedViewCtrl() override;
 
-    // The result drawn and how it is recalculated: the host's
-    // activeTechResult from the plug-in of the global calculation input,
-    // behind the wait dialog, unless set otherwise.
+    // Draws the technology result of `state` and recalculates it from the
+    // state's input through the figure's plug-in, behind the wait dialog.
+    void UseCalcState(host::CalcState& state);
+    // Or the result drawn and its recalculation, set one by one; until then
+    // nothing is drawn and a recalculation only clears the flags.
     void SetResult(fw::TechResult* result) { result_ = result; }
     fw::TechResult* Result() const { return result_; }
     void SetRecalculation(Recalculation recalculation) { recalculation_ = std::move(recalculation); }
@@ -79,7 +82,7 @@ private:
     void QueueRecalculation();
 
     DevelopmentDrawing drawing_;
-    fw::TechResult* result_;
+    fw::TechResult* result_ = nullptr;
     CWaitDlg wait_;
     Recalculation recalculation_;
     SelectionSource selection_;

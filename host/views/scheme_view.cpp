@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "folders.h"
 #include "numbers.h"
 #include "text.h"
@@ -55,8 +55,8 @@ CShemesViewCtrl::CShemesViewCtrl(QWidget* parent) : QWidget(parent) {
 
 CShemesViewCtrl::~CShemesViewCtrl() { highlighted_ = -1; }
 
-const fw::CalcInput& CShemesViewCtrl::Input() const { return input_ ? *input_ : host::gCalcInput; }
-fw::CalcInput& CShemesViewCtrl::Input() { return input_ ? *input_ : host::gCalcInput; }
+const fw::CalcInput& CShemesViewCtrl::Input() const { return *input_; }
+fw::CalcInput& CShemesViewCtrl::Input() { return *input_; }
 
 void CShemesViewCtrl::LoadScheme() {
     bitmap_.reset();

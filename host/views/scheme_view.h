@@ -33,9 +33,12 @@ public:
     explicit CShemesViewCtrl(QWidget* parent = nullptr);
     ~CShemesViewCtrl() override;
 
-    // The calculation input whose bitmap and labels are shown (the host's
-    // global one unless set).
-    void SetInput(fw::CalcInput* input) { input_ = input; update(); }
+    // The calculation input whose bitmap and labels are shown; none (an
+    // empty input) until set.
+    void SetInput(fw::CalcInput* input) {
+        input_ = input ? input : &noFigure_;
+        update();
+    }
     void SetValueFactor(ValueFactor factor) { factor_ = std::move(factor); }
 
     // (Re)loads bitmap and palette from the input's bitmap path and repaints.
@@ -100,7 +103,8 @@ private:
     const fw::CalcInput& Input() const;
     fw::CalcInput& Input();
 
-    fw::CalcInput* input_ = nullptr;
+    fw::CalcInput noFigure_{};
+    fw::CalcInput* input_ = &noFigure_;
     ValueFactor factor_;
     std::unique_ptr<CBitmapFile> bitmap_;
     std::unique_ptr<CPaletteFile> palette_;

@@ -40,7 +40,7 @@ public:
     virtual fw::TechResult& ActiveTechResult() = 0;
     virtual fw::SpaceDrawing& ActiveSpaceDrawing() = 0;
     virtual bool DevelopmentExists() = 0;
-    // Draws the development again from activeTechResult (no recalculation).
+    // Draws the development again from ActiveTechResult (no recalculation).
     virtual void RedrawDevelopment() = 0;
     // Draws the 3D view again.
     virtual void DrawFigureView() = 0;

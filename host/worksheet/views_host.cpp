@@ -2,17 +2,18 @@
 
 #include <QPointer>
 
-#include "calc_calls.h"
 #include "printing.h"
 
 namespace worksheet {
 
-ViewsWorksheetHost::ViewsWorksheetHost(views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure)
-    : folded_([p = QPointer<views::CFoldedViewCtrl>(folded)] { return p.data(); }),
+ViewsWorksheetHost::ViewsWorksheetHost(host::CalcState& state, views::CFoldedViewCtrl* folded,
+                                       views::CFigureViewCtrl* figure)
+    : state_(state),
+      folded_([p = QPointer<views::CFoldedViewCtrl>(folded)] { return p.data(); }),
       figure_([p = QPointer<views::CFigureViewCtrl>(figure)] { return p.data(); }) {}
 
-ViewsWorksheetHost::ViewsWorksheetHost(FoldedSource folded, FigureSource figure)
-    : folded_(std::move(folded)), figure_(std::move(figure)) {}
+ViewsWorksheetHost::ViewsWorksheetHost(host::CalcState& state, FoldedSource folded, FigureSource figure)
+    : state_(state), folded_(std::move(folded)), figure_(std::move(figure)) {}
 
 WorksheetHost::Drawing ViewsWorksheetHost::VisibleDrawing() {
     if (Figure() && Figure()->isVisible()) return Drawing::Space;
@@ -21,10 +22,10 @@ WorksheetHost::Drawing ViewsWorksheetHost::VisibleDrawing() {
 }
 
 fw::TechResult& ViewsWorksheetHost::ActiveTechResult() {
-    return Folded() && Folded()->Result() ? *Folded()->Result() : host::activeTechResult;
+    return Folded() && Folded()->Result() ? *Folded()->Result() : state_.techResult;
 }
 
-fw::SpaceDrawing& ViewsWorksheetHost::ActiveSpaceDrawing() { return host::activeSpaceDrawing; }
+fw::SpaceDrawing& ViewsWorksheetHost::ActiveSpaceDrawing() { return state_.spaceDrawing; }
 
 void ViewsWorksheetHost::RedrawDevelopment() {
     if (Folded()) Folded()->RedrawDevelopment();

@@ -1,10 +1,11 @@
 // The worksheet tree on the program's real views: the development view and
-// the 3D view with the host's active drawings, and the wiring between them
-// and the tree.  Either view may be missing (null).
+// the 3D view with the results of the calculation state, and the wiring
+// between them and the tree.  Either view may be missing (null).
 #pragma once
 
 #include <functional>
 
+#include "calc_state.h"
 #include "figure_view.h"
 #include "folded_view.h"
 #include "sheets_tree.h"
@@ -15,11 +16,15 @@ class ViewsWorksheetHost final : public WorksheetHost {
 public:
     using FoldedSource = std::function<views::CFoldedViewCtrl*()>;
     using FigureSource = std::function<views::CFigureViewCtrl*()>;
+    // The tree edits the development view's result (the technology result
+    // of `state` where the view has none or is missing) and the 3D drawing
+    // of `state`; the state must outlive this object.
+    //
     // The views as they are now (a view destroyed later counts as missing).
-    ViewsWorksheetHost(views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure);
+    ViewsWorksheetHost(host::CalcState& state, views::CFoldedViewCtrl* folded, views::CFigureViewCtrl* figure);
     // The views looked up at each use, for a tree made before the views
     // (the frame passes lookups through its application object).
-    ViewsWorksheetHost(FoldedSource folded, FigureSource figure);
+    ViewsWorksheetHost(host::CalcState& state, FoldedSource folded, FigureSource figure);
 
     Drawing VisibleDrawing() override;
     fw::TechResult& ActiveTechResult() override;
@@ -36,6 +41,7 @@ public:
 private:
     views::CFoldedViewCtrl* Folded() const { return folded_ ? folded_() : nullptr; }
     views::CFigureViewCtrl* Figure() const { return figure_ ? figure_() : nullptr; }
+    host::CalcState& state_;
     FoldedSource folded_;
     FigureSource figure_;
 };

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "remove.h"
+#include "result_codes.h"
 #include "database_output.h"
 #include "extents.h"
 #include "string_table.h"
@@ -396,25 +397,25 @@ bool SetElementGoodSide(fw::TechResult& result, const WorksheetItem& item, int g
 bool RemovePlaneElement(fw::TechResult& result, const WorksheetItem& item) {
     switch (item.kind) {
         case kItemSheet:
-            return SheetAt(result, item) && fw::RemoveTechSheet(&result, item.sheetIndex) == 1;
+            return SheetAt(result, item) && fw::RemoveTechSheet(&result, item.sheetIndex) == fw::kDone;
         case kItemPart: {
             fw::TechSheet* sheet = SheetAt(result, item);
-            return PartAt(result, item) && fw::RemovePart(sheet, item.partIndex) == 1;
+            return PartAt(result, item) && fw::RemovePart(sheet, item.partIndex) == fw::kDone;
         }
         case kItemContour:
             if (!ContourAt(result, item)) return false;
-            if (item.partIndex >= 0) return fw::RemovePartContour(PartAt(result, item), item.contourIndex) == 1;
-            return fw::RemoveContour(SheetAt(result, item), item.contourIndex) == 1;
+            if (item.partIndex >= 0) return fw::RemovePartContour(PartAt(result, item), item.contourIndex) == fw::kDone;
+            return fw::RemoveContour(SheetAt(result, item), item.contourIndex) == fw::kDone;
         case kItemGroup:
             if (!GroupAt(result, item)) return false;
             if (item.partIndex >= 0)
-                return fw::RemovePartAnnotationGroup(PartAt(result, item), item.groupIndex) == 1;
-            return fw::RemoveAnnotationGroup(SheetAt(result, item), item.groupIndex) == 1;
+                return fw::RemovePartAnnotationGroup(PartAt(result, item), item.groupIndex) == fw::kDone;
+            return fw::RemoveAnnotationGroup(SheetAt(result, item), item.groupIndex) == fw::kDone;
         case kItemLine:
-            return LineAt(result, item) && fw::RemoveLineRecord(GroupAt(result, item), item.lineIndex) == 1;
+            return LineAt(result, item) && fw::RemoveLineRecord(GroupAt(result, item), item.lineIndex) == fw::kDone;
         case kItemVertex: {
             fw::List<fw::ContourVertex>* list = VertexListAt(result, item);
-            return list && fw::RemoveVertex(&list->items, &list->count, item.vertexIndex) == 1;
+            return list && fw::RemoveVertex(&list->items, &list->count, item.vertexIndex) == fw::kDone;
         }
         default:
             return false;
@@ -424,10 +425,10 @@ bool RemovePlaneElement(fw::TechResult& result, const WorksheetItem& item) {
 bool RemoveSpaceElement(fw::SpaceDrawing& drawing, const WorksheetItem& item) {
     switch (item.kind) {
         case kItemBody:
-            return BodyAt(drawing, item) && fw::RemoveDrawingBody(&drawing, item.bodyIndex) == 1;
+            return BodyAt(drawing, item) && fw::RemoveDrawingBody(&drawing, item.bodyIndex) == fw::kDone;
         case kItemFace:
             return FaceAt(drawing, item) &&
-                   fw::RemoveDrawingFace(BodyAt(drawing, item), item.faceIndex) == 1;
+                   fw::RemoveDrawingFace(BodyAt(drawing, item), item.faceIndex) == fw::kDone;
         default:
             return false;
     }

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "sys/message_box.h"
 #include "prompts.h"
 #include "string_table.h"
 

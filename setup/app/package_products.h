@@ -17,8 +17,8 @@ class PackageProducts final : public StartupProducts {
 public:
     explicit PackageProducts(CSetupApp& app);
 
-    int GetAction(Product product) const override { return Package(product).action; }
-    void SetAction(Product product, int action) override { Package(product).action = action; }
+    PackageAction GetAction(Product product) const override { return Package(product).action; }
+    void SetAction(Product product, PackageAction action) override { Package(product).action = action; }
     bool IsInstalled(Product product) const override { return Package(product).IsDetected(); }
     bool SourceExists(Product product) const override { return Package(product).SourceExists(); }
     std::string GetName(Product product) const override { return Package(product).GetName(); }

@@ -168,9 +168,9 @@ bool SetupProgram::DecideActions() {
     // A resumed run goes on with the actions of the run it continues (its
     // plan then keeps the steps that run left).
     const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
-    if (app_.IsResuming() && resume.productAction >= 0) {
-        products.SetAction(Product::Primary, resume.productAction);
-        products.SetAction(Product::Option, resume.optionAction);
+    if (app_.IsResuming() && resume.productAction) {
+        products.SetAction(Product::Primary, *resume.productAction);
+        products.SetAction(Product::Option, *resume.optionAction);
         if (resume.productAction == kPackageNone && resume.optionAction == kPackageUninstall)
             products.ReadPackageInfo(Product::Option);
         return true;
@@ -232,7 +232,7 @@ bool SetupProgram::RelaunchFromTemp() {
         isTemporaryCopy_ = true;
         return true;
     }
-    const int p = products_->GetAction(Product::Primary);
+    const PackageAction p = products_->GetAction(Product::Primary);
     const std::string installedSetup = sys::RootedPath(app_.Options().installDir + "setup");
     if (app_.Options().installDir.empty() || modulePath != installedSetup ||
         (p != kPackageConfigure && p != kPackageRepair && p != kPackageUninstall))
@@ -284,8 +284,8 @@ bool SetupProgram::RelaunchFromTemp() {
 bool SetupProgram::PrepareByAction() {
     StartupProducts& products = *products_;
     SetupOptions& options = app_.Options();
-    const int p = products.GetAction(Product::Primary);
-    const int o = products.GetAction(Product::Option);
+    const PackageAction p = products.GetAction(Product::Primary);
+    const PackageAction o = products.GetAction(Product::Option);
     if (p == kPackageInstall || p == kPackageUpgrade) {
         if (p == kPackageUpgrade && o != kPackageUpgrade) products.SetAction(Product::Option, kPackageNone);
         if (!wizard::EnsureLanguage(app_, services_.languageDialog)) return false;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "schema.h"
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 #include "sqlite_db.h"
 
 namespace setup::converter {

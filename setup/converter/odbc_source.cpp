@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 
 namespace setup::converter {
 

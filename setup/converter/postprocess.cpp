@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 #include "sqlite_db.h"
 
 namespace setup::converter {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "postprocess.h"
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 
 namespace setup::converter {
 namespace {

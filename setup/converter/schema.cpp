@@ -3,7 +3,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 #include "sqlite_db.h"
 
 namespace setup::converter {

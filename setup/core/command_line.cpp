@@ -36,7 +36,7 @@ void CSetupCommandLineInfo::ParseParam(std::string_view argument) {
         resume = true;
         resumeRun = value;
     } else if (is("installmode")) {
-        installMode = DecimalValue(value);
+        installMode = InstallModeFromNumber(DecimalValue(value)).value_or(kModeNone);
     } else if (is("installdir")) {
         installDir = value;
     } else if (is("programdatadir")) {

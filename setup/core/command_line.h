@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "install_mode.h"
+
 namespace setup {
 
 struct CSetupCommandLineInfo {
@@ -15,7 +17,7 @@ struct CSetupCommandLineInfo {
     bool repair = false;
     bool uninstall = false;
     bool resume = false;
-    int installMode = -1;
+    InstallMode installMode = kModeNone;  // kModeNone: no switch, or not 1, 2 or 3
     std::string region, installDir, programDataDir, serverName, resumeRun, configFile, uninstallWhat;
     bool sqlExpress = true;
     int language = 0;

@@ -2,6 +2,8 @@
 // server steps and the wizard's pages all speak of it.
 #pragma once
 
+#include <optional>
+
 namespace setup {
 
 enum PackageAction : int {
@@ -13,6 +15,13 @@ enum PackageAction : int {
     kPackageUninstall = 5,
 };
 
+// The action a stored number names (0 to 5); none for any other number.
+// Every reader of a stored action converts here.
+constexpr std::optional<PackageAction> PackageActionFromNumber(long long number) {
+    if (number < kPackageNone || number > kPackageUninstall) return std::nullopt;
+    return static_cast<PackageAction>(number);
+}
+
 // The actions of a repair, as the maintenance page's Repair button sets
 // them: every installed product whose package file can be had.  With the
 // family's package on the medium the product is repaired, and the option
@@ -20,7 +29,7 @@ enum PackageAction : int {
 // the product is repaired unless only the option's package is there, and
 // an installed option is repaired.
 struct RepairActions {
-    int primary = kPackageNone, option = kPackageNone;
+    PackageAction primary = kPackageNone, option = kPackageNone;
 };
 constexpr RepairActions ChooseRepairActions(bool primarySourcePresent, bool optionSourcePresent, bool optionInstalled) {
     if (primarySourcePresent)

@@ -65,9 +65,9 @@ void SetupOptions::SetLanguage(int languageId) {
     }
 }
 
-bool SetupOptions::SetInstallMode(int mode) {
-    if (!IsInstallMode(mode)) return false;
-    installMode_ = static_cast<InstallMode>(mode);
+bool SetupOptions::SetInstallMode(InstallMode mode) {
+    if (!InstallModeFromNumber(mode)) return false;
+    installMode_ = mode;
     return true;
 }
 
@@ -234,7 +234,12 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     const auto modeText = get("INSTALLMODE");
-    if (modeText && (!wholeNumber(*modeText) || !o.SetInstallMode(DecimalValue(*modeText)))) return badMode(*modeText);
+    if (modeText) {
+        const std::optional<InstallMode> mode =
+            wholeNumber(*modeText) ? InstallModeFromNumber(DecimalValue(*modeText)) : std::nullopt;
+        if (!mode) return badMode(*modeText);
+        o.SetInstallMode(*mode);
+    }
     const auto missingMode = [&] {
         const std::vector<std::string> elsewhere = profile.SectionsWith("INSTALLMODE");
         if (!elsewhere.empty())
@@ -315,15 +320,14 @@ bool CSetupApp::ReadConfigFile(const std::string& path) {
     // The steps a run stopped for a reboot left, in the run folder's file.
     ResumeRecord record;
     if (resuming_) {
-        const auto action = [&](const char* key) {
+        const auto action = [&](const char* key) -> std::optional<PackageAction> {
             const auto v = profile.Get(kResumeSection, key);
-            const int a = v ? DecimalValue(*v) : -1;
-            return a >= kPackageNone && a <= kPackageUninstall ? a : -1;
+            return v ? PackageActionFromNumber(DecimalValue(*v)) : std::nullopt;
         };
         record.productAction = action("PRODUCTACTION");
         record.optionAction = action("OPTIONACTION");
         if (const auto v = profile.Get(kResumeSection, "STEPS")) record.steps = SplitNames(*v);
-        if (record.productAction < 0 || record.optionAction < 0) record = {};
+        if (!record.productAction || !record.optionAction) record = {};
     }
     resumeRecord_ = std::move(record);
     options_ = std::move(o);
@@ -352,7 +356,7 @@ bool CSetupApp::WriteConfigFile() {
         ok = ok && profile.Set(kOptionsSection, key, value, error);
     };
     set("LANGUAGE", std::to_string(o.language));
-    set("INSTALLMODE", std::to_string(o.installMode()));
+    set("INSTALLMODE", std::to_string(int(o.installMode())));
     set("INSTALLDIR", o.installDir);
     switch (o.installMode()) {
     case kModeSingleWorkspace:
@@ -376,7 +380,7 @@ bool CSetupApp::WriteConfigFile() {
         break;
     }
     default:
-        return fail(path + ": INSTALLMODE " + std::to_string(o.installMode()) + " leaves nothing to resume");
+        return fail(path + ": INSTALLMODE " + std::to_string(int(o.installMode())) + " leaves nothing to resume");
     }
     if (o.installMode() != kModeNetworkClient) {
         const auto createBackup = [&]() {
@@ -393,11 +397,13 @@ bool CSetupApp::WriteConfigFile() {
             set("MIGRATEFROM", o.migrationSource);
         }
     }
-    if (resumeRecord_.productAction >= 0 && resumeRecord_.optionAction >= 0) {
+    if (resumeRecord_.productAction && resumeRecord_.optionAction) {
         std::string steps;
         for (const std::string& step : resumeRecord_.steps) steps += (steps.empty() ? "" : ";") + step;
-        ok = ok && profile.Set(kResumeSection, "PRODUCTACTION", std::to_string(resumeRecord_.productAction), error) &&
-             profile.Set(kResumeSection, "OPTIONACTION", std::to_string(resumeRecord_.optionAction), error) &&
+        const std::string productAction = std::to_string(int(*resumeRecord_.productAction));
+        const std::string optionAction = std::to_string(int(*resumeRecord_.optionAction));
+        ok = ok && profile.Set(kResumeSection, "PRODUCTACTION", productAction, error) &&
+             profile.Set(kResumeSection, "OPTIONACTION", optionAction, error) &&
              (steps.empty() || profile.Set(kResumeSection, "STEPS", steps, error));
     }
     if (!ok || !profile.Save(path, error)) return fail(path + ": " + error);

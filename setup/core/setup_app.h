@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "command_line.h"
 #include "environment.h"
+#include "install_mode.h"
 #include "install_sequence.h"
+#include "package_action.h"
 #include "setup_log.h"
 
 namespace setup {
@@ -30,10 +33,6 @@ enum SetupState : int {
     kStateFailed = 4,     // ended with the stored exit code
 };
 
-// Install modes.
-enum InstallMode : int { kModeNone = 0, kModeSingleWorkspace = 1, kModeNetworkClient = 2, kModeNetworkServer = 3 };
-// The modes an answer, a switch or the registry may choose: 1, 2 or 3.
-constexpr bool IsInstallMode(int mode) { return mode >= kModeSingleWorkspace && mode <= kModeNetworkServer; }
 // Migration kinds.
 enum MigrationKind : int { kMigrateNone = 0, kMigratePrevious = 1, kMigrateFromSql = 2, kMigrateFromFolder = 3 };
 
@@ -77,8 +76,8 @@ struct SetupOptions {
     void SetLanguage(int languageId);
     // INSTALLMODE: kModeNone until a valid mode is set.
     InstallMode installMode() const { return installMode_; }
-    // 1, 2 or 3; false (nothing stored) for any other value.
-    bool SetInstallMode(int mode);
+    // One of the three modes; false (nothing stored) for kModeNone.
+    bool SetInstallMode(InstallMode mode);
     // "Europe", "North America", "Asia", "South America", without regard to
     // case; false for any other text.
     bool SetRegionByName(std::string_view name);
@@ -170,7 +169,7 @@ public:
     // WriteConfigFile writes it (section "RESUME") when actions are set;
     // the resumed run reads it back with its answer file.
     struct ResumeRecord {
-        int productAction = -1, optionAction = -1;  // -1: none recorded
+        std::optional<PackageAction> productAction, optionAction;  // both or neither recorded
         std::vector<std::string> steps;
     };
     void SetResumeRecord(ResumeRecord record) { resumeRecord_ = std::move(record); }

@@ -65,7 +65,7 @@ bool ReadReleaseInfo(int release, ReleaseInfo& info, std::string& errorText, CSe
         app.LogLine("Migration: Error reading InstallMode");
         return false;
     }
-    info.installMode = static_cast<int>(mode);
+    info.installMode = InstallModeFromNumber(mode).value_or(kModeNone);
     if (!ReadReleaseFolder(release, "ProgramDataDir", info.processDataFolder)) {
         app.LogLine("Migration: Error reading ProgramDataDir");
         return false;

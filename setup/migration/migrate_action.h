@@ -105,7 +105,7 @@ enum FileKind : int { kFileCopy = 0, kFileNest = 1, kFileNesti = 2, kFileDatabas
 
 // What the step reads of a release from 2015 on.
 struct ReleaseInfo {
-    int installMode = 0;
+    InstallMode installMode = kModeNone;  // kModeNone also for a stored number that names no mode
     std::string dataSource;
     std::string databaseName;
     std::string processDataFolder;

@@ -31,7 +31,7 @@ std::string NetworkPathOf(const std::string& folder) {
     return WithOneTrailingSlash(below.empty() ? source : source + "/" + below);
 }
 
-CShareProcessDataAction::CShareProcessDataAction(CSetupApp& app, std::function<int()> primaryPackageAction)
+CShareProcessDataAction::CShareProcessDataAction(CSetupApp& app, std::function<PackageAction()> primaryPackageAction)
     : app_(app), primaryPackageAction_(std::move(primaryPackageAction)) {
     name = ServerText(47);
     weight = 2000;

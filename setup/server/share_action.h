@@ -17,15 +17,15 @@ inline constexpr const char* kProcessDataShareRemark = "Taldrin ProcessData 2026
 class CShareProcessDataAction : public CInstallAction {
 public:
     // `primaryPackageAction` answers the package action of the product
-    // family's package (3 is configure).
-    CShareProcessDataAction(CSetupApp& app, std::function<int()> primaryPackageAction);
+    // family's package.
+    CShareProcessDataAction(CSetupApp& app, std::function<PackageAction()> primaryPackageAction);
 
     ActionResult Validate() override;
     bool Execute() override;
 
 private:
     CSetupApp& app_;
-    std::function<int()> primaryPackageAction_;
+    std::function<PackageAction()> primaryPackageAction_;
 };
 
 // The network path of a folder on a network mount: the mount's source

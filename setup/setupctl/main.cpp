@@ -249,8 +249,8 @@ int DetectCommand(const Arguments& args) {
     Arguments rest = args;
     setup::HeadlessRequest request;
     std::string error;
-    if (!setup::TakeHeadlessSwitches(rest, request, error) || !rest.empty() || request.action >= 0 ||
-        request.optionAction >= 0 || request.installMode != 0)
+    if (!setup::TakeHeadlessSwitches(rest, request, error) || !rest.empty() || request.action ||
+        request.optionAction || request.installMode != setup::kModeNone)
         return Usage();
     sys::SetupLock lock;
     if (const int locked = TakeSetupLock(lock); locked != 0) return setup::ProcessExitStatus(locked);
@@ -272,7 +272,8 @@ int DetectCommand(const Arguments& args) {
         const std::string version = package->GetInstalledVersion().Format("%i.%i.%04i.%i");
         std::printf("  installed: %s\n", !detected ? "cannot be determined" : package->IsDetected() ? version.c_str() : "no");
         std::printf("  on the medium: %s\n", package->SourceExists() ? package->GetSourcePath().c_str() : "no");
-        std::printf("  action: %s (%s)\n", setup::PackageActionName(answer == setup::kActionChosen ? package->action : 0),
+        const setup::PackageAction action = answer == setup::kActionChosen ? package->action : setup::kPackageNone;
+        std::printf("  action: %s (%s)\n", setup::PackageActionName(action),
                     answer >= 0 && answer <= 4 ? kAnswers[answer] : "?");
     }
     return 0;

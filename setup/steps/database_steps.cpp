@@ -41,7 +41,7 @@ constexpr int kSourceConnectTimeout = 3;
 
 }  // namespace
 
-void BindDatabaseSteps(PlanSteps& steps, CSetupApp& app, std::function<int()> productAction) {
+void BindDatabaseSteps(PlanSteps& steps, CSetupApp& app, std::function<PackageAction()> productAction) {
     steps.makeShare = [&app, productAction] {
         return std::make_shared<server::CShareProcessDataAction>(app, productAction);
     };

@@ -14,7 +14,7 @@ namespace setup {
 // Fills the share, database, migration and data service steps of
 // `steps`.  `productAction` answers the package action of the product
 // family's package when the share runs.
-void BindDatabaseSteps(PlanSteps& steps, CSetupApp& app, std::function<int()> productAction);
+void BindDatabaseSteps(PlanSteps& steps, CSetupApp& app, std::function<PackageAction()> productAction);
 
 // The migration's updater, connections and source databases.
 migration::MigrationServices DatabaseMigrationServices(CSetupApp& app);

@@ -79,7 +79,7 @@ std::string WithoutPassword(std::string text) {
 
 }  // namespace
 
-std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& m, int installMode,
+std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& m, InstallMode installMode,
                                                const std::string& programDataDir, sys::VolumeInfo& volumes) {
     // The target folder may not exist yet: its nearest existing folder is
     // measured.

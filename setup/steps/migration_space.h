@@ -41,7 +41,7 @@ struct SpaceShortage {
 // nearest existing folder of PROGRAMDATADIR) and the target server, each
 // compared with its free space; all needs when any does not fit, none when
 // all fit.
-std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& measures, int installMode,
+std::vector<SpaceShortage> CheckMigrationSpace(const MigrationMeasures& measures, InstallMode installMode,
                                                const std::string& programDataDir, platform::sys::VolumeInfo& volumes);
 // The warning's text, asking whether to go on.
 std::string SpaceWarningText(const std::vector<SpaceShortage>& shortages);

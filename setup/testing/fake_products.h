@@ -18,8 +18,8 @@ template <class Base = WizardProducts>
 class FakeProductsOf : public Base {
 public:
     explicit FakeProductsOf(CSetupApp& app) : app_(app) {}
-    int GetAction(Product p) const override { return action[I(p)]; }
-    void SetAction(Product p, int a) override { action[I(p)] = a; }
+    PackageAction GetAction(Product p) const override { return action[I(p)]; }
+    void SetAction(Product p, PackageAction a) override { action[I(p)] = a; }
     bool IsInstalled(Product p) const override { return installed[I(p)]; }
     bool SourceExists(Product p) const override { return source[I(p)]; }
     std::string GetName(Product p) const override { return p == Product::Primary ? "Taldrin 2026" : "Plenix 2026"; }
@@ -34,7 +34,7 @@ public:
     void BuildConfigurePlan() override { Build("configure"); }
     void BuildMaintenancePlan() override { Build("maintenance"); }
 
-    int action[2] = {0, 0};
+    PackageAction action[2] = {kPackageNone, kPackageNone};
     bool installed[2] = {false, false};
     bool source[2] = {true, true};
     bool defaultFoldersReadable = true;

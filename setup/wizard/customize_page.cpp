@@ -10,7 +10,7 @@ namespace setup::wizard {
 
 namespace sys = platform::sys;
 
-std::vector<CustomizeTab> CustomizeTabsFor(int installMode, int primaryAction) {
+std::vector<CustomizeTab> CustomizeTabsFor(InstallMode installMode, PackageAction primaryAction) {
     using T = CustomizeTab;
     const bool install = primaryAction == kPackageInstall;
     if (!install && primaryAction != kPackageConfigure) return {};
@@ -95,7 +95,7 @@ CCustomizePage::~CCustomizePage() { DestroyTabs(); }
 bool CCustomizePage::OnSetActive() {
     CSetupApp& app = context_.app;
     const int state = app.GetState();
-    const int action = context_.products.GetAction(Product::Primary);
+    const PackageAction action = context_.products.GetAction(Product::Primary);
     if (state == kStateCancelled || state == kStateFailed || app.IsResuming() || action == kPackageNone ||
         action == kPackageRepair || action == kPackageUninstall)
         return false;

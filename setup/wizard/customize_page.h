@@ -25,7 +25,7 @@ enum class CustomizeTab { Server, ServerDatabase, ClientDatabase, Region, Migrat
 
 // The tabs of the page in their order; none for an unknown mode and for an
 // action other than install and configure.
-std::vector<CustomizeTab> CustomizeTabsFor(int installMode, int primaryAction);
+std::vector<CustomizeTab> CustomizeTabsFor(InstallMode installMode, PackageAction primaryAction);
 // The number of a tab's title text.
 int CustomizeTabTitleId(CustomizeTab tab);
 

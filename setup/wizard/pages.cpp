@@ -34,7 +34,8 @@ namespace {
 // Rows: uninstall, repair, configure, install, upgrade; columns:
 // cancelled, failed, otherwise.
 struct FinishRow {
-    int action, cancelled, failed, done;
+    PackageAction action;
+    int cancelled, failed, done;
 };
 constexpr FinishRow kFinishRows[] = {{kPackageUninstall, 20, 25, 15},
                                      {kPackageRepair, 19, 24, 14},
@@ -42,7 +43,7 @@ constexpr FinishRow kFinishRows[] = {{kPackageUninstall, 20, 25, 15},
                                      {kPackageInstall, 16, 21, 11},
                                      {kPackageUpgrade, 17, 22, 12}};
 
-const FinishRow* FinishRowOf(int p, int o) {
+const FinishRow* FinishRowOf(PackageAction p, PackageAction o) {
     for (const FinishRow& row : kFinishRows)
         if (p == row.action || o == row.action) return &row;
     return nullptr;
@@ -50,7 +51,7 @@ const FinishRow* FinishRowOf(int p, int o) {
 
 }  // namespace
 
-int FinishTextId(int p, int o, int state) {
+int FinishTextId(PackageAction p, PackageAction o, int state) {
     const FinishRow* row = FinishRowOf(p, o);
     if (!row) return 0;
     if (state == kStateCancelled) return row->cancelled;
@@ -58,7 +59,7 @@ int FinishTextId(int p, int o, int state) {
     return row->done;
 }
 
-bool FinishTextNamesOption(int p, int o) {
+bool FinishTextNamesOption(PackageAction p, PackageAction o) {
     const FinishRow* row = FinishRowOf(p, o);
     return row && p != row->action;
 }
@@ -136,7 +137,7 @@ CInitializationPage::~CInitializationPage() {
 
 bool CInitializationPage::OnSetActive() {
     if (check_.joinable()) check_.join();
-    const int action = context_.products.GetAction(Product::Primary);
+    const PackageAction action = context_.products.GetAction(Product::Primary);
     const int minimum = minimumMs;
     check_ = std::thread([this, action, minimum] {
         const auto start = std::chrono::steady_clock::now();
@@ -214,7 +215,8 @@ CInstallModePage::CInstallModePage(WizardContext& context, CSetupWizard& wizard)
     AddHeading();
     AddStatic(2026, DialogText(kInstallModePage, 2026), 10)->setGeometry(30, 62, 525, 30);
     const struct {
-        int id, picture, mode;
+        int id, picture;
+        InstallMode mode;
     } buttons[] = {{2000, 133, kModeSingleWorkspace}, {2001, 135, kModeNetworkClient}, {2002, 134, kModeNetworkServer}};
     int top = 105;
     for (const auto& b : buttons) {
@@ -222,7 +224,7 @@ CInstallModePage::CInstallModePage(WizardContext& context, CSetupWizard& wizard)
         button->SetPicture(LoadPngBitmap(b.picture));
         AddButton(b.id, button)->setGeometry(110, top, 365, 72);
         top += 86;
-        const int mode = b.mode;
+        const InstallMode mode = b.mode;
         connect(button, &QAbstractButton::clicked, this, [this, mode] { ChooseMode(mode); });
     }
     auto* option = new QCheckBox(DialogText(kInstallModePage, 2063), this);
@@ -238,7 +240,7 @@ CInstallModePage::CInstallModePage(WizardContext& context, CSetupWizard& wizard)
 
 // The Windows-version test of single workspace and network server has no
 // counterpart here: every supported system runs all three modes.
-void CInstallModePage::ChooseMode(int mode) {
+void CInstallModePage::ChooseMode(InstallMode mode) {
     context_.app.Options().SetInstallMode(mode);
     auto* option = static_cast<QCheckBox*>(Control(2063));
     if (option->isChecked())
@@ -425,7 +427,7 @@ CFinishPage::CFinishPage(WizardContext& context, CSetupWizard& wizard) : CPictur
 bool CFinishPage::OnSetActive() {
     if (wizard_.Interrupted()) QMetaObject::invokeMethod(&wizard_, [this] { wizard_.PressFinish(); }, Qt::QueuedConnection);
     const WizardProducts& products = context_.products;
-    const int p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
+    const PackageAction p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
     const int id = FinishTextId(p, o, context_.app.GetState());
     // The text names the product whose action it reports: Plenix alone
     // removed is not the family removed.

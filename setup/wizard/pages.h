@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "install_mode.h"
+#include "package_action.h"
 #include "wizard.h"
 
 namespace setup::wizard {
@@ -23,10 +25,10 @@ int InitializationOverlay(bool primaryPresent, bool optionPresent, bool optionIn
 int FinishOverlay(bool primaryPresent, bool optionPresent, bool optionInstalled);
 // The finish page's text number for the products' actions and the setup
 // state; 0 when neither product has an action.
-int FinishTextId(int primaryAction, int optionAction, int state);
+int FinishTextId(PackageAction primaryAction, PackageAction optionAction, int state);
 // Whether that text reports the option's action (and names the option)
 // rather than the primary product's.
-bool FinishTextNamesOption(int primaryAction, int optionAction);
+bool FinishTextNamesOption(PackageAction primaryAction, PackageAction optionAction);
 
 // The licence or readme text (":/setup/texts/<name>.<language>.html") in
 // the language's table language, else in English; empty when missing.
@@ -96,7 +98,7 @@ public:
     int OnWizardNext() override;
 
 private:
-    void ChooseMode(int mode);
+    void ChooseMode(InstallMode mode);
 };
 
 class CUpgradePage : public CBaseWizardPage {

@@ -75,7 +75,7 @@ bool CProcessDataLocationTab::ValidateTab() {
     QString q;
     if (!QualifyTypedFolder(1012, 1013, q)) return false;
     const QString folder = edit_->text();
-    const int mode = context_.app.Options().installMode();
+    const InstallMode mode = context_.app.Options().installMode();
     if (mode == kModeSingleWorkspace) {
         if (IsFixedDriveFolder(q)) return true;
         ShowBalloon(2024, Text(1012), Text(1014));

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QThread>
 
-#include "setup/wizard/files_in_use.h"
+#include "setup/wizard/files_in_use_dialog.h"
 #include "message_box.h"
 #include "setup_app.h"
 #include "setup_texts.h"
@@ -32,8 +32,8 @@ bool CProgressPage::OnSetActive() {
     const int state = context_.app.GetState();
     if (state == kStateCancelled || state == kStateFailed) return false;
     WizardProducts& products = context_.products;
-    const int p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
-    auto either = [&](int action) { return p == action || o == action; };
+    const PackageAction p = products.GetAction(Product::Primary), o = products.GetAction(Product::Option);
+    auto either = [&](PackageAction action) { return p == action || o == action; };
     int heading = 0;
     if (either(kPackageUninstall)) {
         heading = 44;

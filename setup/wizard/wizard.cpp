@@ -113,7 +113,7 @@ CSetupWizard::CSetupWizard(WizardContext& context) : context_(context), stack_(n
 
 CSetupWizard::~CSetupWizard() = default;
 
-std::vector<int> CSetupWizard::PagesFor(int p, int o, bool primarySourcePresent) {
+std::vector<int> CSetupWizard::PagesFor(PackageAction p, PackageAction o, bool primarySourcePresent) {
     std::vector<int> pages = {kInitializationPage};
     auto add = [&](std::initializer_list<int> ids) { pages.insert(pages.end(), ids); };
     switch (p) {

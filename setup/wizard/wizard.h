@@ -106,7 +106,8 @@ public:
     static constexpr int kPageHeight = 455;
 
     // The page ids of this run for the products' actions, in order.
-    static std::vector<int> PagesFor(int primaryAction, int optionAction, bool primarySourcePresent);
+    static std::vector<int> PagesFor(PackageAction primaryAction, PackageAction optionAction,
+                                     bool primarySourcePresent);
     // Creates the pages of this run.
     void AddPages();
     // Adds a page made elsewhere (the wizard owns it).

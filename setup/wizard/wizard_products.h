@@ -14,8 +14,8 @@ enum class Product { Primary, Option };
 class WizardProducts {
 public:
     virtual ~WizardProducts() = default;
-    virtual int GetAction(Product product) const = 0;
-    virtual void SetAction(Product product, int action) = 0;
+    virtual PackageAction GetAction(Product product) const = 0;
+    virtual void SetAction(Product product, PackageAction action) = 0;
     // The product is installed on the computer.
     virtual bool IsInstalled(Product product) const = 0;
     // Its package file is on the setup medium.

@@ -19,15 +19,17 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bitmap_file.h"
 #include "calc_calls.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "development_drawing.h"
 #include "figure_view.h"
 #include "host_strings.h"
+#include "record_tree.h"
 #include "scheme_view.h"
 #include "text.h"
 
@@ -74,12 +76,12 @@ std::string Utf8(const char16_t* text) {
     return text ? platform::ToUtf8(std::u16string(platform::TextView(text))) : std::string();
 }
 
-bool Load(const std::string& out, const std::string& code) {
-    host::CFileCaseInformation reader;
+bool Load(host::CalcState& state, const std::string& out, const std::string& code) {
+    host::CFileCaseInformation reader(state.input);
     if (reader.OpenDescriptionFile(platform::FromUtf8(out + "Figures/" + code + ".txt")) != 1 ||
         reader.ReadDescriptionFile() != 1)
         return false;
-    for (char16_t** path : {&host::gCalcInput.pluginPath, &host::gCalcInput.bitmapPath}) {
+    for (char16_t** path : {&state.input.pluginPath, &state.input.bitmapPath}) {
         const std::u16string absolute = platform::FromUtf8(out) + std::u16string(platform::TextView(*path));
         platform::FreeText(*path);
         *path = platform::NewText(host::kPathChars, absolute);
@@ -87,87 +89,68 @@ bool Load(const std::string& out, const std::string& code) {
     return true;
 }
 
-int OptionIndex(const char* name) {
-    for (int i = 0; i < host::gCalcInput.optionCount; ++i)
-        if (Utf8(host::gCalcInput.options[i].name) == name &&
-            host::gCalcInput.options[i].fieldType == fw::LISTING)
+int OptionIndex(const fw::CalcInput& in, const char* name) {
+    for (int i = 0; i < in.optionCount; ++i)
+        if (Utf8(in.options[i].name) == name && in.options[i].fieldType == fw::LISTING)
             return i;
     return -1;
 }
 
 bool Finite(double v) { return std::isfinite(v); }
 
-// Counts the vertices of the result and checks them; false on a NaN.
+// Counts the coordinate pairs of the result's shapes and checks every
+// coordinate pair of its geometry; false on a NaN.
 bool CheckResult(const fw::TechResult& r, int& vertices) {
     vertices = 0;
     bool ok = true;
-    auto chain = [&](const fw::ContourVertex* v, int n) {
-        for (int i = 0; i < n; ++i) {
-            ++vertices;
-            if (!Finite(v[i].x) || !Finite(v[i].y)) ok = false;
-        }
+    auto leaf = [&](const auto&, const auto& list, fw::GeometryRole role) {
+        for (int i = 0; list.items && i < list.count; ++i)
+            fw::Coordinates(list.items[i], [&](double x, double y) {
+                if (role == fw::GeometryRole::kShape) ++vertices;
+                if (!Finite(x) || !Finite(y)) ok = false;
+            });
     };
-    for (int s = 0; s < r.sheets.count; ++s) {
-        const fw::TechSheet& sheet = r.sheets.items[s];
-        chain(sheet.outline.items, sheet.outline.count);
-        for (int c = 0; c < sheet.contours.count; ++c)
-            chain(sheet.contours.items[c].vertices.items, sheet.contours.items[c].vertices.count);
-        for (int p = 0; p < sheet.parts.count; ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            chain(part.outline.items, part.outline.count);
-            for (int c = 0; c < part.contours.count; ++c)
-                chain(part.contours.items[c].vertices.items, part.contours.items[c].vertices.count);
-        }
-        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
-            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
-            for (int l = 0; l < group.lines.count; ++l) {
-                const fw::LineRecord& line = group.lines.items[l];
-                chain(&line.start, 1);
-                chain(&line.end, 1);
-            }
-        }
-    }
+    fw::EachGeometryList(r, leaf);
     return ok;
 }
 
-// The elements of the result, one line each: kind, vertex count, extents.
+// The elements of the result, one line each: kind, vertex count, extents;
+// the vertices of a sheet's outline and the lines of every group.
 void Dump(const std::string& file, const fw::TechResult& r) {
     FILE* f = std::fopen(file.c_str(), "w");
     if (!f) return;
-    auto chain = [&](const char* what, int kind, const fw::ContourVertex* v, int n) {
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (int i = 0; i < n; ++i) {
-            x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-            y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
-        }
-        std::fprintf(f, "  %s kind %d vertices %d x %.2f..%.2f y %.2f..%.2f\n", what, kind, n, x0, x1, y0, y1);
-    };
-    for (int s = 0; s < r.sheets.count; ++s) {
-        const fw::TechSheet& sheet = r.sheets.items[s];
-        std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
-        chain("outline", sheet.kind, sheet.outline.items, sheet.outline.count);
-        for (int i = 0; i < sheet.outline.count; ++i)
-            std::fprintf(f, "    vertex %d: %.3f, %.3f flags 0x%x\n", i, sheet.outline.items[i].x,
-                         sheet.outline.items[i].y, unsigned(sheet.outline.items[i].flags));
-        for (int c = 0; c < sheet.contours.count; ++c)
-            chain("contour", sheet.contours.items[c].kind, sheet.contours.items[c].vertices.items,
-                  sheet.contours.items[c].vertices.count);
-        for (int p = 0; p < sheet.parts.count; ++p) {
-            const fw::TechPart& part = sheet.parts.items[p];
-            chain("part", part.kind, part.outline.items, part.outline.count);
-            for (int c = 0; c < part.contours.count; ++c)
-                chain(" part contour", part.contours.items[c].kind, part.contours.items[c].vertices.items,
-                      part.contours.items[c].vertices.count);
-        }
-        for (int g = 0; g < sheet.annotationGroups.count; ++g) {
-            const fw::AnnotationGroup& group = sheet.annotationGroups.items[g];
-            std::fprintf(f, "  group kind %d lines %d\n", group.kind, group.lines.count);
-            for (int l = 0; l < group.lines.count; ++l) {
-                const fw::LineRecord& line = group.lines.items[l];
+    auto leaf = [&](const auto& owner, const auto& list, fw::GeometryRole role) {
+        using O = std::remove_cvref_t<decltype(owner)>;
+        using T = std::remove_cvref_t<decltype(*list.items)>;
+        if (role != fw::GeometryRole::kShape) return;
+        if constexpr (std::is_same_v<T, fw::ContourVertex>) {
+            const char* what = std::is_same_v<O, fw::TechSheet> ? "outline"
+                               : std::is_same_v<O, fw::TechPart> ? "part"
+                                                                  : "contour";
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (int i = 0; i < list.count; ++i) {
+                x0 = std::min(x0, list.items[i].x), x1 = std::max(x1, list.items[i].x);
+                y0 = std::min(y0, list.items[i].y), y1 = std::max(y1, list.items[i].y);
+            }
+            std::fprintf(f, "  %s kind %d vertices %d x %.2f..%.2f y %.2f..%.2f\n", what, owner.kind, list.count,
+                         x0, x1, y0, y1);
+            if constexpr (std::is_same_v<O, fw::TechSheet>)
+                for (int i = 0; i < list.count; ++i)
+                    std::fprintf(f, "    vertex %d: %.3f, %.3f flags 0x%x\n", i, list.items[i].x, list.items[i].y,
+                                 unsigned(list.items[i].flags));
+        } else if constexpr (std::is_same_v<T, fw::LineRecord>) {
+            std::fprintf(f, "  group kind %d lines %d\n", owner.kind, list.count);
+            for (int l = 0; l < list.count; ++l) {
+                const fw::LineRecord& line = list.items[l];
                 std::fprintf(f, "    line %.2f,%.2f - %.2f,%.2f value %.2f\n", line.start.x, line.start.y,
                              line.end.x, line.end.y, line.value);
             }
         }
+    };
+    for (int s = 0; s < r.sheets.count; ++s) {
+        const fw::TechSheet& sheet = r.sheets.items[s];
+        std::fprintf(f, "sheet %d kind %d group %d number %d\n", s, sheet.kind, sheet.group, sheet.number);
+        fw::EachGeometryList(sheet, leaf);
     }
     std::fclose(f);
 }
@@ -283,15 +266,15 @@ std::string Findings(const fw::TechResult& r) {
     return out;
 }
 
-bool Development(const std::string& file, const char* variant) {
+bool Development(host::CalcState& state, const std::string& file, const char* variant) {
     int geometry = 1, technology = 1;
-    const host::ConditionCheck check = host::CheckConditions(host::gCalcInput);
-    if (!host::RecalculateDevelopment(host::gCalcInput, geometry, technology)) {
+    const host::ConditionCheck check = host::CheckConditions(state.input);
+    if (!host::RecalculateDevelopment(state.input, state.techResult, geometry, technology)) {
         std::printf("%s: no calculation\n", file.c_str());
         return false;
     }
     int vertices = 0;
-    const bool finite = CheckResult(host::activeTechResult, vertices);
+    const bool finite = CheckResult(state.techResult, vertices);
     views::DevelopmentDrawing drawing;
     drawing.SetDetailModes(true);
     drawing.pointMarkerMode = 1;
@@ -300,30 +283,31 @@ bool Development(const std::string& file, const char* variant) {
     image.setDotsPerMeterY(3780);
     image.fill(Qt::white);
     drawing.FitDrawingRect(image, image.rect());
-    drawing.TakeExtents(host::activeTechResult);
+    drawing.TakeExtents(state.techResult);
     {
         QPainter painter(&image);
         views::SetMetricMapping(painter);
-        drawing.DrawResult(painter, host::activeTechResult, nullptr);
+        drawing.DrawResult(painter, state.techResult, nullptr);
     }
     image.save(QString::fromStdString(file));
-    Dump(file.substr(0, file.size() - 4) + ".txt", host::activeTechResult);
+    Dump(file.substr(0, file.size() - 4) + ".txt", state.techResult);
     Keep(variant, image);
     const bool ok = finite && vertices > 0 && drawing.CanMap();
-    const std::string findings = Findings(host::activeTechResult);
+    const std::string findings = Findings(state.techResult);
     std::printf("%s: %s sheets %d vertices %d extents %.1f..%.1f x %.1f..%.1f%s%s%s%s%s\n", file.c_str(),
-                variant, host::activeTechResult.sheets.count, vertices, drawing.minX, drawing.maxX,
+                variant, state.techResult.sheets.count, vertices, drawing.minX, drawing.maxX,
                 drawing.minY, drawing.maxY, check == host::ConditionCheck::kHolds ? "" : " CONDITION FAILS",
                 finite ? "" : " NAN", ok ? "" : " FAULT", findings.empty() ? "" : " LOOK:", findings.c_str());
     return ok;
 }
 
-bool Space(const std::string& stem) {
+bool Space(host::CalcState& state, const std::string& stem) {
     views::CFigureViewCtrl view;
+    view.UseCalcState(state);
     view.resize(600, 600);
     view.show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    const fw::SpaceDrawing& d = host::activeSpaceDrawing;
+    const fw::SpaceDrawing& d = state.spaceDrawing;
     int triangles = 0;
     bool finite = true;
     for (int b = 0; b < d.bodies.count; ++b)
@@ -401,7 +385,9 @@ int main(int argc, char** argv) {
             codes.push_back(name.chopped(4).toStdString());
     int faults = 0, figures = 0;
     for (const std::string& code : codes) {
-        if (!Load(out, code)) {
+        // The figure's input and results, for its images only.
+        host::CalcState state;
+        if (!Load(state, out, code)) {
             std::printf("%s: no figure\n", code.c_str());
             ++faults;
             continue;
@@ -409,12 +395,13 @@ int main(int argc, char** argv) {
         ++figures;
         const std::string stem = gallery + code;
         views::CBitmapFile bitmap;
-        if (bitmap.Load(std::u16string(platform::TextView(host::gCalcInput.bitmapPath))))
+        if (bitmap.Load(std::u16string(platform::TextView(state.input.bitmapPath))))
         {
             bitmap.Image().save(QString::fromStdString(stem + "-scheme.png"));
             // The scheme as the view shows it, with the values on it, in the
             // scheme pane of a maximised window on a 1366 x 768 screen.
             views::CShemesViewCtrl scheme;
+            scheme.SetInput(&state.input);
             scheme.LoadScheme();
             scheme.resize(1020, 620);
             const QImage shown = scheme.grab().toImage();
@@ -423,25 +410,23 @@ int main(int argc, char** argv) {
         }
         else
             std::printf("%s: no scheme bitmap\n", code.c_str());
-        if (!Development(stem + "-0-defaults.png", "defaults")) ++faults;
+        if (!Development(state, stem + "-0-defaults.png", "defaults")) ++faults;
         std::vector<int> switches;
         for (const auto& [name, tag] : kSwitches) {
-            const int k = OptionIndex(name);
+            const int k = OptionIndex(state.input, name);
             if (k < 0) continue;
             switches.push_back(k);
-            host::gCalcInput.options[k].choiceIndex = 1;
-            if (!Development(stem + "-" + tag + ".png", tag)) ++faults;
-            host::gCalcInput.options[k].choiceIndex = 0;
+            state.input.options[k].choiceIndex = 1;
+            if (!Development(state, stem + "-" + tag + ".png", tag)) ++faults;
+            state.input.options[k].choiceIndex = 0;
         }
         if (switches.size() > 1) {
-            for (int k : switches) host::gCalcInput.options[k].choiceIndex = 1;
-            if (!Development(stem + "-all.png", "all")) ++faults;
-            for (int k : switches) host::gCalcInput.options[k].choiceIndex = 0;
+            for (int k : switches) state.input.options[k].choiceIndex = 1;
+            if (!Development(state, stem + "-all.png", "all")) ++faults;
+            for (int k : switches) state.input.options[k].choiceIndex = 0;
         }
-        if (space && !Space(stem)) ++faults;
+        if (space && !Space(state, stem)) ++faults;
         SaveSheet(gallery + "sheet-" + code + ".png");
-        host::FreeActiveResults();
-        host::FreeFigureTables();
     }
     std::printf("%d figures, %d faults\n", figures, faults);
     return faults == 0 && figures > 0 ? 0 : 1;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "fuzz_input.h"
 #include "parameter_file.h"

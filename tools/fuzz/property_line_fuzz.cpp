@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!setup::installer::ParsePropertyLine(line, properties, error)) return 0;
     std::string written;
     for (const auto& [name, value] : properties)
-        written += name + "=" + setup::installer::QuotePropertyValue(value) + " ";
+        written += name + "=" + setup::installer::QuoteDoubled(value) + " ";
     Properties again;
     fuzz::RoundTrip(setup::installer::ParsePropertyLine(written, again, error), "a written line is refused");
     fuzz::RoundTrip(again == properties, "the line reads back otherwise");

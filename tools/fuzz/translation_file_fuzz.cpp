@@ -3,7 +3,7 @@
 // input) and looked up.
 #include <cstdlib>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "fuzz_input.h"
 #include "translation.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "calc_calls.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "description_file.h"
 #include "dxf_summary.h"
 #include "dxf_writer.h"
@@ -84,8 +84,8 @@ protected:
     }
     void TearDown() override {
         platform::Install<platform::LibraryLoader>(nullptr);
-        host::FreeActiveResults();
-        host::FreeCalcInput(input_);
+        state_.FreeResults();
+        state_.FreeFigureTables();
     }
 
     // The development of the defaults straight from the plug-in's plane
@@ -118,8 +118,8 @@ protected:
     // the DXF writer with the command line's default settings.
     std::string ExpectedHandOver() {
         int geometryDirty = 1, technologyDirty = 1;
-        EXPECT_TRUE(host::RecalculateDevelopment(input_, geometryDirty, technologyDirty));
-        return host::TechnologyDxf(host::activeTechResult, host::DxfSettings{}, &input_);
+        EXPECT_TRUE(host::RecalculateDevelopment(input_, state_.techResult, geometryDirty, technologyDirty));
+        return host::TechnologyDxf(state_.techResult, host::DxfSettings{}, &input_);
     }
 
     // Runs the calling program with --drive under a virtual X server in a
@@ -140,7 +140,8 @@ protected:
         }
     }
 
-    fw::CalcInput input_{};
+    host::CalcState state_;
+    fw::CalcInput& input_ = state_.input;
     OutputFolderLoader loader_;
     platform::RecordingPrompts prompts_;
     platform::ScopedBackend<platform::Prompts> usePrompts_{prompts_};

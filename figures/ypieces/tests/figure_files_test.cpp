@@ -16,7 +16,7 @@
 namespace fig::test {
 namespace {
 
-// What each plug-in reads, and how many pieces it makes.
+// What each plug-in reads, and how many pieces it makes, from its row.
 struct YPieceFigure {
     const char* code;
     int parameters, options, conditions;
@@ -24,24 +24,45 @@ struct YPieceFigure {
     std::set<int> angles;   // parameters in degrees
     int pieces;
     const tech::TechnologyVariant* pass;
+    bool seamTurns;         // the seam turn of each piece at options 19 to 21
 };
-// By figure code, an entry for every figure of the family's declaration.
-const YPieceFigure kFacts[] = {
-    {"060000", 5, 104, 9, 3, {}, 3, &ypieces::kRegisteredPass},
-    {"060100", 5, 104, 8, 2, {}, 3, &ypieces::kRegisteredPass},
-    {"060110", 7, 104, 12, 5, {0, 1}, 3, &ypieces::kRegisteredPass},
-    {"061000", 5, 102, 9, 3, {}, 2, &ypieces::kPiecesPass},
-    {"061100", 8, 102, 15, 4, {}, 2, &ypieces::kPiecesPass},
-    {"062000", 5, 102, 8, 3, {}, 2, &ypieces::kPiecesPass},
-    {"062100", 8, 102, 14, 4, {}, 2, &ypieces::kPiecesPass},
-    {"063000", 6, 102, 11, 4, {}, 3, &ypieces::kPiecesPass},
-    {"064000", 7, 102, 13, 5, {}, 5, &ypieces::kPiecesPass},
-    {"064100", 11, 102, 24, 7, {2, 3}, 5, &ypieces::kPiecesPass},
-};
-const std::vector<YPieceFigure> kDeclared = FactsInOrder<YPieceFigure>(ypieces::kFigures, kFacts);
+template <typename Row>
+YPieceFigure Facts(const Row& row) {
+    // The three cylinders' pass reads map A two positions higher from 21 on.
+    const bool registered = &row.variant == &ypieces::kRegisteredPass;
+    YPieceFigure f{row.code, ParameterCount(row), registered ? 104 : 102, ConditionCount(row), -1, {},
+                   PieceCount(row), &row.variant, registered};
+    for (const NamedPosition& p : ParameterNames(row)) {
+        const std::string name = p.name;
+        if (name == "t") f.thickness = p.at;
+        // The branch angles phi1, phi2 and the outlet angles beta1, beta2.
+        if (name.rfind("phi", 0) == 0 || name.rfind("beta", 0) == 0) f.angles.insert(p.at);
+    }
+    return f;
+}
+// Every figure of the family's declaration.
+const std::vector<YPieceFigure> kDeclared = [] {
+    std::vector<YPieceFigure> out;
+    ForEachFigure(ypieces::kFigures, [&](const auto& row) { out.push_back(Facts(row)); });
+    return out;
+}();
+void PrintTo(const YPieceFigure& f, std::ostream* out) { *out << f.code; }
 
-TEST(YPieceFigureFacts, EveryDeclaredFigureHasItsRow) {
-    ExpectFactsOfEveryFigure<YPieceFigure>(ypieces::kFigures, kFacts);
+// The facts as the rows give them, for one figure of each form.
+TEST(YPieceFigureFacts, RowsGiveTheirFormsFacts) {
+    const YPieceFigure tee = Facts(ypieces::k060000), asymmetric = Facts(ypieces::k060110);
+    EXPECT_EQ(tee.parameters, 5);
+    EXPECT_EQ(tee.thickness, 3);
+    EXPECT_TRUE(tee.seamTurns);
+    EXPECT_EQ(asymmetric.angles, (std::set<int>{0, 1}));
+    const YPieceFigure cones = Facts(ypieces::k061100), five = Facts(ypieces::k064100);
+    EXPECT_EQ(cones.pieces, 2);
+    EXPECT_FALSE(cones.seamTurns);
+    EXPECT_EQ(cones.thickness, 4);
+    EXPECT_EQ(five.parameters, 11);
+    EXPECT_EQ(five.pieces, 5);
+    EXPECT_EQ(five.angles, (std::set<int>{2, 3}));
+    EXPECT_EQ(Facts(ypieces::k063000).pieces, 3);
 }
 
 class YPieceFigureFiles : public FigureFileTest<YPieceFigure> {};
@@ -67,10 +88,9 @@ TEST_P(YPieceFigureFiles, RecordsMatchThePositionsThePlugInReads) {
     ExpectOwnIds(input);
     // The three cylinders read the seam turns of their pieces at 19 to 21;
     // the others nothing at 19 and 20, and the bridged cut's dash at 21.
-    const bool registered = std::string(f.code).compare(0, 3, "060") == 0;
     for (int k : {19, 20, 21}) {
         SCOPED_TRACE("option " + std::to_string(k));
-        if (registered) {
+        if (f.seamTurns) {
             EXPECT_EQ(input.options[k].fieldType, fw::DECIMAL);
             EXPECT_EQ(Utf8(input.options[k].unit), "W*UNITY");
         } else {

@@ -87,9 +87,13 @@ protected:
         input_.conditions = conditions_;
     }
     void TearDown() override {
-        FreeActiveResults();
+        FreeResults();
         platform::Install<platform::LibraryLoader>(nullptr);
         ::unsetenv("PLENIX_CALL_LOG");
+    }
+    void FreeResults() {
+        fw::FreeTechResult(&tech_);
+        fw::FreeSpaceDrawing(&space_);
     }
     void SetPlugin(std::u16string path) {
         path_ = std::move(path);
@@ -113,6 +117,9 @@ protected:
     fw::OptionRecord options_[9]{};
     fw::ConditionRecord conditions_[2]{};
     fw::CalcInput input_{};
+    // The results the recalculations replace.
+    fw::TechResult tech_{};
+    fw::SpaceDrawing space_{};
     size_t seen_ = 0;
 };
 
@@ -135,61 +142,61 @@ TEST_F(CalcCallsTest, ConditionCheckIsOneCallInOneLoading) {
 TEST_F(CalcCallsTest, SpaceGeometryIsConvertedCentredAndFreedInOneLoading) {
     int dirty = 1;
     double scale = 0;
-    EXPECT_TRUE(RecalculateSpace(input_, dirty, scale, &wait_));
+    EXPECT_TRUE(RecalculateSpace(input_, space_, dirty, scale, &wait_));
     EXPECT_EQ(Calls(), (Log{"wait open", "load", "space", "free space", "unload", "wait close"}));
     EXPECT_EQ(dirty, 0);
     // The drawing's size is its y extent, 4.
     EXPECT_DOUBLE_EQ(scale, 0.25);
-    ASSERT_EQ(activeSpaceDrawing.bodies.count, 1);
-    ASSERT_EQ(activeSpaceDrawing.bodies.items[0].faces.count, 1);
-    const fw::DrawingTriangle& t = activeSpaceDrawing.bodies.items[0].faces.items[0].triangles.items[0];
+    ASSERT_EQ(space_.bodies.count, 1);
+    ASSERT_EQ(space_.bodies.items[0].faces.count, 1);
+    const fw::DrawingTriangle& t = space_.bodies.items[0].faces.items[0].triangles.items[0];
     EXPECT_DOUBLE_EQ(t.a.x, -1);
     EXPECT_DOUBLE_EQ(t.a.y, -2);
     EXPECT_DOUBLE_EQ(t.c.z, -0.5);
 
     // Without a change nothing is called, however often the view is drawn.
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(RecalculateSpace(input_, dirty, scale, &wait_));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(RecalculateSpace(input_, space_, dirty, scale, &wait_));
     EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(CalcCallsTest, DevelopmentRunsGeometryDespikingAndTechnologyInOneLoading) {
     int geometry = 1, technology = 1;
-    EXPECT_TRUE(RecalculateDevelopment(input_, geometry, technology, &wait_));
+    EXPECT_TRUE(RecalculateDevelopment(input_, tech_, geometry, technology, &wait_));
     // The technology pass saw the first group with its spike removed.
     EXPECT_EQ(Calls(), (Log{"wait open", "load", "plane", "technology 3", "free plane",
                             "free technology", "unload", "wait close"}));
     EXPECT_EQ(geometry, 0);
     EXPECT_EQ(technology, 0);
-    ASSERT_EQ(activeTechResult.sheets.count, 1);
-    const fw::TechSheet& sheet = activeTechResult.sheets.items[0];
+    ASSERT_EQ(tech_.sheets.count, 1);
+    const fw::TechSheet& sheet = tech_.sheets.items[0];
     ASSERT_EQ(sheet.outline.count, 3);
     EXPECT_DOUBLE_EQ(sheet.outline.items[2].y, -0.1);
-    EXPECT_EQ(activeTechResult.surface, 1);
+    EXPECT_EQ(tech_.surface, 1);
     // The pass cleared option 1; its linked option 3 follows.
     EXPECT_EQ(options_[1].value, 0);
     EXPECT_EQ(options_[3].value, 0);
 
-    EXPECT_FALSE(RecalculateDevelopment(input_, geometry, technology, &wait_));
+    EXPECT_FALSE(RecalculateDevelopment(input_, tech_, geometry, technology, &wait_));
     EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(CalcCallsTest, TheJobNameOutlivesARecalculation) {
     int geometry = 1, technology = 1;
-    ASSERT_TRUE(RecalculateDevelopment(input_, geometry, technology));
+    ASSERT_TRUE(RecalculateDevelopment(input_, tech_, geometry, technology));
     const std::u16string job = u"AUFTRAG7";
-    activeTechResult.jobName =
+    tech_.jobName =
         static_cast<char16_t*>(fw::AllocArray(int64_t(job.size()) + 1, sizeof(char16_t)));
-    std::copy(job.begin(), job.end(), activeTechResult.jobName);
+    std::copy(job.begin(), job.end(), tech_.jobName);
     geometry = 1;
-    ASSERT_TRUE(RecalculateDevelopment(input_, geometry, technology));
-    ASSERT_NE(activeTechResult.jobName, nullptr);
-    EXPECT_EQ(std::u16string(activeTechResult.jobName), job);
+    ASSERT_TRUE(RecalculateDevelopment(input_, tech_, geometry, technology));
+    ASSERT_NE(tech_.jobName, nullptr);
+    EXPECT_EQ(std::u16string(tech_.jobName), job);
 }
 
 TEST_F(CalcCallsTest, AnUnusablePluginKeepsFlagsAndResults) {
     int geometry = 1, technology = 1;
-    ASSERT_TRUE(RecalculateDevelopment(input_, geometry, technology));
-    const fw::TechSheet* kept = activeTechResult.sheets.items;
+    ASSERT_TRUE(RecalculateDevelopment(input_, tech_, geometry, technology));
+    const fw::TechSheet* kept = tech_.sheets.items;
     Calls();
 
     // A library that is no plug-in: loaded, found wanting, released.
@@ -198,25 +205,25 @@ TEST_F(CalcCallsTest, AnUnusablePluginKeepsFlagsAndResults) {
     const std::string libm = info.dli_fname;
     SetPlugin(std::u16string(libm.begin(), libm.end()));
     geometry = 1;
-    EXPECT_FALSE(RecalculateDevelopment(input_, geometry, technology, &wait_));
+    EXPECT_FALSE(RecalculateDevelopment(input_, tech_, geometry, technology, &wait_));
     EXPECT_EQ(Calls(), (Log{"wait open", "load", "unload", "wait close"}));
     EXPECT_EQ(geometry, 1);  // as they were
     EXPECT_EQ(technology, 0);
-    EXPECT_EQ(activeTechResult.sheets.items, kept);
+    EXPECT_EQ(tech_.sheets.items, kept);
     int space = 1;
     double scale = 7;
-    EXPECT_FALSE(RecalculateSpace(input_, space, scale));
+    EXPECT_FALSE(RecalculateSpace(input_, space_, space, scale));
     EXPECT_EQ(space, 1);
     EXPECT_EQ(scale, 7);
     EXPECT_EQ(CheckConditions(input_), ConditionCheck::kNotRun);
 
     // A plug-in that is not there; the next draw tries again and succeeds.
     SetPlugin(u"plugins\\calc000000.dll");
-    EXPECT_FALSE(RecalculateDevelopment(input_, geometry, technology));
+    EXPECT_FALSE(RecalculateDevelopment(input_, tech_, geometry, technology));
     EXPECT_EQ(geometry, 1);
     SetPlugin(u"plugins\\calc999998.dll");
     Calls();
-    EXPECT_TRUE(RecalculateDevelopment(input_, geometry, technology));
+    EXPECT_TRUE(RecalculateDevelopment(input_, tech_, geometry, technology));
     EXPECT_EQ(Calls().front(), "load");
 }
 
@@ -242,10 +249,10 @@ TEST_F(CalcCallsTest, AMissingExportStopsTheSequenceBeforeAnyCall) {
         }
         int space = 1;
         double scale = 7;
-        EXPECT_EQ(RecalculateSpace(input_, space, scale), !c.space);
+        EXPECT_EQ(RecalculateSpace(input_, space_, space, scale), !c.space);
         EXPECT_EQ(space, c.space ? 1 : 0);
         int geometry = 1, technology = 0;
-        EXPECT_EQ(RecalculateDevelopment(input_, geometry, technology), !c.development);
+        EXPECT_EQ(RecalculateDevelopment(input_, tech_, geometry, technology), !c.development);
         EXPECT_EQ(geometry, c.development ? 1 : 0);
         // Only the loadings (and the other sequences' calls) in the log.
         for (const std::string& line : Calls()) {
@@ -260,11 +267,11 @@ TEST_F(CalcCallsTest, AMissingExportStopsTheSequenceBeforeAnyCall) {
                 EXPECT_NE(line.rfind("technology", 0), 0u) << line;
             }
         }
-        FreeActiveResults();
+        FreeResults();
     }
 }
 
-TEST_F(CalcCallsTest, SequencesWithoutTheGlobalsFillOnlyTheResultsTheyAreGiven) {
+TEST_F(CalcCallsTest, SequencesFillOnlyTheResultsTheyAreGiven) {
     fw::TechResult inner{}, outer{};
     const std::u16string job = u"AUFTRAG7";
     outer.jobName = static_cast<char16_t*>(fw::AllocArray(int64_t(job.size()) + 1, sizeof(char16_t)));
@@ -289,9 +296,6 @@ TEST_F(CalcCallsTest, SequencesWithoutTheGlobalsFillOnlyTheResultsTheyAreGiven) 
     ASSERT_EQ(drawing.bodies.count, 1);
     // As the plug-in made it: not centred, unlike the host's drawing.
     EXPECT_DOUBLE_EQ(drawing.bodies.items[0].faces.items[0].triangles.items[0].c.y, 4);
-    // Nothing of the host's own results was touched.
-    EXPECT_EQ(activeTechResult.sheets.count, 0);
-    EXPECT_EQ(activeSpaceDrawing.bodies.count, 0);
     fw::FreeTechResult(&inner);
     fw::FreeSpaceDrawing(&drawing);
 }

@@ -335,19 +335,20 @@ TEST(SplitFieldTest, FieldsBlanksQuotesAndMissingFields) {
     EXPECT_EQ(out, u"b");
 }
 
-TEST(FreeFigureTablesTest, ZeroesTheGlobalInput) {
+TEST(CalcStateTest, FreeFigureTablesZeroesTheInput) {
     platform::RecordingPrompts prompts;
     platform::ScopedBackend<platform::Prompts> use(prompts);
     platform::testing::ScratchFolder scratch;
-    CFileCaseInformation file;  // reads into gCalcInput
+    CalcState state;
+    CFileCaseInformation file(state.input);
     ASSERT_EQ(file.OpenDescriptionFile(platform::FromUtf8(scratch.Write("f.inf", GoodFile()))), 1);
     ASSERT_EQ(file.ReadDescriptionFile(), 1);
-    EXPECT_EQ(gCalcInput.parameterCount, 3);
-    FreeFigureTables();
-    EXPECT_EQ(gCalcInput.parameterCount, 0);
-    EXPECT_EQ(gCalcInput.parameters, nullptr);
-    EXPECT_EQ(gCalcInput.pluginPath, nullptr);
-    EXPECT_EQ(gCalcInput.conditions, nullptr);
+    EXPECT_EQ(state.input.parameterCount, 3);
+    state.FreeFigureTables();
+    EXPECT_EQ(state.input.parameterCount, 0);
+    EXPECT_EQ(state.input.parameters, nullptr);
+    EXPECT_EQ(state.input.pluginPath, nullptr);
+    EXPECT_EQ(state.input.conditions, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "scratch_folder.h"
 #include "text.h"
 

@@ -2,7 +2,7 @@
 // toolkit's default font: opened as the program opens it, it is measured.
 #include "another_program_dlg.h"
 #include "file_chooser.h"
-#include "message_box_qt.h"
+#include "sys/message_box_qt.h"
 #include "possibility_dlg.h"
 #include "print_target.h"
 #include "prompts.h"

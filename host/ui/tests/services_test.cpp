@@ -1,7 +1,7 @@
 // The program's services over the real figure files: a figure description
 // read into the calculation input, its last-used values in the temporary
 // folder, and the parameter files of the load and save commands.
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "program_services.h"
 #include "prompts.h"
 
@@ -28,7 +28,6 @@ protected:
         WriteFigure("bogen.inf", "calc070000.so");
     }
     void TearDown() override {
-        host::FreeFigureTables();
         QDir::setCurrent(oldCwd);
         qputenv("TMPDIR", oldTmp);
     }
@@ -44,8 +43,9 @@ protected:
                 "-NUMBER OF CONDITIONS:          0\n"
                 "-END OF INFORMATION:\n");
     }
-    fw::CalcInput& in = ProgramCalcInput();
-    ProgramServices services;
+    host::CalcState state;
+    fw::CalcInput& in = state.input;
+    ProgramServices services{state};
     QTemporaryDir dir;
     QByteArray oldTmp;
     QString oldCwd;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "host_services.h"
 #include "prompts.h"
 #include "string_table.h"

@@ -91,7 +91,7 @@ protected:
         platform::Install<platform::HelpPopup>(&help);
         services.figures["rohr.inf"] = Rohr();
         services.check = CheckRohr;
-        app = std::make_unique<CZephPlenixApp>(services, in);
+        app = std::make_unique<CZephPlenixApp>(services, state);
     }
     void TearDown() override {
         app.reset();
@@ -166,7 +166,8 @@ protected:
         QTest::keyClick(edit, key);
     }
 
-    fw::CalcInput in{};
+    host::CalcState state;
+    fw::CalcInput& in = state.input;
     uitest::FakeServices services{in};
     uitest::RecordingPrompts prompts;
     platform::ScriptedFileChooser chooser;
@@ -194,6 +195,7 @@ TEST_F(Frame, StartsWithTheFigureOfTheCommandLine) {
     EXPECT_EQ(app->listHeader->ErrorImage(), 0);
     EXPECT_EQ(frame->CurrentViewState(), kStateScheme);
     EXPECT_EQ(Two()->ShownView(), app->schemeView);
+    EXPECT_EQ(app->foldedView->Result(), &state.techResult) << "the development view draws the application's state";
     EXPECT_EQ(ButtonCommands(), (std::vector<int>{2003, 2004, 2005, 0}));
     EXPECT_TRUE(Two()->ButtonChecked(0));
     EXPECT_EQ(Two()->ButtonAction(1)->toolTip(), "Makros als 3D Figur zeigen");
@@ -256,7 +258,7 @@ TEST_F(Frame, ShutdownStoresTheEditedValuesForTheNextStart) {
     EXPECT_EQ(in.parameters, nullptr) << "tables freed";
 
     app.reset();
-    app = std::make_unique<CZephPlenixApp>(services, in);
+    app = std::make_unique<CZephPlenixApp>(services, state);
     Start();
     EXPECT_EQ(in.parameters[kDiameter].value, 80);
     EXPECT_EQ(app->paramsList->ValueText(RowOf(app->paramsList, kDiameter)), "80.000");
@@ -483,7 +485,8 @@ TEST_F(Frame, DatabaseChoiceNeedsTheDatabaseOptions) {
             qobject_cast<QDialog*>(w)->reject();
         }
     });
-    ChoosePartsForDatabase(nullptr);
+    Start();
+    ChoosePartsForDatabase(state, nullptr);
     QTest::qWait(10);
     EXPECT_FALSE(opened);
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calc_calls.h"
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "development_drawing.h"
 #include "prompts.h"
 #include "real_figure.h"
@@ -20,10 +20,10 @@
 namespace views {
 namespace {
 
-bool SwitchOn(const char* name) {
-    for (int i = 0; i < host::gCalcInput.optionCount; ++i)
-        if (platform::ToUtf8(platform::TextView(host::gCalcInput.options[i].name)) == name) {
-            host::gCalcInput.options[i].choiceIndex = 1;
+bool SwitchOn(fw::CalcInput& in, const char* name) {
+    for (int i = 0; i < in.optionCount; ++i)
+        if (platform::ToUtf8(platform::TextView(in.options[i].name)) == name) {
+            in.options[i].choiceIndex = 1;
             return true;
         }
     return false;
@@ -58,9 +58,10 @@ TEST_P(FanLabels, EveryAngleLabelReadsUprightAlongItsLineAndClearOfTheOthers) {
     platform::ScopedBackend<platform::Prompts> scoped(prompts);
     testing::RealFigure figure(GetParam());
     ASSERT_TRUE(figure.Loaded());
-    ASSERT_TRUE(SwitchOn("Bend lines"));
+    host::CalcState& state = figure.State();
+    ASSERT_TRUE(SwitchOn(state.input, "Bend lines"));
     int geometry = 1, technology = 1;
-    ASSERT_TRUE(host::RecalculateDevelopment(host::gCalcInput, geometry, technology));
+    ASSERT_TRUE(host::RecalculateDevelopment(state.input, state.techResult, geometry, technology));
     // A window of a maximised program and a small one.
     for (const QSize size : {QSize(1000, 640), QSize(480, 320)}) {
         DevelopmentDrawing drawing;
@@ -70,11 +71,11 @@ TEST_P(FanLabels, EveryAngleLabelReadsUprightAlongItsLineAndClearOfTheOthers) {
         image.setDotsPerMeterY(3780);
         image.fill(Qt::white);
         drawing.FitDrawingRect(image, image.rect());
-        drawing.TakeExtents(host::activeTechResult);
+        drawing.TakeExtents(state.techResult);
         {
             QPainter painter(&image);
             SetMetricMapping(painter);
-            drawing.DrawResult(painter, host::activeTechResult, nullptr);
+            drawing.DrawResult(painter, state.techResult, nullptr);
         }
         if (size.width() == 1000)
             image.save(QString::fromStdString(std::string(SCREENSHOT_DIR "/angle_labels_") + GetParam() + ".png"));

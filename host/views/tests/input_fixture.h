@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc_globals.h"
+#include "calc_state.h"
 #include "calc_input.h"
 #include "text.h"
 

@@ -14,12 +14,13 @@ TEST(RealFigure3D, TheRoundPipeIsCalculatedAndDrawnInSpace) {
     testing::RealFigure figure("001000");
     ASSERT_TRUE(figure.Loaded());
     CFigureViewCtrl view;
+    view.UseCalcState(figure.State());
     view.resize(400, 400);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(view.Recalculations(), 1);
-    ASSERT_GT(host::activeSpaceDrawing.bodies.count, 0);
+    ASSERT_GT(figure.State().spaceDrawing.bodies.count, 0);
     // The largest range (the length, 500) is one unit.
     EXPECT_NEAR(view.scale, 1.0 / 500, 1e-3 / 500);
     view.angleX = 20;

@@ -1,6 +1,6 @@
 // A real figure through the views: the round pipe's description file, its
-// scheme bitmap and its plug-in, with the views' own bindings to the host's
-// calculation input, calculations and results.
+// scheme bitmap and its plug-in, with the views' own bindings to a
+// calculation state's input, calculations and results.
 #include <QCoreApplication>
 #include <QImage>
 
@@ -28,6 +28,7 @@ TEST(RealFigure, TheRoundPipeShowsItsSchemeWithItsValues) {
     testing::RealFigure figure("001000");
     ASSERT_TRUE(figure.Loaded());
     CShemesViewCtrl view;
+    view.SetInput(&figure.State().input);
     view.LoadScheme();
     EXPECT_TRUE(prompts.messages.empty());
     ASSERT_TRUE(view.HasBitmap());
@@ -37,7 +38,7 @@ TEST(RealFigure, TheRoundPipeShowsItsSchemeWithItsValues) {
     const QImage image = view.grab().toImage();
     EXPECT_TRUE(image.save(SCREENSHOT_DIR "/scheme_view_001000.png"));
     // The length label sits where the figure table puts it.
-    const fw::ParameterRecord& length = host::gCalcInput.parameters[0];
+    const fw::ParameterRecord& length = figure.State().input.parameters[0];
     const QPoint at = view.LabelPoint(length.labelX, length.labelY);
     EXPECT_EQ(view.HitLabel(at.x(), at.y()), 0);
 }
@@ -46,6 +47,7 @@ TEST(RealFigure, TheRoundPipeDevelopsThroughItsPlugin) {
     testing::RealFigure figure("001000");
     ASSERT_TRUE(figure.Loaded());
     CFoldedViewCtrl view;
+    view.UseCalcState(figure.State());
     view.Drawing().SetDetailModes(true);
     view.resize(800, 500);
     view.show();
@@ -53,7 +55,7 @@ TEST(RealFigure, TheRoundPipeDevelopsThroughItsPlugin) {
     ASSERT_EQ(view.Recalculations(), 1);
     EXPECT_EQ(view.geometryDirty, 0);
     EXPECT_EQ(view.technologyDirty, 0);
-    ASSERT_GT(host::activeTechResult.sheets.count, 0);
+    ASSERT_GT(figure.State().techResult.sheets.count, 0);
     // The development of a pipe of diameter 200 and length 500: the length
     // along x, the circumference across.
     EXPECT_NEAR(view.Drawing().maxX - view.Drawing().minX, 500, 1e-6);

@@ -54,7 +54,7 @@ bool Overlap(const Extent& a, const Extent& b) {
 
 // What is wrong with one figure's scheme in a view of `size` ("" when
 // nothing).
-std::string Findings(CShemesViewCtrl& view, const QSize& size) {
+std::string Findings(CShemesViewCtrl& view, const fw::CalcInput& in, const QSize& size) {
     view.resize(size);
     QImage image(size, QImage::Format_RGB32);
     {
@@ -65,7 +65,6 @@ std::string Findings(CShemesViewCtrl& view, const QSize& size) {
     const QRect sketch = view.SchemeRect();
     if (sketch.isEmpty() || !QRect(QPoint(0, 0), size).contains(sketch))
         out += " the sketch is not whole inside the view;";
-    const fw::CalcInput& in = host::gCalcInput;
     std::vector<const CShemesViewCtrl::DrawnLabel*> at(size_t(in.parameterCount), nullptr);
     for (const auto& label : view.DrawnLabels()) at[size_t(label.index)] = &label;
     for (int i = 0; i < in.parameterCount; ++i) {
@@ -101,10 +100,11 @@ TEST(SchemeLabels, EveryFigureShowsItsTypedValuesReadablyAndWholeAtEveryViewSize
         testing::RealFigure figure(code);
         ASSERT_TRUE(figure.Loaded()) << code;
         CShemesViewCtrl view;
+        view.SetInput(&figure.State().input);
         view.LoadScheme();
         ASSERT_TRUE(view.HasBitmap()) << code;
         for (const QSize& size : sizes) {
-            const std::string findings = Findings(view, size);
+            const std::string findings = Findings(view, figure.State().input, size);
             EXPECT_EQ(findings, "") << code << " at " << size.width() << " x " << size.height();
         }
     }

@@ -42,8 +42,9 @@ protected:
         AppFirst() { testing::App(); }
     } app;
     testing::OwnedResult result;
+    host::CalcState state;
     views::CFoldedViewCtrl view;
-    ViewsWorksheetHost host{&view, nullptr};
+    ViewsWorksheetHost host{state, &view, nullptr};
     CSheetsTreeCtrl tree{host};
     int calculations = 0;
 };
@@ -96,6 +97,26 @@ TEST_F(ViewsHost, EditsSurviveResizeAndPrint) {
     // its group and of its part's second group), sheet 1 (page, outline
     // table); then the one page of all drawings.
     EXPECT_EQ(target.pages.size(), 7u);
+}
+
+// Without a development view, or before it has a result, the tree edits the
+// results of the calculation state it was given.
+TEST(ViewsHostState, TheTreeFallsBackOnTheStatesResults) {
+    testing::App();
+    host::CalcState state;
+    ViewsWorksheetHost alone{state, nullptr, nullptr};
+    EXPECT_EQ(&alone.ActiveTechResult(), &state.techResult);
+    EXPECT_EQ(&alone.ActiveSpaceDrawing(), &state.spaceDrawing);
+
+    views::CFoldedViewCtrl view;
+    ViewsWorksheetHost withView{state, &view, nullptr};
+    EXPECT_EQ(&withView.ActiveTechResult(), &state.techResult);
+    testing::OwnedResult other;
+    view.SetResult(&other.r);
+    EXPECT_EQ(&withView.ActiveTechResult(), &other.r);
+    view.UseCalcState(state);
+    EXPECT_EQ(view.Result(), &state.techResult);
+    EXPECT_EQ(&withView.ActiveTechResult(), &state.techResult);
 }
 
 }  // namespace

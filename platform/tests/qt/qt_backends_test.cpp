@@ -25,7 +25,7 @@
 
 #include "file_chooser.h"
 #include "help_popup.h"
-#include "message_box_qt.h"
+#include "sys/message_box_qt.h"
 #include "print_target.h"
 #include "prompts.h"
 #include "scratch_folder.h"

@@ -352,7 +352,7 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
         power.accept = c.accept;
         EXPECT_EQ(Run({"/repair"},
                       [&](CSetupApp& app, StartupProducts&) {
-                          app.Options().SetInstallMode(1);
+                          app.Options().SetInstallMode(kModeSingleWorkspace);
                           app.SetState(kStateResume);
                           if (c.rebootNow) app.SetRebootNow();
                       }),
@@ -387,7 +387,7 @@ TEST_F(StartupTest, RebootBeforeGoingOnRegistersTheInstalledSetupForResuming) {
 // afresh (which would make it a configure run).
 TEST_F(StartupTest, ARepairTakesTheInstalledOptionAndARunResumedGoesOnWithIt) {
     configure = [](FakeStartupProducts& p) { p.installed[0] = p.installed[1] = true; };
-    int seen[2] = {-1, -1};
+    PackageAction seen[2] = {kPackageNone, kPackageNone};
     const auto look = [&](CSetupApp&, StartupProducts& products) {
         seen[0] = products.GetAction(Product::Primary);
         seen[1] = products.GetAction(Product::Option);
@@ -395,7 +395,7 @@ TEST_F(StartupTest, ARepairTakesTheInstalledOptionAndARunResumedGoesOnWithIt) {
     EXPECT_EQ(Run({"/repair"},
                   [&](CSetupApp& app, StartupProducts& products) {
                       look(app, products);
-                      app.Options().SetInstallMode(1);
+                      app.Options().SetInstallMode(kModeSingleWorkspace);
                       app.SetState(kStateResume);
                       app.SetResumeRecord({seen[0], seen[1], {"Ferrowl 32 (4)", "Ferrowl 64 (4)", "option"}});
                   }),
@@ -407,7 +407,7 @@ TEST_F(StartupTest, ARepairTakesTheInstalledOptionAndARunResumedGoesOnWithIt) {
     EXPECT_NE(answers.find("STEPS=Ferrowl 32 (4);Ferrowl 64 (4);option"), std::string::npos) << answers;
 
     const std::string run = program->App().GetRunName();
-    seen[0] = seen[1] = -1;
+    seen[0] = seen[1] = kPackageNone;
     EXPECT_EQ(Run({"/resume=" + run}, look), 0);
     EXPECT_EQ(seen[0], kPackageRepair);
     EXPECT_EQ(seen[1], kPackageRepair);

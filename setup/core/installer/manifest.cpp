@@ -1,5 +1,7 @@
 #include "manifest.h"
 
+#include "doubled_quotes.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,21 +25,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
         }
         std::string word;
         if (line[i] == '"') {
-            for (++i;; ++i) {
-                if (i >= line.size()) {
-                    error = "unclosed quote";
-                    return false;
-                }
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        word += '"';
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                word += line[i];
+            if (!ReadDoubledQuoted(line, i, word)) {
+                error = "unclosed quote";
+                return false;
             }
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];

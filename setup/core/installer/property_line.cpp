@@ -28,22 +28,9 @@ bool ParsePropertyLine(std::string_view line, Properties& properties, std::strin
         ++i;
         std::string value;
         if (i < line.size() && line[i] == '"') {
-            ++i;
-            for (;;) {
-                if (i == line.size()) {
-                    error = "unclosed quote in the value of " + name;
-                    return false;
-                }
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        value += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += line[i++];
+            if (!ReadDoubledQuoted(line, i, value)) {
+                error = "unclosed quote in the value of " + name;
+                return false;
             }
             if (i < line.size() && !IsBlank(line[i])) {
                 error = "text after the quoted value of " + name;
@@ -54,15 +41,6 @@ bool ParsePropertyLine(std::string_view line, Properties& properties, std::strin
         }
         properties[name] = std::move(value);
     }
-}
-
-std::string QuotePropertyValue(std::string_view value) {
-    std::string quoted = "\"";
-    for (char c : value) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    return quoted + "\"";
 }
 
 std::string FormatProperties(std::string_view text, const Properties& properties) {

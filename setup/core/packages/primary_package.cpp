@@ -69,7 +69,7 @@ int CPrimaryPackage::DetermineAction() {
     const bool onMedium = SourceExists();
     if (onMedium) {
         // The medium's package is read whatever the current action.
-        const int current = action;
+        const PackageAction current = action;
         action = kPackageInstall;
         const bool readable = ReadPackageInfo();
         action = current;
@@ -121,7 +121,7 @@ constexpr FerrowlVariant kFerrowl[] = {
 };
 }  // namespace
 
-CFerrowlPackage::CFerrowlPackage(CSetupApp& app, int packageAction, int variant)
+CFerrowlPackage::CFerrowlPackage(CSetupApp& app, PackageAction packageAction, int variant)
     : CPrimaryPackage(app, packageAction), variant_(variant == 1 ? 1 : 0) {
     weight = 200000;
     // Named from the start: the sequence logs each action by name before

@@ -44,13 +44,13 @@ public:
     // (after Detect); a DetermineResult.
     int DetermineAction();
 
-    int action = kPackageNone;  // PackageAction; read and written by the plan and the pages
+    PackageAction action = kPackageNone;  // read and written by the plan and the pages
     const std::string& GetLocalPackage() const { return localPackage; }
     const std::string& GetInstalledProductCode() const { return installedProductCode; }
     const std::string& GetInstalledPackageCode() const { return installedPackageCode; }
 
 protected:
-    CPrimaryPackage(CSetupApp& app, int packageAction) : CMsiPackage(app), action(packageAction) {}
+    CPrimaryPackage(CSetupApp& app, PackageAction packageAction) : CMsiPackage(app), action(packageAction) {}
     // The command line of the option packages: repair "REINSTALL=ALL",
     // uninstall "REMOVE=ALL", otherwise the package's defaults.
     std::string OptionCommandLine() const;
@@ -73,7 +73,7 @@ public:
 class CFerrowlPackage : public CPrimaryPackage {
 public:
     // variant 0 the 32-bit package, 1 the 64-bit package.
-    CFerrowlPackage(CSetupApp& app, int packageAction, int variant);
+    CFerrowlPackage(CSetupApp& app, PackageAction packageAction, int variant);
     std::string GetUpgradeCode() const override;
     std::string GetMsiFileName() const override;
     bool CanRunBeforeReboot() const override { return false; }

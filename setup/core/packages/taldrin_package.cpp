@@ -20,7 +20,7 @@ constexpr const char* kProductKey = "Software\\Kelvaran\\Taldrin 2026";
 // " NAME=\"value\"" with the value quoted by the package engine's rule, so a
 // typed value is read back whole and cannot add settings of its own.
 std::string Property(const char* name, std::string_view value) {
-    return std::string(" ") + name + "=" + installer::QuotePropertyValue(value);
+    return std::string(" ") + name + "=" + installer::QuoteDoubled(value);
 }
 
 struct Release {
@@ -54,7 +54,7 @@ bool IsNonEmptyFolder(const std::string& machinePath) {
 
 }  // namespace
 
-CTaldrinPackage::CTaldrinPackage(CSetupApp& app, int configureMode)
+CTaldrinPackage::CTaldrinPackage(CSetupApp& app, ConfigureMode configureMode)
     : CPrimaryPackage(app, configureMode == kConfigureProduct ? kPackageNone : kPackageConfigure),
       configureMode_(configureMode) {
     weight = 600000;
@@ -128,8 +128,10 @@ bool CTaldrinPackage::ReadInstalledSettings() {
     std::string text;
     if (!ReadRegDword(sys::Hive::Machine, kUninstallKey, "Language", number)) return missing();
     o.SetLanguage(int(number));
-    if (!ReadRegDword(sys::Hive::Machine, kProductKey, "InstallMode", number) || !o.SetInstallMode(int(number)))
-        return missing();
+    if (!ReadRegDword(sys::Hive::Machine, kProductKey, "InstallMode", number)) return missing();
+    const std::optional<InstallMode> mode = InstallModeFromNumber(number);
+    if (!mode) return missing();
+    o.SetInstallMode(*mode);
     if (action != kPackageConfigure) {
         if (!ReadRegString(sys::Hive::Machine, kProductKey, "DefaultDatabase", text)) return missing();
         o.SetServerName(text);

@@ -19,7 +19,7 @@ enum ConfigureMode : int {
 
 class CTaldrinPackage : public CPrimaryPackage {
 public:
-    CTaldrinPackage(CSetupApp& app, int configureMode);
+    CTaldrinPackage(CSetupApp& app, ConfigureMode configureMode);
 
     // The package's ProductName; without one "Taldrin 2026 (<required version>)".
     std::string GetName() const override;
@@ -37,10 +37,10 @@ public:
     // defaults; true when both could be read.
     bool ReadDefaultFolders();
 
-    int GetConfigureMode() const { return configureMode_; }
+    ConfigureMode GetConfigureMode() const { return configureMode_; }
 
 private:
-    int configureMode_;
+    ConfigureMode configureMode_;
 };
 
 }  // namespace setup

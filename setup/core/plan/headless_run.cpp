@@ -35,13 +35,13 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
     const bool bySwitch = !app_.IsResuming() && (commandLine.uninstall || commandLine.repair);
     // A resumed run goes on with the actions of the run it continues.
     const CSetupApp::ResumeRecord& resume = app_.GetResumeRecord();
-    if (app_.IsResuming() && resume.productAction >= 0 && request.action < 0 && request.optionAction < 0) {
-        product_->action = resume.productAction;
-        option_->action = resume.optionAction;
+    if (app_.IsResuming() && resume.productAction && !request.action && !request.optionAction) {
+        product_->action = *resume.productAction;
+        option_->action = *resume.optionAction;
         if (option_->action == kPackageUninstall && product_->action == kPackageNone) option_->ReadPackageInfo();
         return true;
     }
-    int p = kPackageNone, o = kPackageNone;
+    PackageAction p = kPackageNone, o = kPackageNone;
     bool needsProduct = false, needsOption = false;
     if (bySwitch && commandLine.uninstall && commandLine.UninstallsOptionOnly()) {
         o = kPackageUninstall;
@@ -63,8 +63,8 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
         // or the option without the product is refused before anything is
         // done, with the setup program's codes.
         // A product whose action the request gives is not judged.
-        const int pa = request.action < 0 ? product_->DetermineAction() : kActionChosen;
-        const int oa = request.optionAction < 0 ? option_->DetermineAction() : kActionChosen;
+        const int pa = !request.action ? product_->DetermineAction() : kActionChosen;
+        const int oa = !request.optionAction ? option_->DetermineAction() : kActionChosen;
         const auto refuse = [&](int code, int message, const std::string& detail) {
             failureCode_ = code;
             error = LoadSetupString(message) + detail;
@@ -78,8 +78,8 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
             return refuse(1619, 1007, unreadable(*product_, pa) + unreadable(*option_, oa));
         if (pa == kNewerInstalled || oa == kNewerInstalled) return refuse(1603, 1001, "");
         if (pa == kOtherBuildInstalled || oa == kOtherBuildInstalled) return refuse(1603, 1008, "");
-        if (request.action < 0 && pa == kActionChosen) p = product_->action;
-        if (request.optionAction < 0 && oa == kActionChosen) o = option_->action;
+        if (!request.action && pa == kActionChosen) p = product_->action;
+        if (!request.optionAction && oa == kActionChosen) o = option_->action;
         if (pa == kNotAvailable && (o == kPackageInstall || o == kPackageUpgrade)) {
             // The option alone needs the family's product, which is neither
             // installed nor on the medium.
@@ -90,18 +90,18 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
             return false;
         }
     }
-    if (request.action >= 0) {
-        p = request.action;
+    if (request.action) {
+        p = *request.action;
         // Removing the product removes the option with it.
-        if (p == kPackageUninstall && request.optionAction < 0) o = optionInstalled ? kPackageUninstall : kPackageNone;
+        if (p == kPackageUninstall && !request.optionAction) o = optionInstalled ? kPackageUninstall : kPackageNone;
     } else if ((needsProduct && !productInstalled) || (needsOption && !optionInstalled)) {
         failureCode_ = 1605;
         error = LoadSetupString(1005);
         return false;
     }
     // An upgrade of the product upgrades the option or leaves it.
-    if (p == kPackageUpgrade && o != kPackageUpgrade && request.optionAction < 0) o = kPackageNone;
-    if (request.optionAction >= 0) o = request.optionAction;
+    if (p == kPackageUpgrade && o != kPackageUpgrade && !request.optionAction) o = kPackageNone;
+    if (request.optionAction) o = *request.optionAction;
     // A repair or removal asked of a product that is not installed has
     // nothing to work on: it is refused, never reported as done.
     for (const auto& [package, action, installed] :
@@ -122,27 +122,29 @@ bool HeadlessRun::ChooseActions(const HeadlessRequest& request, std::string& err
     return true;
 }
 
-const char* PackageActionName(int action) {
-    return action >= kPackageNone && action <= kPackageUninstall ? kActionNames[action] : "?";
+const char* PackageActionName(PackageAction action) {
+    return PackageActionFromNumber(action) ? kActionNames[action] : "?";
 }
 
-int PackageActionByName(const std::string& name) {
+std::optional<PackageAction> PackageActionByName(const std::string& name) {
     for (int a = kPackageNone; a <= kPackageUninstall; ++a)
-        if (name == kActionNames[a]) return a;
-    return -1;
+        if (name == kActionNames[a]) return PackageActionFromNumber(a);
+    return std::nullopt;
 }
 
 bool TakeHeadlessSwitches(std::vector<std::string>& arguments, HeadlessRequest& request, std::string& error) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (const char* v = SwitchValue(arguments, i, "action")) {
-            if ((request.action = PackageActionByName(v)) < 0) return error = "unknown action \"" + std::string(v) + "\"", false;
+            if (!(request.action = PackageActionByName(v))) return error = "unknown action \"" + std::string(v) + "\"", false;
         } else if (const char* v = SwitchValue(arguments, i, "option")) {
-            if ((request.optionAction = PackageActionByName(v)) < 0) return error = "unknown action \"" + std::string(v) + "\"", false;
+            if (!(request.optionAction = PackageActionByName(v))) return error = "unknown action \"" + std::string(v) + "\"", false;
         } else if (const char* v = SwitchValue(arguments, i, "mode")) {
             const std::string text = v;
-            if (text.size() != 1 || !IsInstallMode(text[0] - '0')) return error = "the mode is 1, 2 or 3", false;
-            request.installMode = text[0] - '0';
+            const std::optional<InstallMode> mode =
+                text.size() == 1 ? InstallModeFromNumber(text[0] - '0') : std::nullopt;
+            if (!mode) return error = "the mode is 1, 2 or 3", false;
+            request.installMode = *mode;
         } else if (const char* v = SwitchValue(arguments, i, "medium")) {
             request.medium = v;
         } else {
@@ -177,7 +179,7 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
     // Without a language switch or answer, the language the language
     // dialog would offer, as the setup program takes it.
     if (o.language == 0) o.SetLanguage(app_.Facts().uiLanguage);
-    if (request.installMode != 0) o.SetInstallMode(request.installMode);
+    if (request.installMode != kModeNone) o.SetInstallMode(request.installMode);
     if (product_->action == kPackageConfigure) {
         // The answer file's values are changes of the installed product.
         if (!asked.serverName.empty()) o.ChangeServerName(asked.GetServerNameText());
@@ -195,7 +197,7 @@ bool HeadlessRun::Prepare(const HeadlessRequest& request, std::string& error) {
 }
 
 bool HeadlessRun::BuildPlan(std::string& error) {
-    const int optionAction = option_->action;
+    const PackageAction optionAction = option_->action;
     switch (product_->action) {
     case kPackageConfigure:
         if (!ChooseServer(error)) return false;
@@ -228,12 +230,13 @@ void HeadlessRun::LeaveForResume() { LeavePlanForResume(app_, *plan_, product_->
 
 void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan) {
     const CSetupApp::ResumeRecord& resume = app.GetResumeRecord();
-    if (!app.IsResuming() || resume.productAction < 0) return;
+    if (!app.IsResuming() || !resume.productAction) return;
     if (plan.KeepStepsLeft(resume.steps)) app.LogFormat("Resuming with %zu steps left.", resume.steps.size());
     else app.LogLine("Resuming with the whole plan.");
 }
 
-void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction) {
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, PackageAction productAction,
+                        PackageAction optionAction) {
     const int index = app.GetSequence().ResumeIndex();
     if (app.GetState() != kStateResume || index < 0) return;
     const std::vector<std::string>& rows = plan.Rows();

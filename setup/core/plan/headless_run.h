@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@
 namespace setup {
 
 struct HeadlessRequest {
-    int action = -1;        // PackageAction of the product; -1: as the computer and the medium decide
-    int optionAction = -1;  // of the option; -1 likewise
-    int installMode = 0;    // 0: the answer file's or the installed product's
+    std::optional<PackageAction> action;        // of the product; none: as the computer and the medium decide
+    std::optional<PackageAction> optionAction;  // of the option; none likewise
+    InstallMode installMode = kModeNone;        // kModeNone: the answer file's or the installed product's
     std::string medium;     // the setup medium's folder; empty: the program's own
 };
 
@@ -73,11 +74,12 @@ private:
 // products' actions and the plan's steps not done (after the sequence ran);
 // KeepResumedPlanSteps, in the resumed run, cuts the plan built for the
 // same actions down to those steps.
-void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, int productAction, int optionAction);
+void LeavePlanForResume(CSetupApp& app, const CInstallPlan& plan, PackageAction productAction,
+                        PackageAction optionAction);
 void KeepResumedPlanSteps(CSetupApp& app, CInstallPlan& plan);
 
 // "none", "install", "upgrade", "configure", "repair", "uninstall" and back.
-const char* PackageActionName(int action);
-int PackageActionByName(const std::string& name);
+const char* PackageActionName(PackageAction action);
+std::optional<PackageAction> PackageActionByName(const std::string& name);
 
 }  // namespace setup

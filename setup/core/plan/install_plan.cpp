@@ -36,10 +36,10 @@ std::shared_ptr<CInstallAction> PlanSteps::Samba() { return std::make_shared<CSa
 std::shared_ptr<CInstallAction> PlanSteps::NativeClient() { return std::make_shared<CSQLNativeClientPackage>(app_); }
 std::shared_ptr<CInstallAction> PlanSteps::LocalDB() { return std::make_shared<CSQLLocalDBPackage>(app_); }
 std::shared_ptr<CInstallPackage> PlanSteps::SqlExpress() { return std::make_shared<CSQLServerPackage>(app_); }
-std::shared_ptr<CInstallAction> PlanSteps::Ferrowl(int action, int variant) {
+std::shared_ptr<CInstallAction> PlanSteps::Ferrowl(PackageAction action, int variant) {
     return std::make_shared<CFerrowlPackage>(app_, action, variant);
 }
-std::shared_ptr<CInstallAction> PlanSteps::MoveProcessData(int configureMode) {
+std::shared_ptr<CInstallAction> PlanSteps::MoveProcessData(ConfigureMode configureMode) {
     return std::make_shared<CTaldrinPackage>(app_, configureMode);
 }
 std::shared_ptr<CInstallAction> PlanSteps::Share() { return MakeOr(makeShare, "Share"); }
@@ -61,7 +61,7 @@ void CInstallPlan::Add(std::string row, std::shared_ptr<CInstallAction> action) 
     app_.GetSequence().Add(std::move(action));
 }
 
-void CInstallPlan::AddFerrowl(int action) {
+void CInstallPlan::AddFerrowl(PackageAction action) {
     Add("Ferrowl 32 (" + std::to_string(action) + ")", steps_.Ferrowl(action, 0));
     Add("Ferrowl 64 (" + std::to_string(action) + ")", steps_.Ferrowl(action, 1));
 }
@@ -77,7 +77,7 @@ void CInstallPlan::AddMoveProcessData() {
     Add("move process data (2)", steps_.MoveProcessData(kConfigureAddProgramData));
 }
 
-void CInstallPlan::AddPrerequisites(int mode) {
+void CInstallPlan::AddPrerequisites(InstallMode mode) {
     Add("runtime x64", steps_.RuntimeX64());
     // Windows shares folders out of the box; Debian needs Samba for it.
     if (mode == kModeNetworkServer) Add("samba", steps_.Samba());
@@ -94,10 +94,10 @@ void CInstallPlan::AddSecondDatabase() {
 bool CInstallPlan::BuildInstallPlan() {
     Clear();
     SetupOptions& o = app_.Options();
-    const int p = primary_->action;
+    const PackageAction p = primary_->action;
     bool answer = false;
     if (p == kPackageInstall || p == kPackageUpgrade) {
-        const int m = o.installMode();
+        const InstallMode m = o.installMode();
         AddPrerequisites(m);
         if (p == kPackageUpgrade) AddServer(kServerStopLocal);
         switch (m) {
@@ -194,8 +194,8 @@ bool CInstallPlan::KeepStepsLeft(const std::vector<std::string>& stepsLeft) {
 
 bool CInstallPlan::BuildMaintenancePlan() {
     Clear();
-    const int p = primary_->action;
-    const int optionAction = option_ ? option_->action : kPackageNone;
+    const PackageAction p = primary_->action;
+    const PackageAction optionAction = option_ ? option_->action : kPackageNone;
     const bool server = app_.Options().installMode() == kModeNetworkServer;
     if (p == kPackageRepair) Add("LocalDB", steps_.LocalDB());
     if (optionAction == kPackageUninstall) Add("option", option_);

@@ -19,6 +19,7 @@
 #include "primary_package.h"
 #include "server_flags.h"
 #include "setup_app.h"
+#include "taldrin_package.h"
 
 namespace setup {
 
@@ -36,8 +37,8 @@ public:
     virtual std::shared_ptr<CInstallAction> LocalDB();
     // The server package, whose detection and applicability the plan reads.
     virtual std::shared_ptr<CInstallPackage> SqlExpress();
-    virtual std::shared_ptr<CInstallAction> Ferrowl(int action, int variant);
-    virtual std::shared_ptr<CInstallAction> MoveProcessData(int configureMode);
+    virtual std::shared_ptr<CInstallAction> Ferrowl(PackageAction action, int variant);
+    virtual std::shared_ptr<CInstallAction> MoveProcessData(ConfigureMode configureMode);
 
     virtual std::shared_ptr<CInstallAction> Share();
     virtual std::shared_ptr<CInstallAction> Database();
@@ -79,10 +80,10 @@ public:
 private:
     void Clear();
     void Add(std::string row, std::shared_ptr<CInstallAction> action);
-    void AddFerrowl(int action);
+    void AddFerrowl(PackageAction action);
     void AddServer(int flags);
     void AddMoveProcessData();
-    void AddPrerequisites(int mode);
+    void AddPrerequisites(InstallMode mode);
     // The option when its action is install or upgrade; false otherwise.
     bool AddOptionInstall();
     // A second database step when the migration replaces the database.

@@ -74,7 +74,10 @@ TEST_F(OptionsTest, CommandLineSwitches) {
     }
     const CSetupCommandLineInfo cl =
         CSetupCommandLineInfo::Parse({"/installmode=3", "/installdir=/opt/x ", "/region=Asia", "/config =a.ini"});
-    EXPECT_EQ(cl.installMode, 3);
+    EXPECT_EQ(cl.installMode, kModeNetworkServer);
+    // A number that names no mode is no mode.
+    for (const char* bad : {"/installmode=4", "/installmode=0", "/installmode=two", "/installmode"})
+        EXPECT_EQ(CSetupCommandLineInfo::Parse({bad}).installMode, kModeNone) << bad;
     EXPECT_EQ(cl.installDir, "/opt/x");
     EXPECT_EQ(cl.region, "Asia");
     EXPECT_EQ(cl.configFile, "a.ini");
@@ -325,9 +328,10 @@ TEST_F(OptionsTest, WritingByModeAndAFileWrittenByConfigparser) {
 
 TEST_F(OptionsTest, SettersKeepTheirRules) {
     SetupOptions o;
-    EXPECT_FALSE(o.SetInstallMode(4));
-    EXPECT_FALSE(o.SetInstallMode(0));
-    EXPECT_EQ(o.installMode(), 0);
+    EXPECT_FALSE(o.SetInstallMode(kModeNone));
+    EXPECT_EQ(o.installMode(), kModeNone);
+    for (long long number : {-1LL, 0LL, 4LL, 0x100000001LL}) EXPECT_FALSE(InstallModeFromNumber(number)) << number;
+    EXPECT_EQ(InstallModeFromNumber(2), kModeNetworkClient);
     EXPECT_FALSE(o.SetRegionByName("Antarctica"));
     EXPECT_EQ(o.GetRegionName(), "Europe");  // -1 too
     o.region = 2;

@@ -308,8 +308,8 @@ TEST_F(ServiceTest, ValidationByFlagsAndMode) {
     } cases[] = {{0x40, 1, kActionRun}, {0x40, 2, kActionRun}, {0x40, 0, kActionRun}, {0x07, 1, kActionSkip},
                  {0x38, 2, kActionSkip}, {0x04, 3, kActionRun}, {0x08, 7, kActionError}};
     for (const Case& c : cases) {
-        app->Options() = SetupOptions();  // a mode the setter refuses leaves none
-        app->Options().SetInstallMode(c.mode);
+        app->Options() = SetupOptions();  // a number that names no mode leaves none
+        if (const auto mode = InstallModeFromNumber(c.mode)) app->Options().SetInstallMode(*mode);
         EXPECT_EQ(CInitServerAction(*app, c.flags).Validate(), c.result) << c.flags << " " << c.mode;
     }
 }

@@ -22,7 +22,7 @@ protected:
         net_ = std::make_unique<sys::NetUsershares>(config_);
         backend_ = std::make_unique<sys::ScopedBackend<sys::ShareManager>>(*net_);
     }
-    bool RunStep(int packageAction = 1) {
+    bool RunStep(PackageAction packageAction = kPackageInstall) {
         action = std::make_shared<CShareProcessDataAction>(*app, [packageAction] { return packageAction; });
         return action->Execute();
     }
@@ -55,11 +55,11 @@ TEST_F(ShareTest, SharesTheFolderAndReplacesAShareOfAnotherFolder) {
 }
 
 TEST_F(ShareTest, ConfigureWithoutAChangeSetsThePathOnly) {
-    ASSERT_TRUE(RunStep(3));
+    ASSERT_TRUE(RunStep(kPackageConfigure));
     EXPECT_EQ(app->Options().programDataNetworkPath, "//TESTHOST/TaldrinProcessData2026/");
     EXPECT_EQ(Info(), "");
     app->Options().programDataChanged = true;
-    ASSERT_TRUE(RunStep(3));
+    ASSERT_TRUE(RunStep(kPackageConfigure));
     EXPECT_NE(Info(), "");
 }
 
@@ -113,10 +113,10 @@ TEST_F(ShareTest, ShareFailuresGiveTheirCodes) {
 }
 
 TEST_F(ShareTest, OnlyNetworkServerModeShares) {
-    const int modes[] = {1, 2, 3, 0};
+    const InstallMode modes[] = {kModeSingleWorkspace, kModeNetworkClient, kModeNetworkServer, kModeNone};
     const ActionResult results[] = {kActionSkip, kActionSkip, kActionRun, kActionError};
     for (int i = 0; i < 4; ++i) {
-        app->Options() = SetupOptions();  // a mode the setter refuses leaves none
+        app->Options() = SetupOptions();  // kModeNone: the setter refuses it and leaves none
         app->Options().SetInstallMode(modes[i]);
         EXPECT_EQ(CShareProcessDataAction(*app, nullptr).Validate(), results[i]) << modes[i];
     }

@@ -52,25 +52,26 @@ TEST_F(MigrationSpace, NeedsByVolumeCase) {
     const std::string onServer = "On SQL server \"db\\TALDRIN\"";
     struct Case {
         const char* name;
-        int mode;
+        InstallMode mode;
         const char* source;   // below the root
         std::int64_t sdb, sres, spd, tsf, tst;
         std::vector<SpaceShortage> expected;
     } cases[] = {
         // One volume for all: 910 + 91 > 1000 warns, 909 + 90 fits.
-        {"all on one, too much", 1, "/data/", 500, 10, 400, 0, 0, {{onRoot, 910, 1000}}},
-        {"all on one, fits", 1, "/data/", 500, 9, 400, 0, 0, {}},
+        {"all on one, too much", kModeSingleWorkspace, "/data/", 500, 10, 400, 0, 0, {{onRoot, 910, 1000}}},
+        {"all on one, fits", kModeSingleWorkspace, "/data/", 500, 9, 400, 0, 0, {}},
         // The server's volume within 9 MB of the target folder's is that volume.
-        {"server 9 MB off is the target's volume", 3, "/data/", 500, 10, 400, 1009, 4991, {{onRoot, 910, 1000}}},
-        {"server 10 MB off is another", 3, "/data/", 950, 10, 400, 1010, 5000,
+        {"server 9 MB off is the target's volume", kModeNetworkServer, "/data/", 500, 10, 400, 1009, 4991,
+         {{onRoot, 910, 1000}}},
+        {"server 10 MB off is another", kModeNetworkServer, "/data/", 950, 10, 400, 1010, 5000,
          {{onRoot, 410, 1000}, {onServer, 950, 1010}}},
-        {"source elsewhere, server on the target's", 3, "/src/old/", 500, 10, 400, 1000, 5000,
+        {"source elsewhere, server on the target's", kModeNetworkServer, "/src/old/", 500, 10, 400, 1000, 5000,
          {{onSrc, 10, 3000}, {onRoot, 910, 1000}}},
-        {"source elsewhere, server on the source's", 3, "/src/old/", 2800, 10, 800, 3005, 7995,
+        {"source elsewhere, server on the source's", kModeNetworkServer, "/src/old/", 2800, 10, 800, 3005, 7995,
          {{onSrc, 2810, 3000}, {onRoot, 810, 1000}}},
-        {"three volumes", 3, "/src/old/", 2800, 10, 950, 9000, 9000,
+        {"three volumes", kModeNetworkServer, "/src/old/", 2800, 10, 950, 9000, 9000,
          {{onSrc, 10, 3000}, {onRoot, 960, 1000}, {onServer, 2800, 9000}}},
-        {"three volumes, all fit", 3, "/src/old/", 100, 10, 300, 9000, 9000, {}},
+        {"three volumes, all fit", kModeNetworkServer, "/src/old/", 100, 10, 300, 9000, 9000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,14 +98,14 @@ TEST_F(MigrationSpace, TheTargetFolderIsMeasuredOnItsNearestExistingFolderAndNam
     m.sourceFolder = "/data/";
     m.sourceDatabaseMB = 700;
     // Three missing folders below "deep": its volume has 700 MB free.
-    std::vector<SpaceShortage> got = CheckMigrationSpace(m, 1, "/deep/a/b/c/", volumes);
+    std::vector<SpaceShortage> got = CheckMigrationSpace(m, kModeSingleWorkspace, "/deep/a/b/c/", volumes);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].location, "On drive " + Mount(""));
     EXPECT_EQ(got[1].location, "On drive " + Mount("deep"));
     EXPECT_EQ(got[1].available, 700);
     // On a network mount the target is named by PROGRAMDATADIR.
     m.sourceDatabaseMB = 950;
-    got = CheckMigrationSpace(m, 1, "/net/share/td/", volumes);
+    got = CheckMigrationSpace(m, kModeSingleWorkspace, "/net/share/td/", volumes);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].location, "On \"/net/share/td/\"");
 }

@@ -213,9 +213,9 @@ protected:
             Look(made(new CMaintenancePage(*context, w)), QStringLiteral("104-%1").arg(installed ? 2014 : 2015));
         }
         // The customize page in each mode, installing and configuring.
-        for (int action : {kPackageInstall, kPackageConfigure}) {
+        for (PackageAction action : {kPackageInstall, kPackageConfigure}) {
             products->action[0] = action;
-            for (int mode : {kModeSingleWorkspace, kModeNetworkClient, kModeNetworkServer}) {
+            for (InstallMode mode : {kModeSingleWorkspace, kModeNetworkClient, kModeNetworkServer}) {
                 app->Options().SetInstallMode(mode);
                 CCustomizePage page(*context, w);
                 LookAtTabs(page, QStringLiteral("%1%2").arg(action == kPackageInstall ? "install" : "configure").arg(mode));

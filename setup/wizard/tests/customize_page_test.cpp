@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(CustomizeTabs, SetsPerModeAndActionWithTheirTitles) {
     struct Case {
-        int mode, action;
+        int mode;  // 4 names no mode
+        PackageAction action;
         std::vector<CustomizeTab> tabs;
     } cases[] = {
         {1, kPackageInstall, {T::Region, T::Migration, T::ProcessDataLocation, T::InstallLocation}},
@@ -30,7 +31,8 @@ TEST(CustomizeTabs, SetsPerModeAndActionWithTheirTitles) {
         {4, kPackageConfigure, {}},
         {1, kPackageRepair, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CustomizeTabsFor(c.mode, c.action), c.tabs) << c.mode << " " << c.action;
+    for (const Case& c : cases)
+        EXPECT_EQ(CustomizeTabsFor(InstallMode(c.mode), c.action), c.tabs) << c.mode << " " << c.action;
     const std::pair<CustomizeTab, const char*> titles[] = {
         {T::Region, "Region"},       {T::InstallLocation, "Install Location"}, {T::ProcessDataLocation, "Process Data Location"},
         {T::Migration, "Migration"}, {T::ClientDatabase, "Database"},          {T::ServerDatabase, "Database"},
@@ -127,7 +129,7 @@ protected:
     }
     // A wizard of the customize page and a page after it; the tabs are
     // scripted, `invalid` the ones that refuse their input.
-    CCustomizePage& Show(int mode, std::vector<CustomizeTab> invalid = {}) {
+    CCustomizePage& Show(InstallMode mode, std::vector<CustomizeTab> invalid = {}) {
         app->Options().SetInstallMode(mode);
         wizard = std::make_unique<CSetupWizard>(*context);
         page = new CCustomizePage(*context, *wizard);
@@ -172,29 +174,29 @@ protected:
 };
 
 TEST_F(CustomizePageTest, CaptionsAndSkipRules) {
-    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kPackageInstall));
+    EXPECT_EQ(Show(kModeSingleWorkspace).ShownTabs(), CustomizeTabsFor(kModeSingleWorkspace, kPackageInstall));
     EXPECT_EQ(static_cast<QPushButton*>(page->Control(2021))->text(), QStringLiteral("&Install"));
     EXPECT_EQ(page->TabCtrl()->count(), 4);
     EXPECT_EQ(page->TabCtrl()->tabText(1), QStringLiteral("Migration"));
     products->action[0] = kPackageConfigure;
-    EXPECT_EQ(Show(1).ShownTabs(), CustomizeTabsFor(1, kPackageConfigure));
+    EXPECT_EQ(Show(kModeSingleWorkspace).ShownTabs(), CustomizeTabsFor(kModeSingleWorkspace, kPackageConfigure));
     EXPECT_EQ(static_cast<QPushButton*>(page->Control(2021))->text(), QStringLiteral("&Proceed"));
-    for (int action : {kPackageNone, kPackageRepair, kPackageUninstall}) {
+    for (PackageAction action : {kPackageNone, kPackageRepair, kPackageUninstall}) {
         products->action[0] = action;
-        Show(1);
+        Show(kModeSingleWorkspace);
         EXPECT_EQ(Current(), 999) << action;
     }
     products->action[0] = kPackageInstall;
     for (int state : {kStateCancelled, kStateFailed}) {
         app->SetState(state);
-        Show(3);
+        Show(kModeNetworkServer);
         EXPECT_EQ(Current(), 999) << state;
     }
 }
 
 TEST_F(CustomizePageTest, NextStopsAtTheFirstInvalidTabSelectsItAndStoresNothing) {
     app->Options().createBackup = 2;
-    CCustomizePage& p = Show(3, {T::Migration, T::InstallLocation});
+    CCustomizePage& p = Show(kModeNetworkServer, {T::Migration, T::InstallLocation});
     EXPECT_EQ(app->Options().createBackup, 0);  // not asked on entry
     PressNext();
     EXPECT_EQ(validated, (std::vector<CustomizeTab>{T::Server, T::ServerDatabase, T::Region, T::Migration}));
@@ -209,7 +211,7 @@ TEST_F(CustomizePageTest, NextStopsAtTheFirstInvalidTabSelectsItAndStoresNothing
 
 TEST_F(CustomizePageTest, NextStoresAndGoesOnAndAConfigureRunRebuildsItsPlan) {
     migration = {kMigrateFromFolder, "/old/data"};
-    Show(1);
+    Show(kModeSingleWorkspace);
     PressNext();
     EXPECT_EQ(Current(), 999);
     EXPECT_EQ(app->Options().region, 3);
@@ -224,7 +226,7 @@ TEST_F(CustomizePageTest, NextStoresAndGoesOnAndAConfigureRunRebuildsItsPlan) {
     EXPECT_EQ(page->findChildren<CTabBase*>().size(), 0);
 
     products->action[0] = kPackageConfigure;
-    Show(1);
+    Show(kModeSingleWorkspace);
     PressNext();
     EXPECT_EQ(Current(), 999);
     EXPECT_EQ(products->plans, (std::vector<std::string>{"configure"}));
@@ -242,7 +244,7 @@ TEST_F(CustomizePageTest, ABackupQuestionForAnExistingTargetDatabase) {
     for (const Case& c : cases) boxes.answers.push_back(c.answer);
     for (const Case& c : cases) {
         boxes.shown.clear();
-        Show(1);
+        Show(kModeSingleWorkspace);
         PressNext();
         ASSERT_EQ(boxes.shown.size(), 1u) << c.answer;
         EXPECT_EQ(boxes.shown[0].text,
@@ -259,7 +261,7 @@ TEST_F(CustomizePageTest, TooLittleSpaceWarnsAndNoStays) {
     EarlierRelease();
     volumes.volumes[0].space = {2ull << 20, 200ull << 30};  // 2 MB free on "/"
     boxes.answers = {sys::answer::kNo, sys::answer::kYes};
-    Show(1);
+    Show(kModeSingleWorkspace);
     PressNext();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind("You might not have enough space for migration.\n\nOn drive /\n", 0), 0u)

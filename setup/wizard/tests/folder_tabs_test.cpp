@@ -110,7 +110,7 @@ TEST_F(FolderTabsTest, BrowsingAppendsTheProductFolderAndSelectsIt) {
 TEST_F(FolderTabsTest, ProcessDataLocationByMode) {
     const QString root = QString::fromStdString(Root());
     const struct {
-        int mode;
+        InstallMode mode;
         QString folder, text;
     } cases[] = {
         {kModeSingleWorkspace, QStringLiteral("/var/opt/Data/"), {}},

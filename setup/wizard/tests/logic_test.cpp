@@ -376,7 +376,8 @@ TEST(SetupPictures, AttachAndCreateKeepTheDepthAndPixels) {
 TEST(WizardTables, FinishTextByActionAndState) {
     // uninstall, repair, configure, install, upgrade x cancelled, failed, done
     const int expected[5][3] = {{20, 25, 15}, {19, 24, 14}, {18, 23, 13}, {16, 21, 11}, {17, 22, 12}};
-    const int actions[5] = {kPackageUninstall, kPackageRepair, kPackageConfigure, kPackageInstall, kPackageUpgrade};
+    const PackageAction actions[5] = {kPackageUninstall, kPackageRepair, kPackageConfigure, kPackageInstall,
+                                      kPackageUpgrade};
     const int states[3] = {kStateCancelled, kStateFailed, kStateNone};
     for (int a = 0; a < 5; ++a)
         for (int s = 0; s < 3; ++s) {
@@ -421,7 +422,7 @@ TEST(WizardTables, PagesOfARun) {
         return all;
     };
     const struct {
-        int p, o;
+        PackageAction p, o;
         bool source;
         V pages;
     } cases[] = {

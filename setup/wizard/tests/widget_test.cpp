@@ -21,7 +21,7 @@
 
 #include "customize_page.h"
 #include "fake_products.h"
-#include "setup/wizard/files_in_use.h"
+#include "setup/wizard/files_in_use_dialog.h"
 #include "language_dialog.h"
 #include "message_box.h"
 #include "message_box_qt.h"
@@ -309,10 +309,13 @@ TEST_F(WizardTest, MaintenanceChoicesSetTheActions) {
 
 TEST_F(WizardTest, UpgradePageWarnsOnlyForAFilledProcessDataFolder) {
     const struct {
-        int mode;
+        InstallMode mode;
         bool filled;
         bool warn;
-    } cases[] = {{1, true, true}, {3, true, true}, {2, true, false}, {1, false, false}};
+    } cases[] = {{kModeSingleWorkspace, true, true},
+                 {kModeNetworkServer, true, true},
+                 {kModeNetworkClient, true, false},
+                 {kModeSingleWorkspace, false, false}};
     products->action[0] = kPackageUpgrade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

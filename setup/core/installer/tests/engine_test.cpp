@@ -51,7 +51,7 @@ TEST(PropertyLine, AQuotedValueIsReadBackWhole) {
     const std::string typed = "http://srv/\" REMOVE=ALL X=\"";
     Properties p;
     std::string error;
-    ASSERT_TRUE(ParsePropertyLine("SERVERURL=" + QuotePropertyValue(typed) + " ADDLOCAL=ALL", p, error)) << error;
+    ASSERT_TRUE(ParsePropertyLine("SERVERURL=" + QuoteDoubled(typed) + " ADDLOCAL=ALL", p, error)) << error;
     EXPECT_EQ(p, (Properties{{"SERVERURL", typed}, {"ADDLOCAL", "ALL"}}));
 }
 

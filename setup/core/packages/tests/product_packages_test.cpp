@@ -170,12 +170,12 @@ TEST_F(ProductPackages, TaldrinCommandLines) {
         {"none", 0, 1, 0, false, false, false, ""},
     };
     for (const CommandCase& c : cases) {
-        o.SetInstallMode(c.mode);
+        o.SetInstallMode(InstallMode(c.mode));
         o.serverNameChanged = c.nameChanged;
         o.serverAddressChanged = c.addressChanged;
         o.serverUrlChanged = c.urlChanged;
-        CTaldrinPackage taldrin(*app, c.configureMode);
-        taldrin.action = c.action;
+        CTaldrinPackage taldrin(*app, ConfigureMode(c.configureMode));
+        taldrin.action = PackageAction(c.action);
         std::string expected = c.expected;
         if (c.action == 1) {
             expected = FormatString(install.c_str(), c.mode);
@@ -195,7 +195,7 @@ TEST_F(ProductPackages, TaldrinCommandLines) {
 // Installs Taldrin.pkg of the medium through the sequence in a mode.
 class TaldrinInstall : public ProductPackages {
 protected:
-    void Install(int mode, const std::string& url) {
+    void Install(InstallMode mode, const std::string& url) {
         Pack(FromManifest("Taldrin"), "medium/payload/Taldrin.pkg");
         SetupOptions& o = app->Options();
         o.SetLanguage(1031);

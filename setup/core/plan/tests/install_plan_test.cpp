@@ -29,7 +29,7 @@ private:
 
 class StubProduct : public CPrimaryPackage {
 public:
-    StubProduct(CSetupApp& app, int packageAction) : CPrimaryPackage(app, packageAction) {}
+    StubProduct(CSetupApp& app, PackageAction packageAction) : CPrimaryPackage(app, packageAction) {}
     std::string GetUpgradeCode() const override { return {}; }
     std::string GetMsiFileName() const override { return {}; }
     std::string GetCommandLine() const override { return {}; }
@@ -47,8 +47,8 @@ public:
     std::shared_ptr<CInstallPackage> SqlExpress() override {
         return std::make_shared<StubServerPackage>(app_, sqlPresent, sqlApplicable);
     }
-    std::shared_ptr<CInstallAction> Ferrowl(int, int) override { return Stub("Ferrowl"); }
-    std::shared_ptr<CInstallAction> MoveProcessData(int) override { return Stub("move"); }
+    std::shared_ptr<CInstallAction> Ferrowl(PackageAction, int) override { return Stub("Ferrowl"); }
+    std::shared_ptr<CInstallAction> MoveProcessData(ConfigureMode) override { return Stub("move"); }
     std::shared_ptr<CInstallAction> Share() override { return Stub("share"); }
     std::shared_ptr<CInstallAction> Database() override { return Stub("database"); }
     std::shared_ptr<CInstallAction> Migration() override { return Stub("migration"); }
@@ -155,11 +155,11 @@ TEST_F(InstallPlanTest, EveryRunHasItsOrder) {
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.run);
         app->Options() = SetupOptions();
-        app->Options().SetInstallMode(c.mode);
+        app->Options().SetInstallMode(InstallMode(c.mode));
         StubSteps steps(*app);
         c.setUp(app->Options(), steps);
-        auto product = std::make_shared<StubProduct>(*app, c.product);
-        auto option = std::make_shared<StubProduct>(*app, c.option);
+        auto product = std::make_shared<StubProduct>(*app, PackageAction(c.product));
+        auto option = std::make_shared<StubProduct>(*app, PackageAction(c.option));
         CInstallPlan plan(*app, product, option, steps);
         const bool answer = c.builder == kInstall     ? plan.BuildInstallPlan()
                             : c.builder == kConfigure ? plan.BuildConfigurePlan()

@@ -1,8 +1,9 @@
 // Message boxes, with the type flags and answer numbers of the Windows
 // message box that setup's actions compare: the low four bits of the type
 // choose the buttons, the next four the icon, the next four the default
-// button.  Setup asks through them directly, the host's prompts
-// (prompts.h) show theirs through them.
+// button.  This is the one message-box interface of host and setup: setup
+// asks through it directly; the host's prompts (platform/prompts.h) are the
+// host's own adapter over it.
 #pragma once
 
 #include <string>

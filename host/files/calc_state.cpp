@@ -1,10 +1,9 @@
-#include "calc_globals.h"
+#include "calc_state.h"
 
+#include "results.h"
 #include "text.h"
 
 namespace host {
-
-fw::CalcInput gCalcInput = {};
 
 void FreeCalcInput(fw::CalcInput& in) {
     using platform::FreeText;
@@ -33,6 +32,14 @@ void FreeCalcInput(fw::CalcInput& in) {
     in = fw::CalcInput{};
 }
 
-void FreeFigureTables() { FreeCalcInput(gCalcInput); }
+CalcState::~CalcState() {
+    FreeResults();
+    FreeFigureTables();
+}
+
+void CalcState::FreeResults() {
+    fw::FreeTechResult(&techResult);
+    fw::FreeSpaceDrawing(&spaceDrawing);
+}
 
 }  // namespace host

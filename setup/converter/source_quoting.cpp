@@ -1,4 +1,4 @@
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 
 #include <regex>
 

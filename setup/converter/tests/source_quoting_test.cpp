@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "setup/converter/sql_text.h"
+#include "setup/converter/source_quoting.h"
 
 namespace setup::converter {
 namespace {
 
-TEST(SqlText, NamesAndConnectionValuesAreQuotedWhole) {
+TEST(SourceQuoting, NamesAndConnectionValuesAreQuotedWhole) {
     EXPECT_EQ(QuoteIdentifier("Process Data"), "\"Process Data\"");
     EXPECT_EQ(QuoteIdentifier("a\"b"), "\"a\"\"b\"");
     EXPECT_EQ(BracketIdentifier("a]b"), "[a]]b]");
@@ -24,7 +24,7 @@ TEST(SqlText, NamesAndConnectionValuesAreQuotedWhole) {
     }
 }
 
-TEST(SqlText, OnlyPlainDeclaredTypesAreWrittenIntoStatements) {
+TEST(SourceQuoting, OnlyPlainDeclaredTypesAreWrittenIntoStatements) {
     for (const char* type : {"TEXT", "INTEGER", "REAL", "BLOB", "VARCHAR(50)", "DECIMAL(10, 2)", "UNSIGNED BIG INT"}) {
         EXPECT_TRUE(IsPlainDeclaredType(type)) << type;
     }

@@ -1,4 +1,4 @@
-#include "setup/wizard/files_in_use.h"
+#include "setup/wizard/files_in_use_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
