@@ -161,8 +161,12 @@ constexpr int kMeetsEdgeEnd = 0;
 constexpr int kMeetsEdgeInside = 1;
 
 // IntersectLineWithSegment3D of the line with the edge from s to e.
-// The edge's squared length goes to edgeSquared.
-int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared) {
+// The edge's squared length goes to edgeSquared.  With `bounded`, every
+// coordinate of the line and the edge is finite and at most about 1e5 in
+// size, so that every product below is finite and far from overflow, and
+// the finiteness tests, which would pass, are left out.
+int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared,
+                  bool bounded) {
     const Point3& u = line.along;
     const Point3 v = Sub3(e, s);
     const Point3 w = Sub3(line.crossing.start, s);
@@ -174,14 +178,16 @@ int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3*
     if (!(std::fabs(det) >= kTol)) return kMissesEdge;
     const double wv = Dot3(w, v);
     const double wu = Dot3(w, u);
-    // The line's own parameter is only checked to be finite, which a
-    // finite, not huge numerator over a finite det of at least kTol is.
-    const double alongNumerator = b * wv - c * wu;
-    const bool alongFinite = (std::isfinite(alongNumerator) && std::fabs(alongNumerator) <= 1e300 &&
-                              std::isfinite(det)) ||
-                             std::isfinite(alongNumerator / det);
     const double t = (a * wv - b * wu) / det;
-    if (!alongFinite || !std::isfinite(t)) return kMissesEdge;
+    if (!bounded) {
+        // The line's own parameter is only checked to be finite, which a
+        // finite, not huge numerator over a finite det of at least kTol is.
+        const double alongNumerator = b * wv - c * wu;
+        const bool alongFinite = (std::isfinite(alongNumerator) && std::fabs(alongNumerator) <= 1e300 &&
+                                  std::isfinite(det)) ||
+                                 std::isfinite(alongNumerator / det);
+        if (!alongFinite || !std::isfinite(t)) return kMissesEdge;
+    }
     if (t < -1e-6 || t > 1.000001) return kMissesEdge;
     if (t < kTol) {
         *out = s;
@@ -241,6 +247,11 @@ public:
         for (uint32_t l = 0; l < count; ++l) take(lines[l].crossing.start);
         rounding_ = 1e-9 * (1 + 8 * m);
         modest_ = m < 1e5;
+        // The pieces' corners lie on the triangle's edges and inside it.
+        auto small = [](const Point3& p) { return std::fabs(p.x) < 1e5 && std::fabs(p.y) < 1e5 && std::fabs(p.z) < 1e5; };
+        bounded_ = small(t.a) && small(t.b) && small(t.c);
+        for (uint32_t l = 0; l < count && bounded_; ++l)
+            bounded_ = small(lines[l].crossing.start) && small(lines[l].crossing.end);
     }
 
     uint32_t Count() const { return count_; }
@@ -269,16 +280,25 @@ public:
             if (a < -clear) return Dot3(side.across, t.b) - side.offset < -clear && Dot3(side.across, t.c) - side.offset < -clear;
             return false;
         };
-        candidates.resize(branch.list < 0 ? 0 : branch.end);
-        const auto own = uint32_t(candidates.size());
+        // The piece's candidates follow its parent's: the list only grows,
+        // and the lines are written without a test of its room.
+        const uint32_t own = branch.list < 0 ? 0 : branch.end;
+        const uint32_t most = branch.list < 0 ? count_ - branch.from : branch.end - uint32_t(branch.list);
+        if (candidates.size() < size_t(own) + most) candidates.resize(std::max(2 * candidates.size(), size_t(own) + most));
+        uint32_t* const list = candidates.data();
+        uint32_t end = own;
         if (branch.list < 0) {
-            for (uint32_t l = branch.from; l < count_; ++l)
-                if (!misses(l)) candidates.push_back(l);
+            for (uint32_t l = branch.from; l < count_; ++l) {
+                list[end] = l;
+                end += misses(l) ? 0 : 1;
+            }
         } else {
-            for (auto i = uint32_t(branch.list); i < branch.end; ++i)
-                if (!misses(candidates[i])) candidates.push_back(candidates[i]);
+            for (auto i = uint32_t(branch.list); i < branch.end; ++i) {
+                const uint32_t l = list[i];
+                list[end] = l;
+                end += misses(l) ? 0 : 1;
+            }
         }
-        const auto end = uint32_t(candidates.size());
         for (uint32_t i = own; i < end; ++i) {
             const uint32_t l = candidates[i];
             madeCount = Split(branch.piece, lines_[l], made, l + 1);
@@ -330,9 +350,9 @@ private:
         int r[3];
         // A chord crossing the first two edges inside them is taken whatever
         // the line does at the third.
-        r[0] = LineMeetsEdge(line, pts[0], pts[1], &hit[0], &edgeSquared[0]);
-        r[1] = LineMeetsEdge(line, pts[1], pts[2], &hit[1], &edgeSquared[1]);
-        r[2] = r[0] >= kMeetsEdgeInside && r[1] >= kMeetsEdgeInside ? kMissesEdge : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2]);
+        r[0] = LineMeetsEdge(line, pts[0], pts[1], &hit[0], &edgeSquared[0], bounded_);
+        r[1] = LineMeetsEdge(line, pts[1], pts[2], &hit[1], &edgeSquared[1], bounded_);
+        r[2] = r[0] >= kMeetsEdgeInside && r[1] >= kMeetsEdgeInside ? kMissesEdge : LineMeetsEdge(line, pts[2], pts[0], &hit[2], &edgeSquared[2], bounded_);
         static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
         const int* pair = nullptr;
         for (int least = 1; least >= 0 && !pair; --least) {
@@ -372,8 +392,12 @@ private:
         const auto& rest = firstLonger ? splitCase->whenFirstLonger : splitCase->otherwise;
         const int* corners[3] = {splitCase->corner, rest[0], rest[1]};
         int count = 0;
+        // Two equal corners (a chord end on a corner) make a cross product
+        // of exactly zero (or, off the finite numbers, not a number): no area.
+        const auto equal = [](const Point3& u, const Point3& v) { return u.x == v.x && u.y == v.y && u.z == v.z; };
         for (const int* c : corners) {
             const Point3 &p = pts[c[0]], &q = pts[c[1]], &s = pts[c[2]];
+            if (equal(p, q) || equal(p, s) || equal(q, s)) continue;
             // TriangleArea(p, q, s) > minArea.
             const Point3 n = Cross3(Sub3(q, p), Sub3(s, p));
             const double nn = Dot3(n, n);
@@ -393,6 +417,7 @@ private:
     RootBound zero_;
     double rounding_ = 0;  // bounds the roundings of the side tests
     bool modest_ = false;  // coordinates whose roundings lie far within tech::kZero
+    bool bounded_ = false;  // coordinates finite and below 1e5 in size
 };
 
 

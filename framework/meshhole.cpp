@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,8 @@ constexpr int32_t kSpaceOrderFrom = 2048;
 // read or copy them: below some ten thousand a pass costs less than
 // handing it out.
 constexpr int64_t kCopiedPerRange = 16384;
+// Groups of branch planes bounded per thread at the least.
+constexpr int64_t kGroupsPerRange = 32;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // IsPointInsideConvexSurface for many points against one surface, with the
@@ -49,8 +53,16 @@ public:
                                   t.a.z / 3 + t.b.z / 3 + t.c.z / 3};
             planes_.push_back({centroid, TriangleNormal(t)});
         }
+        // The groups and tiers' groups of a long surface are bounded side by
+        // side, each on its own.
+        struct Job {
+            Group* out;
+            int32_t first, count;
+        };
+        std::vector<Job> jobs;
+        groups_.resize(size_t((n + kGroupSize - 1) / kGroupSize));
         for (int32_t first = 0; first < n; first += kGroupSize)
-            groups_.push_back(MakeGroup(first, std::min(kGroupSize, n - first)));
+            jobs.push_back({&groups_[size_t(first / kGroupSize)], first, std::min(kGroupSize, n - first)});
         // The planes of each whole group once more, coordinate by coordinate,
         // to be tested side by side.
         byCoordinate_.resize(size_t(n / kGroupSize) * 6 * kGroupSize);
@@ -63,11 +75,17 @@ public:
         }
         // Groups of 2, 4, ... neighbouring groups, while there are several:
         // a box far from all their planes passes them at once.
+        tiers_.reserve(3);  // kWidestTier = 8: tiers of 2, 4 and 8 groups
         for (int32_t leaves = 2; leaves <= kWidestTier && int32_t(groups_.size()) >= 4 * leaves; leaves *= 2) {
             std::vector<Group>& tier = tiers_.emplace_back();
-            for (int32_t first = 0; first < n; first += leaves * kGroupSize)
-                tier.push_back(MakeGroup(first, std::min(leaves * kGroupSize, n - first)));
+            const int32_t size = leaves * kGroupSize;
+            tier.resize(size_t((n + size - 1) / size));
+            for (int32_t first = 0; first < n; first += size)
+                jobs.push_back({&tier[size_t(first / size)], first, std::min(size, n - first)});
         }
+        ForRanges(int64_t(jobs.size()), kGroupsPerRange, [&](int64_t begin, int64_t end) {
+            for (auto j = size_t(begin); j < size_t(end); ++j) *jobs[j].out = MakeGroup(jobs[j].first, jobs[j].count);
+        });
     }
 
     // What one run of tests learns on the way, for the speed of the next
@@ -380,7 +398,7 @@ private:
 };
 
 // The box of points[order[0]] .. points[order[count - 1]].
-detail::Box3 BoxOf(const std::vector<Point3>& points, const int32_t* order, int32_t count) {
+detail::Box3 BoxOf(const Point3* points, const int32_t* order, int32_t count) {
     detail::Box3 box{points[size_t(order[0])], points[size_t(order[0])]};
     for (int32_t i = 1; i < count; ++i) detail::Grow(box, points[size_t(order[i])]);
     return box;
@@ -398,7 +416,7 @@ constexpr std::array<uint32_t, kCells> kSpread = [] {
 // The indices of the points in the order of a Z curve over a grid of kCells
 // cells a side on their box `whole` (in the given order within a cell), so that
 // neighbours in the order lie near each other in space.
-std::vector<int32_t> SpaceOrder(const std::vector<Point3>& points, const std::vector<int32_t>& which,
+std::vector<int32_t> SpaceOrder(const Point3* points, const std::vector<int32_t>& which,
                                 const detail::Box3& whole) {
     if (which.empty()) return {};
     const auto n = int64_t(which.size());
@@ -437,7 +455,8 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
     try {
         const ConvexTest branch(*otherMesh);
         const Triangle* items = mesh->triangles.items;
-        std::vector<Point3> centroids(size_t(std::max(n, 0)));
+        // Every centroid is written before it is read.
+        const std::unique_ptr<Point3[]> centroids(new Point3[size_t(std::max(n, 0))]);
         // A triangle goes when its centroid lies on the branch side and
         // behind every plane of the branch.  The centroids are taken in runs
         // of near ones: a run whose box lies clearly in front of a plane of
@@ -448,8 +467,8 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         // list with a centroid off the finite numbers is taken as it stands,
         // whole, as the single runs of the list were before.
         constexpr int32_t kRun = 32, kPart = 8;
-        std::vector<char> inside(centroids.size(), 0);
-        std::vector<int32_t> finite(centroids.size()), listed;
+        std::vector<char> inside(size_t(std::max(n, 0)), 0);
+        std::vector<int32_t> finite(size_t(std::max(n, 0))), listed;
         const int64_t runs = (int64_t(n) + kRun - 1) / kRun;
         std::vector<char> runFinite(static_cast<size_t>(runs));
         // The box of the finite runs' centroids, each range's and then
@@ -479,12 +498,16 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
             detail::Grow(box, part.lo);
             detail::Grow(box, part.hi);
         });
-        size_t held = 0;
-        for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
-        finite.resize(held);
+        if (std::find(runFinite.begin(), runFinite.end(), 0) == runFinite.end()) {
+            std::iota(finite.begin(), finite.end(), 0);  // every run finite: all of them, in order
+        } else {
+            size_t held = 0;
+            for (int32_t k = 0; k < n; ++k) (runFinite[size_t(k / kRun)] ? finite[held++] : listed.emplace_back()) = k;
+            finite.resize(held);
+        }
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
-        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids, finite, box) : finite;
+        const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids.get(), finite, box) : finite;
         // Parts narrow the groups only where there are many.
         const int32_t parted = branch.Many() ? kPart : kRun;
         const auto test = [&](const std::vector<int32_t>& order, bool asListed, int64_t begin, int64_t end) {
@@ -497,7 +520,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 // The boxes of the parts, and the run's around them.
                 detail::Box3 parts[kRun / kPart];
                 for (int32_t part = 0; part < count; part += step)
-                    parts[part / step] = BoxOf(centroids, run + part, std::min(count, part + step) - part);
+                    parts[part / step] = BoxOf(centroids.get(), run + part, std::min(count, part + step) - part);
                 detail::Box3 box = parts[0];
                 for (int32_t part = step; part < count; part += step) {
                     const detail::Box3& b = parts[part / step];
