@@ -164,6 +164,22 @@ int SideOf(const ContourVertex* polygon, int32_t n, Vec p, double near, int32_t*
     return inside ? 1 : -1;
 }
 
+// Whether p lies within `near` of the side from a to b: a side whose box p
+// lies clear of, by more than `near` and the rounding at these coordinates,
+// is not measured.
+bool NearSide(Vec p, Vec a, Vec b, double near) {
+    const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
+                                        std::fabs(b.x) + std::fabs(b.y));
+    if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach || p.y < std::min(a.y, b.y) - reach ||
+        p.y > std::max(a.y, b.y) + reach)
+        return false;
+    const Vec d = b - a;
+    const double l2 = d.x * d.x + d.y * d.y;
+    double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    return tech::Length(p - (a + u * d)) <= near;
+}
+
 // Whether point p lies strictly inside the closed polygon and farther than
 // `near` from all of its sides: SideOf(...) > 0.  A side whose box p lies
 // clear of, by more than `near` and far more than the rounding of a
@@ -179,15 +195,7 @@ bool InsideClear(const ContourVertex* polygon, int32_t n, Vec p, double near) {
         const Vec d = b - a;
         if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * d.x / d.y) inside = !inside;
         if (onSide) continue;
-        const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
-                                            std::fabs(b.x) + std::fabs(b.y));
-        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
-            p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach)
-            continue;
-        const double l2 = d.x * d.x + d.y * d.y;
-        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
-        u = std::clamp(u, 0.0, 1.0);
-        if (tech::Length(p - (a + u * d)) <= near) onSide = true;
+        if (NearSide(p, a, b, near)) onSide = true;
     }
     return !onSide && inside;
 }
@@ -278,17 +286,7 @@ bool InsideClear(const ContourVertex* polygon, int32_t n, Vec p, double near, co
     bool onSide = false;
     sides->Between(p.y - most, p.y + most, [&](int32_t i) {
         if (onSide) return;
-        const Vec a = tech::At(polygon[i]), b = tech::At(polygon[i + 1]);
-        const Vec d = b - a;
-        const double reach = near + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(a.x) + std::fabs(a.y) +
-                                            std::fabs(b.x) + std::fabs(b.y));
-        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
-            p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach)
-            return;
-        const double l2 = d.x * d.x + d.y * d.y;
-        double u = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0;
-        u = std::clamp(u, 0.0, 1.0);
-        if (tech::Length(p - (a + u * d)) <= near) onSide = true;
+        if (NearSide(p, tech::At(polygon[i]), tech::At(polygon[i + 1]), near)) onSide = true;
     });
     return !onSide;
 }
