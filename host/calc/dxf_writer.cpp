@@ -546,41 +546,26 @@ std::string DxfLayout::Placed(const DxfSettings& settings, const std::string& he
 
     // The second pass: each task in its place.
     const size_t length = offsets.back() + tail.size();
-    std::atomic<bool> misplaced = false;
-    // The text's fresh pages are made resident side by side before they are
-    // written (or cleared).
-    const auto resident = [&](char* base) {
-        fw::ForRanges(int64_t(length), kResidentBytes, [&](int64_t begin, int64_t end) {
-            platform::MakeResident(base + begin, size_t(end - begin));
-        });
-    };
-    const auto place = [&](char* base) {
-        std::memcpy(base, head.data(), head.size());
-        std::memcpy(base + offsets.back(), tail.data(), tail.size());
-        fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
-            for (int64_t t = begin; t < end; ++t) {
-                char* const to = base + offsets[size_t(t) + 1];
-                DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
-                write(w, t);
-                if (w.overflow_ || w.cursor_ != to) misplaced = true;
-            }
-        });
-    };
     std::string text;
-#ifdef __cpp_lib_string_resize_and_overwrite
-    // Every byte is written in place: the text is not cleared first (a
-    // serial pass over the whole of it).
-    text.resize_and_overwrite(length, [&](char* base, size_t) {
-        resident(base);
-        place(base);
-        return length;
-    });
-#else
     text.reserve(length);
-    resident(text.data());
+    // The text's fresh pages are made resident side by side before it is
+    // cleared to its length and written.
+    fw::ForRanges(int64_t(length), kResidentBytes, [&](int64_t begin, int64_t end) {
+        platform::MakeResident(text.data() + begin, size_t(end - begin));
+    });
     text.resize(length);
-    place(text.data());
-#endif
+    char* const base = text.data();
+    std::memcpy(base, head.data(), head.size());
+    std::memcpy(base + offsets.back(), tail.data(), tail.size());
+    std::atomic<bool> misplaced = false;
+    fw::ForChunks(tasks, 1, 1, [&](int64_t begin, int64_t end) {
+        for (int64_t t = begin; t < end; ++t) {
+            char* const to = base + offsets[size_t(t) + 1];
+            DxfWriter w(settings, DxfWriter::Mode::kPlace, base + offsets[size_t(t)], to);
+            write(w, t);
+            if (w.overflow_ || w.cursor_ != to) misplaced = true;
+        }
+    });
     if (misplaced) return {};
     return text;
 }
