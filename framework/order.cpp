@@ -76,9 +76,10 @@ std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const st
     return tried;
 }
 
-// The runs `tried`, several at once, each range of them on a GreedyRuns
-// of its own over the tree and lists of `runs` (runs itself where one
-// range holds them all): the order chosen is the one the runs one after
+// The runs `tried`, several at once, the first range of them on `runs`
+// itself and each other range on a GreedyRuns of its own over the tree and
+// lists of `runs` (whose working state it only copies the sizes of, so
+// that it may be made while `runs` runs): the order chosen is the one the runs one after
 // the other choose, the first of the least total.  A run gives up only
 // where it can no longer reach the least total of an earlier run that has
 // ended, or come below that of a later one, so the first run of the least
@@ -94,7 +95,7 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
     const auto n = int64_t(tried.size());
     ForRanges(n, runsPerThread, [&](int64_t begin, int64_t end) {
         std::unique_ptr<GreedyRuns<Pt>> own;
-        if (begin > 0 || end < n) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
+        if (begin > 0) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
         GreedyRuns<Pt>& on = own ? *own : runs;
         for (auto i = int(begin); i < int(end); ++i) {
             double stop;

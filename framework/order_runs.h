@@ -257,8 +257,9 @@ private:
     };
     // Below this many ends the tree is built on one thread.
     static constexpr int kParallelEnds = 1 << 16;
-    // The levels built first, whose subtrees below are then built at once.
-    static constexpr int kParallelLevels = 3;
+    // The levels built first, whose subtrees below are then built at once
+    // (16 of them, about one per thread of a common machine).
+    static constexpr int kParallelLevels = 4;
 
     // The tree over all ends: for many ends the top levels first, then
     // their subtrees on several threads, each into nodes of its own that
@@ -276,36 +277,51 @@ private:
         ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
             for (int64_t t = begin; t < end; ++t) {
                 const Task& task = tasks[size_t(t)];
-                below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
+                const size_t room = size_t(4 * (task.hi - task.lo) / kLeaf + 4);
+                below[size_t(t)].nodes.reserve(room);
+                below[size_t(t)].cells.reserve(room);
+                below[size_t(t)].parent.reserve(room);
                 Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, task.box, nullptr, 0);
             }
         });
+        // Each part goes behind the top nodes and the parts before it.
+        std::vector<int> offsets(tasks.size());
         size_t total = top.nodes.size();
-        for (const Parts& part : below) total += part.nodes.size();
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            offsets[t] = int(total);
+            total += below[t].nodes.size();
+        }
         nodes_ = std::move(top.nodes);
         cells_ = std::move(top.cells);
         parent_ = std::move(top.parent);
-        nodes_.reserve(total);
-        cells_.reserve(total);
-        parent_.reserve(total);
         for (size_t t = 0; t < tasks.size(); ++t) {
-            const Task& task = tasks[t];
-            const Parts& part = below[t];
-            const int offset = int(nodes_.size());
-            Node& up = nodes_[size_t(task.parent)];
-            (task.lo == up.lo ? up.left : up.right) = offset;
-            for (size_t k = 0; k < part.nodes.size(); ++k) {
-                Node n = part.nodes[k];
-                if (n.left >= 0) {
-                    n.left += offset;
-                    n.right += offset;
-                }
-                nodes_.push_back(n);
-                cells_.push_back(part.cells[k]);
-                parent_.push_back(k == 0 ? task.parent : part.parent[k] + offset);
-            }
-            for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+            Node& up = nodes_[size_t(tasks[t].parent)];
+            (tasks[t].lo == up.lo ? up.left : up.right) = offsets[t];
         }
+        nodes_.resize(total);
+        cells_.resize(total);
+        parent_.resize(total);
+        // The parts are copied side by side, each released once copied.
+        ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t t = begin; t < end; ++t) {
+                const Task& task = tasks[size_t(t)];
+                Parts& part = below[size_t(t)];
+                const int offset = offsets[size_t(t)];
+                for (size_t k = 0; k < part.nodes.size(); ++k) {
+                    Node n = part.nodes[k];
+                    if (n.left >= 0) {
+                        n.left += offset;
+                        n.right += offset;
+                    }
+                    const size_t at = size_t(offset) + k;
+                    nodes_[at] = n;
+                    cells_[at] = part.cells[k];
+                    parent_[at] = k == 0 ? task.parent : part.parent[k] + offset;
+                }
+                for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+                part = Parts{};
+            }
+        });
     }
 
     // Splits points_[lo, hi) at the median of its longer side, into `out`
