@@ -115,7 +115,7 @@ public:
     // gaps of the elements left after them can still beat stop.
     double Run(int s, bool reversed, double stop) {
         Reset(s);
-        order_[0] = reversed ? -(s + 1) : s + 1;
+        position_[0] = reversed ? -(s + 1) : s + 1;
         taken_[size_t(s)] = 1;
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
@@ -162,12 +162,11 @@ public:
             }
             const int c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
+            const bool byEnd = (choice & 1) != 0;
             position_[size_t(pc)] = y;
             slot_[size_t(y)] = pc;
-            position_[size_t(k + 1)] = c;
+            position_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             slot_[size_t(c)] = k + 1;
-            const bool byEnd = (choice & 1) != 0;
-            order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             taken_[size_t(c)] = 1;
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += gap;
@@ -196,7 +195,7 @@ public:
         }
         return sum;
     }
-    const std::vector<int>& Order() const { return order_; }
+    const std::vector<int>& Order() const { return position_; }
     // Whether a step of the runs so far met two free ends at its least gap
     // (or may have: the tree tells only where it looked).
     bool Tied() const { return tied_; }
@@ -443,7 +442,6 @@ private:
         empty_.resize(nodes_.size());
         minSlot_.resize(nodes_.size());
         taken_.assign(size_t(m_), 0);
-        order_.resize(size_t(m_));
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
     }
@@ -831,7 +829,10 @@ private:
     std::vector<int>& parent_ = tree_->parent;
     std::vector<int>& leafOf_ = tree_->leafOf;
     std::vector<int>& lowestNumber_ = tree_->lowestNumber;
-    std::vector<int> order_, position_, slot_;
+    // The element at each working position not yet taken (from 0) and at
+    // each taken one the order's entry (from 1, negative backwards), and
+    // the working position of each element.
+    std::vector<int> position_, slot_;
     int words_ = 0;                      // of a set of elements, 64 to a word
     std::vector<uint64_t> runTaken_;     // the elements the run has taken
     std::vector<State> states_;          // of runs, with near lists
