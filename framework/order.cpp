@@ -48,21 +48,26 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
     });
 }
 
-// Whether the runs BestOrder tries on the ends put in `order` all start
-// from elements (in either direction) it tried on e: element 0 there is
-// the order's first, and the extreme ends, found again in the new
-// numbering, must lie on elements among `starts` (ties at an extreme may
-// pick another element there).
+// The elements of e (in e's numbering) from which BestOrder, given the
+// ends put in `order`, would start runs it did not try on e: element 0
+// there is the order's first, and the extreme ends, found again in the new
+// numbering, may lie on elements not among `starts` (ties at an extreme
+// may pick another element there).  Runs start from an element both ways.
 template <typename Pt>
-bool SameStarts(std::span<const Ends<Pt>> e, const std::vector<int>& order, const std::vector<int>& starts) {
+std::vector<int> NewStarts(std::span<const Ends<Pt>> e, const std::vector<int>& order, const std::vector<int>& starts) {
     auto at = [&](int q) -> const Pt& {
         const int o = order[size_t(q >> 1)];
         const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
         return ((q & 1) != 0) != (o < 0) ? x.last : x.first;
     };
-    for (int p : ExtremeStarts(int(e.size()), at))
-        if (!std::binary_search(starts.begin(), starts.end(), std::abs(order[size_t(p)]) - 1)) return false;
-    return true;
+    std::vector<int> added;
+    for (int p : ExtremeStarts(int(e.size()), at)) {
+        const int s = std::abs(order[size_t(p)]) - 1;
+        if (!std::binary_search(starts.begin(), starts.end(), s)) added.push_back(s);
+    }
+    std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    return added;
 }
 
 // The runs to try from the starts given: each first forwards, then
@@ -76,16 +81,17 @@ std::vector<std::pair<int, bool>> RunsFrom(std::span<const Ends<Pt>> e, const st
     return tried;
 }
 
-// The runs `tried`, several at once, each range of them on a GreedyRuns
-// of its own over the tree and lists of `runs` (runs itself where one
-// range holds them all): the order chosen is the one the runs one after
+// The runs `tried`, several at once, the first range of them on `runs`
+// itself and each other range on a GreedyRuns of its own over the tree and
+// lists of `runs` (whose working state it only copies the sizes of, so
+// that it may be made while `runs` runs): the order chosen is the one the runs one after
 // the other choose, the first of the least total.  A run gives up only
 // where it can no longer reach the least total of an earlier run that has
 // ended, or come below that of a later one, so the first run of the least
 // total always ends and counts.
 template <typename Pt>
 std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std::pair<int, bool>>& tried,
-                              int64_t runsPerThread, bool lists, bool* tied = nullptr) {
+                              int64_t runsPerThread, bool lists, bool* tied = nullptr, double* total = nullptr) {
     std::mutex lock;
     bool anyTie = false;
     double bestTotal = 1e30;
@@ -94,7 +100,7 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
     const auto n = int64_t(tried.size());
     ForRanges(n, runsPerThread, [&](int64_t begin, int64_t end) {
         std::unique_ptr<GreedyRuns<Pt>> own;
-        if (begin > 0 || end < n) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
+        if (begin > 0) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
         GreedyRuns<Pt>& on = own ? *own : runs;
         for (auto i = int(begin); i < int(end); ++i) {
             double stop;
@@ -117,9 +123,28 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
         }
     });
     if (tied) *tied = anyTie || best.empty();
+    if (total) *total = bestTotal;
     if (best.empty())
         for (int i = 0; i < m; ++i) best.push_back(i + 1);  // no order has a finite gap
     return best;
+}
+
+// Whether each of the runs `tried`, side by side on `runs` and GreedyRuns
+// of their own, comes to a partial sum of `stop` or more, meeting no two
+// free ends at the least gap of a step on the way there.  Such a run, tried
+// again on the same ends in another numbering, takes the same steps to the
+// same partial sum, and can no more come below stop.
+template <typename Pt>
+bool NoneBelow(GreedyRuns<Pt>& runs, const std::vector<std::pair<int, bool>>& tried, double stop) {
+    std::atomic<bool> below{false};
+    ForRanges(int64_t(tried.size()), 1, [&](int64_t begin, int64_t end) {
+        std::unique_ptr<GreedyRuns<Pt>> own;
+        if (begin > 0) own = std::make_unique<GreedyRuns<Pt>>(runs, false);
+        GreedyRuns<Pt>& on = own ? *own : runs;
+        for (auto i = size_t(begin); i < size_t(end) && !below; ++i)
+            if (on.Run(tried[i].first, tried[i].second, stop) < stop || on.Tied()) below = true;
+    });
+    return !below;
 }
 
 // Runs per thread from every start: each range of them keeps states of its
@@ -185,10 +210,17 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
         const bool everyWay = std::all_of(e.begin(), e.end(), [](const Ends<Pt>& x) { return x.mayReverse; });
         bool tied = true;
         // Above kAllStarts the runs from the extreme starts, each on its own.
+        // The order is kept as settled when the runs that ordering it again
+        // would start anew can be seen not to beat it: ordering it again
+        // tries the order itself first, over the same total.
         if (m > kAllStarts) {
             const std::vector<int> starts = ExtremeStarts(e);
-            std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, starts), 1, false, &tied);
-            if (!tied && everyWay && SameStarts(e, order, starts)) Settled<Pt>().Keep(e, order);
+            double total = 0;
+            std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, starts), 1, false, &tied, &total);
+            if (tied || !everyWay) return order;
+            const std::vector<int> added = NewStarts(e, order, starts);
+            if (added.empty() || NoneBelow(runs, RunsFrom(e, added), total))
+                Settled<Pt>().Keep(e, order);
             return order;
         }
         std::vector<int> every(size_t(m), 0);

@@ -115,7 +115,7 @@ public:
     // gaps of the elements left after them can still beat stop.
     double Run(int s, bool reversed, double stop) {
         Reset(s);
-        order_[0] = reversed ? -(s + 1) : s + 1;
+        position_[0] = reversed ? -(s + 1) : s + 1;
         taken_[size_t(s)] = 1;
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
@@ -162,12 +162,11 @@ public:
             }
             const int c = choice >> 1, y = position_[size_t(k + 1)],
                       pc = slot_[size_t(c)];
+            const bool byEnd = (choice & 1) != 0;
             position_[size_t(pc)] = y;
             slot_[size_t(y)] = pc;
-            position_[size_t(k + 1)] = c;
+            position_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             slot_[size_t(c)] = k + 1;
-            const bool byEnd = (choice & 1) != 0;
-            order_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             taken_[size_t(c)] = 1;
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += gap;
@@ -196,7 +195,7 @@ public:
         }
         return sum;
     }
-    const std::vector<int>& Order() const { return order_; }
+    const std::vector<int>& Order() const { return position_; }
     // Whether a step of the runs so far met two free ends at its least gap
     // (or may have: the tree tells only where it looked).
     bool Tied() const { return tied_; }
@@ -257,8 +256,9 @@ private:
     };
     // Below this many ends the tree is built on one thread.
     static constexpr int kParallelEnds = 1 << 16;
-    // The levels built first, whose subtrees below are then built at once.
-    static constexpr int kParallelLevels = 3;
+    // The levels built first, whose subtrees below are then built at once
+    // (16 of them, about one per thread of a common machine).
+    static constexpr int kParallelLevels = 4;
 
     // The tree over all ends: for many ends the top levels first, then
     // their subtrees on several threads, each into nodes of its own that
@@ -276,36 +276,51 @@ private:
         ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
             for (int64_t t = begin; t < end; ++t) {
                 const Task& task = tasks[size_t(t)];
-                below[size_t(t)].nodes.reserve(size_t(4 * (task.hi - task.lo) / kLeaf + 4));
+                const size_t room = size_t(4 * (task.hi - task.lo) / kLeaf + 4);
+                below[size_t(t)].nodes.reserve(room);
+                below[size_t(t)].cells.reserve(room);
+                below[size_t(t)].parent.reserve(room);
                 Build(below[size_t(t)], task.lo, task.hi, -1, task.cell, task.box, nullptr, 0);
             }
         });
+        // Each part goes behind the top nodes and the parts before it.
+        std::vector<int> offsets(tasks.size());
         size_t total = top.nodes.size();
-        for (const Parts& part : below) total += part.nodes.size();
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            offsets[t] = int(total);
+            total += below[t].nodes.size();
+        }
         nodes_ = std::move(top.nodes);
         cells_ = std::move(top.cells);
         parent_ = std::move(top.parent);
-        nodes_.reserve(total);
-        cells_.reserve(total);
-        parent_.reserve(total);
         for (size_t t = 0; t < tasks.size(); ++t) {
-            const Task& task = tasks[t];
-            const Parts& part = below[t];
-            const int offset = int(nodes_.size());
-            Node& up = nodes_[size_t(task.parent)];
-            (task.lo == up.lo ? up.left : up.right) = offset;
-            for (size_t k = 0; k < part.nodes.size(); ++k) {
-                Node n = part.nodes[k];
-                if (n.left >= 0) {
-                    n.left += offset;
-                    n.right += offset;
-                }
-                nodes_.push_back(n);
-                cells_.push_back(part.cells[k]);
-                parent_.push_back(k == 0 ? task.parent : part.parent[k] + offset);
-            }
-            for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+            Node& up = nodes_[size_t(tasks[t].parent)];
+            (tasks[t].lo == up.lo ? up.left : up.right) = offsets[t];
         }
+        nodes_.resize(total);
+        cells_.resize(total);
+        parent_.resize(total);
+        // The parts are copied side by side, each released once copied.
+        ForChunks(int64_t(tasks.size()), 1, 1, [&](int64_t begin, int64_t end) {
+            for (int64_t t = begin; t < end; ++t) {
+                const Task& task = tasks[size_t(t)];
+                Parts& part = below[size_t(t)];
+                const int offset = offsets[size_t(t)];
+                for (size_t k = 0; k < part.nodes.size(); ++k) {
+                    Node n = part.nodes[k];
+                    if (n.left >= 0) {
+                        n.left += offset;
+                        n.right += offset;
+                    }
+                    const size_t at = size_t(offset) + k;
+                    nodes_[at] = n;
+                    cells_[at] = part.cells[k];
+                    parent_[at] = k == 0 ? task.parent : part.parent[k] + offset;
+                }
+                for (int j = task.lo; j < task.hi; ++j) leafOf_[size_t(points_[size_t(j)].q)] += offset;
+                part = Parts{};
+            }
+        });
     }
 
     // Splits points_[lo, hi) at the median of its longer side, into `out`
@@ -427,7 +442,6 @@ private:
         empty_.resize(nodes_.size());
         minSlot_.resize(nodes_.size());
         taken_.assign(size_t(m_), 0);
-        order_.resize(size_t(m_));
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
     }
@@ -815,7 +829,10 @@ private:
     std::vector<int>& parent_ = tree_->parent;
     std::vector<int>& leafOf_ = tree_->leafOf;
     std::vector<int>& lowestNumber_ = tree_->lowestNumber;
-    std::vector<int> order_, position_, slot_;
+    // The element at each working position not yet taken (from 0) and at
+    // each taken one the order's entry (from 1, negative backwards), and
+    // the working position of each element.
+    std::vector<int> position_, slot_;
     int words_ = 0;                      // of a set of elements, 64 to a word
     std::vector<uint64_t> runTaken_;     // the elements the run has taken
     std::vector<State> states_;          // of runs, with near lists

@@ -34,8 +34,10 @@ inline constexpr int kAllStarts = 1024;
 // which orders its unchanged groups a second and third time.
 //
 // Above kAllStarts the same holds where every run tried starts from an
-// element tried before (see SameStarts): every run follows the run from
-// the same element in the same direction before.  Such long lists are
+// element tried before: every run follows the run from the same element in
+// the same direction before.  A start not tried before (see NewStarts) is
+// tried once more on the first numbering, and the order is kept where its
+// runs, meeting no equal gaps, reach the order's total.  Such long lists are
 // remembered by a digest of their ends' bits (two 64-bit hashes and the
 // length), not a copy of them.
 template <typename Pt>
