@@ -194,8 +194,8 @@ private:
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
         while (stack.size() > bottom) {
-            if (stack.size() > bottom + 1 && wanted_.load(std::memory_order_relaxed) > 0 &&
-                cut.Count() - stack[bottom].from >= kHeavyLines && Hand(node, stack[bottom]))
+            if (stack.size() > bottom + 1 && cut.Count() - stack[bottom].from >= kHeavyLines && Claim() &&
+                Hand(node, stack[bottom]))
                 ++bottom;
             // The pieces of a split branch take its place, the first on top.
             Branch made[3];
@@ -218,9 +218,24 @@ private:
         node.leaves.back().push_back(piece);
     }
 
+    // Takes one of the wanted threads for a hand: of the threads that see a
+    // thread wanted at the same step, only as many as are wanted go for the
+    // lock, the others cut on.
+    bool Claim() {
+        int wanted = wanted_.load(std::memory_order_relaxed);
+        while (wanted > 0)
+            if (wanted_.compare_exchange_weak(wanted, wanted - 1, std::memory_order_relaxed)) return true;
+        return false;
+    }
+
+    // After a claim: the want is set right again under the lock whatever
+    // the hand comes to.
     bool Hand(Node& node, const Branch& branch) {
         const std::lock_guard<std::mutex> lock(mu_);
-        if (waiting_ <= int(ready_.size())) return false;
+        if (waiting_ <= int(ready_.size())) {
+            Update();
+            return false;
+        }
         // Its lines are found again from `from` on: the list it would take
         // stays with this thread.
         nodes_.push_back({node.cut, {branch.piece, branch.from, branch.kept}, {}, {}});

@@ -23,9 +23,10 @@ namespace fw {
 
 namespace {
 
-// Runs of 32 triangles per thread at the least; the meshes whose
-// centroids are taken in space order.
-constexpr int64_t kRunsPerRange = 32;
+// Runs of 32 triangles per thread at the least, taken by the threads in
+// chunks (the runs near the hole cost far more than the others); the
+// meshes whose centroids are taken in space order.
+constexpr int64_t kRunsPerRange = 32, kRunsPerChunk = 16;
 constexpr int32_t kSpaceOrderFrom = 2048;
 // Triangles or points per thread at the least for the passes that only
 // read or copy them: below some ten thousand a pass costs less than
@@ -547,8 +548,8 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 }
             }
         };
-        // Long meshes are taken in ranges of runs side by side.
-        ForRanges((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange,
+        // Long meshes are taken in chunks of runs side by side.
+        ForChunks((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange, kRunsPerChunk,
                   [&](int64_t begin, int64_t end) { test(spaced, false, begin, end); });
         test(listed, true, 0, (int64_t(listed.size()) + kRun - 1) / kRun);
         // The kept triangles counted and copied in ranges of a long list
