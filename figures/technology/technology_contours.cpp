@@ -361,6 +361,12 @@ constexpr int64_t kPiecesPerThread = 64;
 
 }  // namespace
 
+bool RowsCutOnThreads(const Pass& p) {
+    if (!p.opt.On(kDivisionSwitch)) return false;
+    // A row of K or K + 1 pieces is split once its first piece is made.
+    return std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount) >= 2 * kPiecesPerThread;
+}
+
 
 // The seam contour from the end of one cut edge over the flange to the start
 // of the next.

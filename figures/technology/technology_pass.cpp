@@ -124,26 +124,77 @@ int32_t EdgeCount(const Pass& p) {
     return int32_t(std::clamp<int64_t>(p.v.edgeCount.At(p.n, p.n2), 0, INT32_MAX / 2));
 }
 
-// Takes the freed sheets at the given indices (ascending) out of the
-// result, the others keeping their order.
-void RemoveSheets(fw::TechResult* result, const std::vector<int32_t>& indices) {
-    if (indices.empty()) return;
-    fw::List<fw::TechSheet>& sheets = result->sheets;
-    int32_t kept = 0;
-    size_t next = 0;
-    for (int32_t s = 0; s < sheets.count; ++s) {
-        if (next < indices.size() && indices[next] == s) {
-            ++next;
-            continue;
+// The sheets of a range of turns, then the pieces of those that were
+// divided, in a result of their own that goes with it unless taken.
+struct TurnRange {
+    fw::TechResult result{};
+    std::vector<int32_t> divided;  // the range's sheets that were divided, ascending
+    int32_t given = 0;             // the range's sheets, first in the result
+
+    TurnRange() = default;
+    TurnRange(TurnRange&& o) noexcept
+        : result(std::exchange(o.result, {})), divided(std::move(o.divided)), given(o.given) {}
+    TurnRange& operator=(TurnRange&&) = delete;
+    ~TurnRange() { fw::FreeTechResult(&result); }
+};
+
+// Steps 3 to 15 on every sheet, turn by turn: a divided sheet's pieces go to
+// the end of the result, in the order of the sheets, and the divided sheets
+// leave it.  Many sheets whose rows are too short to be cut on several
+// threads (the segments of a long bend) are worked on in ranges side by
+// side, each in a result of its own; the ranges' sheets and then their
+// pieces are put together in the ranges' order, so the result is the same
+// as one turn after the other.
+void RunTurns(const Pass& p, int32_t k) {
+    fw::List<fw::TechSheet>& list = p.result->sheets;
+    const int32_t sheets = list.count;
+    // While the ranges work the sheets are theirs.
+    list.count = 0;
+    const int64_t least = RowsCutOnThreads(p) ? int64_t(sheets) + 1 : kSheetsPerThread;
+    std::vector<TurnRange> ranges = fw::PartsInOrder(sheets, least, 0, [&](int64_t begin, int64_t end) {
+        TurnRange range;
+        range.given = int32_t(end - begin);
+        fw::List<fw::TechSheet>& own = range.result.sheets;
+        own.items = static_cast<fw::TechSheet*>(fw::AllocArrayUnset(range.given, sizeof(fw::TechSheet)));
+        if (!own.items) return range;
+        std::copy(list.items + begin, list.items + end, own.items);
+        own.count = range.given;
+        Pass q = p;
+        q.result = &range.result;
+        q.dividedSheets = &range.divided;
+        for (auto turn = int32_t(begin); turn < int32_t(end); ++turn) {
+            const int32_t index = turn - int32_t(begin);
+            if (p.v.sideSheets.on && turn < sheets - 1)
+                RunSideSheet(q, &own.items[index], turn);
+            else
+                RunSheetSteps(q, index, turn, k);
         }
-        if (kept != s) sheets.items[kept] = sheets.items[s];
-        ++kept;
+        return range;
+    });
+    // The sheets kept, then the pieces.
+    int64_t total = 0;
+    for (const TurnRange& r : ranges) total += int64_t(r.result.sheets.count) - int64_t(r.divided.size());
+    fw::TechSheet* block =
+        total > 0 ? static_cast<fw::TechSheet*>(fw::AllocArrayUnset(total, sizeof(fw::TechSheet))) : nullptr;
+    fw::ReleaseArray(list.items);
+    list.items = block;
+    if (!block) return;
+    int32_t at = 0;
+    const auto take = [&](TurnRange& r, int32_t from, int32_t to) {
+        size_t next = 0;
+        for (int32_t s = from; s < to; ++s) {
+            while (next < r.divided.size() && r.divided[next] < s) ++next;
+            if (next < r.divided.size() && r.divided[next] == s) continue;
+            block[at++] = r.result.sheets.items[s];
+        }
+    };
+    for (TurnRange& r : ranges) take(r, 0, std::min(r.given, r.result.sheets.count));
+    for (TurnRange& r : ranges) {
+        take(r, r.given, r.result.sheets.count);
+        fw::ReleaseArray(r.result.sheets.items);
+        r.result.sheets = {};
     }
-    sheets.count = kept;
-    if (kept == 0) {
-        fw::ReleaseArray(sheets.items);
-        sheets.items = nullptr;
-    }
+    list.count = at;
 }
 
 // The runs of sheets of one group, in their order; empty when some group's
@@ -233,18 +284,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
             }
         });
     } else {
-        // A divided sheet's pieces go to the end of the result; the divided
-        // sheets leave it together after the last turn.
-        std::vector<int32_t> divided;
-        p.dividedSheets = &divided;
-        for (int32_t turn = 0; turn < sheets && turn < tech->sheets.count; ++turn) {
-            if (variant.sideSheets.on && turn < sheets - 1)
-                RunSideSheet(p, &tech->sheets.items[turn], turn);
-            else
-                RunSheetSteps(p, turn, turn, k);
-        }
-        p.dividedSheets = nullptr;
-        RemoveSheets(tech, divided);
+        RunTurns(p, k);
         // Step 16 touches only its own sheet: the pieces are many.
         fw::ForRanges(tech->sheets.count, kSheetsPerThread, [&](int64_t begin, int64_t end) {
             for (auto s = int32_t(begin); s < int32_t(end); ++s) ConvertDashedContours(p, &tech->sheets.items[s]);

@@ -147,6 +147,9 @@ void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists
 void AddEdgeLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w);
 void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w);
 bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w);
+// Whether DivideIntoPieces cuts the pieces of its rows on several threads
+// (the rows are long): then its sheets are best divided one after the other.
+bool RowsCutOnThreads(const Pass& p);
 
 // ---- cuts and marks (technology_marks.cpp) ----
 

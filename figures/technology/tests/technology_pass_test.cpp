@@ -11,6 +11,7 @@
 
 #include "cut_crossings.h"
 #include "orient.h"
+#include "parallel.h"
 #include "variants.h"
 #include "figures/technology/tests/tech_fixture.h"
 
@@ -458,6 +459,62 @@ TEST(DivisionRowsCap, RowsAboveTheCapDivideAsTheCap) {
     }
     EXPECT_EQ(divide(kCapped, kCap - 1), divide(kRef, kCap - 1));
     EXPECT_EQ(divide(kCapped, kCap - 1).first, 2 + 3);
+}
+
+// Many sheets are divided in ranges on several threads, a few sheets of
+// long rows one after the other with their rows cut on several threads: the
+// pieces come in the order of their sheets, each sheet's in its own order,
+// the same to the bit as on one thread.
+TEST(DivisionOfManySheets, PiecesInTheOrderOfTheirSheetsOnAnyThreads) {
+    struct Case {
+        int sheets, rows, pieces;
+        double apart;  // x from one sheet to the next, beyond its pieces' spread
+    } cases[] = {
+        {300, 1, 2, 500},    // several ranges of sheets side by side
+        {150, 2, 3, 500},    // rows of 3 and 4 pieces
+        {3, 1, 130, 1e5},    // long rows: the sheets one after the other
+    };
+    // Every sheet's number, the lowest x of its outline and its vertices.
+    auto divide = [](const Case& c, int threads) {
+        fw::SetMostThreads(threads);
+        Options o;
+        Blank(o);
+        o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, c.rows).Int(kDivisionPieces, c.pieces);
+        o.Value(kDivisionGap, 10);
+        Results res;
+        for (int s = 0; s < c.sheets; ++s) AddRectangleSheet(res.plane, 13, 10, 100, false, c.apart * s);
+        RunPlaneTechnology(kRef, &o.in, &res.plane, &res.tech);
+        fw::SetMostThreads(0);
+        std::vector<double> out, minX;
+        auto vertices = [&out](const fw::List<fw::ContourVertex>& l) {
+            out.push_back(l.count);
+            for (int i = 0; i < l.count; ++i) out.insert(out.end(), {double(l.items[i].flags), l.items[i].x, l.items[i].y});
+        };
+        for (int s = 0; s < res.tech.sheets.count; ++s) {
+            const fw::TechSheet& sheet = res.tech.sheets.items[s];
+            out.insert(out.end(), {double(sheet.number), double(sheet.group), double(sheet.contours.count)});
+            vertices(sheet.outline);
+            for (int k = 0; k < sheet.contours.count; ++k) vertices(sheet.contours.items[k].vertices);
+            double x = 1e30;
+            for (int i = 0; i < sheet.outline.count; ++i) x = std::min(x, sheet.outline.items[i].x);
+            minX.push_back(x);
+        }
+        return std::make_pair(out, minX);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sheets << " sheets of " << c.rows << " x " << c.pieces);
+        const auto one = divide(c, 1);
+        int perSheet = 0;
+        for (int r = 0; r < c.rows; ++r) perSheet += c.pieces + r % 2;
+        ASSERT_EQ(one.second.size(), size_t(c.sheets) * size_t(perSheet));
+        // A sheet's pieces lie within its share of x.
+        for (size_t i = 0; i < one.second.size(); ++i) {
+            const double sheetX = c.apart * double(i / size_t(perSheet));
+            ASSERT_GT(one.second[i], sheetX - c.apart / 4) << "piece " << i;
+            ASSERT_LT(one.second[i], sheetX + c.apart / 2) << "piece " << i;
+        }
+        EXPECT_EQ(divide(c, 8), one);
+    }
 }
 
 TEST_F(RectanglePass, PiecesOfOneRowGetJointMarksOnTheirSharedSide) {
