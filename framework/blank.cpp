@@ -441,22 +441,31 @@ int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, Cont
                     int32_t count2, int32_t reverse2, ContourVertex** out1, int32_t* outCount1,
                     ContourVertex** out2, int32_t* outCount2, double sideMargin, double margin1,
                     double margin2) {
+    if (!Valid(Edges{edge1, count1, edge2, count2}, Outputs{out1, outCount1, out2, outCount2})) return kBadArgument;
+    return BuildBlankEdgesInForm(BlankForm(edge1, count1, reverse1, edge2, count2, reverse2, sideMargin), edge1,
+                                 count1, reverse1, edge2, count2, reverse2, out1, outCount1, out2, outCount2,
+                                 sideMargin, margin1, margin2);
+}
+
+int BuildBlankEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                          ContourVertex* edge2, int32_t count2, int32_t reverse2, ContourVertex** out1,
+                          int32_t* outCount1, ContourVertex** out2, int32_t* outCount2, double sideMargin,
+                          double margin1, double margin2) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
     if (!Valid(e, o)) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
-    Segment s1{}, s2{};
-    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return kBadArgument;
     int result = 0;
     bool reorient = true;
-    switch (ChooseBlankForm(e, s1, s2)) {
+    switch (form) {
         case kPieceFormAligned: result = AlignedBlank(e, o, sideMargin, margin1, margin2); break;
         case kPieceFormSector: result = SectorBlank(e, o, sideMargin, margin1, margin2); break;
-        default:
+        case kPieceFormBox:
             result = BoxBlank(e, o, sideMargin, margin1, margin2);
             reorient = false;
             break;
+        default: return kBadArgument;
     }
     guard1.Restore();
     guard2.Restore();
