@@ -396,21 +396,23 @@ bool RaysMeetOnce(const Point2& apex, const P* from, const ChainAngles& fromAngl
         for (int64_t i = begin + 1; i < end + 1 && once.load(std::memory_order_relaxed); ++i) {
             const V2 v = Minus(XY(from[i]), o);
             const double t = fromAngles.angle[size_t(i)];
-            edges.clear();
+            crossings.clear();
+            auto meet = [&](int j) {
+                P cand;
+                if (EdgeCrossing(to, j, o, v, Bound::kRay, &cand)) crossings.push_back(cand);
+            };
             if (turning.Usable() && !std::isnan(t)) {
                 int first, last;
                 turning.Candidates(t, hint, first, last);
-                for (int j = first; j <= last; ++j) edges.push_back(j);
+                for (int j = first; j <= last; ++j) meet(j);
             } else if (index && index->Usable()) {
                 index->Candidates(t, edges);
+                for (int j : edges) meet(j);
             } else {
-                for (int j = 0; j + 1 < toCount; ++j) edges.push_back(j);
+                for (int j = 0; j + 1 < toCount; ++j) meet(j);
             }
-            crossings.clear();
-            for (int j : edges) {
-                P cand;
-                if (EdgeCrossing(to, j, o, v, Bound::kRay, &cand)) crossings.push_back(cand);
-            }
+            // A single crossing is at one place.
+            if (crossings.size() < 2) continue;
             const int64_t n = SortCrossings(crossings.data(), int64_t(crossings.size()), o);
             for (int64_t k = 1; k < n; ++k)
                 if (Dist(crossings[size_t(k)], crossings[0]) > .01) once = false;
