@@ -65,45 +65,54 @@ struct ChainAngles {
 };
 
 // The edges a ray can cross, for a chain that turns one way only about the
-// apex, by less than a whole turn, every edge with a range of angle: the
-// entries' angles then follow each other along the chain (unwound, each
-// atan2's value plus whole turns, so that they never fall; for a chain
-// turning clockwise the angles' negatives), the edges' ranges with them, and
-// the edges a ray at angle t can cross are those between the first range
-// that ends at or above t and the last that starts at or below it.  Any
-// edge whose range (widened by kMargin) holds the ray's angle is among them,
-// as in EdgesByAngle: both lists give every crossing of the chain.
+// apex (but for steps back within kMargin, as rounding leaves along an edge
+// that runs along a ray), by less than a whole turn, every edge with a range
+// of angle.  The entries' angles, unwound (each atan2's value plus whole
+// turns; for a chain turning clockwise the angles' negatives), then follow
+// each other along the chain, and so do the edges' ranges: edge j lies
+// within the angles from the least of its entries j onwards to the greatest
+// of those up to j + 1, both of which never fall along the chain.  The edges
+// a ray at angle t can cross are then those between the first whose greatest
+// lies at or above t and the last whose least lies at or below it.  Any edge
+// whose range (widened by kMargin) holds the ray's angle is among them, as
+// in EdgesByAngle: both lists give every crossing of the chain.
 class TurningChain {
 public:
     explicit TurningChain(const ChainAngles& angles) {
         constexpr double kTurn = 2 * std::numbers::pi;
         const int n = int(angles.angle.size());
         if (n < 2) return;
-        // The sense of the first edge that turns at all.
-        for (int i = 0; i + 1 < n && sense_ == 0; ++i) {
-            const double span = angles.Turn(i);
-            sense_ = span > 0 ? 1 : span < 0 ? -1 : 0;
-        }
-        if (sense_ == 0) sense_ = 1;
-        unwound_.resize(size_t(n));
+        // The sense of the whole turn.
+        double total = 0;
+        for (int i = 0; i + 1 < n; ++i) total += angles.Turn(i);
+        const int sense = total < 0 ? -1 : 1;
+        // The unwound angles, and the greatest up to each entry.
+        std::vector<double> unwound(static_cast<size_t>(n));
+        greatest_.resize(size_t(n));
         int64_t turns = 0;
-        unwound_[0] = sense_ * angles.angle[0];
+        unwound[0] = greatest_[0] = sense * angles.angle[0];
         for (int i = 0; i + 1 < n; ++i) {
             int added = 0;
             const double span = angles.Turn(i, &added);
             turns += added;
-            unwound_[size_t(i) + 1] = sense_ * (angles.angle[size_t(i) + 1] + double(turns) * kTurn);
-            if (!angles.Ranged(i, span) || !(unwound_[size_t(i) + 1] >= unwound_[size_t(i)])) {
-                unwound_.clear();
+            const double next = sense * (angles.angle[size_t(i) + 1] + double(turns) * kTurn);
+            if (!angles.Ranged(i, span) || !(next >= greatest_[size_t(i)] - kMargin)) {
+                greatest_.clear();
                 return;
             }
+            unwound[size_t(i) + 1] = next;
+            greatest_[size_t(i) + 1] = std::max(greatest_[size_t(i)], next);
         }
+        // The least from each entry on.
+        least_.swap(unwound);
+        for (int i = n - 2; i >= 0; --i) least_[size_t(i)] = std::min(least_[size_t(i)], least_[size_t(i) + 1]);
         // Short of a whole turn by more than the margins, so that one lift of
         // a ray's angle at most meets the ranges.
-        if (!(unwound_.back() - unwound_.front() <= kTurn - 8 * kMargin)) unwound_.clear();
+        if (!(greatest_.back() - least_.front() <= kTurn - 8 * kMargin)) greatest_.clear();
+        sense_ = sense;
     }
 
-    bool Usable() const { return !unwound_.empty(); }
+    bool Usable() const { return !greatest_.empty(); }
 
     // The edges a ray at angle t (an atan2 value, not NaN) can cross: first
     // to last, none when last < first.  hint is where the search starts; it
@@ -114,15 +123,16 @@ public:
         // the lifts of t, far below it.
         constexpr double kWide = 2 * kMargin;
         first = 0, last = -1;
-        const double lowest = unwound_.front() - kWide, highest = unwound_.back() + kWide;
+        const double lowest = least_.front() - kWide, highest = greatest_.back() + kWide;
         for (int k = -1; k <= 2; ++k) {
             const double u = sense_ * t + k * kTurn;
             if (!(u >= lowest && u <= highest)) continue;
-            // Edge j runs from entry j to j + 1: it can cross when its start
-            // lies at or below u + kWide and its end at or above u - kWide.
-            const int n = int(unwound_.size());
-            const int rising = LowerBound(u - kWide, hint);
-            const int beyond = UpperBound(u + kWide, rising);
+            // Edge j runs from entry j to j + 1: it can cross when the
+            // greatest angle up to j + 1 lies at or above u - kWide and the
+            // least from j on at or below u + kWide.
+            const int n = int(greatest_.size());
+            const int rising = Search(greatest_, hint, [x = u - kWide](double a) { return a < x; });
+            const int beyond = Search(least_, rising, [x = u + kWide](double a) { return !(a > x); });
             first = std::max(rising - 1, 0);
             last = std::min(beyond - 1, n - 2);
             hint = rising;
@@ -131,27 +141,18 @@ public:
     }
 
 private:
-    // The first entry at or above x (n for none), searched from hint
-    // outwards in growing steps.
-    int LowerBound(double x, int hint) const {
-        return Search(hint, [x](double a) { return a < x; });
-    }
-    // The first entry above x.
-    int UpperBound(double x, int hint) const {
-        return Search(hint, [x](double a) { return !(a > x); });
-    }
-    // The first entry for which below is false (below holds on a leading run
-    // of the entries), found from hint.
+    // The first of the values (which never fall) for which below is false,
+    // n for none, searched from hint outwards in growing steps.
     template <typename Below>
-    int Search(int hint, Below below) const {
-        const int n = int(unwound_.size());
+    static int Search(const std::vector<double>& values, int hint, Below below) {
+        const int n = int(values.size());
         hint = std::clamp(hint, 0, n);
         int lo, hi;  // below holds before lo, fails from hi on
-        if (hint < n && below(unwound_[size_t(hint)])) {
+        if (hint < n && below(values[size_t(hint)])) {
             lo = hint + 1;
             int step = 1;
             hi = lo;
-            while (hi < n && below(unwound_[size_t(hi)])) {
+            while (hi < n && below(values[size_t(hi)])) {
                 lo = hi + 1;
                 hi = std::min(n, hi + step);
                 step *= 2;
@@ -160,17 +161,18 @@ private:
             hi = hint;
             int step = 1;
             lo = hi;
-            while (lo > 0 && !below(unwound_[size_t(lo) - 1])) {
+            while (lo > 0 && !below(values[size_t(lo) - 1])) {
                 hi = lo - 1;
                 lo = std::max(0, lo - step);
                 step *= 2;
             }
         }
-        return int(std::partition_point(unwound_.begin() + lo, unwound_.begin() + hi, below) - unwound_.begin());
+        return int(std::partition_point(values.begin() + lo, values.begin() + hi, below) - values.begin());
     }
 
-    int sense_ = 0;
-    std::vector<double> unwound_;
+    int sense_ = 1;
+    std::vector<double> greatest_;  // the greatest unwound angle of entries 0 .. i
+    std::vector<double> least_;     // the least unwound angle of entries i .. n - 1
 };
 
 // The edges of a chain that a ray from an apex can cross, found by the

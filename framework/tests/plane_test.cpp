@@ -825,6 +825,10 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
     };
     const double pi = std::numbers::pi;
     auto polar = [](double r, double t) { return V(r * std::cos(t), r * std::sin(t)); };
+    auto with = [](std::vector<ContourVertex> c, std::initializer_list<ContourVertex> more) {
+        c.insert(c.end(), more);
+        return c;
+    };
     struct Case {
         const char* name;
         std::vector<ContourVertex> edge1, edge2;
@@ -881,6 +885,11 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
          stepped(300, 10, 1, -1, 0, 400), -1},
         {"a step out by less than .01 along the ray at pi", stepped(100, 0, 2.5, 3.8, 2, 400),
          stepped(300, 0.005, 2.5, 3.8, 2, 400), 1},
+        // The outer edge ends in a step out that turns back by 1e-9 (as an
+        // edge along a ray may, by rounding): the ray between meets it twice.
+        {"the outer edge ends stepping out and back by 1e-9",
+         with(arc(100, 100, 0.2, 0.9, 300), {polar(100, 1 - 0.5e-9), polar(100, 1.05)}),
+         with(arc(300, 300, 0.2, 1, 400), {polar(310, 1 - 1e-9)}), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
