@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "parallel.h"
 #include "plane.h"
 #include "result_codes.h"
 #include "tech_internal.h"
@@ -162,18 +163,22 @@ struct SeamFrame {
 // The two arcs of an annular sector about c: the outer arc from the
 // seam-2 side to the seam-1 side into the outer edge's output, the inner arc
 // the other way round into the inner edge's output.  Point j lies at angle
-// a1 - j * sweep / (n - 1) from the start rays.
+// a1 - j * sweep / (n - 1) from the start rays.  The points are made in
+// ranges side by side, each by itself.
 void SectorArcs(Vec c, Vec outerStart, Vec innerStart, double a1, double sweep, int32_t n,
                 ContourVertex* outer, ContourVertex* inner) {
-    for (int32_t j = 0; j < n; ++j) {
-        const double angle = a1 - j * sweep / (n - 1);
-        const double co = std::cos(angle);
-        const double si = std::sin(angle);
-        const Vec o = outerStart - c;
-        const Vec i = innerStart - c;
-        outer[j] = tech::VertexXY(c.x + co * o.x - si * o.y, c.y + si * o.x + co * o.y);
-        inner[n - 1 - j] = tech::VertexXY(c.x + co * i.x - si * i.y, c.y + si * i.x + co * i.y);
-    }
+    constexpr int64_t kPointsPerRange = 16384;
+    ForRanges(n, kPointsPerRange, [&](int64_t begin, int64_t end) {
+        for (int32_t j = int32_t(begin); j < int32_t(end); ++j) {
+            const double angle = a1 - j * sweep / (n - 1);
+            const double co = std::cos(angle);
+            const double si = std::sin(angle);
+            const Vec o = outerStart - c;
+            const Vec i = innerStart - c;
+            outer[j] = tech::VertexXY(c.x + co * o.x - si * o.y, c.y + si * o.x + co * o.y);
+            inner[n - 1 - j] = tech::VertexXY(c.x + co * i.x - si * i.y, c.y + si * i.x + co * i.y);
+        }
+    });
 }
 
 // The point at distance r from c on the ray through p.
