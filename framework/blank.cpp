@@ -47,12 +47,13 @@ bool ValidPiece(int32_t row, int32_t rowCount, int32_t column, int32_t columnCou
 }
 
 // Releases both outputs and gives them new zeroed arrays of n1 and n2
-// vertices; on a failed allocation both stay empty.
-bool AllocOutputs(const Outputs& o, int32_t n1, int32_t n2) {
+// vertices, with room for `room` more each; on a failed allocation both stay
+// empty.
+bool AllocOutputs(const Outputs& o, int32_t n1, int32_t n2, int32_t room = 0) {
     tech::ClearOutput(o.out1, o.count1);
     tech::ClearOutput(o.out2, o.count2);
-    auto* a = static_cast<ContourVertex*>(AllocArray(n1, sizeof(ContourVertex)));
-    auto* b = static_cast<ContourVertex*>(AllocArray(n2, sizeof(ContourVertex)));
+    auto* a = static_cast<ContourVertex*>(AllocArray(int64_t(n1) + room, sizeof(ContourVertex)));
+    auto* b = static_cast<ContourVertex*>(AllocArray(int64_t(n2) + room, sizeof(ContourVertex)));
     if (!a || !b) {
         ReleaseArray(a);
         ReleaseArray(b);
@@ -369,7 +370,9 @@ int SectorPieceOf(const SectorMeasure& m, const Outputs& o, int32_t row, int32_t
     const int32_t k = m.outer1 ? columnCount - 1 - column : column;
     const double step = m.sweep / columnCount;
     const double a1 = m.sweep - k * step;
-    if (!AllocOutputs(o, m.n, m.n)) return kFailed;
+    // Room for the joint point a division appends to each edge of a piece
+    // (FlagPieceJointPoints), so that the long arcs are not moved for it.
+    if (!AllocOutputs(o, m.n, m.n, 1)) return kFailed;
     ContourVertex* outer = m.outer1 ? *o.out1 : *o.out2;
     ContourVertex* inner = m.outer1 ? *o.out2 : *o.out1;
     SectorArcs(c, outerStart, innerStart, a1, step, m.n, outer, inner);
