@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "parallel.h"
 #include "plane.h"
 #include "result_codes.h"
 #include "tech_internal.h"
@@ -46,12 +47,13 @@ bool ValidPiece(int32_t row, int32_t rowCount, int32_t column, int32_t columnCou
 }
 
 // Releases both outputs and gives them new zeroed arrays of n1 and n2
-// vertices; on a failed allocation both stay empty.
-bool AllocOutputs(const Outputs& o, int32_t n1, int32_t n2) {
+// vertices, with room for `room` more each; on a failed allocation both stay
+// empty.
+bool AllocOutputs(const Outputs& o, int32_t n1, int32_t n2, int32_t room = 0) {
     tech::ClearOutput(o.out1, o.count1);
     tech::ClearOutput(o.out2, o.count2);
-    auto* a = static_cast<ContourVertex*>(AllocArray(n1, sizeof(ContourVertex)));
-    auto* b = static_cast<ContourVertex*>(AllocArray(n2, sizeof(ContourVertex)));
+    auto* a = static_cast<ContourVertex*>(AllocArray(int64_t(n1) + room, sizeof(ContourVertex)));
+    auto* b = static_cast<ContourVertex*>(AllocArray(int64_t(n2) + room, sizeof(ContourVertex)));
     if (!a || !b) {
         ReleaseArray(a);
         ReleaseArray(b);
@@ -162,18 +164,22 @@ struct SeamFrame {
 // The two arcs of an annular sector about c: the outer arc from the
 // seam-2 side to the seam-1 side into the outer edge's output, the inner arc
 // the other way round into the inner edge's output.  Point j lies at angle
-// a1 - j * sweep / (n - 1) from the start rays.
+// a1 - j * sweep / (n - 1) from the start rays.  The points are made in
+// ranges side by side, each by itself.
 void SectorArcs(Vec c, Vec outerStart, Vec innerStart, double a1, double sweep, int32_t n,
                 ContourVertex* outer, ContourVertex* inner) {
-    for (int32_t j = 0; j < n; ++j) {
-        const double angle = a1 - j * sweep / (n - 1);
-        const double co = std::cos(angle);
-        const double si = std::sin(angle);
-        const Vec o = outerStart - c;
-        const Vec i = innerStart - c;
-        outer[j] = tech::VertexXY(c.x + co * o.x - si * o.y, c.y + si * o.x + co * o.y);
-        inner[n - 1 - j] = tech::VertexXY(c.x + co * i.x - si * i.y, c.y + si * i.x + co * i.y);
-    }
+    constexpr int64_t kPointsPerRange = 16384;
+    ForRanges(n, kPointsPerRange, [&](int64_t begin, int64_t end) {
+        for (int32_t j = int32_t(begin); j < int32_t(end); ++j) {
+            const double angle = a1 - j * sweep / (n - 1);
+            const double co = std::cos(angle);
+            const double si = std::sin(angle);
+            const Vec o = outerStart - c;
+            const Vec i = innerStart - c;
+            outer[j] = tech::VertexXY(c.x + co * o.x - si * o.y, c.y + si * o.x + co * o.y);
+            inner[n - 1 - j] = tech::VertexXY(c.x + co * i.x - si * i.y, c.y + si * i.x + co * i.y);
+        }
+    });
 }
 
 // The point at distance r from c on the ray through p.
@@ -364,7 +370,9 @@ int SectorPieceOf(const SectorMeasure& m, const Outputs& o, int32_t row, int32_t
     const int32_t k = m.outer1 ? columnCount - 1 - column : column;
     const double step = m.sweep / columnCount;
     const double a1 = m.sweep - k * step;
-    if (!AllocOutputs(o, m.n, m.n)) return kFailed;
+    // Room for the joint point a division appends to each edge of a piece
+    // (FlagPieceJointPoints), so that the long arcs are not moved for it.
+    if (!AllocOutputs(o, m.n, m.n, 1)) return kFailed;
     ContourVertex* outer = m.outer1 ? *o.out1 : *o.out2;
     ContourVertex* inner = m.outer1 ? *o.out2 : *o.out1;
     SectorArcs(c, outerStart, innerStart, a1, step, m.n, outer, inner);
@@ -441,22 +449,31 @@ int BuildBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1, Cont
                     int32_t count2, int32_t reverse2, ContourVertex** out1, int32_t* outCount1,
                     ContourVertex** out2, int32_t* outCount2, double sideMargin, double margin1,
                     double margin2) {
+    if (!Valid(Edges{edge1, count1, edge2, count2}, Outputs{out1, outCount1, out2, outCount2})) return kBadArgument;
+    return BuildBlankEdgesInForm(BlankForm(edge1, count1, reverse1, edge2, count2, reverse2, sideMargin), edge1,
+                                 count1, reverse1, edge2, count2, reverse2, out1, outCount1, out2, outCount2,
+                                 sideMargin, margin1, margin2);
+}
+
+int BuildBlankEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                          ContourVertex* edge2, int32_t count2, int32_t reverse2, ContourVertex** out1,
+                          int32_t* outCount1, ContourVertex** out2, int32_t* outCount2, double sideMargin,
+                          double margin1, double margin2) {
     const Edges e{edge1, count1, edge2, count2};
     const Outputs o{out1, outCount1, out2, outCount2};
     if (!Valid(e, o)) return kBadArgument;
     tech::ReverseGuard guard1(edge1, count1, reverse1);
     tech::ReverseGuard guard2(edge2, count2, reverse2);
-    Segment s1{}, s2{};
-    if (!ShiftedSeams(e, sideMargin, &s1, &s2)) return kBadArgument;
     int result = 0;
     bool reorient = true;
-    switch (ChooseBlankForm(e, s1, s2)) {
+    switch (form) {
         case kPieceFormAligned: result = AlignedBlank(e, o, sideMargin, margin1, margin2); break;
         case kPieceFormSector: result = SectorBlank(e, o, sideMargin, margin1, margin2); break;
-        default:
+        case kPieceFormBox:
             result = BoxBlank(e, o, sideMargin, margin1, margin2);
             reorient = false;
             break;
+        default: return kBadArgument;
     }
     guard1.Restore();
     guard2.Restore();

@@ -3,9 +3,11 @@
 #include "plane_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "lists.h"
@@ -20,6 +22,159 @@ namespace {
 
 // ---- radial test ----------------------------------------------------------------------
 
+// Far wider than the rounding of a crossing at an edge's end: an edge is met
+// by the rays within its range of angle about the apex widened by this.
+constexpr double kMargin = 1e-7;
+
+// The angle about the apex (atan2) of every entry of a chain, and how far
+// each edge turns about it.  The angles serve both as the ends of the edges'
+// ranges and as the directions of the rays through the entries.
+struct ChainAngles {
+    template <typename P>
+    ChainAngles(V2 apex, const P* chain, int count) : angle(size_t(std::max(count, 0))), near(angle.size()) {
+        ForRanges(count, kPerRange, [&](int64_t begin, int64_t end) {
+            for (int64_t i = begin; i < end; ++i) {
+                const V2 a = Minus(XY(chain[i]), apex);
+                angle[size_t(i)] = std::atan2(a.y, a.x);
+                near[size_t(i)] = !(std::sqrt(Dot(a, a)) >= 1e-6);
+            }
+        });
+    }
+
+    // The turn of edge i (from entry i to i + 1) about the apex, within
+    // [-pi, pi]: the difference of the angles plus *turns whole turns.
+    double Turn(int i, int* turns = nullptr) const {
+        constexpr double kPi = std::numbers::pi;
+        double span = angle[size_t(i) + 1] - angle[size_t(i)];
+        int added = 0;
+        if (span > kPi) span -= 2 * kPi, added -= 1;
+        if (span < -kPi) span += 2 * kPi, added += 1;
+        if (turns) *turns = added;
+        return span;
+    }
+
+    // Whether edge i, turning by span, has a range of angle: both ends away
+    // from the apex and less than a half turn; the others may meet any ray.
+    bool Ranged(int i, double span) const {
+        return !near[size_t(i)] && !near[size_t(i) + 1] && std::fabs(span) <= 3.1;
+    }
+
+    static constexpr int64_t kPerRange = 16384;
+    std::vector<double> angle;
+    std::vector<char> near;  // the entry lies within 1e-6 of the apex
+};
+
+// The edges a ray can cross, for a chain that turns one way only about the
+// apex (but for steps back within kMargin, as rounding leaves along an edge
+// that runs along a ray), by less than a whole turn, every edge with a range
+// of angle.  The entries' angles, unwound (each atan2's value plus whole
+// turns; for a chain turning clockwise the angles' negatives), then follow
+// each other along the chain, and so do the edges' ranges: edge j lies
+// within the angles from the least of its entries j onwards to the greatest
+// of those up to j + 1, both of which never fall along the chain.  The edges
+// a ray at angle t can cross are then those between the first whose greatest
+// lies at or above t and the last whose least lies at or below it.  Any edge
+// whose range (widened by kMargin) holds the ray's angle is among them, as
+// in EdgesByAngle: both lists give every crossing of the chain.
+class TurningChain {
+public:
+    explicit TurningChain(const ChainAngles& angles) {
+        constexpr double kTurn = 2 * std::numbers::pi;
+        const int n = int(angles.angle.size());
+        if (n < 2) return;
+        // The sense of the whole turn.
+        double total = 0;
+        for (int i = 0; i + 1 < n; ++i) total += angles.Turn(i);
+        const int sense = total < 0 ? -1 : 1;
+        // The unwound angles, and the greatest up to each entry.
+        std::vector<double> unwound(static_cast<size_t>(n));
+        greatest_.resize(size_t(n));
+        int64_t turns = 0;
+        unwound[0] = greatest_[0] = sense * angles.angle[0];
+        for (int i = 0; i + 1 < n; ++i) {
+            int added = 0;
+            const double span = angles.Turn(i, &added);
+            turns += added;
+            const double next = sense * (angles.angle[size_t(i) + 1] + double(turns) * kTurn);
+            if (!angles.Ranged(i, span) || !(next >= greatest_[size_t(i)] - kMargin)) {
+                greatest_.clear();
+                return;
+            }
+            unwound[size_t(i) + 1] = next;
+            greatest_[size_t(i) + 1] = std::max(greatest_[size_t(i)], next);
+        }
+        // The least from each entry on.
+        least_.swap(unwound);
+        for (int i = n - 2; i >= 0; --i) least_[size_t(i)] = std::min(least_[size_t(i)], least_[size_t(i) + 1]);
+        // Short of a whole turn by more than the margins, so that one lift of
+        // a ray's angle at most meets the ranges.
+        if (!(greatest_.back() - least_.front() <= kTurn - 8 * kMargin)) greatest_.clear();
+        sense_ = sense;
+    }
+
+    bool Usable() const { return !greatest_.empty(); }
+
+    // The edges a ray at angle t (an atan2 value, not NaN) can cross: first
+    // to last, none when last < first.  hint is where the search starts; it
+    // is left where the next ray's, turning on along the chain, starts.
+    void Candidates(double t, int& hint, int& first, int& last) const {
+        constexpr double kTurn = 2 * std::numbers::pi;
+        // Twice the margin covers the rounding of the unwound angles and of
+        // the lifts of t, far below it.
+        constexpr double kWide = 2 * kMargin;
+        first = 0, last = -1;
+        const double lowest = least_.front() - kWide, highest = greatest_.back() + kWide;
+        for (int k = -1; k <= 2; ++k) {
+            const double u = sense_ * t + k * kTurn;
+            if (!(u >= lowest && u <= highest)) continue;
+            // Edge j runs from entry j to j + 1: it can cross when the
+            // greatest angle up to j + 1 lies at or above u - kWide and the
+            // least from j on at or below u + kWide.
+            const int n = int(greatest_.size());
+            const int rising = Search(greatest_, hint, [x = u - kWide](double a) { return a < x; });
+            const int beyond = Search(least_, rising, [x = u + kWide](double a) { return !(a > x); });
+            first = std::max(rising - 1, 0);
+            last = std::min(beyond - 1, n - 2);
+            hint = rising;
+            return;
+        }
+    }
+
+private:
+    // The first of the values (which never fall) for which below is false,
+    // n for none, searched from hint outwards in growing steps.
+    template <typename Below>
+    static int Search(const std::vector<double>& values, int hint, Below below) {
+        const int n = int(values.size());
+        hint = std::clamp(hint, 0, n);
+        int lo, hi;  // below holds before lo, fails from hi on
+        if (hint < n && below(values[size_t(hint)])) {
+            lo = hint + 1;
+            int step = 1;
+            hi = lo;
+            while (hi < n && below(values[size_t(hi)])) {
+                lo = hi + 1;
+                hi = std::min(n, hi + step);
+                step *= 2;
+            }
+        } else {
+            hi = hint;
+            int step = 1;
+            lo = hi;
+            while (lo > 0 && !below(values[size_t(lo) - 1])) {
+                hi = lo - 1;
+                lo = std::max(0, lo - step);
+                step *= 2;
+            }
+        }
+        return int(std::partition_point(values.begin() + lo, values.begin() + hi, below) - values.begin());
+    }
+
+    int sense_ = 1;
+    std::vector<double> greatest_;  // the greatest unwound angle of entries 0 .. i
+    std::vector<double> least_;     // the least unwound angle of entries i .. n - 1
+};
+
 // The edges of a chain that a ray from an apex can cross, found by the
 // angle about the apex: every edge spans a range of angles (widened by
 // kMargin), edges that pass near the apex or have no angle are in every
@@ -30,20 +185,14 @@ namespace {
 // (the ranges cut in two where they pass the jump of atan2 at +-pi), about
 // one edge a cell.  A ray then meets only the edges of its cell, in chain
 // order, and gets exactly the crossings of the whole chain.
-template <typename P>
 class EdgesByAngle {
 public:
-    EdgesByAngle(V2 apex, const P* chain, int count) : edgeCount_(std::max(count - 1, 0)) {
-        constexpr double kPi = std::numbers::pi;
+    EdgesByAngle(const ChainAngles& angles, int count) : edgeCount_(std::max(count - 1, 0)) {
         std::vector<Range> ranges;
         for (int i = 0; i < edgeCount_; ++i) {
-            const V2 a = Minus(XY(chain[i]), apex), b = Minus(XY(chain[i + 1]), apex);
-            const double ta = std::atan2(a.y, a.x);
-            double span = std::atan2(b.y, b.x) - ta;
-            if (span > kPi) span -= 2 * kPi;
-            if (span < -kPi) span += 2 * kPi;
-            if (!(std::sqrt(Dot(a, a)) >= 1e-6 && std::sqrt(Dot(b, b)) >= 1e-6 &&
-                  std::fabs(span) <= 3.1)) {
+            const double ta = angles.angle[size_t(i)];
+            const double span = angles.Turn(i);
+            if (!angles.Ranged(i, span)) {
                 everywhere_.push_back(i);
                 continue;
             }
@@ -67,10 +216,10 @@ public:
     // would hold too many entries; the caller then meets every edge.
     bool Usable() const { return usable_; }
 
-    // The edges a ray in direction d can cross, in chain order.
-    void Candidates(V2 d, std::vector<int>& out) const {
+    // The edges a ray at angle t (as ChainAngles measures it) can cross, in
+    // chain order.
+    void Candidates(double t, std::vector<int>& out) const {
         out.clear();
-        const double t = std::atan2(d.y, d.x);
         if (std::isnan(t)) {  // no direction: every edge
             for (int i = 0; i < edgeCount_; ++i) out.push_back(i);
             return;
@@ -93,8 +242,6 @@ private:
         int edge;
     };
 
-    // Far wider than the rounding of a crossing at an edge's end.
-    static constexpr double kMargin = 1e-7;
     int64_t Cell(double t) const { return int64_t(std::floor((t + std::numbers::pi) / (2 * std::numbers::pi) * cells_)); }
 
     // The step of angle t among cells_ equal steps from bounds_'s first to
@@ -227,33 +374,53 @@ private:
     std::vector<int> everywhere_;
 };
 
+// Rays taken together on one thread.
+constexpr int64_t kRaysPerRange = 16384;
+
 // Whether every ray from the apex through an inner entry of `from` meets
 // `to` at one place: all its crossings (as ChainCrossings lists them) within
-// .01 of the first.
+// .01 of the first.  The rays are met with the edges of `to` that they can
+// cross, in chain order: those of a turning chain, else those EdgesByAngle
+// lists, else every edge.  The rays are taken in ranges side by side.
 template <typename P>
-bool RaysMeetOnce(const Point2& apex, const P* from, int fromCount, const P* to, int toCount) {
+bool RaysMeetOnce(const Point2& apex, const P* from, const ChainAngles& fromAngles, const P* to,
+                  const ChainAngles& toAngles) {
     const V2 o{apex.x, apex.y};
-    const EdgesByAngle<P> index(o, to, toCount);
-    std::vector<int> edges;
-    std::vector<P> crossings;
-    for (int i = 1; i < fromCount - 1; ++i) {
-        const V2 v = Minus(XY(from[i]), o);
-        if (index.Usable()) {
-            index.Candidates(v, edges);
-        } else {
-            edges.clear();
-            for (int j = 0; j + 1 < toCount; ++j) edges.push_back(j);
+    const int fromCount = int(fromAngles.angle.size()), toCount = int(toAngles.angle.size());
+    const TurningChain turning(toAngles);
+    std::optional<EdgesByAngle> index;
+    if (!turning.Usable()) index.emplace(toAngles, toCount);
+    std::atomic<bool> once = true;
+    ForRanges(std::max(fromCount - 2, 0), kRaysPerRange, [&](int64_t begin, int64_t end) {
+        int hint = 0;
+        std::vector<int> edges;
+        std::vector<P> crossings;
+        for (int64_t i = begin + 1; i < end + 1 && once.load(std::memory_order_relaxed); ++i) {
+            const V2 v = Minus(XY(from[i]), o);
+            const double t = fromAngles.angle[size_t(i)];
+            crossings.clear();
+            auto meet = [&](int j) {
+                P cand;
+                if (EdgeCrossing(to, j, o, v, Bound::kRay, &cand)) crossings.push_back(cand);
+            };
+            if (turning.Usable() && !std::isnan(t)) {
+                int first, last;
+                turning.Candidates(t, hint, first, last);
+                for (int j = first; j <= last; ++j) meet(j);
+            } else if (index && index->Usable()) {
+                index->Candidates(t, edges);
+                for (int j : edges) meet(j);
+            } else {
+                for (int j = 0; j + 1 < toCount; ++j) meet(j);
+            }
+            // A single crossing is at one place.
+            if (crossings.size() < 2) continue;
+            const int64_t n = SortCrossings(crossings.data(), int64_t(crossings.size()), o);
+            for (int64_t k = 1; k < n; ++k)
+                if (Dist(crossings[size_t(k)], crossings[0]) > .01) once = false;
         }
-        crossings.clear();
-        for (int j : edges) {
-            P cand;
-            if (EdgeCrossing(to, j, o, v, Bound::kRay, &cand)) crossings.push_back(cand);
-        }
-        const int64_t n = SortCrossings(crossings.data(), int64_t(crossings.size()), o);
-        for (int64_t k = 1; k < n; ++k)
-            if (Dist(crossings[size_t(k)], crossings[0]) > .01) return false;
-    }
-    return true;
+    });
+    return once;
 }
 
 template <typename P>
@@ -262,8 +429,10 @@ int Radial(const P* edge1, int count1, const P* edge2, int count2, const Segment
     if (!edge1 || !edge2 || count1 <= 0 || count2 <= 0 || !seam1 || !seam2) return kBadArgument;
     Point2 apex{};
     if (IntersectLines2D(seam1, seam2, &apex) != kDone) return -1;
-    if (!RaysMeetOnce(apex, edge1, count1, edge2, count2)) return -1;
-    if (!RaysMeetOnce(apex, edge2, count2, edge1, count1)) return -1;
+    const V2 o{apex.x, apex.y};
+    const ChainAngles angles1(o, edge1, count1), angles2(o, edge2, count2);
+    if (!RaysMeetOnce(apex, edge1, angles1, edge2, angles2)) return -1;
+    if (!RaysMeetOnce(apex, edge2, angles2, edge1, angles1)) return -1;
     return 1;
 }
 

@@ -71,6 +71,13 @@ int BuildSectorBlankEdges(ContourVertex* edge1, int32_t count1, int32_t reverse1
 // than 1e-6.
 int BlankForm(ContourVertex* edge1, int32_t count1, int32_t reverse1, ContourVertex* edge2, int32_t count2,
               int32_t reverse2, double sideMargin);
+// BuildBlankEdges in a form BlankForm gave for the same edges and side
+// margin (-1 for another value): a caller that needs the form as well finds
+// it once.
+int BuildBlankEdgesInForm(int32_t form, ContourVertex* edge1, int32_t count1, int32_t reverse1,
+                          ContourVertex* edge2, int32_t count2, int32_t reverse2, ContourVertex** out1,
+                          int32_t* outCount1, ContourVertex** out2, int32_t* outCount2, double sideMargin,
+                          double margin1, double margin2);
 // The two long sides of piece (row, column) of the blank without margins cut
 // into rowCount rows (from edge 1 towards edge 2) and columnCount pieces.
 // -1 unless rowCount > 0, row < rowCount, columnCount > 0, column < columnCount.

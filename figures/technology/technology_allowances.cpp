@@ -30,12 +30,11 @@ namespace {
 
 void BuildBlank(SheetLists& w, double side, double marginA, double marginB) {
     if (w.edgeA.Empty() || w.edgeB.Empty()) return;
-    const int built = fw::BuildBlankEdges(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1,
-                                          &w.outerA.items, &w.outerA.count, &w.outerB.items,
-                                          &w.outerB.count, side, marginA, marginB);
-    w.boxBlank = built == fw::kDone && !w.outerA.Empty() && !w.outerB.Empty() &&
-                 fw::BlankForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1, side) ==
-                     fw::kPieceFormBox;
+    const int form = fw::BlankForm(w.edgeA.items, w.edgeA.count, 0, w.edgeB.items, w.edgeB.count, 1, side);
+    const int built = fw::BuildBlankEdgesInForm(form, w.edgeA.items, w.edgeA.count, 0, w.edgeB.items,
+                                                w.edgeB.count, 1, &w.outerA.items, &w.outerA.count,
+                                                &w.outerB.items, &w.outerB.count, side, marginA, marginB);
+    w.boxBlank = built == fw::kDone && !w.outerA.Empty() && !w.outerB.Empty() && form == fw::kPieceFormBox;
 }
 
 void BuildFlange(const Pass& p, const VertexList& from, const VertexList& to, VertexList& flange,

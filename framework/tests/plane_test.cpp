@@ -796,8 +796,39 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
         c.insert(c.end(), f.begin(), f.end());
         return c;
     };
+    // n radial steps of `rise` outwards from radius r, from angle `from`
+    // to `to` (each step out along a ray, then on along the arc).
+    auto stairs = [](double r, double rise, double from, double to, int n) {
+        std::vector<ContourVertex> c;
+        for (int i = 0; i <= n; ++i) {
+            const double t = from + (to - from) * i / n, a = r + rise * i;
+            c.push_back(V(a * std::cos(t), a * std::sin(t)));
+            if (i < n) c.push_back(V((a + rise) * std::cos(t), (a + rise) * std::sin(t)));
+        }
+        return c;
+    };
+    // An arc at radius r from angle `from` to `to` through the point on an
+    // axis (quarter 0 to 3: +x, +y, -x, -y, at the angle quarter * pi / 2
+    // between them), where it steps out by `rise` along the axis.
+    auto stepped = [&arc](double r, double rise, double from, double to, int quarter, int n) {
+        const double at = quarter * std::numbers::pi / 2;
+        auto axis = [quarter](double a) {
+            const double x[] = {a, 0, -a, 0}, y[] = {0, a, 0, -a};
+            return V(x[quarter], y[quarter]);
+        };
+        std::vector<ContourVertex> c = arc(r, r, from, at, n / 2);
+        c.back() = axis(r);
+        if (rise > 0) c.push_back(axis(r + rise));
+        const std::vector<ContourVertex> on = arc(r + rise, r + rise, at, to, n / 2);
+        c.insert(c.end(), on.begin() + 1, on.end());
+        return c;
+    };
     const double pi = std::numbers::pi;
     auto polar = [](double r, double t) { return V(r * std::cos(t), r * std::sin(t)); };
+    auto with = [](std::vector<ContourVertex> c, std::initializer_list<ContourVertex> more) {
+        c.insert(c.end(), more);
+        return c;
+    };
     struct Case {
         const char* name;
         std::vector<ContourVertex> edge1, edge2;
@@ -829,6 +860,36 @@ TEST(PlaneRadial, LongChainsDecideAsEveryRayMetWithEveryEdge) {
         // entries for cells at the ranges' ends, equal cells serve.
         {"the outer edge's steps back span a third of its angle", arc(100, 100, 0.2, 1, 500),
          arc(300, 300, 0.2, 1, 800, 270), -1},
+        // Chains that turn one way only about the apex, met ray by ray with
+        // the edges next to the ray's angle.
+        {"turning clockwise across the jump of atan2", arc(100, 100, 3.8, 2.5, 4000),
+         arc(300, 300, 3.8, 2.5, 3000), 1},
+        {"clockwise, the outer edge steps out along the rays", arc(100, 100, 3.8, 2.5, 400),
+         stairs(300, 10, 3.8, 2.5, 400), -1},
+        {"the outer edge steps out by less than .01 along the rays", arc(100, 100, 0.2, 1.2, 400),
+         stairs(300, 0.005, 0.2, 1.2, 400), 1},
+        {"the outer edge turns a whole turn short of a little, growing", arc(100, 100, 0, 2 * pi - 1e-3, 4000),
+         arc(300, 400, 0, 2 * pi - 1e-3, 4000), 1},
+        {"the outer edge turns a whole turn and a little, growing", arc(100, 100, 0, 2 * pi - 1e-3, 4000),
+         arc(300, 400, 0, 2 * pi + 1e-2, 4000), -1},
+        {"the outer edge turns a whole turn short of the margins", arc(100, 100, 1e-3, 2 * pi - 1e-3, 400),
+         arc(300, 400, 0, 2 * pi - 1e-6, 4000), 1},
+        {"the inner edge turns back, the outer one on", folded(100, 0.2, 1.2, 0.1, 400),
+         arc(300, 300, 0.2, 1.2, 4000), -1},
+        // One step out along a ray on an axis (its ends at exactly the same
+        // angle), the only ray meeting the edge twice: through the inner
+        // edge's entry on that axis.
+        {"a step out along the ray at -pi/2, past the jump of atan2", stepped(100, 0, 2.5, 5, 3, 400),
+         stepped(300, 10, 2.5, 5, 3, 400), -1},
+        {"clockwise, a step out along the ray at 0", stepped(100, 0, 1, -1, 0, 400),
+         stepped(300, 10, 1, -1, 0, 400), -1},
+        {"a step out by less than .01 along the ray at pi", stepped(100, 0, 2.5, 3.8, 2, 400),
+         stepped(300, 0.005, 2.5, 3.8, 2, 400), 1},
+        // The outer edge ends in a step out that turns back by 1e-9 (as an
+        // edge along a ray may, by rounding): the ray between meets it twice.
+        {"the outer edge ends stepping out and back by 1e-9",
+         with(arc(100, 100, 0.2, 0.9, 300), {polar(100, 1 - 0.5e-9), polar(100, 1.05)}),
+         with(arc(300, 300, 0.2, 1, 400), {polar(310, 1 - 1e-9)}), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
