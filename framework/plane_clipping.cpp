@@ -367,13 +367,15 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
 
 // The box of a closed polygon widened far beyond the tolerances of the
 // clipping tests: a piece wholly outside it meets no edge and its points
-// wind about nothing, so clipping keeps nothing of it, inside or on.  An
-// open or not finite polygon has no such box (everything may be kept).
+// wind about nothing, so clipping keeps nothing of it, inside or on.  This
+// holds as well for a polygon thinned to a line there and back (a piece
+// thinner than the tolerance), whose edges cancel in every winding.  An open
+// or not finite polygon has no such box (everything may be kept).
 class PolygonBox {
 public:
     template <typename P>
     PolygonBox(const P* polygon, int count) {
-        if (count < 4 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
+        if (count < 2 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
         lo_ = hi_ = XY(polygon[0]);
         for (int i = 1; i < count; ++i) {
             lo_ = {std::min(lo_.x, polygon[i].x), std::min(lo_.y, polygon[i].y)};
