@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -487,10 +488,12 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     if (n == 1) return kDone;  // a single vertex stays as it is
     const Pt* src = *items;
     Scratch<Pt> workRoom(n + 1), outRoom(n + 1);
-    BlockLevels levels(n);
+    // The blocks are made when a run first goes to them, which most chains'
+    // runs never do: making them clears kilobytes of room.
+    std::unique_ptr<BlockLevels> levels;
     Pt* work = workRoom.get();
     Pt* out = outRoom.get();
-    if (!work || !out || !levels.Ready()) return kFailed;
+    if (!work || !out) return kFailed;
     // Merging pass.
     int k = 1;
     work[0] = src[0];
@@ -539,13 +542,17 @@ int Simplify(typename C::Pt** items, int* count, double t) {
                 const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
                 for (int q = d + 1; q <= j && !keep; ++q) keep = chord.From(work[q].x, work[q].y) > t;
             } else if (doubt) {
+                if (!levels) {
+                    levels = std::make_unique<BlockLevels>(n);
+                    if (!levels->Ready()) return kFailed;
+                }
                 for (; boxed < j; ++boxed) {
                     run.Add(work[boxed + 1].x, work[boxed + 1].y);
-                    levels.Add(boxed + 1, work[boxed + 1].x, work[boxed + 1].y);
+                    levels->Add(boxed + 1, work[boxed + 1].x, work[boxed + 1].y);
                 }
                 if (!run.Within(work[j + 1].x, work[j + 1].y, t)) {
                     const Chord chord(work[d].x, work[d].y, work[j + 1].x, work[j + 1].y);
-                    keep = !levels.Clear(chord, work[d].x, work[d].y, t, [&](int q) {
+                    keep = !levels->Clear(chord, work[d].x, work[d].y, t, [&](int q) {
                         return !(chord.From(work[q].x, work[q].y) > t);
                     });
                 }
@@ -557,7 +564,7 @@ int Simplify(typename C::Pt** items, int* count, double t) {
             measured = false;
             run.Reset(work[d].x, work[d].y);
             cone.Reset(work[d].x, work[d].y, t);
-            levels.Reset();
+            if (levels) levels->Reset();
         }
     }
     out[m++] = work[k - 1];

@@ -101,10 +101,12 @@ public:
     bool Usable() const { return usable_; }
 
     // The crossings of the polygon with the segment q0 -> q1 as
-    // ChainCrossings lists them; false when there are none.
-    bool Crossings(V2 q0, V2 q1, std::vector<P>& out) {
+    // ChainCrossings lists them, in a list of the slabs' own that the next
+    // call overwrites.
+    const std::vector<P>& Crossings(V2 q0, V2 q1) {
         const double reach = 1e-6 * 1.001 + 1e-12;
         NearCandidates(q0, q1, std::min(q0.y, q1.y) - reach, std::max(q0.y, q1.y) + reach);
+        std::vector<P>& out = found_;
         out.clear();
         // The polygon's vertices on the segment, in their order: each is an
         // end of a candidate edge.
@@ -128,7 +130,7 @@ public:
             if (!listed) out.push_back(cand);
         }
         out.resize(size_t(SortCrossings(out.data(), int64_t(out.size()), q0)));
-        return !out.empty();
+        return out;
     }
 
     // PointInPolygon of q with tolerance tol.
@@ -136,13 +138,13 @@ public:
         const V2 q = XY(p);
         if (Dist(XY(poly_[0]), q) < tol) return 0;
         if (!Finite(q)) return PointInPolygon(&p, poly_, count_, tol);
-        const double reach = std::max(tol, 1e-6) * 1.001 + 1e-12;
+        const double reach = WindingReach(tol);
         Candidates(q.y - reach, q.y + reach);
         int winding = 0;
         for (int e : candidates_) {
             const V2 a = XY(poly_[e]);
             const V2 b = XY(poly_[e + 1]);
-            if (!AddWinding(q, a, b, tol, winding)) return 0;
+            if (!AddWinding(q, a, b, tol, reach, winding)) return 0;
         }
         return winding != 0 ? 1 : -1;
     }
@@ -274,6 +276,7 @@ private:
     double y0_ = 0, height_ = 1;
     int slabs_ = 1;
     std::vector<int> first_, edges_, seen_, candidates_, vertices_;
+    std::vector<P> found_;
     int stamp_ = 0;
     std::vector<int> firstSlab_, lastSlab_;  // per edge
     std::vector<Node> tree_;                 // node k has children 2k and 2k + 1
@@ -312,17 +315,28 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
     if (!polygon || !piece || !list || !listCount) return kBadArgument;
-    Pt* crossings = nullptr;
+    // The crossings: the slabs' own list, or those of a small polygon
+    // gathered on the stack (clipping many pieces asks for them once each),
+    // of a larger one in a list.
+    const Pt* crossings = nullptr;
     int c = 0;
-    std::vector<Pt> near;
+    constexpr int64_t kOnStack = 64;
+    Pt local[kOnStack];
+    std::vector<Pt> wider;
     if (slabs) {
-        if (slabs->Crossings(XY(S::First(*piece)), XY(S::Last(*piece)), near)) {
-            crossings = near.data();
-            c = int(near.size());
+        const std::vector<Pt>& found = slabs->Crossings(XY(S::First(*piece)), XY(S::Last(*piece)));
+        crossings = found.data();
+        c = int(found.size());
+    } else {
+        const int64_t room = CrossingRoom(polygonCount, Bound::kSegment);
+        Pt* work = local;
+        if (room > kOnStack) {
+            wider.resize(size_t(room));
+            work = wider.data();
         }
-    } else if (ChainCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)),
-                              Bound::kSegment, &crossings, &c) != kDone) {
-        c = 0;
+        c = int(GatherCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)), Bound::kSegment,
+                                work));
+        crossings = work;
     }
     auto measure = [&](const Pt& q) {
         return slabs ? slabs->Test(q, S::kTolerance) : S::Test(q, polygon, polygonCount);
@@ -358,7 +372,6 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
             keep = test(a) != -1 && test(b) != -1 && test(mid) != -1;
         if (keep) keepPiece(S::Make(*piece, a, b));
     }
-    if (crossings && !slabs) ReleaseArray(crossings);
     if (kept == 0) return kDone;
     if (!*list || *listCount < 0) *listCount = 0;
     return detail::OpenSlots(*list, *listCount, *listCount, kept <= kFew ? few : more.data(), int32_t(kept)) ? kDone
@@ -367,13 +380,15 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
 
 // The box of a closed polygon widened far beyond the tolerances of the
 // clipping tests: a piece wholly outside it meets no edge and its points
-// wind about nothing, so clipping keeps nothing of it, inside or on.  An
-// open or not finite polygon has no such box (everything may be kept).
+// wind about nothing, so clipping keeps nothing of it, inside or on.  This
+// holds as well for a polygon thinned to a line there and back (a piece
+// thinner than the tolerance), whose edges cancel in every winding.  An open
+// or not finite polygon has no such box (everything may be kept).
 class PolygonBox {
 public:
     template <typename P>
     PolygonBox(const P* polygon, int count) {
-        if (count < 4 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
+        if (count < 2 || polygon[0].x != polygon[count - 1].x || polygon[0].y != polygon[count - 1].y) return;
         lo_ = hi_ = XY(polygon[0]);
         for (int i = 1; i < count; ++i) {
             lo_ = {std::min(lo_.x, polygon[i].x), std::min(lo_.y, polygon[i].y)};

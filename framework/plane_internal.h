@@ -72,11 +72,13 @@ inline bool Foot(V2 p, V2 s0, V2 s1, Bound bound, V2* foot, int* where) {
 // Whether p lies farther than d from the box of the segment s0 -> s1, and so
 // farther than d from the segment (a shade more, so that rounding never
 // decides).  False for a point or segment that is not finite.
-inline bool FarFromSegment(V2 p, V2 s0, V2 s1, double d) {
-    const double reach = d * 1.001 + 1e-12;
+// FarReach(d) is how far beyond the box FarFromSegmentBy then looks.
+inline double FarReach(double d) { return d * 1.001 + 1e-12; }
+inline bool FarFromSegmentBy(V2 p, V2 s0, V2 s1, double reach) {
     return (p.x + reach < s0.x && p.x + reach < s1.x) || (p.x - reach > s0.x && p.x - reach > s1.x) ||
            (p.y + reach < s0.y && p.y + reach < s1.y) || (p.y - reach > s0.y && p.y - reach > s1.y);
 }
+inline bool FarFromSegment(V2 p, V2 s0, V2 s1, double d) { return FarFromSegmentBy(p, s0, s1, FarReach(d)); }
 
 inline double DistToPiece(V2 p, V2 s0, V2 s1, Bound bound) {
     V2 f;
@@ -192,28 +194,17 @@ int64_t SortCrossings(P* work, int64_t n, V2 q0) {
     return kept;
 }
 
-// All crossings of the chain with the piece q0 -> q1; segment pieces first
-// list the chain entries lying on them (whole copies).
+// Room GatherCrossings needs for a chain of count entries.
+inline int64_t CrossingRoom(int count, Bound bound) {
+    return bound == Bound::kSegment ? 2 * int64_t(count) : int64_t(count);
+}
+
+// The crossings of the chain with the piece q0 -> q1 as ChainCrossings
+// lists them, written to work (CrossingRoom entries); returns how many.
 template <typename P>
-int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out, int* outCount) {
-    if (!chain || !out || !outCount) return kBadArgument;
-    const bool segment = bound == Bound::kSegment;
-    const int64_t room = segment ? 2 * int64_t(count) : int64_t(count);
-    // The crossings of a short chain are gathered on the stack: clipping at
-    // a small polygon asks for them once per piece.  Every entry is written
-    // before it is read.
-    constexpr int64_t kOnStack = 64;
-    P local[kOnStack];
-    P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
-    if (!work) {
-        if (count <= 0) *outCount = 0;
-        return kFailed;
-    }
-    auto release = [&] {
-        if (work != local) ReleaseArray(work);
-    };
+int64_t GatherCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P* work) {
     int64_t n = 0;
-    if (segment) {
+    if (bound == Bound::kSegment) {
         for (int i = 0; i < count; ++i)
             if (!FarFromSegment(XY(chain[i]), q0, q1, 1e-6) &&
                 DistToPiece(XY(chain[i]), q0, q1, Bound::kSegment) < 1e-6)
@@ -231,7 +222,28 @@ int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out
         for (int64_t k = 0; k < onPiece && !listed; ++k) listed = Dist(work[k], cand) < 1e-6;
         if (!listed) work[n++] = cand;
     }
-    const int64_t kept = SortCrossings(work, n, q0);
+    return SortCrossings(work, n, q0);
+}
+
+// All crossings of the chain with the piece q0 -> q1; segment pieces first
+// list the chain entries lying on them (whole copies).
+template <typename P>
+int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out, int* outCount) {
+    if (!chain || !out || !outCount) return kBadArgument;
+    const int64_t room = CrossingRoom(count, bound);
+    // The crossings of a short chain are gathered on the stack.  Every
+    // entry is written before it is read.
+    constexpr int64_t kOnStack = 64;
+    P local[kOnStack];
+    P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
+    if (!work) {
+        if (count <= 0) *outCount = 0;
+        return kFailed;
+    }
+    auto release = [&] {
+        if (work != local) ReleaseArray(work);
+    };
+    const int64_t kept = GatherCrossings(chain, count, q0, q1, bound, work);
     if (kept == 0) {
         release();
         *outCount = 0;
@@ -296,8 +308,10 @@ inline bool Finite(V2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // The edge a -> b's part in the winding number of q: false when q lies
 // within tol of the edge (the point is then on the polygon), else the edge's
 // crossing of the horizontal through q, right of q, counted into `winding`.
-inline bool AddWinding(V2 q, V2 a, V2 b, double tol, int& winding) {
-    if (!FarFromSegment(q, a, b, std::max(tol, 1e-6))) {
+// `reach` is WindingReach(tol), made once for all the edges.
+inline double WindingReach(double tol) { return FarReach(std::max(tol, 1e-6)); }
+inline bool AddWinding(V2 q, V2 a, V2 b, double tol, double reach, int& winding) {
+    if (!FarFromSegmentBy(q, a, b, reach)) {
         if (DistToPiece(q, a, b, Bound::kSegment) < tol) return false;
         if (Dist(b, q) < 1e-6) return false;
     }
@@ -310,14 +324,19 @@ inline bool AddWinding(V2 q, V2 a, V2 b, double tol, int& winding) {
     return true;
 }
 
+// Each vertex is checked once, as the end of the edge that reaches it
+// (the first before the first edge), in the order the edges are met.
 template <typename P>
 int WindingInClosedPolygon(V2 q, const P* poly, int count, double tol) {
+    const double reach = WindingReach(tol);
     int winding = 0;
+    V2 a = XY(poly[0]);
+    if (count > 1 && !Finite(a)) return 2;
     for (int i = 1; i < count; ++i) {
-        const V2 a = XY(poly[i - 1]);
         const V2 b = XY(poly[i]);
-        if (!Finite(a) || !Finite(b)) return 2;
-        if (!AddWinding(q, a, b, tol, winding)) return 0;
+        if (!Finite(b)) return 2;
+        if (!AddWinding(q, a, b, tol, reach, winding)) return 0;
+        a = b;
     }
     return winding != 0 ? 1 : -1;
 }

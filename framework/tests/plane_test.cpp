@@ -561,6 +561,49 @@ TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
     }
 }
 
+// A piece thinner than the tolerance leaves a polygon of a line there and
+// back.  Clipping a whole chain at it (which passes over the chain's edges
+// far from its box) keeps what clipping the edges one by one keeps: the
+// parts along the line within the tolerance, inside nothing.
+TEST(PlaneClip, AChainAtAPolygonThinnedToALineIsCutAsItsEdgesAreOneByOne) {
+    const ContourVertex line[] = {V(0, 0), V(30, 40), V(0, 0)};
+    const std::vector<ContourVertex> chain = {
+        V(-50, 0),  V(-20, 0),  V(0, 0.004), V(15, 20.003), V(30, 40),  V(31, 41.5), V(60, 41.5),
+        V(60, 80), V(30.5, 40), V(15, 21),   V(-1.2, 0),    V(-1.2, -5), V(-0.0015, -0.002),
+        // a short edge within the tolerance of the line's end, beyond its box
+        V(-0.003, -0.004), V(45, 30), V(12, 16)};
+    const int cc = int(chain.size());
+    using ChainClip = int (*)(const ContourVertex*, int, int, const ContourVertex*, int, LineRecord**, int*);
+    using LineClip = int (*)(const ContourVertex*, int, int, const LineRecord*, LineRecord**, int*);
+    const struct {
+        ChainClip chainClip;
+        LineClip lineClip;
+        bool keeps;
+    } ops[] = {{ClipChainToPolygon, ClipLineRecordToPolygon, true},
+               {ClipChainInsidePolygon, ClipLineRecordInsidePolygon, false}};
+    for (const auto& op : ops) {
+        LineRecord *whole = nullptr, *single = nullptr;
+        int wholeCount = 0, singleCount = 0;
+        EXPECT_EQ(op.chainClip(line, 3, 0, chain.data(), cc, &whole, &wholeCount), 1);
+        for (int i = 0; i + 1 < cc; ++i) {
+            LineRecord edge{};
+            edge.start = chain[size_t(i)];
+            edge.end = chain[size_t(i) + 1];
+            EXPECT_EQ(op.lineClip(line, 3, 0, &edge, &single, &singleCount), 1);
+        }
+        EXPECT_EQ(wholeCount > 0, op.keeps);
+        ASSERT_EQ(wholeCount, singleCount);
+        for (int k = 0; k < wholeCount; ++k) {
+            EXPECT_EQ(whole[k].start.x, single[k].start.x) << k;
+            EXPECT_EQ(whole[k].start.y, single[k].start.y) << k;
+            EXPECT_EQ(whole[k].end.x, single[k].end.x) << k;
+            EXPECT_EQ(whole[k].end.y, single[k].end.y) << k;
+        }
+        ReleaseArray(whole);
+        ReleaseArray(single);
+    }
+}
+
 // A polygon prepared once must cut every chain and line list as the plain
 // clips do, however many clips it serves and in whatever order.
 TEST(PlaneClip, APreparedPolygonCutsAsThePlainClipsDo) {
