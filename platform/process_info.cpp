@@ -41,6 +41,12 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
 void KeepFreedMemoryForReuse() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // A thread's heap is otherwise opened for writing a few pages at a time
+    // as it grows, each step a call that holds the process's memory map
+    // while the other threads' page faults wait; with the pad a heap is
+    // opened whole when it is made.  Pages still become resident only
+    // when first written.
+    mallopt(M_TOP_PAD, 64 << 20);
 }
 
 void MakeResident(void* p, std::size_t n) {
