@@ -561,6 +561,18 @@ TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
     }
 }
 
+// Two lists of clipped lines with the same ends, to the bit, in the same
+// order.
+void ExpectSameLines(const LineRecord* a, int na, const LineRecord* b, int nb) {
+    ASSERT_EQ(na, nb);
+    for (int k = 0; k < na; ++k) {
+        EXPECT_EQ(a[k].start.x, b[k].start.x) << k;
+        EXPECT_EQ(a[k].start.y, b[k].start.y) << k;
+        EXPECT_EQ(a[k].end.x, b[k].end.x) << k;
+        EXPECT_EQ(a[k].end.y, b[k].end.y) << k;
+    }
+}
+
 // A piece thinner than the tolerance leaves a polygon of a line there and
 // back.  Clipping a whole chain at it (which passes over the chain's edges
 // far from its box) keeps what clipping the edges one by one keeps: the
@@ -592,13 +604,7 @@ TEST(PlaneClip, AChainAtAPolygonThinnedToALineIsCutAsItsEdgesAreOneByOne) {
             EXPECT_EQ(op.lineClip(line, 3, 0, &edge, &single, &singleCount), 1);
         }
         EXPECT_EQ(wholeCount > 0, op.keeps);
-        ASSERT_EQ(wholeCount, singleCount);
-        for (int k = 0; k < wholeCount; ++k) {
-            EXPECT_EQ(whole[k].start.x, single[k].start.x) << k;
-            EXPECT_EQ(whole[k].start.y, single[k].start.y) << k;
-            EXPECT_EQ(whole[k].end.x, single[k].end.x) << k;
-            EXPECT_EQ(whole[k].end.y, single[k].end.y) << k;
-        }
+        ExpectSameLines(whole, wholeCount, single, singleCount);
         ReleaseArray(whole);
         ReleaseArray(single);
     }
@@ -624,13 +630,7 @@ TEST(PlaneClip, APreparedPolygonCutsAsThePlainClipsDo) {
                                                  zigzag(120, 130, 5)};
     const ClipPolygon prepared(band.data(), pc);
     auto same = [](LineRecord* a, int na, LineRecord* b, int nb) {
-        ASSERT_EQ(na, nb);
-        for (int k = 0; k < na; ++k) {
-            EXPECT_EQ(a[k].start.x, b[k].start.x) << k;
-            EXPECT_EQ(a[k].start.y, b[k].start.y) << k;
-            EXPECT_EQ(a[k].end.x, b[k].end.x) << k;
-            EXPECT_EQ(a[k].end.y, b[k].end.y) << k;
-        }
+        ExpectSameLines(a, na, b, nb);
         ReleaseArray(a);
         ReleaseArray(b);
     };
