@@ -492,16 +492,36 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
             });
             for (const PieceLayout& l : layouts) take(l);
         }
-        // Rows of pieces with an apex follow one another along x.
-        bool rowUsed = false;
+        // Rows of pieces with an apex follow one another along x.  The row's
+        // pieces are moved and measured in ranges side by side, from its
+        // last piece back; the ranges' largest x are taken in that order,
+        // as one run would.
+        struct RowPart {
+            bool used = false;
+            double maxX = -1e30;
+        };
         const int32_t last = result->sheets.count - 1;
-        for (int32_t s = last; s > last - rowPieces && s >= 0; --s) {
-            fw::TechSheet* sheet = &result->sheets.items[s];
-            if (SheetIsEmpty(sheet)) continue;
-            rowUsed = true;
-            if (sideBySide) fw::TranslateTechSheet(sheet, nextRowX - rowMin, 0);
-            rowMax = std::max(rowMax, fw::GetTechSheetMaxX(sheet));
-        }
+        const int32_t inRow = std::min(rowPieces, last + 1);
+        const auto placeRow = [&](int64_t begin, int64_t end) {
+            RowPart part;
+            for (int64_t j = begin; j < end; ++j) {
+                fw::TechSheet* sheet = &result->sheets.items[last - j];
+                if (SheetIsEmpty(sheet)) continue;
+                part.used = true;
+                if (sideBySide) fw::TranslateTechSheet(sheet, nextRowX - rowMin, 0);
+                part.maxX = std::max(part.maxX, fw::GetTechSheetMaxX(sheet));
+            }
+            return part;
+        };
+        bool rowUsed = false;
+        const auto takeRow = [&](const RowPart& part) {
+            rowUsed = rowUsed || part.used;
+            rowMax = std::max(rowMax, part.maxX);
+        };
+        if (inRow < 2 * kPiecesPerThread)
+            takeRow(placeRow(0, inRow));
+        else
+            for (const RowPart& part : fw::PartsInOrder(inRow, kPiecesPerThread, 0, placeRow)) takeRow(part);
         if (rowUsed) nextRowX = rowMax;
     }
     d.reversedB.Release();
