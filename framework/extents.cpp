@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "parallel.h"
 #include "record_tree.h"
 #include "result_codes.h"
 
@@ -18,6 +19,41 @@ template <typename T, typename F>
 void Each(List<T>& list, F&& f) {
     if (!list.items) return;
     for (int32_t i = 0; i < list.count; ++i) f(list.items[i]);
+}
+
+// Calls f on every record of a list of records; a long list (the sheets of a
+// large result) in ranges side by side.  f may touch only its own record.
+template <typename T, typename F>
+void EachRecord(List<T>& list, F&& f) {
+    if (!list.items) return;
+    if (list.count < 2 * kRecordsPerThread) {
+        for (int32_t i = 0; i < list.count; ++i) f(list.items[i]);
+        return;
+    }
+    ForRanges(list.count, kRecordsPerThread, [&](int64_t begin, int64_t end) {
+        for (auto i = int32_t(begin); i < int32_t(end); ++i) f(list.items[i]);
+    });
+}
+
+// of(e, m) for every record m of a list, in the list's order; a long list in
+// ranges side by side, each range's own extent then taken in the order of
+// the ranges, which gives the value a single run finds (the first of equal
+// ones; a range that took nothing holds the start value, which changes
+// nothing).
+template <typename E, typename T, typename Of>
+void TakeEach(E& e, const List<T>& list, Of&& of) {
+    if (!list.items) return;
+    const auto range = [&](int64_t begin, int64_t end) {
+        E part;
+        for (auto i = int32_t(begin); i < int32_t(end); ++i) of(part, list.items[i]);
+        return part;
+    };
+    if (list.count < 2 * kRecordsPerThread) {
+        for (int32_t i = 0; i < list.count; ++i) of(e, list.items[i]);
+        return;
+    }
+    for (const E& part : PartsInOrder(list.count, kRecordsPerThread, 0, range))
+        e.Take(part.value);
 }
 
 // A level is empty when the lists that give it its extent all have count <= 0.
@@ -49,7 +85,7 @@ double Extent(const L* l) {
         using T = std::remove_cvref_t<decltype(*list.items)>;
         if (role != GeometryRole::kShape) return;
         if constexpr (HasGeometry<T>) {
-            Each(list, [&](const T& m) { e.Take(Extent<E>(&m)); });
+            TakeEach(e, list, [](E& into, const T& m) { into.Take(Extent<E>(&m)); });
         } else {
             Each(list, [&](const T& p) {
                 Coordinates(p, [&](double x, double y) { e.Take(E::kOfY ? y : x); });
@@ -63,8 +99,8 @@ template <typename E>
 double GroupExtent(const TechResult* r, int group) {
     if (!r || Empty(*r)) return 0;
     E e;
-    Each(r->sheets, [&](const TechSheet& s) {
-        if (s.group == group) e.Take(Extent<E>(&s));
+    TakeEach(e, r->sheets, [&](E& into, const TechSheet& s) {
+        if (s.group == group) into.Take(Extent<E>(&s));
     });
     return e.value;
 }
@@ -87,7 +123,7 @@ void Walk(L& level, F& f, bool skip) {
     auto visit = [&](auto& list, GeometryRole) {
         using T = std::remove_cvref_t<decltype(*list.items)>;
         if constexpr (HasGeometry<T>) {
-            Each(list, [&](T& m) { Walk(m, f, skip); });
+            EachRecord(list, [&](T& m) { Walk(m, f, skip); });
         } else {
             Each(list, [&](T& p) { Coordinates(p, f); });
         }
@@ -234,7 +270,7 @@ double GetSheetGroupMinY(const TechResult* r, int group) { return GroupExtent<Mi
 
 int TranslateSheetGroup(TechResult* r, int group, double dx, double dy) {
     if (!r || Empty(*r)) return kBadArgument;
-    Each(r->sheets, [&](TechSheet& s) {
+    EachRecord(r->sheets, [&](TechSheet& s) {
         if (s.group == group) TranslateTechSheet(&s, dx, dy);
     });
     return kDone;

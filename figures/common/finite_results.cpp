@@ -60,19 +60,22 @@ bool AllListsFinite(const R& result) {
     return fw::AllLeafLists(result, finite);
 }
 
-}  // namespace
-
-bool AllFinite(const fw::PlaneResult& plane) { return AllListsFinite(plane); }
-bool AllFinite(const fw::TechResult& tech) { return AllListsFinite(tech); }
-// The bodies of a large mesh are tested side by side.
-bool AllFinite(const fw::SpaceResult& space) {
-    const fw::List<fw::SpaceBody>& bodies = space.bodies;
+// Every result is one list of records (sheets or bodies); a long list, or
+// a few long bodies, is tested in ranges side by side.
+template <typename T>
+bool AllRecordsFinite(const fw::List<T>& records) {
     std::atomic<bool> finite{true};
-    fw::ForRanges(bodies.count, fw::RecordsPerRange(bodies.items, bodies.count), [&](int64_t begin, int64_t end) {
-        for (int64_t i = begin; i < end && finite; ++i)
-            if (!AllListsFinite(bodies.items[i])) finite = false;
+    fw::ForRanges(records.count, fw::RecordsPerRange(records.items, records.count), [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; records.items && i < end && finite; ++i)
+            if (!AllListsFinite(records.items[i])) finite = false;
     });
     return finite;
 }
+
+}  // namespace
+
+bool AllFinite(const fw::PlaneResult& plane) { return AllRecordsFinite(plane.sheets); }
+bool AllFinite(const fw::TechResult& tech) { return AllRecordsFinite(tech.sheets); }
+bool AllFinite(const fw::SpaceResult& space) { return AllRecordsFinite(space.bodies); }
 
 }  // namespace fig

@@ -454,54 +454,102 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         fw::ReverseVertices(d.reversedB.items, d.reversedB.count);
     }
     d.frame.emplace(d.form, w.edgeA.items, w.edgeA.count, d.reversedB.items, d.reversedB.count);
-    bool sideBySide = false;
-    double nextRowX = 0;
+    // Piece (r, k) is number rowStart[r] + k of the division, where row r
+    // has pieces + r % 2 of them.
+    std::vector<int64_t> rowStart(size_t(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r) rowStart[size_t(r) + 1] = rowStart[size_t(r)] + pieces + (r % 2);
+    const int64_t all = rowStart[size_t(rows)];
+    // Each piece's layout, and the end of each row's sheets in the result.
+    std::vector<PieceLayout> layouts(static_cast<size_t>(all));
+    std::vector<int32_t> rowEnd(size_t(rows), 0);
     fw::DivisionSource known;
-    for (int r = 0; r < rows; ++r) {
+    // The first pieces one after the other, until they have settled the
+    // source and enough are left to share out.
+    int64_t made = 0;
+    int r = 0;
+    for (; r < rows; ++r) {
         const int rowPieces = pieces + (r % 2);
-        double rowMin = 1e30, rowMax = -1e30;
-        auto take = [&](const PieceLayout& l) {
-            sideBySide = sideBySide || l.sideBySide;
-            rowMin = std::min(rowMin, l.minX);
-        };
         int k = 0;
         for (; k < rowPieces; ++k) {
             fw::TechSheet* source = &result->sheets.items[index];
-            if (rowPieces - k >= 2 * kPiecesPerThread && fw::MostThreads() > 1 && SourceSettled(source, known))
+            if (all - made >= 2 * kPiecesPerThread && fw::MostThreads() > 1 && SourceSettled(source, known))
                 break;
+            ++made;
             fw::TechSheet* piece = fw::AppendTechSheet(result);
             if (!piece) continue;
             source = &result->sheets.items[index];
-            take(MakePiece(p, d, source, piece, source->number++, &known, r, k, rowPieces));
+            layouts[size_t(rowStart[size_t(r)] + k)] =
+                MakePiece(p, d, source, piece, source->number++, &known, r, k, rowPieces);
         }
-        const int rest = rowPieces - k;
-        const int32_t first = result->sheets.count;
-        if (rest > 0 && fw::detail::OpenSlots<fw::TechSheet>(result->sheets.items, result->sheets.count, first,
-                                                             nullptr, rest)) {
-            fw::TechSheet* source = &result->sheets.items[index];
-            const int32_t number = source->number;
-            source->number += rest;
-            std::vector<PieceLayout> layouts(static_cast<size_t>(rest));
-            fw::ForRanges(rest, kPiecesPerThread, [&](int64_t begin, int64_t end) {
-                fw::DivisionSource local;
-                local.settled = known.settled;
-                local.prepared.assign(known.settled.size(), nullptr);
-                for (int64_t j = begin; j < end; ++j)
-                    layouts[size_t(j)] = MakePiece(p, d, source, &result->sheets.items[first + j],
-                                                   number + int32_t(j), &local, r, k + int(j), rowPieces);
-            });
-            for (const PieceLayout& l : layouts) take(l);
+        if (k < rowPieces) break;
+        rowEnd[size_t(r)] = result->sheets.count;
+    }
+    // The rest, of this row and the next ones, on several threads into slots
+    // made beforehand, each range with its own prepared outlines.
+    const int64_t rest = all - made;
+    const int32_t first = result->sheets.count;
+    if (rest > 0 && rest <= INT32_MAX &&
+        fw::detail::OpenSlots<fw::TechSheet>(result->sheets.items, result->sheets.count, first, nullptr,
+                                             int32_t(rest))) {
+        fw::TechSheet* source = &result->sheets.items[index];
+        const int32_t number = source->number;
+        source->number += int32_t(rest);
+        fw::ForRanges(rest, kPiecesPerThread, [&](int64_t begin, int64_t end) {
+            fw::DivisionSource local;
+            local.settled = known.settled;
+            local.prepared.assign(known.settled.size(), nullptr);
+            for (int64_t j = begin; j < end; ++j) {
+                const int64_t at = made + j;
+                const auto row = int(std::upper_bound(rowStart.begin(), rowStart.end(), at) - rowStart.begin()) - 1;
+                const int rowPieces = pieces + (row % 2);
+                layouts[size_t(at)] = MakePiece(p, d, source, &result->sheets.items[first + j], number + int32_t(j),
+                                                &local, row, int(at - rowStart[size_t(row)]), rowPieces);
+            }
+        });
+        for (int row = r; row < rows; ++row) rowEnd[size_t(row)] = int32_t(first + rowStart[size_t(row) + 1] - made);
+    } else {
+        for (int row = r; row < rows; ++row) rowEnd[size_t(row)] = result->sheets.count;
+    }
+    // Rows of pieces with an apex follow one another along x.  Each row's
+    // pieces are moved and measured in ranges side by side, from its last
+    // piece back; the ranges' largest x are taken in that order, as one run
+    // would.
+    struct RowPart {
+        bool used = false;
+        double maxX = -1e30;
+    };
+    bool sideBySide = false;
+    double nextRowX = 0;
+    for (r = 0; r < rows; ++r) {
+        const int rowPieces = pieces + (r % 2);
+        double rowMin = 1e30, rowMax = -1e30;
+        for (int k = 0; k < rowPieces; ++k) {
+            const PieceLayout& l = layouts[size_t(rowStart[size_t(r)] + k)];
+            sideBySide = sideBySide || l.sideBySide;
+            rowMin = std::min(rowMin, l.minX);
         }
-        // Rows of pieces with an apex follow one another along x.
+        const int32_t last = rowEnd[size_t(r)] - 1;
+        const int32_t inRow = std::min(rowPieces, last + 1);
+        const auto placeRow = [&](int64_t begin, int64_t end) {
+            RowPart part;
+            for (int64_t j = begin; j < end; ++j) {
+                fw::TechSheet* sheet = &result->sheets.items[last - j];
+                if (SheetIsEmpty(sheet)) continue;
+                part.used = true;
+                if (sideBySide) fw::TranslateTechSheet(sheet, nextRowX - rowMin, 0);
+                part.maxX = std::max(part.maxX, fw::GetTechSheetMaxX(sheet));
+            }
+            return part;
+        };
         bool rowUsed = false;
-        const int32_t last = result->sheets.count - 1;
-        for (int32_t s = last; s > last - rowPieces && s >= 0; --s) {
-            fw::TechSheet* sheet = &result->sheets.items[s];
-            if (SheetIsEmpty(sheet)) continue;
-            rowUsed = true;
-            if (sideBySide) fw::TranslateTechSheet(sheet, nextRowX - rowMin, 0);
-            rowMax = std::max(rowMax, fw::GetTechSheetMaxX(sheet));
-        }
+        const auto takeRow = [&](const RowPart& part) {
+            rowUsed = rowUsed || part.used;
+            rowMax = std::max(rowMax, part.maxX);
+        };
+        if (inRow < 2 * kPiecesPerThread)
+            takeRow(placeRow(0, inRow));
+        else
+            for (const RowPart& part : fw::PartsInOrder(inRow, kPiecesPerThread, 0, placeRow)) takeRow(part);
         if (rowUsed) nextRowX = rowMax;
     }
     d.reversedB.Release();

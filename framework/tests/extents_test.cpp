@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "parallel.h"
 #include "plane_fixtures.h"
 #include "record_tree.h"
 
@@ -171,6 +172,64 @@ TEST(Extents, SheetGroups) {
     EXPECT_EQ(TranslateSheetGroup(&none, 1, 1, 1), -1);
     EXPECT_EQ(MoveSheetGroupToMinY(nullptr, 1, 0), -1);
     EXPECT_EQ(CenterSheetGroupOnY(&none, 1, 0), -1);
+}
+
+// A long list of sheets is measured and moved in ranges on several threads:
+// the extents are those of one run (of equal values the first, so the sign
+// of a zero tells which sheet gave it), and a group's move touches every
+// sheet of that group, first to last, and no other.
+TEST(Extents, LongListsOfSheetsOnSeveralThreads) {
+    constexpr int kSheets = 3000;
+    Store st;
+    std::vector<TechSheet> sheets(kSheets);
+    for (int i = 0; i < kSheets; ++i) {
+        sheets[size_t(i)].group = 1 + i % 2;
+        sheets[size_t(i)].outline = st.Make({V(i, -i), V(i + 0.5, 1)});
+    }
+    TechResult r{};
+    r.sheets = st.Make(sheets);
+    ContourVertex& firstX = r.sheets.items[0].outline.items[0];
+    for (int threads : {1, 8}) {
+        SetMostThreads(threads);
+        EXPECT_EQ(GetTechResultMaxX(&r), kSheets - 0.5) << threads;
+        EXPECT_EQ(GetTechResultMinY(&r), -(kSheets - 1)) << threads;
+        EXPECT_EQ(GetSheetGroupMaxX(&r, 1), kSheets - 1.5) << threads;
+        EXPECT_EQ(GetSheetGroupMinX(&r, 2), 1) << threads;
+        EXPECT_EQ(GetSheetGroupMinY(&r, 1), -(kSheets - 2)) << threads;
+        // The smallest x in a middle sheet and in the last one.
+        for (int at : {kSheets / 2, kSheets - 1}) {
+            ContourVertex& v = r.sheets.items[at].outline.items[0];
+            const double was = v.x;
+            v.x = -7;
+            EXPECT_EQ(GetTechResultMinX(&r), -7) << at << ", " << threads;
+            EXPECT_EQ(GetSheetGroupMinX(&r, 1 + at % 2), -7) << at << ", " << threads;
+            v.x = was;
+        }
+        // Every sheet's largest y is 1 but the first's, which is a zero of
+        // either sign: the largest y of all is the first sheet's zero.
+        for (double zero : {-0.0, 0.0}) {
+            for (int i = 0; i < kSheets; ++i) r.sheets.items[i].outline.items[1].y = i == 0 ? zero : -zero;
+            for (int i = 0; i < kSheets; ++i) r.sheets.items[i].outline.items[0].y = -1;
+            EXPECT_EQ(std::signbit(GetTechResultMaxY(&r)), std::signbit(zero)) << threads;
+            EXPECT_EQ(std::signbit(GetSheetGroupMaxY(&r, 1)), std::signbit(zero)) << threads;
+        }
+        for (int i = 0; i < kSheets; ++i) {
+            r.sheets.items[i].outline.items[0].y = -i;
+            r.sheets.items[i].outline.items[1].y = 1;
+        }
+        // Group 2 moves so that its smallest x is 10000, then back.
+        EXPECT_EQ(MoveSheetGroupToMinX(&r, 2, 10000), 1);
+        for (int i = 0; i < kSheets; ++i)
+            ASSERT_EQ(r.sheets.items[i].outline.items[1].x, i % 2 ? i + 9999.5 : i + 0.5) << i << ", " << threads;
+        EXPECT_EQ(TranslateSheetGroup(&r, 2, -9999, 0), 1);
+        EXPECT_EQ(firstX.x, 0);
+        // The whole result moves by a whole number and back.
+        EXPECT_EQ(TranslateTechResult(&r, 3, 4), 1);
+        for (int i = 0; i < kSheets; ++i) ASSERT_EQ(r.sheets.items[i].outline.items[0].y, 4 - i) << i;
+        EXPECT_EQ(TranslateTechResult(&r, -3, -4), 1);
+        EXPECT_EQ(GetTechResultMaxX(&r), kSheets - 0.5);
+    }
+    SetMostThreads(0);
 }
 
 // ---- translation and moves ---------------------------------------------------------------

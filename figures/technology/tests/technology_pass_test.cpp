@@ -462,9 +462,9 @@ TEST(DivisionRowsCap, RowsAboveTheCapDivideAsTheCap) {
 }
 
 // Many sheets are divided in ranges on several threads, a few sheets of
-// long rows one after the other with their rows cut on several threads: the
-// pieces come in the order of their sheets, each sheet's in its own order,
-// the same to the bit as on one thread.
+// long rows or of many rows one after the other with their pieces cut on
+// several threads: the pieces come in the order of their sheets, each
+// sheet's in its own order, the same to the bit as on one thread.
 TEST(DivisionOfManySheets, PiecesInTheOrderOfTheirSheetsOnAnyThreads) {
     struct Case {
         int sheets, rows, pieces;
@@ -473,6 +473,8 @@ TEST(DivisionOfManySheets, PiecesInTheOrderOfTheirSheetsOnAnyThreads) {
         {300, 1, 2, 500},    // several ranges of sheets side by side
         {150, 2, 3, 500},    // rows of 3 and 4 pieces
         {3, 1, 130, 1e5},    // long rows: the sheets one after the other
+        {1, 100, 2, 1e5},    // many short rows of one sheet, cut across the rows
+        {2, 40, 3, 1e5},     // rows of 3 and 4 pieces, two sheets one after the other
     };
     // Every sheet's number, the lowest x of its outline and its vertices.
     auto divide = [](const Case& c, int threads) {
