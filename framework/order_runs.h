@@ -328,15 +328,18 @@ private:
     // subtrees `levels` below are left to the tasks instead (their node
     // numbers -1 until they are built).
     // The box of points_[lo, hi).
+    // The bounds are kept in locals of their own, which stay in registers
+    // (the fields of a Cell went through memory at every point).
     Cell BoxOf(int lo, int hi) const {
-        Cell b{1e300, -1e300, 1e300, -1e300};
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
         for (int j = lo; j < hi; ++j) {
-            b.x0 = std::min(b.x0, points_[size_t(j)].x);
-            b.x1 = std::max(b.x1, points_[size_t(j)].x);
-            b.y0 = std::min(b.y0, points_[size_t(j)].y);
-            b.y1 = std::max(b.y1, points_[size_t(j)].y);
+            const Point& p = points_[size_t(j)];
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
         }
-        return b;
+        return {x0, x1, y0, y1};
     }
 
     // `box` is that of points_[lo, hi), measured by the parent's split.
