@@ -315,25 +315,16 @@ int ClipPiece(const typename S::Pt* polygon, int polygonCount, const typename S:
     using Pt = typename S::Pt;
     using Piece = typename S::Piece;
     if (!polygon || !piece || !list || !listCount) return kBadArgument;
-    // The crossings: the slabs' own list, or those of a small polygon
-    // gathered on the stack (clipping many pieces asks for them once each),
-    // of a larger one in a list.
+    // The crossings: the slabs' own list, or those gathered into a room of
+    // their own (none where it cannot be had).
     const Pt* crossings = nullptr;
     int c = 0;
-    constexpr int64_t kOnStack = 64;
-    Pt local[kOnStack];
-    std::vector<Pt> wider;
+    const GatherRoom<Pt> room(slabs ? 0 : CrossingRoom(polygonCount, Bound::kSegment));
     if (slabs) {
         const std::vector<Pt>& found = slabs->Crossings(XY(S::First(*piece)), XY(S::Last(*piece)));
         crossings = found.data();
         c = int(found.size());
-    } else {
-        const int64_t room = CrossingRoom(polygonCount, Bound::kSegment);
-        Pt* work = local;
-        if (room > kOnStack) {
-            wider.resize(size_t(room));
-            work = wider.data();
-        }
+    } else if (Pt* work = room.get()) {
         c = int(GatherCrossings(polygon, polygonCount, XY(S::First(*piece)), XY(S::Last(*piece)), Bound::kSegment,
                                 work));
         crossings = work;

@@ -199,6 +199,29 @@ inline int64_t CrossingRoom(int count, Bound bound) {
     return bound == Bound::kSegment ? 2 * int64_t(count) : int64_t(count);
 }
 
+// Room for GatherCrossings: a short chain's crossings are gathered on the
+// stack (clipping at a small polygon asks for them once per piece), a
+// longer one's in a block of their own, released with the room; get() is
+// null when the block cannot be had.  Every entry is written before it is
+// read.
+template <typename P>
+class GatherRoom {
+public:
+    explicit GatherRoom(int64_t room)
+        : work_(room <= kOnStack ? local_ : static_cast<P*>(AllocArray(room, sizeof(P)))) {}
+    ~GatherRoom() {
+        if (work_ != local_) ReleaseArray(work_);
+    }
+    GatherRoom(const GatherRoom&) = delete;
+    GatherRoom& operator=(const GatherRoom&) = delete;
+    P* get() const { return work_; }
+
+private:
+    static constexpr int64_t kOnStack = 64;
+    P local_[kOnStack];
+    P* work_;
+};
+
 // The crossings of the chain with the piece q0 -> q1 as ChainCrossings
 // lists them, written to work (CrossingRoom entries); returns how many.
 template <typename P>
@@ -230,32 +253,20 @@ int64_t GatherCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P*
 template <typename P>
 int ChainCrossings(const P* chain, int count, V2 q0, V2 q1, Bound bound, P** out, int* outCount) {
     if (!chain || !out || !outCount) return kBadArgument;
-    const int64_t room = CrossingRoom(count, bound);
-    // The crossings of a short chain are gathered on the stack.  Every
-    // entry is written before it is read.
-    constexpr int64_t kOnStack = 64;
-    P local[kOnStack];
-    P* work = room <= kOnStack ? local : static_cast<P*>(AllocArray(room, sizeof(P)));
+    const GatherRoom<P> room(CrossingRoom(count, bound));
+    P* work = room.get();
     if (!work) {
         if (count <= 0) *outCount = 0;
         return kFailed;
     }
-    auto release = [&] {
-        if (work != local) ReleaseArray(work);
-    };
     const int64_t kept = GatherCrossings(chain, count, q0, q1, bound, work);
     if (kept == 0) {
-        release();
         *outCount = 0;
         return kFailed;
     }
     P* result = static_cast<P*>(AllocArray(kept, sizeof(P)));
-    if (!result) {
-        release();
-        return kFailed;
-    }
+    if (!result) return kFailed;
     std::memcpy(static_cast<void*>(result), work, sizeof(P) * size_t(kept));
-    release();
     if (*out) ReleaseArray(*out);
     *out = result;
     *outCount = int(kept);

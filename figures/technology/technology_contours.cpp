@@ -358,12 +358,11 @@ bool SourceSettled(const fw::TechSheet* source, const fw::DivisionSource& known)
 // Pieces a thread takes at the least.
 constexpr int64_t kPiecesPerThread = 64;
 
-
 }  // namespace
 
 bool RowsCutOnThreads(const Pass& p) {
     if (!p.opt.On(kDivisionSwitch)) return false;
-    // A row of K or K + 1 pieces is split once its first piece is made.
+    // Rows of K or K + 1 pieces.
     return std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount) >= 2 * kPiecesPerThread;
 }
 

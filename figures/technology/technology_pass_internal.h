@@ -147,8 +147,9 @@ void AssembleSheetContours(const Pass& p, fw::TechSheet* sheet, const SheetLists
 void AddEdgeLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w);
 void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w);
 bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w);
-// Whether DivideIntoPieces cuts the pieces of its rows on several threads
-// (the rows are long): then its sheets are best divided one after the other.
+// Whether the division's rows are long enough that one sheet's pieces fill
+// the threads (128 pieces a row and more): then its sheets are best divided
+// one after the other, each on all threads, rather than side by side.
 bool RowsCutOnThreads(const Pass& p);
 
 // ---- cuts and marks (technology_marks.cpp) ----
