@@ -1,8 +1,11 @@
 // Bend lines between two edges of a development (or from an edge to an
 // apex), as line records or as bend points flagged on the edges.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "lists.h"
+#include "parallel.h"
 #include "plane.h"
 #include "result_codes.h"
 #include "tech_internal.h"
@@ -37,6 +40,27 @@ void ExtendStartTo(LineRecord& line, const ContourVertex* chain, int32_t count) 
     if (IntersectChainNearVertex(chain, count, 0, &ray, &line.start, &hit) == kDone) line.start = hit;
 }
 
+// Lines per range of ExtendLines (each extension searches a whole chain)
+// and of FanLines (whose records are mostly new pages to fault in).
+constexpr int64_t kExtendedPerThread = 2048;
+constexpr int64_t kFanLinesPerThread = 8192;
+// Lines per chunk of ApplyLineStyle, counted and then restyled side by side.
+constexpr int64_t kStyledChunk = 8192;
+
+// Extends every line's end to chain 1 and its start to chain 2 (either may
+// be absent).  Each line is extended on its own, so ranges of them are done
+// side by side.
+void ExtendLines(LineRecord* lines, int32_t n, const ContourVertex* chain1, int32_t count1,
+                 const ContourVertex* chain2, int32_t count2) {
+    if ((!chain1 || count1 <= 0) && (!chain2 || count2 <= 0)) return;
+    ForRanges(n, kExtendedPerThread, [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; ++i) {
+            ExtendEndTo(lines[i], chain1, count1);
+            ExtendStartTo(lines[i], chain2, count2);
+        }
+    });
+}
+
 // The lines of a fan between vertex range lo1 .. hi1 of edge 1 and lo2 .. hi2
 // of edge 2: the first end line, `count` interior lines at equal index
 // fractions, the last end line.  Each starts on edge 2 and ends on edge 1.
@@ -45,12 +69,16 @@ int32_t FanLines(const ContourVertex* edge1, int32_t count1, int32_t lo1, int32_
                  bool firstLine, bool lastLine, int32_t count, LineRecord* out) {
     int32_t n = 0;
     if (firstLine) out[n++] = LineXY(tech::At(edge2[lo2]), tech::At(edge1[lo1]));
-    for (int32_t i = 1; i <= count; ++i) {
-        const double t1 = lo1 + double(i) * (hi1 - lo1) / (count + 1);
-        const double t2 = lo2 + double(i) * (hi2 - lo2) / (count + 1);
-        out[n++] = LineXY(tech::PointAtIndex(edge2, count2, t2),
-                          tech::PointAtIndex(edge1, count1, t1));
-    }
+    // Interior line i is made from i alone: ranges of them side by side.
+    const int32_t before = n - 1;  // interior line i goes to out[before + i]
+    ForRanges(count, kFanLinesPerThread, [&](int64_t begin, int64_t end) {
+        for (auto i = int32_t(begin + 1); i <= int32_t(end); ++i) {
+            const double t1 = lo1 + double(i) * (hi1 - lo1) / (count + 1);
+            const double t2 = lo2 + double(i) * (hi2 - lo2) / (count + 1);
+            out[before + i] = LineXY(tech::PointAtIndex(edge2, count2, t2), tech::PointAtIndex(edge1, count1, t1));
+        }
+    });
+    n += std::max(count, 0);
     if (lastLine) out[n++] = LineXY(tech::At(edge2[hi2]), tech::At(edge1[hi1]));
     return n;
 }
@@ -120,11 +148,9 @@ private:
 // in target 2 (direction start - end).  Target 1 may be absent (apex fans).
 int MarkLineEnds(LineRecord* lines, int32_t n, ChainRef edge1, ChainRef replacement1,
                  ChainRef edge2, ChainRef replacement2) {
-    for (int32_t i = 0; i < n; ++i) {
-        if (replacement1.given()) ExtendEndTo(lines[i], *replacement1.items, *replacement1.count);
-        if (replacement2.given())
-            ExtendStartTo(lines[i], *replacement2.items, *replacement2.count);
-    }
+    ExtendLines(lines, n, replacement1.given() ? *replacement1.items : nullptr,
+                replacement1.given() ? *replacement1.count : 0, replacement2.given() ? *replacement2.items : nullptr,
+                replacement2.given() ? *replacement2.count : 0);
     const ChainRef ref2 = replacement2.given() ? replacement2 : edge2;
     TargetChain target2(ref2);
     if (!target2.ok()) return kFailed;
@@ -160,13 +186,14 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
         !lineCount || count < 0)
         return kBadArgument;
     const int32_t held = *lines && *lineCount > 0 ? *lineCount : 0;
-    // The new block takes the lines held and the fan's, each written once
-    // (a sheet's fans add to one list, which grows by a fan at a time).
+    // The block takes the lines held and the fan's (a sheet's fans add to
+    // one list, which grows by a fan at a time): the block held grown, its
+    // lines left where they are, or a new one.
     const int64_t room = int64_t(held) + count + 2;
     if (room > INT32_MAX) return kFailed;
-    LineRecord* const block = static_cast<LineRecord*>(AllocArrayUnset(room, sizeof(LineRecord)));
+    LineRecord* const block = static_cast<LineRecord*>(held > 0 ? GrowArray(*lines, room, sizeof(LineRecord))
+                                                                : AllocArrayUnset(room, sizeof(LineRecord)));
     if (!block) return kFailed;
-    if (held > 0) std::memcpy(static_cast<void*>(block), *lines, sizeof(LineRecord) * size_t(held));
     int32_t n = held;
     {
         tech::ReverseGuard guard1(edge1, count1, tag1);
@@ -175,18 +202,15 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
                       (common & (kFanFirstLine | kFanEndLines)) != 0,
                       (common & (kFanLastLine | kFanEndLines)) != 0, count, block + held);
     }
-    for (int32_t i = 0; i < n; ++i) {
-        ExtendEndTo(block[i], replacement1, replacementCount1);
-        ExtendStartTo(block[i], replacement2, replacementCount2);
-    }
-    if (n <= 0) {
+    ExtendLines(block, n, replacement1, replacementCount1, replacement2, replacementCount2);
+    if (n <= 0) {  // only a new block: held lines count in n
         ReleaseArray(block);
         return kFailed;
     }
     // The room past the lines is zeroed, as AllocArray leaves it.
     std::memset(static_cast<void*>(block + n), 0,
                 sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - n));
-    ReleaseArray(*lines);
+    if (held == 0) ReleaseArray(*lines);
     *lines = block;
     *lineCount = n;
     return kDone;
@@ -365,38 +389,69 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
         return int32_t((style & kLineStyleLong || effective == kLineStyleLong) ? 1 : 0) +
                ((effective & kLineStyleStubs) ? 2 : 0);
     };
-    int32_t nKept = 0;
-    int64_t styledCount = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        double d = 0.0;
-        const int32_t effective = effectiveStyle(group->lines.items[i], d);
-        if (effective == 0)
-            ++nKept;
-        else
-            styledCount += pieceCount(effective);
+    // The lines are counted and then written in chunks side by side: each
+    // chunk's kept lines and restyled pieces go where the chunks before it
+    // leave off, as one pass in order puts them.
+    struct Counts {
+        int64_t kept = 0, styled = 0;
+    };
+    const LineRecord* const lines = group->lines.items;
+    std::vector<Counts> counts(size_t((n + kStyledChunk - 1) / kStyledChunk));
+    const auto eachChunk = [&](int64_t begin, int64_t end, const auto& f) {
+        for (int64_t c = begin; c < end; c += kStyledChunk) f(size_t(c / kStyledChunk), c, std::min(end, c + kStyledChunk));
+    };
+    ForChunks(n, kStyledChunk, kStyledChunk, [&](int64_t begin, int64_t end) {
+        eachChunk(begin, end, [&](size_t chunk, int64_t from, int64_t to) {
+            Counts& counted = counts[chunk];
+            for (int64_t i = from; i < to; ++i) {
+                double d = 0.0;
+                const int32_t effective = effectiveStyle(lines[i], d);
+                if (effective == 0)
+                    ++counted.kept;
+                else
+                    counted.styled += pieceCount(effective);
+            }
+        });
+    });
+    int64_t keptCount = 0, styledCount = 0;
+    for (const Counts& counted : counts) {
+        keptCount += counted.kept;
+        styledCount += counted.styled;
     }
     if (styledCount == 0) return kDone;
-    if (nKept + styledCount > INT32_MAX) return kFailed;
-    const int32_t nStyled = int32_t(styledCount);
+    if (keptCount + styledCount > INT32_MAX) return kFailed;
+    const auto nKept = int32_t(keptCount);
+    const auto nStyled = int32_t(styledCount);
     // A zeroed block: the records are written member by member, so the
     // bytes between their members stay zero.
     auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
     if (!block) return kFailed;
-    for (int32_t i = 0, k = 0, s = nKept; i < n; ++i) {
-        const LineRecord& line = group->lines.items[i];
-        double d = 0.0;
-        const int32_t effective = effectiveStyle(line, d);
-        if (effective == 0) {
-            block[k++] = line;
-            continue;
-        }
-        if (style & kLineStyleLong || effective == kLineStyleLong)
-            block[s++] = Piece(line, a, d - b, d);
-        if (effective & kLineStyleStubs) {
-            block[s++] = Piece(line, a, a + c, d);
-            block[s++] = Piece(line, d - b - c, d - b, d);
-        }
+    // Each chunk's counts become where its lines begin.
+    for (int64_t k = 0, st = nKept; Counts& counted : counts) {
+        const Counts here = counted;
+        counted = {k, st};
+        k += here.kept;
+        st += here.styled;
     }
+    ForChunks(n, kStyledChunk, kStyledChunk, [&](int64_t begin, int64_t end) {
+        eachChunk(begin, end, [&](size_t chunk, int64_t from, int64_t to) {
+            int64_t k = counts[chunk].kept, st = counts[chunk].styled;
+            for (int64_t i = from; i < to; ++i) {
+                const LineRecord& line = lines[i];
+                double d = 0.0;
+                const int32_t effective = effectiveStyle(line, d);
+                if (effective == 0) {
+                    block[k++] = line;
+                    continue;
+                }
+                if (style & kLineStyleLong || effective == kLineStyleLong) block[st++] = Piece(line, a, d - b, d);
+                if (effective & kLineStyleStubs) {
+                    block[st++] = Piece(line, a, a + c, d);
+                    block[st++] = Piece(line, d - b - c, d - b, d);
+                }
+            }
+        });
+    });
     ReleaseArray(group->lines.items);
     group->lines.items = block;
     group->lines.count = nKept + nStyled;

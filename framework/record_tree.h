@@ -183,15 +183,16 @@ template <class R> int64_t LeafBytes(const R* items, int32_t n) {
 // The least records a range takes (ForRanges) when the n records from
 // `items` (or the records they are made from) are worked side by side:
 // `records` of a long list, or of a short one as many as take `bytes` of
-// the flat records below each; flat records in one run.
+// the flat records below each (and `added` bytes the work will add to them
+// all); flat records in one run.
 template <class R>
 int64_t RecordsPerRange(const R* items, int32_t n, int64_t bytes = kLeafBytesPerThread,
-                        int64_t records = kRecordsPerThread) {
+                        int64_t records = kRecordsPerThread, int64_t added = 0) {
     if constexpr (!OwnsBlocks<R>) {
         return int64_t(INT32_MAX) + 1;
     } else {
         if (n >= 2 && n < 2 * records) {
-            const int64_t threads = std::min<int64_t>(n, LeafBytes(items, n) / bytes);
+            const int64_t threads = std::min<int64_t>(n, (LeafBytes(items, n) + added) / bytes);
             if (threads >= 2) return n / threads;
         }
         return records;

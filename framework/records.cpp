@@ -34,6 +34,11 @@ void* ShrinkArray(void* block, int64_t count, std::size_t size) {
     return smaller ? smaller : block;
 }
 
+void* GrowArray(void* block, int64_t count, std::size_t size) {
+    if (count <= 0 || size == 0 || uint64_t(count) > UINT32_MAX / size) return nullptr;
+    return std::realloc(block, size_t(count) * size);
+}
+
 int64_t ArrayCapacity(const void* block, std::size_t size) {
     if (!block || size == 0) return 0;
     // Every block comes from calloc or malloc, so the C library knows its

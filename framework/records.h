@@ -287,6 +287,11 @@ void ReleaseArray(void* block);
 // block released) when count is not positive.  The block given stays valid
 // and whole when no smaller one can be had.
 void* ShrinkArray(void* block, int64_t count, std::size_t size);
+// The block grown to room for count records of `size` bytes, the bytes it
+// held kept and the room after them unset: in place, or (for a large block)
+// by moving its pages, where the allocator can, else a copy.  Null, and the
+// block given still valid and whole, when no larger one can be had.
+void* GrowArray(void* block, int64_t count, std::size_t size);
 
 // How many records of `size` bytes the block has room for, as the allocator
 // itself measures the block: at least the count it was made with, 0 for

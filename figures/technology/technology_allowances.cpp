@@ -72,8 +72,12 @@ bool RangeInside(const VertexList& edge, int64_t first, int64_t count) {
     return !edge.Empty() && first >= 0 && count > 0 && first + count <= edge.count;
 }
 
+// Lines per range of the bend values measured side by side.
+constexpr int64_t kBendValuesPerThread = 4096;
+
 // Bend values of the group's lines from the figure's 3D outlines: line i lies
 // on generator i + 1.
+
 void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
@@ -95,9 +99,11 @@ void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* gr
             int64_t left = int64_t(lines) + 2;
             const int64_t known = p.v.callbackLeft.At(p.m, p.m2);
             if (known > 0) left = std::min(left, known);
-            for (int32_t i = 0; i < lines; ++i)
-                group->lines.items[i].value =
-                    fw::BendValueAtGenerator(first, second, int32_t(left), i + 1);
+            // Each line's value is measured on its own, ranges of them side by side.
+            fw::ForRanges(lines, kBendValuesPerThread, [&](int64_t begin, int64_t end) {
+                for (auto i = int32_t(begin); i < int32_t(end); ++i)
+                    group->lines.items[i].value = fw::BendValueAtGenerator(first, second, int32_t(left), i + 1);
+            });
         }
         fw::ReleaseArray(first);
         fw::ReleaseArray(second);
@@ -181,6 +187,16 @@ void AddEdgeAllowances(const Pass& p, SheetLists& w) {
     if (edges == 0) w.outerB.Release();
     if (edges == 1) w.outerA.Release();
     if (edges == 0 || edges == 1) w.boxBlank = false;
+}
+
+int64_t BendLineBytes(const Pass& p) {
+    if (!BendStepsRun(p, false)) return 0;
+    int64_t lines = 0;
+    for (int f = 0; f < std::min(p.v.fanCount, kMaxFans); ++f) {
+        const BendLineFan& fan = p.v.fans[f];
+        lines += fan.sideLine ? 1 : std::max<int64_t>(fan.lines.At(p.m, p.m2), 0) + 2;
+    }
+    return lines * int64_t(sizeof(fw::LineRecord));
 }
 
 void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, SheetLists& w) {

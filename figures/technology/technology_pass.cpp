@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -137,6 +138,27 @@ struct TurnRange {
     TurnRange& operator=(TurnRange&&) = delete;
     ~TurnRange() { fw::FreeTechResult(&result); }
 };
+
+// At most this many sheets that are each worth threads of their own are
+// worked on beside each other, each free to run its own work side by side
+// (the starts of its orderings): sheets in ranges of one each would run it
+// one thing after another.
+constexpr int32_t kSheetsBeside = 4;
+
+// Calls work(s) for sheets [begin, end), each touching only its own sheet:
+// in ranges of at least `least` sheets side by side, or, for a few sheets
+// that ranges would give a thread each, beside each other.
+void EachSheet(int32_t begin, int32_t end, int64_t least, const std::function<void(int32_t)>& work) {
+    const int32_t n = end - begin;
+    if (n >= 2 && n <= kSheetsBeside && least < n) {
+        const int32_t mid = begin + n / 2;
+        fw::RunBeside([&] { EachSheet(begin, mid, least, work); }, [&] { EachSheet(mid, end, least, work); });
+        return;
+    }
+    fw::ForRanges(n, least, [&](int64_t from, int64_t to) {
+        for (auto s = begin + int32_t(from); s < begin + int32_t(to); ++s) work(s);
+    });
+}
 
 // Steps 3 to 15 on every sheet, turn by turn: a divided sheet's pieces go to
 // the end of the result, in the order of the sheets, and the divided sheets
@@ -276,19 +298,20 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         // Undivided sheets stay where they are and each step touches only
         // its own sheet: many of them (the gores of a head), or a few long
         // ones, are worked on in parallel.
-        const int64_t least = fw::RecordsPerRange(tech->sheets.items, sheets, kSheetBytesPerThread, kSheetsPerThread);
-        fw::ForRanges(sheets, least, [&](int64_t begin, int64_t end) {
-            for (auto s = int32_t(begin); s < int32_t(end); ++s) {
-                RunSheetSteps(p, s, s, k);
-                ConvertDashedContours(p, &tech->sheets.items[s]);  // step 16
-            }
+        // What a sheet will hold is weighed by its bend lines too, which
+        // the plane sheets do not show yet.
+        const int64_t least = fw::RecordsPerRange(tech->sheets.items, sheets, kSheetBytesPerThread, kSheetsPerThread,
+                                                  BendLineBytes(p) * sheets);
+        EachSheet(0, sheets, least, [&](int32_t s) {
+            RunSheetSteps(p, s, s, k);
+            ConvertDashedContours(p, &tech->sheets.items[s]);  // step 16
         });
     } else {
         RunTurns(p, k);
         // Step 16 touches only its own sheet: the pieces are many.
-        fw::ForRanges(tech->sheets.count, kSheetsPerThread, [&](int64_t begin, int64_t end) {
-            for (auto s = int32_t(begin); s < int32_t(end); ++s) ConvertDashedContours(p, &tech->sheets.items[s]);
-        });
+        const int32_t count = tech->sheets.count;
+        EachSheet(0, count, fw::RecordsPerRange(tech->sheets.items, count, kSheetBytesPerThread, kSheetsPerThread),
+                  [&](int32_t s) { ConvertDashedContours(p, &tech->sheets.items[s]); });
     }
 
     // Step 17.

@@ -137,6 +137,9 @@ void ReplaceEdgesByBlank(const Pass& p, SheetLists& w);
 void AddSeamFlanges(const Pass& p, SheetLists& w);
 void AddEdgeAllowances(const Pass& p, SheetLists& w);
 void AddBendLines(const Pass& p, int32_t sheetPosition, fw::TechSheet* sheet, SheetLists& w);
+// The bytes of the bend lines AddBendLines gives each sheet (0 when it adds
+// none): the steps after it order and cut them several times over.
+int64_t BendLineBytes(const Pass& p);
 void MarkBendPoints(const Pass& p, SheetLists& w);
 
 // ---- contours and division (technology_contours.cpp) ----

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "lists.h"
+#include "parallel.h"
 #include "plane.h"
 #include "results.h"
 #include "tech_test_util.h"
@@ -40,6 +42,17 @@ struct Lines {
         e.push_back(t);
     }
     return SamePoints(a, e, 1e-9);
+}
+
+// Whether two lists of line records hold the same values, field by field.
+bool SameRecords(const std::vector<LineRecord>& a, const std::vector<LineRecord>& b) {
+    const auto same = [](const ContourVertex& u, const ContourVertex& v) {
+        return u.flags == v.flags && u.aux1 == v.aux1 && u.aux2 == v.aux2 && u.aux3 == v.aux3 && u.aux4 == v.aux4 &&
+               u.x == v.x && u.y == v.y;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const LineRecord& l, const LineRecord& r) {
+        return l.value == r.value && l.reserved == r.reserved && same(l.start, r.start) && same(l.end, r.end);
+    });
 }
 
 LineRecord Line(double x1, double y1, double x2, double y2) {
@@ -119,6 +132,35 @@ TEST(FanBendLines, EveryLineIsExtendedToTheReplacementEdges) {
                                 1),
               1);
     EXPECT_TRUE(SameLines(lines.Ends(), {{{0, -3}, {0, 12}}, {{0, 0}, {0, 10}}}));
+}
+
+// Fans of many lines are made and extended in ranges side by side, and a
+// second fan grows the list in place: on any number of threads the list is
+// the one a single thread makes, the first fan's lines in front.
+TEST(FanBendLines, ManyLinesOnThreadsAsOnOne) {
+    Chain edge1{{-50, 10}, {-20, 10.5}, {10, 10}, {50, 11}};
+    Chain edge2{{-50, 0}, {0, -0.5}, {50, 0}};
+    Chain outer1{{-60, 12}, {0, 13}, {60, 12}};
+    Chain outer2{{-60, -3}, {60, -2}};
+    constexpr int32_t kLines = 30000;
+    std::vector<std::vector<LineRecord>> made;
+    for (int threads : {1, 8}) {
+        SetMostThreads(threads);
+        Lines lines;
+        for (int32_t fan : {0, 1}) {
+            ASSERT_EQ(BuildFanBendLines(edge1.items, edge1.count, 0x20, edge2.items, edge2.count, 0x20,
+                                        fan ? outer1.items : nullptr, fan ? outer1.count : 0, outer2.items,
+                                        outer2.count, &lines.items, &lines.count, kLines + fan),
+                      1);
+        }
+        ASSERT_EQ(lines.count, 2 * kLines + 1 + 4);
+        // The first fan's first line, extended by both fans to the outer edges.
+        EXPECT_NEAR(lines.items[0].start.y, -3 + 1.0 / 12, 1e-9);
+        EXPECT_NEAR(lines.items[0].end.y, 12 + 1.0 / 6, 1e-9);
+        made.emplace_back(lines.items, lines.items + lines.count);
+    }
+    SetMostThreads(0);
+    EXPECT_TRUE(SameRecords(made[0], made[1]));
 }
 
 TEST(FanBendLines, Refusals) {
@@ -379,6 +421,44 @@ TEST(LineStyle, StubsAndTheirFallback) {
     Group g{Line(0, 0, 12, 0)};
     EXPECT_EQ(ApplyLineStyle(&g.group, 0, 2, 2, 5), -1);
     EXPECT_EQ(ApplyLineStyle(nullptr, kLineStyleLong, 2, 2, 5), -1);
+}
+
+// Many lines are counted and restyled in chunks side by side: the kept
+// lines still come first and the pieces follow in the lines' order, on any
+// number of threads.
+TEST(LineStyle, ManyLinesOnThreadsKeepTheOrderOfOnePass) {
+    constexpr int32_t kLines = 40000;
+    const double lengths[] = {4, 12, 100};  // kept, shortened, two stubs (a 2, b 3, c 5)
+    const auto lengthOf = [&](int32_t i) { return lengths[(i * 7 + i / 5) % 3]; };
+    std::vector<std::vector<LineRecord>> made;
+    for (int threads : {1, 8}) {
+        SetMostThreads(threads);
+        Group g{};
+        for (int32_t i = 0; i < kLines; ++i) {
+            const LineRecord l = Line(0, i, lengthOf(i), i);
+            AppendLineRecord(&g.group, &l);
+        }
+        ASSERT_EQ(ApplyLineStyle(&g.group, kLineStyleStubs, 2, 3, 5), 1);
+        made.emplace_back(g.group.lines.items, g.group.lines.items + g.group.lines.count);
+    }
+    SetMostThreads(0);
+    EXPECT_TRUE(SameRecords(made[0], made[1]));
+    // The kept lines in order, then each restyled line's pieces in order.
+    std::vector<double> kept, styled;
+    for (int32_t i = 0; i < kLines; ++i) {
+        const double d = lengthOf(i);
+        if (d == 4)
+            kept.push_back(i);
+        else if (d == 12)
+            styled.push_back(i);
+        else
+            styled.insert(styled.end(), {double(i), double(i)});
+    }
+    ASSERT_EQ(made[1].size(), kept.size() + styled.size());
+    for (size_t k = 0; k < made[1].size(); ++k) {
+        const double expected = k < kept.size() ? kept[k] : styled[k - kept.size()];
+        ASSERT_EQ(made[1][k].start.y, expected) << k;
+    }
 }
 
 TEST(LineStyle, RemoveLineRecord) {

@@ -696,6 +696,44 @@ TEST(SheetCallbacks, EverySheetTakesItsBendValuesFromItsOwnPiece) {
     }
 }
 
+// Sheets that will hold many bend lines are worked on side by side: a few
+// beside each other, more in ranges.  Every sheet's lines and bend values
+// are those one thread gives, in the sheets' order.
+TEST(SheetsWithManyBendLines, TheSameOnAnyThreads) {
+    TechnologyVariant v = kRoundPass;
+    v.sheetCallback = &PieceCurves;
+    v.sheetGroup = SheetGroup::kPosition;
+    const auto lines = [&](int sheets, int threads) {
+        fw::SetMostThreads(threads);
+        Options o;
+        o.Choice(kBendLineSwitch, 1).Int(kBendLineCount, 3000);
+        Results res;
+        for (int s = 0; s < sheets; ++s) AddRectangleSheet(res.plane, 5, 10, 100, false, 100 * s);
+        RunPlaneTechnology(v, &o.in, &res.plane, &res.tech);
+        fw::SetMostThreads(0);
+        std::vector<double> out;
+        for (int s = 0; s < res.tech.sheets.count; ++s) {
+            const fw::TechSheet& sheet = res.tech.sheets.items[s];
+            out.push_back(sheet.annotationGroups.count);
+            for (int g = 0; g < sheet.annotationGroups.count; ++g) {
+                const fw::List<fw::LineRecord>& l = sheet.annotationGroups.items[g].lines;
+                out.push_back(l.count);
+                for (int i = 0; i < l.count; ++i)
+                    out.insert(out.end(), {l.items[i].value, l.items[i].start.x, l.items[i].start.y,
+                                           l.items[i].end.x, l.items[i].end.y});
+            }
+        }
+        return std::make_pair(res.tech.sheets.count, out);
+    };
+    for (const int sheets : {3, 9}) {
+        SCOPED_TRACE(sheets);
+        const auto one = lines(sheets, 1);
+        ASSERT_EQ(one.first, sheets);
+        ASSERT_GT(one.second.size(), size_t(sheets) * 3000 * 5);
+        EXPECT_EQ(lines(sheets, 8), one);
+    }
+}
+
 }  // namespace
 }  // namespace tech::test
 
