@@ -12,12 +12,37 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "parallel.h"
 
 namespace fw::ordering::detail {
+
+// An allocator whose resize leaves trivial elements unset: the tree's
+// tables are resized to be written whole, a part per thread, and zeroing
+// them first would touch every fresh page on one thread.
+template <typename T>
+struct Unset : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = Unset<U>;
+    };
+    Unset() = default;
+    template <typename U>
+    Unset(const Unset<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <typename T>
+using Table = std::vector<T, Unset<T>>;
 
 // The greedy runs of BestOrder without measuring every remaining end at every
 // step: the ends sit in a 2-d tree that counts the ends not yet taken below
@@ -41,7 +66,9 @@ public:
         const int ends = 2 * m_;
         {  // whole lists ask the tree only for their least distances
             points_.resize(size_t(ends));
-            for (int q = 0; q < ends; ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
+            ForRanges(ends, kParallelEnds / 4, [&](int64_t begin, int64_t end) {
+                for (auto q = int(begin); q < int(end); ++q) points_[size_t(q)] = {At(q).x, At(q).y, q};
+            });
             leafOf_.resize(size_t(ends));
             BuildTree(ends);
             lowestNumber_.resize(nodes_.size());
@@ -244,9 +271,9 @@ private:
 
     // Nodes of the tree or of a part of it: a node's children follow it.
     struct Parts {
-        std::vector<Node> nodes;
-        std::vector<Cell> cells;
-        std::vector<int> parent;
+        Table<Node> nodes;
+        Table<Cell> cells;
+        Table<int> parent;
     };
     // A subtree left to be built on its own (from `parent`, whose child it is).
     struct Task {
@@ -815,23 +842,23 @@ private:
 
     // The ends in the tree and the nodes: made once, then only read.
     struct Tree {
-        std::vector<Point> points;
-        std::vector<Node> nodes;
-        std::vector<Cell> cells;           // per node
-        std::vector<int> parent;           // per node, -1 for the root
-        std::vector<int> leafOf;           // per end, the leaf holding it
-        std::vector<int> lowestNumber;     // per node, the lowest element number below it
+        Table<Point> points;
+        Table<Node> nodes;
+        Table<Cell> cells;           // per node
+        Table<int> parent;           // per node, -1 for the root
+        Table<int> leafOf;           // per end, the leaf holding it
+        Table<int> lowestNumber;     // per node, the lowest element number below it
     };
 
     std::span<const Ends<Pt>> e_;
     const int m_;
     std::shared_ptr<Tree> tree_;
-    std::vector<Point>& points_ = tree_->points;
-    std::vector<Node>& nodes_ = tree_->nodes;
-    std::vector<Cell>& cells_ = tree_->cells;
-    std::vector<int>& parent_ = tree_->parent;
-    std::vector<int>& leafOf_ = tree_->leafOf;
-    std::vector<int>& lowestNumber_ = tree_->lowestNumber;
+    Table<Point>& points_ = tree_->points;
+    Table<Node>& nodes_ = tree_->nodes;
+    Table<Cell>& cells_ = tree_->cells;
+    Table<int>& parent_ = tree_->parent;
+    Table<int>& leafOf_ = tree_->leafOf;
+    Table<int>& lowestNumber_ = tree_->lowestNumber;
     // The element at each working position not yet taken (from 0) and at
     // each taken one the order's entry (from 1, negative backwards), and
     // the working position of each element.
@@ -843,8 +870,8 @@ private:
     std::vector<uint64_t> stateTaken_;   // per state, words_ words
     std::vector<int> table_;             // states by key, -1 free
     int maxStates_ = 0;
-    std::vector<int> minSlot_;  // per node, a lower bound of LowestSlot
-    std::vector<char> empty_;   // per node, no end below it left
+    Table<int> minSlot_;  // per node, a lower bound of LowestSlot
+    Table<char> empty_;   // per node, no end below it left
     std::vector<char> taken_;
     // An entry of a near list: the distance to an end, and the end; of
     // equal distances the lower end first.
