@@ -7,7 +7,8 @@
 // counter "ratio" is the time over the time of the count before it: a step
 // that grows linearly shows about 2 per doubling, a quadratic one 4;
 // "peak_MB" is how far the process's resident memory rose above what it held
-// before the run, "<step>_peak_MB" how far it rose within each step (what the
+// before the run, "result_MB" the bytes of the flat records (vertices, lines,
+// points) of the technology result, "<step>_peak_MB" how far it rose within each step (what the
 // steps before it left held included).  Above a figure's own bound of a count (its rows of
 // pieces, middle segments, divisions or gores) the calculation stays at that
 // bound, and the ratio is about 1.  Each run starts from memory fresh from
@@ -35,6 +36,7 @@
 #include "figure_runner.h"
 #include "orient.h"
 #include "plugin_input.h"
+#include "record_tree.h"
 
 namespace {
 
@@ -136,7 +138,8 @@ bool& DxfDigestWanted() {
 // what was resident when the run began.
 using StepPeaks = std::array<long, kStepCount>;
 
-StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb, StepPeaks& peaks) {
+StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb, StepPeaks& peaks,
+               int64_t& resultBytes) {
     StepSeconds s{};
     auto t = std::chrono::steady_clock::now();
     auto lap = [&](int step) {
@@ -153,6 +156,8 @@ StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb,
     fw::TechResult tech{};
     bench::Technology(f, &tech);
     lap(1);
+    resultBytes = fw::LeafBytes(tech.sheets.items, tech.sheets.count);  // outside the steps' times
+    t = std::chrono::steady_clock::now();
     fw::SpaceDrawing drawing{};
     bench::Space(f, &drawing);
     fw::FreeSpaceDrawing(&drawing);
@@ -188,6 +193,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
     uint32_t digest = 0;
     long peakKb = 0;
     StepPeaks peaks{};
+    int64_t resultBytes = 0;
     for (auto _ : state) {
         // Every run takes its memory fresh from the system, as the first
         // calculation after a start does: otherwise a count whose results fit
@@ -199,7 +205,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
         ResetPeakMemory();
         const long residentKb = MemoryKb("VmRSS:");
         state.ResumeTiming();
-        const StepSeconds s = Run(*f, holds, digest, residentKb, peaks);
+        const StepSeconds s = Run(*f, holds, digest, residentKb, peaks, resultBytes);
         state.PauseTiming();
         peakKb = std::max(peakKb, *std::max_element(peaks.begin(), peaks.end()));
         state.ResumeTiming();
@@ -220,6 +226,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
                 state.counters[std::string(kSteps[i]) + "_ratio"] = sum[size_t(i)] / earlier[size_t(i)];
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
+    state.counters["result_MB"] = double(resultBytes) / (1024.0 * 1024.0);
     for (int i = 0; i < kStepCount; ++i)
         state.counters[std::string(kSteps[i]) + "_peak_MB"] = double(peaks[size_t(i)]) / 1024.0;
     state.counters["holds"] = holds;
