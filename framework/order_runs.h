@@ -223,8 +223,7 @@ public:
         return sum;
     }
     const std::vector<int>& Order() const { return position_; }
-    // Whether a step of the runs so far met two free ends at its least gap
-    // (or may have: the tree tells only where it looked).
+    // Whether a step of the runs so far met two free ends at its least gap.
     bool Tied() const { return tied_; }
 
 private:
@@ -262,8 +261,7 @@ private:
         double d;
         int slot;
         int q;
-        // From the tree: another free end (or a node it passed by) lies at
-        // distance d too.
+        // From the tree: another free end lies at distance d too.
         bool tie = false;
     };
 
@@ -773,7 +771,9 @@ private:
             const double gap = std::sqrt(g2);
             if (gap > best.d) return;
             if (gap == best.d && lowestHere > best.slot) {
-                best.tie = true;  // it may hold an end as near
+                // Nothing below it can win, but an end as near makes the
+                // step's choice a tie.
+                if (HoldsFreeAt(index, x, y, g2, best.d)) best.tie = true;
                 return;
             }
         }
@@ -812,6 +812,24 @@ private:
         }
         minSlot_[size_t(index)] = LowestSlot(index);
         empty_[size_t(index)] = empty_[size_t(n.left)] && empty_[size_t(n.right)];
+    }
+
+    // Whether a free end below node i (whose BoxGap squared is g2) lies at
+    // distance d from (x, y), measured as Nearest measures it.
+    bool HoldsFreeAt(int index, double x, double y, double g2, double d) const {
+        if (empty_[size_t(index)] || SurelyLonger(g2, d) || std::sqrt(g2) > d) return false;
+        const Node& n = nodes_[size_t(index)];
+        if (n.left < 0) {
+            for (int j = n.lo; j < n.hi; ++j) {
+                const Point& b = points_[size_t(j)];
+                if (taken_[size_t(b.q >> 1)]) continue;
+                const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+                if (!SurelyLonger(d2, d) && std::sqrt(d2) == d) return true;
+            }
+            return false;
+        }
+        return HoldsFreeAt(n.left, x, y, BoxGap2(nodes_[size_t(n.left)], x, y), d) ||
+               HoldsFreeAt(n.right, x, y, BoxGap2(nodes_[size_t(n.right)], x, y), d);
     }
 
     // Nearest for end q, searched from its own leaf outwards: the leaf,

@@ -212,6 +212,17 @@ std::vector<Case> Cases() {
         cases.push_back({"RimTiedStubs" + std::to_string(seed), p});
     }
     {
+        // Long parallel lines, unevenly apart, all from one x to another:
+        // the boxes of the tree's nodes lie as far as the nearest end, at
+        // the same x, while no two gaps of a step are equal.
+        std::vector<Piece> p;
+        for (int i = 0; i < 1500; ++i) {
+            const double y = 0.37 * i + 0.001 * ((i * i) % 17);
+            p.push_back({{-5, y}, {505, y}});
+        }
+        cases.push_back({"UnevenParallelLines", p});
+    }
+    {
         // A row of upright stubs: the runs from its two ends, forwards and
         // backwards, mirror each other to the same total, and the first run
         // of them must win however the runs are shared out.
