@@ -194,6 +194,7 @@ int BuildFanBendLines(ContourVertex* edge1, int32_t count1, int32_t tag1, Contou
     LineRecord* const block = static_cast<LineRecord*>(held > 0 ? GrowArray(*lines, room, sizeof(LineRecord))
                                                                 : AllocArrayUnset(room, sizeof(LineRecord)));
     if (!block) return kFailed;
+    if (held > 0) *lines = block;  // the lines held now live there
     int32_t n = held;
     {
         tech::ReverseGuard guard1(edge1, count1, tag1);
@@ -424,8 +425,9 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
     const auto nStyled = int32_t(styledCount);
     // A zeroed block: the records are written member by member, so the
     // bytes between their members stay zero.
-    auto* block = static_cast<LineRecord*>(AllocArray(nKept + nStyled, sizeof(LineRecord)));
-    if (!block) return kFailed;
+    tech::WorkArray<LineRecord> restyled(int64_t(nKept) + nStyled);
+    if (!restyled) return kFailed;
+    LineRecord* const block = restyled.get();
     // Each chunk's counts become where its lines begin.
     for (int64_t k = 0, st = nKept; Counts& counted : counts) {
         const Counts here = counted;
@@ -453,7 +455,7 @@ int ApplyLineStyle(AnnotationGroup* group, int32_t style, double a, double b, do
         });
     });
     ReleaseArray(group->lines.items);
-    group->lines.items = block;
+    group->lines.items = restyled.Release();
     group->lines.count = nKept + nStyled;
     return kDone;
 }

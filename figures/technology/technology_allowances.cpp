@@ -77,7 +77,6 @@ constexpr int64_t kBendValuesPerThread = 4096;
 
 // Bend values of the group's lines from the figure's 3D outlines: line i lies
 // on generator i + 1.
-
 void SetBendValues(const Pass& p, int32_t sheetPosition, fw::AnnotationGroup* group) {
     const int32_t lines = group->lines.count;
     if (lines <= 0) return;
