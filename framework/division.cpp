@@ -581,6 +581,53 @@ int ClipPart(const ContourVertex* pieceEdge1, int32_t count1, const ContourVerte
 
 }  // namespace
 
+bool SettleDivisionSource(TechSheet* source, double t, DivisionSource* known) {
+    if (!source || !known || !known->settled.empty()) return false;
+    const size_t n = size_t(std::max(source->parts.count, 0)) + 1;
+    auto outlineOf = [&](size_t i) -> List<ContourVertex>& {
+        return i == 0 ? source->outline : source->parts.items[i - 1].outline;
+    };
+    // Each outline simplified once, on a copy, and then again to see that
+    // it stays.
+    std::vector<List<ContourVertex>> once(n, List<ContourVertex>{0, nullptr});
+    const auto release = [&] {
+        for (List<ContourVertex>& l : once) ReleaseArray(l.items);
+    };
+    const auto copyOf = [](const List<ContourVertex>& l) {
+        List<ContourVertex> c{0, static_cast<ContourVertex*>(AllocArrayUnset(l.count, sizeof(ContourVertex)))};
+        if (c.items) {
+            std::memcpy(static_cast<void*>(c.items), l.items, sizeof(ContourVertex) * size_t(l.count));
+            c.count = l.count;
+        }
+        return c;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const List<ContourVertex>& outline = outlineOf(i);
+        if (outline.count <= 0) continue;
+        once[i] = copyOf(outline);
+        if (!once[i].items || SimplifyContour(&once[i].items, &once[i].count, 0, t / 2) != kDone) {
+            release();
+            return false;
+        }
+        List<ContourVertex> twice = copyOf(once[i]);
+        char settled = 0;
+        if (twice.items) SimplifySourceOutline(twice, t, &settled);
+        ReleaseArray(twice.items);
+        if (!settled) {
+            release();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!once[i].items) continue;
+        ReleaseArray(outlineOf(i).items);
+        outlineOf(i) = once[i];
+    }
+    known->settled.assign(n, 1);
+    known->prepared.assign(n, nullptr);
+    return true;
+}
+
 DivisionSource::~DivisionSource() {
     for (PreparedOutline* p : prepared) delete p;
 }

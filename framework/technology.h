@@ -301,6 +301,13 @@ struct DivisionSource {
 int ClipSheetToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                      const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                      TechSheet* source, TechSheet* piece, double t, DivisionSource* known);
+// Leaves the source's outlines as the first piece's clip would, and known
+// as the second's would, where that clip would find every outline settled
+// (a second simplification with t/2 changing none of them): then any piece
+// may be cut first, and all at once, as one after the other.  False, with
+// the source and known as they were, where some outline would change again
+// or the work cannot be had.
+bool SettleDivisionSource(TechSheet* source, double t, DivisionSource* known);
 int ClipPartToPiece(const ContourVertex* pieceEdge1, int32_t count1, int32_t flags1,
                     const ContourVertex* pieceEdge2, int32_t count2, int32_t flags2,
                     TechPart* source, TechPart* piece, double t);

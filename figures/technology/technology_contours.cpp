@@ -429,10 +429,10 @@ void AddSeamLines(const Pass& p, fw::TechSheet* sheet, const SheetLists& w) {
 
 // Divides sheet `index` into pieces appended at the end of the result and
 // removes it.  False when the division is off (the sheet stays).  Once the
-// first pieces have settled the source (its outlines thinned for good), the
-// rest of a row is cut on several threads into slots made beforehand, each
-// range with its own prepared outlines; the pieces and their layout are the
-// same as one after the other.
+// first pieces have settled the source (its outlines thinned for good), or
+// once a large source is settled beforehand, the rest is cut on several
+// threads into slots made beforehand, each range with its own prepared
+// outlines; the pieces and their layout are the same as one after the other.
 bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     if (!p.opt.On(kDivisionSwitch)) return false;
     const int pieces = std::min(p.opt.Int(kDivisionPieces), fw::kMaxLoopCount);
@@ -462,6 +462,14 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
     std::vector<PieceLayout> layouts(static_cast<size_t>(all));
     std::vector<int32_t> rowEnd(size_t(rows), 0);
     fw::DivisionSource known;
+    // A few pieces of a large source are each worth threads of their own
+    // (each clip goes through all of the source): the source is settled
+    // beforehand where the first piece's clip would leave it settled, so
+    // that every piece may be cut at once.
+    const bool large = fw::LeafBytes(&result->sheets.items[index], 1) >= 2 * kSheetBytesPerThread;
+    const int64_t least = large ? 1 : kPiecesPerThread;
+    if (large && all >= 2 && fw::MostThreads() > 1)
+        fw::SettleDivisionSource(&result->sheets.items[index], p.t, &known);
     // The first pieces one after the other, until they have settled the
     // source and enough are left to share out.
     int64_t made = 0;
@@ -471,7 +479,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         int k = 0;
         for (; k < rowPieces; ++k) {
             fw::TechSheet* source = &result->sheets.items[index];
-            if (all - made >= 2 * kPiecesPerThread && fw::MostThreads() > 1 && SourceSettled(source, known))
+            if (all - made >= 2 * least && fw::MostThreads() > 1 && SourceSettled(source, known))
                 break;
             ++made;
             fw::TechSheet* piece = fw::AppendTechSheet(result);
@@ -493,7 +501,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         fw::TechSheet* source = &result->sheets.items[index];
         const int32_t number = source->number;
         source->number += int32_t(rest);
-        fw::ForRanges(rest, kPiecesPerThread, [&](int64_t begin, int64_t end) {
+        RangesBeside(rest, least, [&](int64_t begin, int64_t end) {
             fw::DivisionSource local;
             local.settled = known.settled;
             local.prepared.assign(known.settled.size(), nullptr);

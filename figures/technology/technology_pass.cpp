@@ -32,6 +32,25 @@
 
 namespace tech {
 
+namespace detail {
+
+// At most this many items, each worth threads of its own, are worked on
+// beside each other: in ranges of one each, each would run its own work
+// one thing after another.
+constexpr int64_t kBeside = 4;
+
+void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work) {
+    if (count >= 2 && count <= kBeside && least < count) {
+        const int64_t mid = count / 2;
+        fw::RunBeside([&] { RangesBeside(mid, least, work); },
+                      [&] { RangesBeside(count - mid, least, [&](int64_t b, int64_t e) { work(mid + b, mid + e); }); });
+        return;
+    }
+    fw::ForRanges(count, least, work);
+}
+
+}  // namespace detail
+
 using namespace detail;
 
 namespace {
@@ -139,24 +158,10 @@ struct TurnRange {
     ~TurnRange() { fw::FreeTechResult(&result); }
 };
 
-// At most this many sheets that are each worth threads of their own are
-// worked on beside each other, each free to run its own work side by side
-// (the starts of its orderings): sheets in ranges of one each would run it
-// one thing after another.
-constexpr int32_t kSheetsBeside = 4;
-
-// Calls work(s) for sheets [begin, end), each touching only its own sheet:
-// in ranges of at least `least` sheets side by side, or, for a few sheets
-// that ranges would give a thread each, beside each other.
-void EachSheet(int32_t begin, int32_t end, int64_t least, const std::function<void(int32_t)>& work) {
-    const int32_t n = end - begin;
-    if (n >= 2 && n <= kSheetsBeside && least < n) {
-        const int32_t mid = begin + n / 2;
-        fw::RunBeside([&] { EachSheet(begin, mid, least, work); }, [&] { EachSheet(mid, end, least, work); });
-        return;
-    }
-    fw::ForRanges(n, least, [&](int64_t from, int64_t to) {
-        for (auto s = begin + int32_t(from); s < begin + int32_t(to); ++s) work(s);
+// Calls work(s) for sheets [0, count), each touching only its own sheet.
+void EachSheet(int32_t count, int64_t least, const std::function<void(int32_t)>& work) {
+    RangesBeside(count, least, [&](int64_t begin, int64_t end) {
+        for (auto s = int32_t(begin); s < int32_t(end); ++s) work(s);
     });
 }
 
@@ -302,7 +307,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         // the plane sheets do not show yet.
         const int64_t least = fw::RecordsPerRange(tech->sheets.items, sheets, kSheetBytesPerThread, kSheetsPerThread,
                                                   BendLineBytes(p) * sheets);
-        EachSheet(0, sheets, least, [&](int32_t s) {
+        EachSheet(sheets, least, [&](int32_t s) {
             RunSheetSteps(p, s, s, k);
             ConvertDashedContours(p, &tech->sheets.items[s]);  // step 16
         });
@@ -310,7 +315,7 @@ int RunPlaneTechnology(const TechnologyVariant& variant, fw::CalcInput* input,
         RunTurns(p, k);
         // Step 16 touches only its own sheet: the pieces are many.
         const int32_t count = tech->sheets.count;
-        EachSheet(0, count, fw::RecordsPerRange(tech->sheets.items, count, kSheetBytesPerThread, kSheetsPerThread),
+        EachSheet(count, fw::RecordsPerRange(tech->sheets.items, count, kSheetBytesPerThread, kSheetsPerThread),
                   [&](int32_t s) { ConvertDashedContours(p, &tech->sheets.items[s]); });
     }
 

@@ -240,30 +240,43 @@ std::vector<double> Contents(const TechSheet& s) {
     return out;
 }
 
-TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
-    // An outline whose bottom side zigzags so that each simplification with
-    // t/2 thins it further (and whose top zigzags too, so that it has edges
-    // enough for slabs), a part with the same outline, and a bend line;
-    // the pieces clipped one after another with what they learn of the
-    // source must come out as those clipped without it.
-    const double t = 0.1;
+// An outline whose bottom side zigzags so that each simplification with
+// t = 0.1 / 2 thins it further (and whose top zigzags too, so that it has
+// edges enough for slabs), a part with the same outline, and a bend line.
+void ZigzagSource(TechSheet& s) {
     const XY zigzag[] = {{0.0019, 0.0095}, {0.1405, 0.0666}, {0.2034, 0.0103}, {0.3229, 0.0474},
                          {0.4108, 0.0424}, {0.5166, 0.0011}, {0.6038, 0.0606}, {0.7415, 0.1094},
                          {10, 0},          {10, 5},          {9, 5.3},         {8, 5},
                          {7, 5.3},         {6, 5},           {5, 5.3},         {4, 5},
                          {3, 5.3},         {2, 5},           {1, 5.3},         {0.0019, 5},
                          {0.0019, 0.0095}};
-    auto source = [&](TechSheet& s) {
-        for (const XY& p : zigzag) AppendVertexXY(s.outline, p.x, p.y);
-        s.kind = kKindCut;
-        TechPart* part = AppendPart(&s);
-        for (const XY& p : zigzag) AppendVertexXY(part->outline, p.x, p.y);
-        part->kind = kKindCut;
-        AnnotationGroup* bends = AppendAnnotationGroup(&s);
-        LineRecord line{};
-        line.start.x = 0.3, line.start.y = 0.5, line.end.x = 9.5, line.end.y = 4;
-        AppendLineRecord(bends, &line);
-    };
+    for (const XY& p : zigzag) AppendVertexXY(s.outline, p.x, p.y);
+    s.kind = kKindCut;
+    TechPart* part = AppendPart(&s);
+    for (const XY& p : zigzag) AppendVertexXY(part->outline, p.x, p.y);
+    part->kind = kKindCut;
+    AnnotationGroup* bends = AppendAnnotationGroup(&s);
+    LineRecord line{};
+    line.start.x = 0.3, line.start.y = 0.5, line.end.x = 9.5, line.end.y = 4;
+    AppendLineRecord(bends, &line);
+}
+
+// Piece k of `columns` in one row of the zigzag source's frame, cut from
+// `source` (with what is known of it, where given).
+void CutZigzagPiece(Piece& p, TechSheet& source, int k, int columns, double t, DivisionSource* known) {
+    Chain edge1{{0.0019, 0}, {5, 0}, {10, 0}};
+    Chain edge2{{10, 5}, {5, 5}, {0.0019, 5}};
+    ASSERT_EQ(BuildBlankPieceEdges(edge1.items, 3, 0, edge2.items, 3, 1, &p.edge1, &p.count1, &p.edge2, &p.count2,
+                                   0, 1, k, columns),
+              1);
+    EXPECT_EQ(ClipSheetToPiece(p.edge1, p.count1, 0, p.edge2, p.count2, 0, &source, &p.sheet, t, known), 1);
+}
+
+TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
+    // The pieces clipped one after another with what they learn of the
+    // source must come out as those clipped without it.
+    const double t = 0.1;
+    auto source = ZigzagSource;
     {
         TechSheet once{};
         source(once);
@@ -278,26 +291,77 @@ TEST(ClipSheetToPiece, WhatThePiecesLearnOfTheSourceLeavesThemAsTheyWere) {
     source(plain);
     source(learnt);
     DivisionSource known;
-    Chain edge1{{0.0019, 0}, {5, 0}, {10, 0}};
-    Chain edge2{{10, 5}, {5, 5}, {0.0019, 5}};
     const int columns = 6;
     for (int k = 0; k < columns; ++k) {
         SCOPED_TRACE(k);
         Piece a, b;
-        ASSERT_EQ(BuildBlankPieceEdges(edge1.items, 3, 0, edge2.items, 3, 1, &a.edge1, &a.count1, &a.edge2,
-                                       &a.count2, 0, 1, k, columns),
-                  1);
-        ASSERT_EQ(BuildBlankPieceEdges(edge1.items, 3, 0, edge2.items, 3, 1, &b.edge1, &b.count1, &b.edge2,
-                                       &b.count2, 0, 1, k, columns),
-                  1);
-        EXPECT_EQ(ClipSheetToPiece(a.edge1, a.count1, 0, a.edge2, a.count2, 0, &plain, &a.sheet, t), 1);
-        EXPECT_EQ(ClipSheetToPiece(b.edge1, b.count1, 0, b.edge2, b.count2, 0, &learnt, &b.sheet, t, &known), 1);
+        CutZigzagPiece(a, plain, k, columns, t, nullptr);
+        CutZigzagPiece(b, learnt, k, columns, t, &known);
         EXPECT_GT(b.sheet.outline.count, 3);
         EXPECT_EQ(Contents(b.sheet), Contents(a.sheet));
         EXPECT_EQ(Contents(learnt), Contents(plain));
     }
     FreeTechSheet(&plain);
     FreeTechSheet(&learnt);
+}
+
+// A source settled beforehand: where one simplification leaves every
+// outline settled, that one is made and every outline marked, and the
+// pieces, cut in any order, are those cut one after another without it;
+// where an outline would still change, the source stays as it was.
+TEST(ClipSheetToPiece, ASourceSettledBeforehandGivesThePiecesOfOneAfterAnother) {
+    const double t = 0.1;
+    {
+        TechSheet s{};
+        ZigzagSource(s);
+        const std::vector<double> before = Contents(s);
+        DivisionSource known;
+        EXPECT_FALSE(SettleDivisionSource(&s, t, &known));
+        EXPECT_EQ(Contents(s), before);
+        EXPECT_TRUE(known.settled.empty());
+        FreeTechSheet(&s);
+    }
+    // The zigzag thinned until one more simplification settles it.
+    const auto nearlySettled = [&](TechSheet& s) {
+        ZigzagSource(s);
+        for (List<ContourVertex>* o : {&s.outline, &s.parts.items[0].outline})
+            for (;;) {
+                TechSheet trial{};
+                for (int32_t i = 0; i < o->count; ++i) AppendVertexXY(trial.outline, o->items[i].x, o->items[i].y);
+                List<ContourVertex>& c = trial.outline;
+                SimplifyContour(&c.items, &c.count, 0, t / 2);
+                const int32_t once = c.count;
+                SimplifyContour(&c.items, &c.count, 0, t / 2);
+                const bool settles = c.count == once;
+                FreeTechSheet(&trial);
+                if (settles) break;
+                SimplifyContour(&o->items, &o->count, 0, t / 2);
+            }
+    };
+    TechSheet plain{}, settled{};
+    nearlySettled(plain);
+    nearlySettled(settled);
+    DivisionSource known;
+    ASSERT_TRUE(SettleDivisionSource(&settled, t, &known));
+    EXPECT_EQ(known.settled, std::vector<char>(2, 1));
+    DivisionSource again;
+    again.settled.push_back(0);
+    EXPECT_FALSE(SettleDivisionSource(&settled, t, &again));  // only a source not yet cut
+    const int columns = 6;
+    std::vector<Piece> inOrder(columns), backwards(columns);
+    for (int j = 0; j < columns; ++j) {
+        const int k = columns - 1 - j;
+        CutZigzagPiece(inOrder[size_t(j)], plain, j, columns, t, nullptr);
+        CutZigzagPiece(backwards[size_t(k)], settled, k, columns, t, &known);
+    }
+    for (int k = 0; k < columns; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(inOrder[size_t(k)].sheet.outline.count, 3);
+        EXPECT_EQ(Contents(backwards[size_t(k)].sheet), Contents(inOrder[size_t(k)].sheet));
+    }
+    EXPECT_EQ(Contents(settled), Contents(plain));
+    FreeTechSheet(&plain);
+    FreeTechSheet(&settled);
 }
 
 // A development whose top edge ends just across the cut at x = 50, in the

@@ -468,13 +468,19 @@ TEST(DivisionRowsCap, RowsAboveTheCapDivideAsTheCap) {
 TEST(DivisionOfManySheets, PiecesInTheOrderOfTheirSheetsOnAnyThreads) {
     struct Case {
         int sheets, rows, pieces;
-        double apart;  // x from one sheet to the next, beyond its pieces' spread
+        double apart;    // x from one sheet to the next, beyond its pieces' spread
+        int edge = 13;   // points along each long edge
     } cases[] = {
         {300, 1, 2, 500},    // several ranges of sheets side by side
         {150, 2, 3, 500},    // rows of 3 and 4 pieces
         {3, 1, 130, 1e5},    // long rows: the sheets one after the other
         {1, 100, 2, 1e5},    // many short rows of one sheet, cut across the rows
         {2, 40, 3, 1e5},     // rows of 3 and 4 pieces, two sheets one after the other
+        // A large source in a few pieces, its long edges 2e-5 off a line
+        // at every other point (left by the chaining, thinned at the first
+        // piece's clip): settled beforehand, its pieces cut beside each other.
+        {1, 1, 2, 1e5, 40000},
+        {1, 2, 2, 1e5, 40000},
     };
     // Every sheet's number, the lowest x of its outline and its vertices.
     auto divide = [](const Case& c, int threads) {
@@ -484,7 +490,12 @@ TEST(DivisionOfManySheets, PiecesInTheOrderOfTheirSheetsOnAnyThreads) {
         o.Choice(kDivisionSwitch, 1).Int(kDivisionRows, c.rows).Int(kDivisionPieces, c.pieces);
         o.Value(kDivisionGap, 10);
         Results res;
-        for (int s = 0; s < c.sheets; ++s) AddRectangleSheet(res.plane, 13, 10, 100, false, c.apart * s);
+        for (int s = 0; s < c.sheets; ++s) {
+            AddRectangleSheet(res.plane, c.edge, 120.0 / (c.edge - 1), 100, false, c.apart * s);
+            fw::List<fw::Point2>& outline = res.plane.sheets.items[s].outline;
+            if (c.edge > 13)
+                for (int i = 1; i + 1 < outline.count; i += 2) outline.items[i].y += 2e-5;
+        }
         RunPlaneTechnology(kRef, &o.in, &res.plane, &res.tech);
         fw::SetMostThreads(0);
         std::vector<double> out, minX;
