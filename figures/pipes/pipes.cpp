@@ -85,6 +85,8 @@ void BuildPipeContours(const PipeFigure& f, const fw::CalcInput* in, int side, f
             OblongRing(e, size.ys / 2, b, [&](double x, double y, double) { first[i++] = {x, y, 0.0}; });
             break;
         }
+        case OutlineForm::kChamfered:  // no pipe section has chamfered corners (FormOf)
+            return;
     }
     const double length = Param(in, f.at.length);
     const double ex = Param(in, f.at.offsetX), ey = Param(in, f.at.offsetY);

@@ -59,8 +59,6 @@ void RingPoints(const EndSizes& s, int n, Put put) {
     put(i, middle[0][0], middle[0][1]);
 }
 
-bool Tilted(const RectRectFigure& f) { return f.placement != Placement::kOffset; }
-
 // Option 7 at 1 reverses the development outlines only.
 template <typename Params>
 bool ReversedOn(const Params& p, int side) {

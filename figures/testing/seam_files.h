@@ -77,7 +77,9 @@ void ExpectTransitionRecords(const fw::CalcInput& input, const Row& f, const Tra
         }
     }
     ExpectSurfaceAndDivisionOptions(input);
-    if (!r.seamAngle) EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    if (!r.seamAngle) {
+        EXPECT_EQ(input.options[19].fieldType, fw::NOFIELD);  // no seam angle on these outlines
+    }
     EXPECT_EQ(UnitSystemOptions(input), 1) << "one unit-system option among positions 0 to 6";
     ExpectOwnIds(input);
 }

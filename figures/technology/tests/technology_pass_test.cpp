@@ -455,7 +455,9 @@ TEST(DivisionRowsCap, RowsAboveTheCapDivideAsTheCap) {
     for (const int rows : {kCap + 1, 50, INT32_MAX}) {
         SCOPED_TRACE(rows);
         EXPECT_EQ(divide(kCapped, rows), atCap);
-        if (rows <= 50) EXPECT_GT(divide(kRef, rows).first, atCap.first);
+        if (rows <= 50) {
+            EXPECT_GT(divide(kRef, rows).first, atCap.first);
+        }
     }
     EXPECT_EQ(divide(kCapped, kCap - 1), divide(kRef, kCap - 1));
     EXPECT_EQ(divide(kCapped, kCap - 1).first, 2 + 3);
