@@ -143,7 +143,7 @@ public:
     double Run(int s, bool reversed, double stop) {
         Reset(s);
         position_[0] = reversed ? -(s + 1) : s + 1;
-        taken_[size_t(s)] = 1;
+        step_ = 0;  // s alone taken
         int current = reversed ? 2 * s : 2 * s + 1;  // the end the run leaves by
         double sum = 0;
         const bool bounded = near_ != nullptr;
@@ -194,7 +194,7 @@ public:
             slot_[size_t(y)] = pc;
             position_[size_t(k + 1)] = byEnd ? -(c + 1) : c + 1;
             slot_[size_t(c)] = k + 1;
-            taken_[size_t(c)] = 1;
+            step_ = k + 1;
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += gap;
             if (!(sum < stop)) return sum;
@@ -469,7 +469,6 @@ private:
     void RunState() {
         empty_.resize(nodes_.size());
         minSlot_.resize(nodes_.size());
-        taken_.assign(size_t(m_), 0);
         position_.resize(size_t(m_));
         slot_.resize(size_t(m_));
     }
@@ -477,7 +476,6 @@ private:
     // The working state of a run starting with element s: no element
     // taken, each at its own position but s and 0 exchanged.
     void Reset(int s) {
-        std::fill(taken_.begin(), taken_.end(), 0);
         for (int i = 0; i < m_; ++i) slot_[size_t(i)] = position_[size_t(i)] = i;
         std::swap(slot_[0], slot_[size_t(s)]);
         position_[0] = s;
@@ -594,7 +592,7 @@ private:
             front = sorted_[p].load(std::memory_order_acquire);
         };
         int i = 0;
-        while (i < width_ && (sortedPast(i), taken_[size_t(list[i].second >> 1)])) ++i;
+        while (i < width_ && (sortedPast(i), Taken(list[i].second >> 1))) ++i;
         if (i == width_) return false;
         const double d = list[i].first;
         const int first = list[i].second >> 1;
@@ -602,7 +600,7 @@ private:
         int nearest = 0;  // ends free at distance d
         for (; i < width_ && (sortedPast(i), list[i].first == d); ++i) {
             const int q = list[i].second;
-            if (taken_[size_t(q >> 1)]) continue;
+            if (Taken(q >> 1)) continue;
             if (++nearest > 1) tied_ = true;
             if ((q >> 1) != first) only = false;
             const int slot = slot_[size_t(q >> 1)];
@@ -736,7 +734,7 @@ private:
         int lowest = INT32_MAX;
         for (int j = n.lo; j < n.hi; ++j) {
             const int e = points_[size_t(j)].q >> 1;
-            if (!taken_[size_t(e)]) lowest = std::min(lowest, slot_[size_t(e)]);
+            if (!Taken(e)) lowest = std::min(lowest, slot_[size_t(e)]);
         }
         return lowest;
     }
@@ -782,7 +780,7 @@ private:
             int lowest = INT32_MAX;
             for (int j = n.lo; j < n.hi; ++j) {
                 const int q = points_[size_t(j)].q;
-                if (taken_[size_t(q >> 1)]) continue;
+                if (Taken(q >> 1)) continue;
                 const int slot = slot_[size_t(q >> 1)];
                 lowest = std::min(lowest, slot);
                 const Point& b = points_[size_t(j)];
@@ -822,7 +820,7 @@ private:
         if (n.left < 0) {
             for (int j = n.lo; j < n.hi; ++j) {
                 const Point& b = points_[size_t(j)];
-                if (taken_[size_t(b.q >> 1)]) continue;
+                if (Taken(b.q >> 1)) continue;
                 const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
                 if (!SurelyLonger(d2, d) && std::sqrt(d2) == d) return true;
             }
@@ -890,7 +888,10 @@ private:
     int maxStates_ = 0;
     Table<int> minSlot_;  // per node, a lower bound of LowestSlot
     Table<char> empty_;   // per node, no end below it left
-    std::vector<char> taken_;
+    // The run's last step: the elements at working positions up to it are
+    // taken, those after it free.
+    int step_ = 0;
+    bool Taken(int e) const { return slot_[size_t(e)] <= step_; }
     // An entry of a near list: the distance to an end, and the end; of
     // equal distances the lower end first.
     struct NearEnd {
