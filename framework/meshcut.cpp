@@ -39,6 +39,10 @@ constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16, kCutTriang
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
 constexpr uint32_t kHeavyLines = 40;
+// The squared lines of a short list's crossed triangles per thread at the
+// least: a triangle crossed by k lines is cut into up to about k * k / 2
+// pieces, some 30 ms of work per thread here.
+constexpr uint64_t kSquaredLinesPerThread = uint64_t(1) << 16;
 
 // The cut of a list on several threads at once.  The threads first take
 // the list in chunks and find the lines of each chunk's triangles; the piece
@@ -60,6 +64,26 @@ public:
         ForRanges(threads, 1, [&](int64_t begin, int64_t end) {
             for (int64_t i = begin; i < end; ++i) Work();
         });
+    }
+
+    // Finds the lines of every chunk on the calling thread, before Run: a
+    // short list whose lines are known can be given the threads its cut
+    // is worth.
+    void FindAll() {
+        for (; nextChunk_ < chunks_.size(); ++nextChunk_) {
+            FindChunk(nextChunk_);
+            Ready(nextChunk_);
+        }
+    }
+
+    // After FindAll: the sum over the crossed triangles of their lines
+    // squared, which bounds about how many pieces the lines of a triangle
+    // crossing each other within it leave.
+    uint64_t SquaredLines() const {
+        uint64_t sum = 0;
+        for (const Chunk& chunk : chunks_)
+            for (const TriangleCut<Tri>& cut : chunk.cuts) sum += uint64_t(cut.Count()) * cut.Count();
+        return sum;
     }
 
     size_t ChunkCount() const { return chunks_.size(); }
@@ -152,18 +176,24 @@ private:
             }
             lock.lock();
             if (!node) {
-                Chunk& chunk = chunks_[c];
-                for (size_t k = 0; k < chunk.cuts.size(); ++k) {
-                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
-                    chunk.roots.push_back(&nodes_.back());
-                    ready_.push_back(&nodes_.back());
-                    std::push_heap(ready_.begin(), ready_.end(), Lighter);
-                }
-                Update();
-                if (!chunk.cuts.empty() && waiting_ > 0) cv_.notify_all();
+                Ready(c);
+                if (!chunks_[c].cuts.empty() && waiting_ > 0) cv_.notify_all();
             }
             if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) cv_.notify_all();
         }
+    }
+
+    // The piece trees of a found chunk's crossed triangles join the ready
+    // ones (under the lock while threads run).
+    void Ready(size_t c) {
+        Chunk& chunk = chunks_[c];
+        for (size_t k = 0; k < chunk.cuts.size(); ++k) {
+            nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+            chunk.roots.push_back(&nodes_.back());
+            ready_.push_back(&nodes_.back());
+            std::push_heap(ready_.begin(), ready_.end(), Lighter);
+        }
+        Update();
     }
 
     void FindChunk(size_t c) {
@@ -409,7 +439,15 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         };
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
-        shared.Run(int(std::min<int64_t>(MostThreads(), n / kCutTrianglesPerThread)));
+        // A list too short to share out by its triangles may still be worth
+        // threads when its triangles are crossed by many lines: those lines
+        // are found first, and its threads are counted by their squares.
+        int64_t threads = std::min<int64_t>(MostThreads(), n / kCutTrianglesPerThread);
+        if (threads < 2) {
+            shared.FindAll();
+            threads = std::min<int64_t>(MostThreads(), int64_t(shared.SquaredLines() / kSquaredLinesPerThread));
+        }
+        shared.Run(int(threads));
         // The pieces of each chunk counted first, then copied once into a
         // block of exactly that many, the chunks side by side.
         const size_t chunks = shared.ChunkCount();
