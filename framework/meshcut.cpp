@@ -4,6 +4,7 @@
 
 #include "meshcut.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -39,6 +40,9 @@ constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16, kCutTriang
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
 constexpr uint32_t kHeavyLines = 40;
+// Pieces per thread at the least when the pieces are copied into the list's
+// block.
+constexpr int64_t kPiecesPerCopy = int64_t(1) << 15;
 // The squared lines of a short list's crossed triangles per thread at the
 // least: a triangle crossed by k lines is cut into up to about k * k / 2
 // pieces, some 30 ms of work per thread here.
@@ -449,7 +453,9 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         }
         shared.Run(int(threads));
         // The pieces of each chunk counted first, then copied once into a
-        // block of exactly that many, the chunks side by side.
+        // block of exactly that many, in ranges of the block side by side:
+        // the pieces of a few heavy triangles, which may fill one chunk,
+        // are written, and their fresh pages touched, by several threads.
         const size_t chunks = shared.ChunkCount();
         std::vector<size_t> start(chunks + 1, 0);
         for (size_t c = 0; c < chunks; ++c) {
@@ -462,11 +468,16 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
-            ForChunks(int64_t(chunks), kTrianglesPerThread / kTrianglesPerChunk, 1, [&](int64_t begin, int64_t end) {
-                for (auto c = size_t(begin); c < size_t(end); ++c) {
-                    Tri* at = block + start[c];
+            ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
+                const auto from = size_t(begin), to = size_t(end);
+                // The chunks that hold pieces [from, to), from the last one
+                // that starts at or before `from`.
+                auto c = size_t(std::upper_bound(start.begin(), start.end(), from) - start.begin()) - 1;
+                for (; c < chunks && start[c] < to; ++c) {
+                    size_t at = start[c];
                     shared.EachRun(c, [&](const Tri* first, size_t count) {
-                        std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
+                        const size_t lo = std::max(at, from), hi = std::min(at + count, to);
+                        if (lo < hi) std::memcpy(static_cast<void*>(block + lo), first + (lo - at), sizeof(Tri) * (hi - lo));
                         at += count;
                     });
                 }
