@@ -45,11 +45,12 @@ constexpr uint32_t kHeavyLines = 40;
 constexpr int64_t kPiecesPerCopy = int64_t(1) << 15;
 // The squared lines of a short list's crossed triangles per thread at the
 // least: a triangle crossed by k lines is cut into up to about k * k / 2
-// pieces, some 30 ms of work per thread here.
+// pieces; this is some 25 ms of cutting per thread.
 constexpr uint64_t kSquaredLinesPerThread = uint64_t(1) << 16;
 
 // The cut of a list on several threads at once.  The threads first take
-// the list in chunks and find the lines of each chunk's triangles; the piece
+// the list in chunks and find the lines of each chunk's triangles (a short
+// list's lines are all found before the threads start); the piece
 // tree of each crossed triangle is then ready, and a thread out of chunks
 // takes the heaviest ready tree (the most lines left), cutting it depth
 // first.  While another thread waits for work, a thread hands it the last
