@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -112,13 +113,22 @@ public:
 
 private:
     using Branch = typename TriangleCut<Tri>::Branch;
+    // Pieces side by side in one of the blocks of kept pieces.
+    struct Span {
+        const Tri* first;
+        size_t count;
+    };
     struct Node {
         const TriangleCut<Tri>* cut;
         Branch branch;
-        // In blocks of growing size, filled in turn: a long tree's pieces
-        // are not moved as they come.
-        std::vector<std::vector<Tri>> leaves;
+        std::vector<Span> leaves;  // kept by its thread, in turn
         std::vector<Node*> handed;
+    };
+    // Where a thread writes the pieces it keeps: the rest of its last block.
+    struct Room {
+        Tri* at = nullptr;
+        size_t left = 0;
+        bool taken = false;  // a block was taken already
     };
     struct Chunk {
         CrossedTriangles crossed;
@@ -131,13 +141,14 @@ private:
 
     template <typename Put>
     static void Each(const Node& node, const Put& put) {
-        for (const std::vector<Tri>& block : node.leaves) put(block.data(), block.size());
+        for (const Span& span : node.leaves) put(span.first, span.count);
         for (size_t i = node.handed.size(); i-- > 0;) Each(*node.handed[i], put);
     }
 
     void Work() {
         std::vector<Branch> stack;
         std::vector<uint32_t> candidates;
+        Room room;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             if (failed_) return;
@@ -168,7 +179,7 @@ private:
             lock.unlock();
             try {
                 if (node)
-                    Cut(*node, stack, candidates);
+                    Cut(*node, stack, candidates, room);
                 else
                     FindChunk(c);
             } catch (...) {
@@ -224,7 +235,7 @@ private:
         if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
     }
 
-    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates) {
+    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates, Room& room) {
         const TriangleCut<Tri>& cut = *node.cut;
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
@@ -236,7 +247,7 @@ private:
             Branch made[3];
             int madeCount = 0;
             if (cut.NextSplit(stack.back(), made, madeCount, candidates) == cut.Count()) {
-                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece);
+                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece, room);
                 stack.pop_back();
                 continue;
             }
@@ -245,13 +256,39 @@ private:
         }
     }
 
-    static void Keep(Node& node, const Tri& piece) {
-        if (node.leaves.empty() || node.leaves.back().size() == node.leaves.back().capacity()) {
-            const size_t size = node.leaves.empty() ? 0 : node.leaves.back().size();
-            node.leaves.emplace_back().reserve(std::clamp<size_t>(2 * size, 16, 4096));
+    // The pieces a thread keeps go into blocks that never move, for every
+    // tree it cuts: a first one of kFirstBlock pieces, then blocks of 80 MiB,
+    // more than a heap of the C library holds, which it maps from the system
+    // and hands back when they are freed.  The pieces of a long cut then
+    // leave no freed memory in the threads' heaps, where the caller's later
+    // blocks (the drawing's copy of the mesh) could not reuse it; a cut of a
+    // few hundred divisions stays within the first blocks, which the heaps
+    // keep for the next calculation.
+    void Keep(Node& node, const Tri& piece, Room& room) {
+        bool fresh = false;
+        if (room.left == 0) {
+            const size_t size = room.taken ? kLaterBlock : kFirstBlock;
+            std::unique_ptr<Tri[]> block = std::make_unique_for_overwrite<Tri[]>(size);
+            Tri* const at = block.get();
+            {
+                const std::lock_guard<std::mutex> lock(mu_);
+                blocks_.push_back(std::move(block));
+            }
+            room = {at, size, true};
+            fresh = true;
         }
-        node.leaves.back().push_back(piece);
+        *room.at = piece;
+        // A node's pieces that follow each other in one block make one span.
+        if (fresh || node.leaves.empty() || node.leaves.back().first + node.leaves.back().count != room.at)
+            node.leaves.push_back({room.at, 1});
+        else
+            ++node.leaves.back().count;
+        ++room.at;
+        --room.left;
     }
+
+    static constexpr size_t kFirstBlock = size_t(1) << 15;
+    static constexpr size_t kLaterBlock = (size_t(80) << 20) / sizeof(Tri);
 
     // Takes one of the wanted threads for a hand: of the threads that see a
     // thread wanted at the same step, only as many as are wanted go for the
@@ -288,6 +325,7 @@ private:
     const FindLines& find_;
     std::vector<Chunk> chunks_;  // each made by one thread
     std::deque<Node> nodes_;     // stays in place as it grows
+    std::vector<std::unique_ptr<Tri[]>> blocks_;  // of the kept pieces
     std::mutex mu_;
     std::condition_variable cv_;
     size_t nextChunk_ = 0;
