@@ -4,12 +4,14 @@
 
 #include "meshcut.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -39,9 +41,17 @@ constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16, kCutTriang
 // The lines left to cut a piece with that make it worth handing to another
 // thread.
 constexpr uint32_t kHeavyLines = 40;
+// Pieces per thread at the least when the pieces are copied into the list's
+// block.
+constexpr int64_t kPiecesPerCopy = int64_t(1) << 15;
+// The squared lines of a short list's crossed triangles per thread at the
+// least: a triangle crossed by k lines is cut into up to about k * k / 2
+// pieces; this is some 25 ms of cutting per thread.
+constexpr uint64_t kSquaredLinesPerThread = uint64_t(1) << 16;
 
 // The cut of a list on several threads at once.  The threads first take
-// the list in chunks and find the lines of each chunk's triangles; the piece
+// the list in chunks and find the lines of each chunk's triangles (a short
+// list's lines are all found before the threads start); the piece
 // tree of each crossed triangle is then ready, and a thread out of chunks
 // takes the heaviest ready tree (the most lines left), cutting it depth
 // first.  While another thread waits for work, a thread hands it the last
@@ -60,6 +70,26 @@ public:
         ForRanges(threads, 1, [&](int64_t begin, int64_t end) {
             for (int64_t i = begin; i < end; ++i) Work();
         });
+    }
+
+    // Finds the lines of every chunk on the calling thread, before Run: a
+    // short list whose lines are known can be given the threads its cut
+    // is worth.
+    void FindAll() {
+        for (; nextChunk_ < chunks_.size(); ++nextChunk_) {
+            FindChunk(nextChunk_);
+            Ready(nextChunk_);
+        }
+    }
+
+    // After FindAll: the sum over the crossed triangles of their lines
+    // squared, which bounds about how many pieces the lines of a triangle
+    // crossing each other within it leave.
+    uint64_t SquaredLines() const {
+        uint64_t sum = 0;
+        for (const Chunk& chunk : chunks_)
+            for (const TriangleCut<Tri>& cut : chunk.cuts) sum += uint64_t(cut.Count()) * cut.Count();
+        return sum;
     }
 
     size_t ChunkCount() const { return chunks_.size(); }
@@ -83,13 +113,22 @@ public:
 
 private:
     using Branch = typename TriangleCut<Tri>::Branch;
+    // Pieces side by side in one of the blocks of kept pieces.
+    struct Span {
+        const Tri* first;
+        size_t count;
+    };
     struct Node {
         const TriangleCut<Tri>* cut;
         Branch branch;
-        // In blocks of growing size, filled in turn: a long tree's pieces
-        // are not moved as they come.
-        std::vector<std::vector<Tri>> leaves;
+        std::vector<Span> leaves;  // kept by its thread, in turn
         std::vector<Node*> handed;
+    };
+    // Where a thread writes the pieces it keeps: the rest of its last block.
+    struct Room {
+        Tri* at = nullptr;
+        size_t left = 0;
+        bool taken = false;  // a block was taken already
     };
     struct Chunk {
         CrossedTriangles crossed;
@@ -102,13 +141,14 @@ private:
 
     template <typename Put>
     static void Each(const Node& node, const Put& put) {
-        for (const std::vector<Tri>& block : node.leaves) put(block.data(), block.size());
+        for (const Span& span : node.leaves) put(span.first, span.count);
         for (size_t i = node.handed.size(); i-- > 0;) Each(*node.handed[i], put);
     }
 
     void Work() {
         std::vector<Branch> stack;
         std::vector<uint32_t> candidates;
+        Room room;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             if (failed_) return;
@@ -139,7 +179,7 @@ private:
             lock.unlock();
             try {
                 if (node)
-                    Cut(*node, stack, candidates);
+                    Cut(*node, stack, candidates, room);
                 else
                     FindChunk(c);
             } catch (...) {
@@ -152,18 +192,24 @@ private:
             }
             lock.lock();
             if (!node) {
-                Chunk& chunk = chunks_[c];
-                for (size_t k = 0; k < chunk.cuts.size(); ++k) {
-                    nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
-                    chunk.roots.push_back(&nodes_.back());
-                    ready_.push_back(&nodes_.back());
-                    std::push_heap(ready_.begin(), ready_.end(), Lighter);
-                }
-                Update();
-                if (!chunk.cuts.empty() && waiting_ > 0) cv_.notify_all();
+                Ready(c);
+                if (!chunks_[c].cuts.empty() && waiting_ > 0) cv_.notify_all();
             }
             if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) cv_.notify_all();
         }
+    }
+
+    // The piece trees of a found chunk's crossed triangles join the ready
+    // ones (under the lock while threads run).
+    void Ready(size_t c) {
+        Chunk& chunk = chunks_[c];
+        for (size_t k = 0; k < chunk.cuts.size(); ++k) {
+            nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+            chunk.roots.push_back(&nodes_.back());
+            ready_.push_back(&nodes_.back());
+            std::push_heap(ready_.begin(), ready_.end(), Lighter);
+        }
+        Update();
     }
 
     void FindChunk(size_t c) {
@@ -189,7 +235,7 @@ private:
         if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
     }
 
-    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates) {
+    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates, Room& room) {
         const TriangleCut<Tri>& cut = *node.cut;
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
@@ -201,7 +247,7 @@ private:
             Branch made[3];
             int madeCount = 0;
             if (cut.NextSplit(stack.back(), made, madeCount, candidates) == cut.Count()) {
-                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece);
+                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece, room);
                 stack.pop_back();
                 continue;
             }
@@ -210,13 +256,39 @@ private:
         }
     }
 
-    static void Keep(Node& node, const Tri& piece) {
-        if (node.leaves.empty() || node.leaves.back().size() == node.leaves.back().capacity()) {
-            const size_t size = node.leaves.empty() ? 0 : node.leaves.back().size();
-            node.leaves.emplace_back().reserve(std::clamp<size_t>(2 * size, 16, 4096));
+    // The pieces a thread keeps go into blocks that never move, for every
+    // tree it cuts: a first one of kFirstBlock pieces, then blocks of 80 MiB,
+    // more than a heap of the C library holds, which it maps from the system
+    // and hands back when they are freed.  The pieces of a long cut then
+    // leave no freed memory in the threads' heaps, where the caller's later
+    // blocks (the drawing's copy of the mesh) could not reuse it; a cut of a
+    // few hundred divisions stays within the first blocks, which the heaps
+    // keep for the next calculation.
+    void Keep(Node& node, const Tri& piece, Room& room) {
+        bool fresh = false;
+        if (room.left == 0) {
+            const size_t size = room.taken ? kLaterBlock : kFirstBlock;
+            std::unique_ptr<Tri[]> block = std::make_unique_for_overwrite<Tri[]>(size);
+            Tri* const at = block.get();
+            {
+                const std::lock_guard<std::mutex> lock(mu_);
+                blocks_.push_back(std::move(block));
+            }
+            room = {at, size, true};
+            fresh = true;
         }
-        node.leaves.back().push_back(piece);
+        *room.at = piece;
+        // A node's pieces that follow each other in one block make one span.
+        if (fresh || node.leaves.empty() || node.leaves.back().first + node.leaves.back().count != room.at)
+            node.leaves.push_back({room.at, 1});
+        else
+            ++node.leaves.back().count;
+        ++room.at;
+        --room.left;
     }
+
+    static constexpr size_t kFirstBlock = size_t(1) << 15;
+    static constexpr size_t kLaterBlock = (size_t(80) << 20) / sizeof(Tri);
 
     // Takes one of the wanted threads for a hand: of the threads that see a
     // thread wanted at the same step, only as many as are wanted go for the
@@ -253,6 +325,7 @@ private:
     const FindLines& find_;
     std::vector<Chunk> chunks_;  // each made by one thread
     std::deque<Node> nodes_;     // stays in place as it grows
+    std::vector<std::unique_ptr<Tri[]>> blocks_;  // of the kept pieces
     std::mutex mu_;
     std::condition_variable cv_;
     size_t nextChunk_ = 0;
@@ -409,9 +482,19 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         };
         // Long lists are cut side by side, joined in the list's order.
         SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
-        shared.Run(int(std::min<int64_t>(MostThreads(), n / kCutTrianglesPerThread)));
+        // A list too short to share out by its triangles may still be worth
+        // threads when its triangles are crossed by many lines: those lines
+        // are found first, and its threads are counted by their squares.
+        int64_t threads = std::min<int64_t>(MostThreads(), n / kCutTrianglesPerThread);
+        if (threads < 2) {
+            shared.FindAll();
+            threads = std::min<int64_t>(MostThreads(), int64_t(shared.SquaredLines() / kSquaredLinesPerThread));
+        }
+        shared.Run(int(threads));
         // The pieces of each chunk counted first, then copied once into a
-        // block of exactly that many, the chunks side by side.
+        // block of exactly that many, in ranges of the block side by side:
+        // the pieces of a few heavy triangles, which may fill one chunk,
+        // are written, and their fresh pages touched, by several threads.
         const size_t chunks = shared.ChunkCount();
         std::vector<size_t> start(chunks + 1, 0);
         for (size_t c = 0; c < chunks; ++c) {
@@ -424,11 +507,16 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
-            ForChunks(int64_t(chunks), kTrianglesPerThread / kTrianglesPerChunk, 1, [&](int64_t begin, int64_t end) {
-                for (auto c = size_t(begin); c < size_t(end); ++c) {
-                    Tri* at = block + start[c];
+            ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
+                const auto from = size_t(begin), to = size_t(end);
+                // The chunks that hold pieces [from, to), from the last one
+                // that starts at or before `from`.
+                auto c = size_t(std::upper_bound(start.begin(), start.end(), from) - start.begin()) - 1;
+                for (; c < chunks && start[c] < to; ++c) {
+                    size_t at = start[c];
                     shared.EachRun(c, [&](const Tri* first, size_t count) {
-                        std::memcpy(static_cast<void*>(at), first, sizeof(Tri) * count);
+                        const size_t lo = std::max(at, from), hi = std::min(at + count, to);
+                        if (lo < hi) std::memcpy(static_cast<void*>(block + lo), first + (lo - at), sizeof(Tri) * (hi - lo));
                         at += count;
                     });
                 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -473,6 +474,33 @@ INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
                          testing::Values(Tee{100, 50, 16, 16}, Tee{100, 50, 64, 48},
                                          Tee{100, 80, 90, 130}, Tee{100, 60, 720, 720},
                                          Tee{100, 60, 24, 200}));
+
+// A body of few long triangles under a fine branch: each crossed triangle
+// is cut by hundreds of lines into tens of thousands of pieces, and there
+// are too few triangles to share out by their number, so their piece trees
+// are shared out once their lines are found.  The pieces are those of one
+// run, in its order, on any number of threads.
+TEST(CutMeshByMesh, FewHeavyTrianglesGiveThePiecesOfOneRunOnAnyThreads) {
+    const Mesh branch(BranchRings(60, kBranchZ, 250, 720));
+    Mesh one(BodyRings(100, -300, 300, 16));
+    SetMostThreads(1);
+    const int cutOne = CutMeshByMesh(&one.surface, &branch.surface);
+    SetMostThreads(0);
+    ASSERT_EQ(cutOne, 1);
+    ASSERT_GT(one.surface.triangles.count, 100000);
+    for (int threads : {2, 8}) {
+        Mesh many(BodyRings(100, -300, 300, 16));
+        SetMostThreads(threads);
+        const int cut = CutMeshByMesh(&many.surface, &branch.surface);
+        SetMostThreads(0);
+        ASSERT_EQ(cut, 1);
+        ASSERT_EQ(many.surface.triangles.count, one.surface.triangles.count) << threads << " threads";
+        EXPECT_EQ(std::memcmp(many.surface.triangles.items, one.surface.triangles.items,
+                              sizeof(Triangle) * size_t(one.surface.triangles.count)),
+                  0)
+            << threads << " threads";
+    }
+}
 
 // A square tube about the x axis (|y|, |z| <= 1, 0 <= x <= 5), normals out.
 void BuildSquareTube(Mesh& tube) {

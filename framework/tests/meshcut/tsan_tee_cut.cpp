@@ -38,10 +38,13 @@ TEST(TeeCutUnderThreadSanitizer, RangesShareOnlyTheCutter) {
     SetMostThreads(0);
 }
 
+// Too few body triangles to share out by their number, each cut into tens
+// of thousands of pieces: their trees are shared out once their lines are
+// found.
 TEST(TeeCutUnderThreadSanitizer, ThreadsShareTheHeavyTrianglesPieces) {
-    const teefixture::Mesh branch(teefixture::BranchRings(60, 20, 250, 200));
-    teefixture::Mesh one(teefixture::BodyRings(100, -300, 300, 24));
-    teefixture::Mesh many(teefixture::BodyRings(100, -300, 300, 24));
+    const teefixture::Mesh branch(teefixture::BranchRings(60, 20, 250, 720));
+    teefixture::Mesh one(teefixture::BodyRings(100, -300, 300, 16));
+    teefixture::Mesh many(teefixture::BodyRings(100, -300, 300, 16));
     SetMostThreads(1);
     ASSERT_EQ(CutMeshByMesh(&one.surface, &branch.surface), 1);
     SetMostThreads(8);
