@@ -27,6 +27,9 @@ constexpr bool kBuiltWhole = std::same_as<T, Point2> || std::same_as<T, Segment>
                              std::same_as<T, Triangle> || std::same_as<T, DrawingTriangle> ||
                              std::same_as<T, ContourVertex>;
 
+// Flat records a thread builds at the least when a long list is converted.
+constexpr int64_t kFlatPerThread = int64_t(1) << 15;
+
 // Calls each(i) for every record index of a list of n, in parallel ranges
 // for a long list of records that own blocks, or for a short one over long
 // blocks (`below`: the list's records, or those it is made from, whose
@@ -196,9 +199,12 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
         if (!block) return false;
         dest = {source.count, block};
         if constexpr (!OwnsBlocks<D>) {
-            // A flat record is built in place and cannot fail: one plain
-            // loop (the long triangle lists of a drawing).
-            for (int32_t i = 0; i < source.count; ++i) Build(block[i], source.items[i]);
+            // A flat record is built in place and cannot fail: plain loops,
+            // ranges of a long list side by side (the triangle lists of a
+            // drawing, whose fresh pages are faulted in as they are written).
+            ForRanges(source.count, kFlatPerThread, [&](int64_t begin, int64_t end) {
+                for (int64_t i = begin; i < end; ++i) Build(block[i], source.items[i]);
+            });
             return true;
         }
         std::atomic<bool> failed{false};

@@ -272,6 +272,24 @@ TEST(ResultsLongLists, FewRecordsOverLongBlocksOnSeveralThreadsMatchOneRun) {
     FreeSpaceResult(&space);
 }
 
+// One body whose surfaces hold 70000 triangles each and one sheet of an
+// outline of 70000 points: the flat records of each list are built in
+// ranges side by side.
+TEST(ResultsLongLists, OneLongFlatListOnSeveralThreadsMatchesOneRun) {
+    TechResult tech{};
+    testing::BuildHeavyTech(tech, 1, 70000);
+    PlaneResult plane{};
+    testing::BuildLongPlane(plane, 1);
+    testing::AddPoints(plane.sheets.items[0].outline, 70000, 0);
+    SpaceResult space{};
+    testing::BuildHeavySpace(space, 1, 70000);
+    ASSERT_EQ(space.bodies.items[0].surfaces.items[0].triangles.count, 70000);
+    ExpectSeveralThreadsAsOne(tech, plane, space);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+    FreeSpaceResult(&space);
+}
+
 TEST(ResultsCopy, CopiedNamesAreIndependent) {
     TechResult tech{};
     testing::BuildSampleTech(tech);
