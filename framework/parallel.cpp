@@ -226,6 +226,17 @@ void ForChunks(int64_t count, int64_t least, int64_t chunk,
               [&](int64_t r) { return std::pair{r * chunk, std::min(count, (r + 1) * chunk)}; }, work);
 }
 
+void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work) {
+    constexpr int64_t kBeside = 4;
+    if (count >= 2 && count <= kBeside && least < count && ThreadsFor(count, least) > 1) {
+        const int64_t mid = count / 2;
+        RunBeside([&] { RangesBeside(mid, least, work); },
+                  [&] { RangesBeside(count - mid, least, [&](int64_t b, int64_t e) { work(mid + b, mid + e); }); });
+        return;
+    }
+    ForRanges(count, least, work);
+}
+
 void RunBeside(const std::function<void()>& first, const std::function<void()>& second) {
     if (MostThreads() < 2 || inRange) {
         first();

@@ -64,6 +64,12 @@ auto PartsInOrder(int64_t count, int64_t least, int64_t chunk, Make make) {
 // can be started.
 void RunBeside(const std::function<void()>& first, const std::function<void()>& second);
 
+// ForRanges, but where ranges would give a few records (up to four) a
+// thread each, each record is worked on beside the others (RunBeside), free
+// to run ranges of its own: a record worth threads of its own would, in a
+// range, run its own ranges one after another.
+void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work);
+
 // The threads ForRanges uses at most: the hardware's count (0, the default)
 // or the number given; 1 runs everything on the calling thread.
 void SetMostThreads(int threads);

@@ -501,7 +501,7 @@ bool DivideIntoPieces(const Pass& p, int32_t index, const SheetLists& w) {
         fw::TechSheet* source = &result->sheets.items[index];
         const int32_t number = source->number;
         source->number += int32_t(rest);
-        RangesBeside(rest, least, [&](int64_t begin, int64_t end) {
+        fw::RangesBeside(rest, least, [&](int64_t begin, int64_t end) {
             fw::DivisionSource local;
             local.settled = known.settled;
             local.prepared.assign(known.settled.size(), nullptr);

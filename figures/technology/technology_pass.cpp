@@ -32,25 +32,6 @@
 
 namespace tech {
 
-namespace detail {
-
-// At most this many items, each worth threads of its own, are worked on
-// beside each other: in ranges of one each, each would run its own work
-// one thing after another.
-constexpr int64_t kBeside = 4;
-
-void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work) {
-    if (count >= 2 && count <= kBeside && least < count) {
-        const int64_t mid = count / 2;
-        fw::RunBeside([&] { RangesBeside(mid, least, work); },
-                      [&] { RangesBeside(count - mid, least, [&](int64_t b, int64_t e) { work(mid + b, mid + e); }); });
-        return;
-    }
-    fw::ForRanges(count, least, work);
-}
-
-}  // namespace detail
-
 using namespace detail;
 
 namespace {
@@ -160,7 +141,7 @@ struct TurnRange {
 
 // Calls work(s) for sheets [0, count), each touching only its own sheet.
 void EachSheet(int32_t count, int64_t least, const std::function<void(int32_t)>& work) {
-    RangesBeside(count, least, [&](int64_t begin, int64_t end) {
+    fw::RangesBeside(count, least, [&](int64_t begin, int64_t end) {
         for (auto s = int32_t(begin); s < int32_t(end); ++s) work(s);
     });
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,12 +33,6 @@ inline constexpr int64_t kSheetsPerThread = 64;
 inline constexpr int64_t kSheetBytesPerThread = int64_t(128) << 10;
 
 using fw::ContourVertex;
-
-// Calls work(begin, end) on ranges covering [0, count): in ranges of at
-// least `least` side by side, or, where ranges would give a few items a
-// thread each, each item beside the others, free to run work of its own
-// side by side (ranges nested in ranges run on their thread alone).
-void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work);
 
 // ---- options -----------------------------------------------------------------
 

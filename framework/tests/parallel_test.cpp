@@ -260,4 +260,35 @@ TEST(RunBeside, RunsInOrderOnTheCallerWithOneThreadOrInARange) {
     EXPECT_EQ(inOrder, 4);
 }
 
+// A few records worth threads of their own are worked on beside each other,
+// each free to split ranges of its own; more records, or one thread, are
+// ranges as ForRanges makes them.  Every record once, in any case.
+TEST(RangesBeside, AFewRecordsEachSplitTheirOwnRanges) {
+    struct Case {
+        int threads;
+        int64_t count, least;
+        int splits;  // the nested ranges each record's work makes
+    } const cases[] = {
+        {4, 2, 1, 4}, {4, 3, 1, 4}, {4, 4, 1, 4},  // beside each other
+        {4, 8, 1, 1},                              // ranges: nested work on its thread alone
+        {1, 3, 1, 1},                              // one thread
+        {4, 3, 3, 4},                              // one range of all: on the caller, free to split
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.count << " records of least " << c.least);
+        const ThreadLimit limit(c.threads);
+        std::mutex m;
+        std::vector<int> seen(size_t(c.count), 0);
+        std::vector<int> splits;
+        fw::RangesBeside(c.count, c.least, [&](int64_t begin, int64_t end) {
+            const int nested = int(RangesOf(400, 100).size());
+            const std::lock_guard<std::mutex> lock(m);
+            for (int64_t i = begin; i < end; ++i) ++seen[size_t(i)];
+            splits.push_back(nested);
+        });
+        EXPECT_EQ(seen, std::vector<int>(size_t(c.count), 1));
+        for (int n : splits) EXPECT_EQ(n, c.splits);
+    }
+}
+
 }  // namespace
