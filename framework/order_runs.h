@@ -348,10 +348,6 @@ private:
         });
     }
 
-    // Splits points_[lo, hi) at the median of its longer side, into `out`
-    // (the leaves of the ends numbered as there).  With `tasks`, the
-    // subtrees `levels` below are left to the tasks instead (their node
-    // numbers -1 until they are built).
     // The box of points_[lo, hi).
     // The bounds are kept in locals of their own, which stay in registers
     // (the fields of a Cell went through memory at every point).
@@ -367,7 +363,11 @@ private:
         return {x0, x1, y0, y1};
     }
 
-    // `box` is that of points_[lo, hi), measured by the parent's split.
+    // Splits points_[lo, hi) at the median of its longer side, into `out`
+    // (the leaves of the ends numbered as there).  With `tasks`, the
+    // subtrees `levels` below are left to the tasks instead (their node
+    // numbers -1 until they are built).  `box` is that of points_[lo, hi),
+    // measured by the parent's split.
     int Build(Parts& out, int lo, int hi, int parent, Cell cell, Cell box, std::vector<Task>* tasks, int levels) {
         if (tasks && levels < 0) {
             tasks->push_back({lo, hi, parent, cell, box});

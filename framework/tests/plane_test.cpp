@@ -479,6 +479,18 @@ TEST(PlaneClip, ChainsAreCutEdgeByEdge) {
 // edges), a zigzag across it through some of its vertices, along one of its
 // edges and within the tolerances of another, and a point-chain copy for
 // the 2D clips.
+// Two lists of clipped lines with the same ends, to the bit, in the same
+// order.
+void ExpectSameLines(const LineRecord* a, int na, const LineRecord* b, int nb) {
+    ASSERT_EQ(na, nb);
+    for (int k = 0; k < na; ++k) {
+        EXPECT_EQ(a[k].start.x, b[k].start.x) << k;
+        EXPECT_EQ(a[k].start.y, b[k].start.y) << k;
+        EXPECT_EQ(a[k].end.x, b[k].end.x) << k;
+        EXPECT_EQ(a[k].end.y, b[k].end.y) << k;
+    }
+}
+
 TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
     std::vector<ContourVertex> band;
     constexpr int kArc = 150;
@@ -540,13 +552,8 @@ TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
         }
         EXPECT_GT(wholeCount, 100);
         ASSERT_EQ(wholeCount, singleCount);
-        for (int k = 0; k < wholeCount; ++k) {
-            EXPECT_EQ(whole[k].start.x, single[k].start.x) << k;
-            EXPECT_EQ(whole[k].start.y, single[k].start.y) << k;
-            EXPECT_EQ(whole[k].end.x, single[k].end.x) << k;
-            EXPECT_EQ(whole[k].end.y, single[k].end.y) << k;
-            EXPECT_EQ(whole[k].end.flags, single[k].end.flags) << k;
-        }
+        ExpectSameLines(whole, wholeCount, single, singleCount);
+        for (int k = 0; k < wholeCount; ++k) EXPECT_EQ(whole[k].end.flags, single[k].end.flags) << k;
         ASSERT_EQ(whole2Count, single2Count);
         for (int k = 0; k < whole2Count; ++k) {
             EXPECT_EQ(whole2[k].x1, single2[k].x1) << k;
@@ -558,18 +565,6 @@ TEST(PlaneClip, AChainAtAManyEdgedPolygonIsCutAsItsEdgesAreOneByOne) {
         ReleaseArray(single);
         ReleaseArray(whole2);
         ReleaseArray(single2);
-    }
-}
-
-// Two lists of clipped lines with the same ends, to the bit, in the same
-// order.
-void ExpectSameLines(const LineRecord* a, int na, const LineRecord* b, int nb) {
-    ASSERT_EQ(na, nb);
-    for (int k = 0; k < na; ++k) {
-        EXPECT_EQ(a[k].start.x, b[k].start.x) << k;
-        EXPECT_EQ(a[k].start.y, b[k].start.y) << k;
-        EXPECT_EQ(a[k].end.x, b[k].end.x) << k;
-        EXPECT_EQ(a[k].end.y, b[k].end.y) << k;
     }
 }
 
@@ -710,11 +705,8 @@ TEST(PlaneClip, LongLinesAcrossAManyEdgedPolygonAreCutAsLineByLine) {
         ASSERT_EQ(ClipLineRecordInsidePolygon(comb.data(), pc, 0, &line, &single, &singleCount), 1);
     EXPECT_GT(allCount, 400);
     ASSERT_EQ(allCount, singleCount);
+    ExpectSameLines(all, allCount, single, singleCount);
     for (int k = 0; k < allCount; ++k) {
-        EXPECT_EQ(all[k].start.x, single[k].start.x) << k;
-        EXPECT_EQ(all[k].start.y, single[k].start.y) << k;
-        EXPECT_EQ(all[k].end.x, single[k].end.x) << k;
-        EXPECT_EQ(all[k].end.y, single[k].end.y) << k;
         EXPECT_EQ(all[k].start.flags, single[k].start.flags) << k;
         EXPECT_EQ(all[k].end.flags, single[k].end.flags) << k;
     }
