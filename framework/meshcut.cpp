@@ -149,17 +149,24 @@ private:
         std::vector<Branch> stack;
         std::vector<uint32_t> candidates;
         Room room;
-        std::unique_lock<std::mutex> lock(mu_);
+        std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+        LockSoon(lock);
         for (;;) {
             if (failed_) return;
             const bool finding = nextChunk_ < chunks_.size();
             if (!finding && ready_.empty()) {
                 if (busy_ == 0) {
-                    if (waiting_ > 0) cv_.notify_all();
+                    if (waiting_ > 0) Signal(true);
                     return;
                 }
                 ++waiting_;
                 Update();
+                // Work is handed on within microseconds as a rule: watched
+                // for a while before the thread sleeps.
+                const uint64_t seen = changes_.load(std::memory_order_relaxed);
+                lock.unlock();
+                WatchAWhile([&] { return changes_.load(std::memory_order_acquire) != seen; });
+                LockSoon(lock);
                 cv_.wait(lock, [&] { return !ready_.empty() || busy_ == 0 || failed_; });
                 --waiting_;
                 Update();
@@ -184,19 +191,30 @@ private:
                     FindChunk(c);
             } catch (...) {
                 // Out of memory: the others stop too, and the caller is told.
-                lock.lock();
+                LockSoon(lock);
                 failed_ = true;
                 --busy_;
-                cv_.notify_all();
+                Signal(true);
                 throw;
             }
-            lock.lock();
+            LockSoon(lock);
             if (!node) {
                 Ready(c);
-                if (!chunks_[c].cuts.empty() && waiting_ > 0) cv_.notify_all();
+                if (!chunks_[c].cuts.empty() && waiting_ > 0) Signal(true);
             }
-            if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) cv_.notify_all();
+            if (--busy_ == 0 && ready_.empty() && nextChunk_ >= chunks_.size() && waiting_ > 0) Signal(true);
         }
+    }
+
+    // Tells the waiting threads that the state under the lock changed: the
+    // watching ones by the count of changes, the sleeping ones by the
+    // condition (under the lock).
+    void Signal(bool all) {
+        changes_.fetch_add(1, std::memory_order_release);
+        if (all)
+            cv_.notify_all();
+        else
+            cv_.notify_one();
     }
 
     // The piece trees of a found chunk's crossed triangles join the ready
@@ -271,7 +289,8 @@ private:
             std::unique_ptr<Tri[]> block = std::make_unique_for_overwrite<Tri[]>(size);
             Tri* const at = block.get();
             {
-                const std::lock_guard<std::mutex> lock(mu_);
+                std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+                LockSoon(lock);
                 blocks_.push_back(std::move(block));
             }
             room = {at, size, true};
@@ -303,7 +322,8 @@ private:
     // After a claim: the want is set right again under the lock whatever
     // the hand comes to.
     bool Hand(Node& node, const Branch& branch) {
-        const std::lock_guard<std::mutex> lock(mu_);
+        std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+        LockSoon(lock);
         if (waiting_ <= int(ready_.size())) {
             Update();
             return false;
@@ -315,7 +335,7 @@ private:
         ready_.push_back(&nodes_.back());
         std::push_heap(ready_.begin(), ready_.end(), Lighter);
         Update();
-        cv_.notify_one();
+        Signal(false);
         return true;
     }
 
@@ -335,6 +355,8 @@ private:
     bool failed_ = false;
     // On a cache line of its own, away from the state the lock guards.
     alignas(64) std::atomic<int> wanted_{0};
+    // Changes a waiting thread watches for (see Signal).
+    alignas(64) std::atomic<uint64_t> changes_{0};
 };
 
 // The boxes that enclose the reach of a triangle (TriangleReach): one box

@@ -35,6 +35,12 @@ int64_t ThreadsFor(int64_t count, int64_t least) {
 // for starting and ending threads.  Calls made at the same time (from
 // threads of their own) each get threads for their work; a thread left idle
 // for a while ends, so that idle threads do not pile up.
+//
+// A thread that finishes its work watches for the next call a little while
+// before it sleeps, and a caller that finishes its own share watches for the
+// others' end before it sleeps: the short passes of a calculation follow
+// each other closely, and waking a sleeping thread costs the caller a call
+// into the system and the thread far longer than such a pass.
 class Helpers {
 public:
     // The pool, or null once it is gone (at unloading or exit).
@@ -47,6 +53,7 @@ public:
         std::unique_lock<std::mutex> lock(mu_);
         gone = true;
         stop_ = true;
+        stopping_ = true;
         wake_.notify_all();
         lock.unlock();
         for (Worker& w : workers_) w.thread.join();
@@ -57,7 +64,8 @@ public:
     // once the pool is stopping.  A thread that cannot be started leaves its
     // share to the others.
     bool Run(int64_t count, const std::function<void()>& run) {
-        std::unique_lock<std::mutex> lock(mu_);
+        std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+        LockSoon(lock);
         if (stop_) return false;
         Reap();
         // Enough threads free for this call beside those other calls still
@@ -84,25 +92,32 @@ public:
         } catch (const std::bad_alloc&) {
             return false;
         }
-        claims_ += count;
+        Claim(count);
+        // The watching threads take their claims up themselves; one sleeping
+        // thread is woken for each claim beyond them (waking them all would
+        // only have the rest queue on the lock and sleep again).
+        const int64_t wake = std::clamp<int64_t>(count - watching_, 0, sleeping_);
         lock.unlock();
-        // One idle thread woken per thread claimed: waking them all would
-        // only have the rest queue on the lock and sleep again.
-        for (int64_t i = 0; i < count; ++i) wake_.notify_one();
+        for (int64_t i = 0; i < wake; ++i) wake_.notify_one();
         run();
-        lock.lock();
+        LockSoon(lock);
         // No thread takes it up any more.
         jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
-        claims_ -= job.open;
-        done_.wait(lock, [&] { return job.active == 0; });
+        Claim(-job.open);
+        if (job.active > 0) {
+            lock.unlock();
+            WatchAWhile([&] { return job.active.load(std::memory_order_acquire) == 0; });
+            LockSoon(lock);
+            done_.wait(lock, [&] { return job.active.load(std::memory_order_relaxed) == 0; });
+        }
         return true;
     }
 
 private:
     struct Job {
         const std::function<void()>* run;
-        int64_t open;    // threads it still takes
-        int64_t active;  // threads running it
+        int64_t open;                 // threads it still takes
+        std::atomic<int64_t> active;  // threads running it (changed under the lock)
     };
     struct Worker {
         std::thread thread;
@@ -110,26 +125,47 @@ private:
     };
 
     static constexpr auto kIdle = std::chrono::milliseconds(200);
+    // Adds to the claims (under the lock), which the watching threads read
+    // without it.
+    void Claim(int64_t change) {
+        claims_ += change;
+        posted_.store(claims_, std::memory_order_release);
+    }
 
     void Serve(Worker* self) {
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
-            const bool woken = wake_.wait_for(lock, kIdle, [&] { return stop_ || claims_ > 0; });
             if (stop_) break;
-            if (!woken) {
-                --free_;
-                break;
+            if (claims_ == 0) {
+                ++watching_;
+                lock.unlock();
+                const bool seen = WatchAWhile([&] {
+                    return posted_.load(std::memory_order_acquire) > 0 || stopping_.load(std::memory_order_relaxed);
+                });
+                LockSoon(lock);
+                --watching_;
+                // Work seen but taken by the others: watch on.
+                if (!seen && claims_ == 0 && !stop_) {
+                    ++sleeping_;
+                    const bool woken = wake_.wait_for(lock, kIdle, [&] { return stop_ || claims_ > 0; });
+                    --sleeping_;
+                    if (!woken) {
+                        --free_;
+                        break;
+                    }
+                }
+                continue;
             }
             Job& job = **std::find_if(jobs_.begin(), jobs_.end(), [](const Job* j) { return j->open > 0; });
             --job.open;
-            --claims_;
+            Claim(-1);
             --free_;
-            ++job.active;
+            job.active.fetch_add(1, std::memory_order_relaxed);
             lock.unlock();
             (*job.run)();
-            lock.lock();
+            LockSoon(lock);
             ++free_;
-            if (--job.active == 0) done_.notify_all();
+            if (job.active.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
         }
         self->ended = true;
     }
@@ -153,9 +189,14 @@ private:
     std::list<Worker> workers_;
     // The calls waiting for threads, in the order they came.
     std::vector<Job*> jobs_;
-    int64_t free_ = 0;    // kept threads not running a call's work
-    int64_t claims_ = 0;  // threads the waiting calls still take (their open, summed)
+    int64_t free_ = 0;      // kept threads not running a call's work
+    int64_t claims_ = 0;    // threads the waiting calls still take (their open, summed)
+    int64_t watching_ = 0;  // kept threads watching for work
+    int64_t sleeping_ = 0;  // kept threads asleep until woken
     bool stop_ = false;
+    // claims_ and stop_ for the watching threads.
+    std::atomic<int64_t> posted_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 // Runs ranges 0 .. ranges-1, whose bounds `bounds` gives, on `threads`
@@ -197,6 +238,17 @@ void RunRanges(int64_t threads, int64_t ranges,
 }
 
 }  // namespace
+
+void LockSoon(std::unique_lock<std::mutex>& lock) {
+    constexpr int kTries = 256;
+    for (int i = 0; i < kTries; ++i) {
+        if (lock.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock.lock();
+}
 
 void SetMostThreads(int threads) { mostThreads = std::max(threads, 0); }
 

@@ -7,10 +7,12 @@
 // result is the same to the bit as one made in a single run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,27 @@ void RunBeside(const std::function<void()>& first, const std::function<void()>& 
 // to run ranges of its own: a record worth threads of its own would, in a
 // range, run its own ranges one after another.
 void RangesBeside(int64_t count, int64_t least, const std::function<void(int64_t, int64_t)>& work);
+
+// Waiting among the threads of one piece of work, whose hand-overs follow
+// each other within microseconds: a thread put to sleep and woken again
+// costs far longer than that.
+//
+// Takes a lock held only for a few steps at a time, trying it a while
+// before it waits.
+void LockSoon(std::unique_lock<std::mutex>& lock);
+
+// Looks until done() holds, for at most about a tenth of a millisecond,
+// yielding the processor at each look so that a thread with work runs
+// first; whether it held.  The caller sleeps after a false.
+template <typename Done>
+bool WatchAWhile(const Done& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
+}
 
 // The threads ForRanges uses at most: the hardware's count (0, the default)
 // or the number given; 1 runs everything on the calling thread.
