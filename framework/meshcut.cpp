@@ -43,7 +43,7 @@ constexpr int64_t kTrianglesPerThread = 256, kTrianglesPerChunk = 16, kCutTriang
 constexpr uint32_t kHeavyLines = 40;
 // Pieces per thread at the least when the pieces are copied into the list's
 // block.
-constexpr int64_t kPiecesPerCopy = int64_t(1) << 15;
+constexpr int64_t kPiecesPerCopy = int64_t(1) << 12;
 // The squared lines of a short list's crossed triangles per thread at the
 // least: a triangle crossed by k lines is cut into up to about k * k / 2
 // pieces; this is some 25 ms of cutting per thread.

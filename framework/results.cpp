@@ -28,7 +28,9 @@ constexpr bool kBuiltWhole = std::same_as<T, Point2> || std::same_as<T, Segment>
                              std::same_as<T, ContourVertex>;
 
 // Flat records a thread builds at the least when a long list is converted.
-constexpr int64_t kFlatPerThread = int64_t(1) << 15;
+constexpr int64_t kFlatPerThread = int64_t(1) << 12;
+// Bytes a thread clears at the least when a block of flat records is freed.
+constexpr int64_t kClearedPerThread = int64_t(1) << 20;
 
 // Calls each(i) for every record index of a list of n, in parallel ranges
 // for a long list of records that own blocks, or for a short one over long
@@ -55,7 +57,12 @@ template <class T> void FreeList(List<T>& list) {
                 return true;
             });
         } else if (list.count > 0) {
-            std::memset(static_cast<void*>(list.items), 0, sizeof(T) * size_t(list.count));
+            // A long block is cleared in ranges side by side.
+            const auto bytes = int64_t(sizeof(T)) * list.count;
+            char* const at = reinterpret_cast<char*>(list.items);
+            ForRanges(bytes, kClearedPerThread, [&](int64_t begin, int64_t end) {
+                std::memset(at + begin, 0, size_t(end - begin));
+            });
         }
         ReleaseArray(list.items);
     }
