@@ -1,9 +1,11 @@
 #include "results.h"
 
+#include <algorithm>
 #include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "parallel.h"
 #include "record_tree.h"
@@ -29,18 +31,40 @@ constexpr bool kBuiltWhole = std::same_as<T, Point2> || std::same_as<T, Segment>
 
 // Flat records a thread builds at the least when a long list is converted.
 constexpr int64_t kFlatPerThread = int64_t(1) << 12;
+// Records of a list few enough that those over long lists are worked on
+// one after the other (EachRecord).
+constexpr int32_t kFewRecords = 8;
 // Bytes a thread clears at the least when a block of flat records is freed.
 constexpr int64_t kClearedPerThread = int64_t(1) << 20;
 
 // Calls each(i) for every record index of a list of n, in parallel ranges
 // for a long list of records that own blocks, or for a short one over long
 // blocks (`below`: the list's records, or those it is made from, whose
-// flat records weigh it).  False when a call failed.
+// flat records weigh it).  Of a few records, those over long lists (the
+// walls of a drawing's body) are worked on one after the other on the
+// calling thread, each free to split its own lists, which in a range would
+// be worked in one run; the others in ranges.  False when a call failed.
 template <class Below, class Each> bool EachRecord(int32_t n, const Below* below, Each each) {
     std::atomic<bool> ok{true};
-    ForRanges(n, RecordsPerRange(below, n), [&](int64_t begin, int64_t end) {
+    // heavy[i]: record i is worked on by itself; the bytes below the others.
+    std::vector<char> heavy;
+    int64_t lightBytes = 0;
+    if constexpr (OwnsBlocks<Below>) {
+        if (n >= 2 && n <= kFewRecords && below) {
+            for (int32_t i = 0; i < n; ++i) {
+                const int64_t bytes = LeafBytes(below + i, 1);
+                heavy.push_back(bytes >= kLeafBytesPerThread);
+                lightBytes += heavy.back() ? 0 : bytes;
+            }
+            if (std::find(heavy.begin(), heavy.end(), 1) == heavy.end()) heavy.clear();
+        }
+    }
+    for (int32_t i = 0; i < int32_t(heavy.size()); ++i)
+        if (heavy[size_t(i)] && !each(i)) ok = false;
+    const int64_t least = heavy.empty() ? RecordsPerRange(below, n) : (lightBytes >= 2 * kLeafBytesPerThread ? 1 : n);
+    ForRanges(n, least, [&](int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; ++i)
-            if (!each(int32_t(i))) ok = false;
+            if ((heavy.empty() || !heavy[size_t(i)]) && !each(int32_t(i))) ok = false;
     });
     return ok;
 }

@@ -272,6 +272,29 @@ TEST(ResultsLongLists, FewRecordsOverLongBlocksOnSeveralThreadsMatchOneRun) {
     FreeSpaceResult(&space);
 }
 
+// Few records, some over long lists and some light: the heavy ones are
+// worked one after the other, each splitting its own lists, the light ones in
+// ranges, and every record is made once, as in one run.
+TEST(ResultsLongLists, FewHeavyAndLightRecordsOnSeveralThreadsMatchOneRun) {
+    TechResult tech{};
+    testing::BuildLongTech(tech, 4);
+    for (int i : {0, 2}) testing::AddVertices(tech.sheets.items[i].outline, 30000, 1000.0 * i);
+    PlaneResult plane{};
+    testing::BuildLongPlane(plane, 3);
+    testing::AddPoints(plane.sheets.items[1].outline, 70000, 0);
+    SpaceResult space{};
+    testing::BuildHeavySpace(space, 2, 15000);
+    const Triangle small{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    detail::AppendOne(AppendSpaceSurface(&space.bodies.items[0])->triangles, &small);
+    detail::AppendOne(AppendSpaceSurface(AppendSpaceBody(&space))->triangles, &small);
+    ASSERT_EQ(space.bodies.count, 3);
+    ASSERT_EQ(space.bodies.items[0].surfaces.count, 3);
+    ExpectSeveralThreadsAsOne(tech, plane, space);
+    FreeTechResult(&tech);
+    FreePlaneResult(&plane);
+    FreeSpaceResult(&space);
+}
+
 // One body whose surfaces hold 70000 triangles each and one sheet of an
 // outline of 70000 points: the flat records of each list are built in
 // ranges side by side.
