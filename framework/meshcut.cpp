@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "mesh.h"
@@ -454,7 +455,7 @@ private:
 };
 
 template <typename Tri>
-int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
+int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const HoleTest* hole) {
     if (!list || !cutter) return kBadArgument;
     const int32_t n = Readable(*list);
     const int32_t m = Readable(*cutter);
@@ -519,14 +520,51 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
         // are written, and their fresh pages touched, by several threads.
         const size_t chunks = shared.ChunkCount();
         std::vector<size_t> start(chunks + 1, 0);
-        for (size_t c = 0; c < chunks; ++c) {
-            start[c + 1] = start[c];
-            shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
+        // With a hole test: which pieces of each chunk go, found chunk by
+        // chunk side by side, and the count of those that stay.
+        std::vector<std::vector<char>> goes;
+        if constexpr (std::is_same_v<Tri, Triangle>) {
+            if (hole) {
+                goes.resize(chunks);
+                ForChunks(int64_t(chunks), 1, 1, [&](int64_t begin, int64_t end) {
+                    std::vector<Point3> centroids;
+                    for (auto c = size_t(begin); c < size_t(end); ++c) {
+                        centroids.clear();
+                        shared.EachRun(c, [&](const Tri* first, size_t count) {
+                            for (size_t i = 0; i < count; ++i) centroids.push_back(HoleTest::Centroid(first[i]));
+                        });
+                        const auto size = int64_t(centroids.size());
+                        goes[c].assign(centroids.size(), 0);
+                        hole->Mark(centroids.data(), nullptr, size, false, 0, (size + HoleTest::kRun - 1) / HoleTest::kRun,
+                                   goes[c].data());
+                        start[c + 1] = size_t(std::count(goes[c].begin(), goes[c].end(), 0));
+                    }
+                });
+            }
         }
+        if (goes.empty()) {
+            for (size_t c = 0; c < chunks; ++c)
+                shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
+        }
+        for (size_t c = 0; c < chunks; ++c) start[c + 1] += start[c];
         const size_t kept = start[chunks];
         if (kept > size_t(INT32_MAX)) return kFailed;
         Tri* block = nullptr;
-        if (kept > 0) {
+        if (kept > 0 && !goes.empty()) {
+            block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
+            if (!block) return kFailed;
+            // Each chunk's staying pieces to their place, chunk by chunk.
+            ForChunks(int64_t(chunks), 1, 1, [&](int64_t begin, int64_t end) {
+                for (auto c = size_t(begin); c < size_t(end); ++c) {
+                    Tri* at = block + start[c];
+                    size_t i = 0;
+                    shared.EachRun(c, [&](const Tri* first, size_t count) {
+                        for (size_t k = 0; k < count; ++k, ++i)
+                            if (!goes[c][i]) *at++ = first[k];
+                    });
+                }
+            });
+        } else if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
             ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
@@ -555,22 +593,35 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece) {
 
 }  // namespace
 
-int CutTriangleList(List<Triangle>* list, const List<Triangle>* cutter, double emptyPiece) {
-    return CutList(list, cutter, emptyPiece);
+int CutTriangleList(List<Triangle>* list, const List<Triangle>* cutter, double emptyPiece, const HoleTest* hole) {
+    return CutList(list, cutter, emptyPiece, hole);
 }
 int CutTriangleList(List<DrawingTriangle>* list, const List<DrawingTriangle>* cutter,
                     double emptyPiece) {
-    return CutList(list, cutter, emptyPiece);
+    return CutList(list, cutter, emptyPiece, nullptr);
 }
 
 }  // namespace detail
 
+// Only pieces of rounding size count as empty: the thin pieces that lines
+// near a corner leave are part of the surface, and dropping them would open
+// gaps in the body.
+constexpr double kEmptyPiece = 1e-12;
+
 int CutMeshByMesh(SpaceSurface* bodyMesh, const SpaceSurface* branchMesh) {
     if (!bodyMesh || !branchMesh) return kBadArgument;
-    // Only pieces of rounding size count as empty: the thin pieces that lines
-    // near a corner leave are part of the surface, and dropping them would
-    // open gaps in the body.
-    return detail::CutTriangleList(&bodyMesh->triangles, &branchMesh->triangles, 1e-12);
+    return detail::CutTriangleList(&bodyMesh->triangles, &branchMesh->triangles, kEmptyPiece);
+}
+
+int CutHoleInMesh(const CalcInput* input, SpaceSurface* bodyMesh, const SpaceSurface* branchMesh,
+                  BranchSideTest isOnBranchSide) {
+    if (!bodyMesh || !branchMesh || !isOnBranchSide) return kBadArgument;
+    try {
+        const detail::HoleTest hole(input, *branchMesh, isOnBranchSide);
+        return detail::CutTriangleList(&bodyMesh->triangles, &branchMesh->triangles, kEmptyPiece, &hole);
+    } catch (const std::bad_alloc&) {
+        return kFailed;
+    }
 }
 
 int InsertTriangleAtFront(const Point3* p1, const Point3* p2, const Point3* p3,

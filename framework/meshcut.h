@@ -58,6 +58,13 @@ using BranchSideTest = int (*)(const CalcInput* input, const Point3* point);
 int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* mesh,
                               const SpaceSurface* otherMesh, BranchSideTest isOnBranchSide);
 
+// CutMeshByMesh of the body by the branch, then RemoveTrianglesInsideMesh
+// of the cut body with the branch and the side test, in one pass: the same
+// triangles in the same order.  1, or -1 with the body unchanged for a null
+// argument or when memory runs out.
+int CutHoleInMesh(const CalcInput* input, SpaceSurface* bodyMesh, const SpaceSurface* branchMesh,
+                  BranchSideTest isOnBranchSide);
+
 // Moves triangles[0 .. count-1] to triangles[1 .. count] and writes the
 // triangle (p1, p2, p3) into element 0.  The array has room for count + 1.
 // 1, or -1 for a null argument or a negative count.

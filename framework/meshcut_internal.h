@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "meshcut.h"
 #include "records.h"
 
 namespace fw::detail {
@@ -122,11 +124,43 @@ private:
     std::vector<Node> nodes_;
 };
 
+// The hole test of RemoveTrianglesInsideMesh: whether a triangle goes, by its
+// centroid (Centroid) on the branch side and behind every plane of the
+// branch, each answer that of its own test whatever run of centroids it is
+// taken in.  Mark may be called on several threads at once.
+class HoleTest {
+public:
+    // May throw std::bad_alloc.
+    HoleTest(const CalcInput* input, const SpaceSurface& branch, BranchSideTest isOnBranchSide);
+    ~HoleTest();
+
+    static Point3 Centroid(const Triangle& t);
+
+    // Centroids tested together.
+    static constexpr int32_t kRun = 32;
+
+    // For the runs [begin, end) of kRun of the `size` centroids
+    // centroids[order[i]] (centroids[i] for a null order), near ones
+    // together: sets goes[order[i]] to 1 for each that goes (goes is
+    // cleared beforehand).  `whole`: each run is bounded whole, not in parts.
+    void Mark(const Point3* centroids, const int32_t* order, int64_t size, bool whole, int64_t begin, int64_t end,
+              char* goes) const;
+
+private:
+    struct Planes;
+    const CalcInput* input_;
+    BranchSideTest isOnBranchSide_;
+    std::unique_ptr<Planes> planes_;
+};
+
 // Re-triangulates every triangle of the list along the lines of its crossing
 // segments with the cutter's triangles and replaces the list by the pieces
 // whose area exceeds emptyPiece times their triangle's.  1 once the list
 // holds the pieces; -1 when memory runs out, the list then unchanged.
-int CutTriangleList(List<Triangle>* list, const List<Triangle>* cutter, double emptyPiece);
+// With a hole test, the pieces that go by it are left out too, as
+// RemoveTrianglesInsideMesh of the cut list would leave them out.
+int CutTriangleList(List<Triangle>* list, const List<Triangle>* cutter, double emptyPiece,
+                    const HoleTest* hole = nullptr);
 int CutTriangleList(List<DrawingTriangle>* list, const List<DrawingTriangle>* cutter,
                     double emptyPiece);
 

@@ -448,26 +448,91 @@ std::vector<int32_t> SpaceOrder(const Point3* points, const std::vector<int32_t>
 
 }  // namespace
 
+namespace detail {
+
+// Parts of a run of centroids (where the branch has many planes) whose
+// boxes narrow the plane groups looked at.
+constexpr int32_t kPart = 8;
+
+struct HoleTest::Planes {
+    explicit Planes(const SpaceSurface& surface) : branch(surface) {}
+    ConvexTest branch;
+};
+
+HoleTest::HoleTest(const CalcInput* input, const SpaceSurface& branch, BranchSideTest isOnBranchSide)
+    : input_(input), isOnBranchSide_(isOnBranchSide), planes_(std::make_unique<Planes>(branch)) {}
+
+HoleTest::~HoleTest() = default;
+
+Point3 HoleTest::Centroid(const Triangle& t) {
+    return {(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3, (t.a.z + t.b.z + t.c.z) / 3};
+}
+
+// A run whose box lies clearly in front of a plane of the branch is passed
+// without the test of each centroid, and the centroids of the others are
+// tested against the groups of planes the box of their part of the run may
+// reach.  Each centroid's answer is that of its own test, whatever run it is
+// in: a run with a centroid off the finite numbers has no bounded box, and
+// its centroids are tested against every group.
+void HoleTest::Mark(const Point3* centroids, const int32_t* order, int64_t size, bool whole, int64_t begin,
+                    int64_t end, char* goes) const {
+    const ConvexTest& branch = planes_->branch;
+    ConvexTest::Near near(branch);
+    // Parts narrow the groups only where there are many.
+    const int32_t step = whole ? kRun : (branch.Many() ? kPart : kRun);
+    int32_t identity[kRun];
+    for (int64_t first = begin * kRun; first < std::min(size, end * kRun); first += kRun) {
+        const auto count = int32_t(std::min<int64_t>(kRun, size - first));
+        const int32_t* run = order ? order + first : identity;
+        if (!order)
+            for (int32_t i = 0; i < count; ++i) identity[i] = int32_t(first + i);
+        // The boxes of the parts, and the run's around them.
+        detail::Box3 parts[kRun / kPart]{};
+        for (int32_t part = 0; part < count; part += step)
+            parts[part / step] = BoxOf(centroids, run + part, std::min(count, part + step) - part);
+        detail::Box3 box = parts[0];
+        for (int32_t part = step; part < count; part += step) {
+            const detail::Box3& b = parts[part / step];
+            box.lo = {std::min(box.lo.x, b.lo.x), std::min(box.lo.y, b.lo.y), std::min(box.lo.z, b.lo.z)};
+            box.hi = {std::max(box.hi.x, b.hi.x), std::max(box.hi.y, b.hi.y), std::max(box.hi.z, b.hi.z)};
+        }
+        const bool bounded = std::isfinite(box.lo.x) && std::isfinite(box.lo.y) && std::isfinite(box.lo.z) &&
+                             std::isfinite(box.hi.x) && std::isfinite(box.hi.y) && std::isfinite(box.hi.z);
+        if (bounded && branch.Outside(box, near)) continue;
+        near.Reset(box);
+        for (int32_t part = 0; part < count; part += step) {
+            const int32_t stop = std::min(count, part + step);
+            const bool all = part == 0 && stop == count;
+            const detail::Box3& partBox = parts[part / step];
+            if (!all && bounded && branch.Outside(partBox, near)) continue;
+            near.Narrow(partBox, all);
+            for (int32_t i = part; i < stop; ++i) {
+                const Point3& c = centroids[size_t(run[i])];
+                // The side test is the cheaper one and goes first.
+                goes[size_t(run[i])] = isOnBranchSide_(input_, &c) == 1 && branch.Inside(c, near, bounded);
+            }
+        }
+    }
+}
+
+}  // namespace detail
+
 int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* mesh,
                               const SpaceSurface* otherMesh, BranchSideTest isOnBranchSide) {
     (void)side;
     if (!mesh || !otherMesh || !isOnBranchSide) return kBadArgument;
     const int32_t n = mesh->triangles.items ? mesh->triangles.count : 0;
     try {
-        const ConvexTest branch(*otherMesh);
+        const detail::HoleTest hole(input, *otherMesh, isOnBranchSide);
         const Triangle* items = mesh->triangles.items;
         // Every centroid is written before it is read.
         const std::unique_ptr<Point3[]> centroids(new Point3[size_t(std::max(n, 0))]);
         // A triangle goes when its centroid lies on the branch side and
         // behind every plane of the branch.  The centroids are taken in runs
-        // of near ones: a run whose box lies clearly in front of a plane of
-        // the branch is passed without the test of each centroid, and the
-        // centroids of the others are tested against the groups of planes
-        // the box of their part of the run may reach.  Each finite centroid's
-        // answer is that of its own test, whatever run it is in; a run of the
-        // list with a centroid off the finite numbers is taken as it stands,
-        // whole, as the single runs of the list were before.
-        constexpr int32_t kRun = 32, kPart = 8;
+        // of near ones (HoleTest); a run of the list with a centroid off the
+        // finite numbers is taken as it stands, whole, as the single runs of
+        // the list were before.
+        constexpr int32_t kRun = detail::HoleTest::kRun;
         std::vector<char> inside(size_t(std::max(n, 0)), 0);
         std::vector<int32_t> finite(size_t(std::max(n, 0))), listed;
         const int64_t runs = (int64_t(n) + kRun - 1) / kRun;
@@ -485,9 +550,7 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
                 // x * 0 is 0 for a finite x and NaN else.
                 double zero = 0;
                 for (int32_t k = first; k < stop; ++k) {
-                    const Triangle& t = items[k];
-                    const Point3 c{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3,
-                                   (t.a.z + t.b.z + t.c.z) / 3};
+                    const Point3 c = detail::HoleTest::Centroid(items[k]);
                     centroids[size_t(k)] = c;
                     zero += c.x * 0 + c.y * 0 + c.z * 0;
                 }
@@ -509,49 +572,12 @@ int RemoveTrianglesInsideMesh(const CalcInput* input, int side, SpaceSurface* me
         // A short list is taken in its own order: sorting would cost more
         // than the closer runs save.
         const std::vector<int32_t> spaced = n >= kSpaceOrderFrom ? SpaceOrder(centroids.get(), finite, box) : finite;
-        // Parts narrow the groups only where there are many.
-        const int32_t parted = branch.Many() ? kPart : kRun;
-        const auto test = [&](const std::vector<int32_t>& order, bool asListed, int64_t begin, int64_t end) {
-            ConvexTest::Near near(branch);
-            const int32_t step = asListed ? kRun : parted;
-            const auto size = int64_t(order.size());
-            for (int64_t first = begin * kRun; first < std::min(size, end * kRun); first += kRun) {
-                const auto count = int32_t(std::min<int64_t>(kRun, size - first));
-                const int32_t* run = order.data() + first;
-                // The boxes of the parts, and the run's around them.
-                detail::Box3 parts[kRun / kPart];
-                for (int32_t part = 0; part < count; part += step)
-                    parts[part / step] = BoxOf(centroids.get(), run + part, std::min(count, part + step) - part);
-                detail::Box3 box = parts[0];
-                for (int32_t part = step; part < count; part += step) {
-                    const detail::Box3& b = parts[part / step];
-                    box.lo = {std::min(box.lo.x, b.lo.x), std::min(box.lo.y, b.lo.y), std::min(box.lo.z, b.lo.z)};
-                    box.hi = {std::max(box.hi.x, b.hi.x), std::max(box.hi.y, b.hi.y), std::max(box.hi.z, b.hi.z)};
-                }
-                const bool bounded = !asListed || (std::isfinite(box.lo.x) && std::isfinite(box.lo.y) &&
-                                                   std::isfinite(box.lo.z) && std::isfinite(box.hi.x) &&
-                                                   std::isfinite(box.hi.y) && std::isfinite(box.hi.z));
-                if (bounded && branch.Outside(box, near)) continue;
-                near.Reset(box);
-                for (int32_t part = 0; part < count; part += step) {
-                    const int32_t stop = std::min(count, part + step);
-                    const bool whole = part == 0 && stop == count;
-                    const detail::Box3& partBox = parts[part / step];
-                    if (!whole && bounded && branch.Outside(partBox, near)) continue;
-                    near.Narrow(partBox, whole);
-                    for (int32_t i = part; i < stop; ++i) {
-                        const Point3& c = centroids[size_t(run[i])];
-                        // The side test is the cheaper one and goes first.
-                        inside[size_t(run[i])] =
-                            isOnBranchSide(input, &c) == 1 && branch.Inside(c, near, bounded);
-                    }
-                }
-            }
-        };
         // Long meshes are taken in chunks of runs side by side.
-        ForChunks((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange, kRunsPerChunk,
-                  [&](int64_t begin, int64_t end) { test(spaced, false, begin, end); });
-        test(listed, true, 0, (int64_t(listed.size()) + kRun - 1) / kRun);
+        ForChunks((int64_t(spaced.size()) + kRun - 1) / kRun, kRunsPerRange, kRunsPerChunk, [&](int64_t begin, int64_t end) {
+            hole.Mark(centroids.get(), spaced.data(), int64_t(spaced.size()), false, begin, end, inside.data());
+        });
+        hole.Mark(centroids.get(), listed.data(), int64_t(listed.size()), true, 0,
+                  (int64_t(listed.size()) + kRun - 1) / kRun, inside.data());
         // The kept triangles counted and copied in ranges of a long list
         // side by side, each range's to its place.
         struct Part {

@@ -134,9 +134,9 @@ private:
 
 // Builds the rings of one wall, finds its curve on the uncut body mesh and
 // cuts the body mesh along the branch's cutting tube, which is left in
-// branchMesh.
+// branchMesh; with `hole`, the triangles in the hole are removed as well.
 void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
-                    Wall& wall, fw::SpaceSurface* bodyMesh, fw::SpaceSurface* branchMesh) {
+                    Wall& wall, fw::SpaceSurface* bodyMesh, fw::SpaceSurface* branchMesh, bool hole) {
     figure.buildBodyRings(input, side, wall.bodyA.data(), wall.bodyB.data(), nB);
     figure.buildBranchRings(input, side, wall.branchA.data(), wall.branchB.data(), nR);
     const int built = fw::BuildStripMesh(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, bodyMesh);
@@ -154,7 +154,10 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
                   wall.curve[i].y + (wall.branchB[i].y - wall.curve[i].y) / 4,
                   wall.curve[i].z + (wall.branchB[i].z - wall.curve[i].z) / 4};
     fw::BuildStripMesh(wall.branchA.data(), nR, 0, end.data(), nR, 0, branchMesh);
-    fw::CutMeshByMesh(bodyMesh, branchMesh);
+    if (hole)
+        fw::CutHoleInMesh(input, bodyMesh, branchMesh, figure.isOnBranchSide);
+    else
+        fw::CutMeshByMesh(bodyMesh, branchMesh);
 }
 
 // Cuts one wall along the branch and removes the hole's triangles, leaving
@@ -162,9 +165,7 @@ void CutAlongBranch(const fw::CalcInput* input, const BranchOnBody& figure, int 
 void CutWall(const fw::CalcInput* input, const BranchOnBody& figure, int side, int nB, int nR,
              Wall& wall, WorkMesh& bodyMesh) {
     WorkMesh branchMesh;
-    CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface);
-    fw::RemoveTrianglesInsideMesh(input, side, &bodyMesh.surface, &branchMesh.surface,
-                                  figure.isOnBranchSide);
+    CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface, true);
 }
 
 }  // namespace
@@ -177,7 +178,7 @@ int CutBodyWall(const fw::CalcInput* input, const BranchOnBody& figure, int side
         const int nR = BranchCountOf(input, figure);
         Wall wall(size_t(std::max(nB, nR)) + 1);
         WorkMesh bodyMesh, branchMesh;
-        CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface);
+        CutAlongBranch(input, figure, side, nB, nR, wall, &bodyMesh.surface, &branchMesh.surface, false);
         fw::FreeSpaceSurface(out);
         *out = bodyMesh.surface;
         bodyMesh.surface = {};

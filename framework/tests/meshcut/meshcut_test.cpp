@@ -468,6 +468,18 @@ TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
         ASSERT_TRUE(Same(body.surface.triangles.items[k], expected[k])) << "triangle " << k;
     const double hole = HoleArea(c.bodyRadius, c.branchRadius);
     EXPECT_NEAR((cut - SurfaceArea(&body.surface)) / hole, 1, 100.0 / (c.nB * c.nR));
+
+    // The cut and the removal in one pass leave the same triangles in the
+    // same order, on one thread or several.
+    for (const int threads : {1, 8}) {
+        Mesh fused(TeeBody(c));
+        SetMostThreads(threads);
+        ASSERT_EQ(CutHoleInMesh(nullptr, &fused.surface, &branch.surface, OnBranchSide), 1);
+        SetMostThreads(0);
+        ASSERT_EQ(fused.surface.triangles.count, body.surface.triangles.count) << threads;
+        for (int32_t k = 0; k < body.surface.triangles.count; ++k)
+            ASSERT_TRUE(Same(fused.surface.triangles.items[k], body.surface.triangles.items[k])) << "triangle " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
@@ -620,6 +632,24 @@ TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
         ASSERT_EQ(body.surface.triangles.count, int32_t(expected.size())) << threads;
         for (size_t k = 0; k < expected.size(); ++k)
             ASSERT_TRUE(Same(body.surface.triangles.items[k], expected[k])) << "triangle " << k;
+    }
+    // Cut by the branch and the hole removed in one pass, the pieces and the
+    // triangles off the numbers among them keep the answers of the two
+    // steps one after the other.
+    Mesh twoSteps;
+    SetTriangles(twoSteps.surface, triangles);
+    ASSERT_EQ(CutMeshByMesh(&twoSteps.surface, &branch.surface), 1);
+    ASSERT_GT(twoSteps.surface.triangles.count, int32_t(triangles.size()));
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &twoSteps.surface, &branch.surface, OnBranchSide), 1);
+    for (const int threads : {1, 8}) {
+        Mesh fused;
+        SetTriangles(fused.surface, triangles);
+        SetMostThreads(threads);
+        ASSERT_EQ(CutHoleInMesh(nullptr, &fused.surface, &branch.surface, OnBranchSide), 1);
+        SetMostThreads(0);
+        ASSERT_EQ(fused.surface.triangles.count, twoSteps.surface.triangles.count) << threads;
+        for (int32_t k = 0; k < fused.surface.triangles.count; ++k)
+            ASSERT_TRUE(Same(fused.surface.triangles.items[k], twoSteps.surface.triangles.items[k])) << "triangle " << k;
     }
 }
 
