@@ -413,6 +413,22 @@ double HoleArea(double R, double r) {
 
 int OnBranchSide(const CalcInput*, const Point3* p) { return p->x > 0 ? 1 : -1; }
 
+// CutHoleInMesh of the body that `make` builds, on one thread and on
+// several, leaves the triangles of `expected` in their order.
+template <typename Make>
+void ExpectCutHoleGives(const Make& make, const Mesh& branch, const SpaceSurface& expected) {
+    for (const int threads : {1, 8}) {
+        Mesh fused;
+        make(fused);
+        SetMostThreads(threads);
+        ASSERT_EQ(CutHoleInMesh(nullptr, &fused.surface, &branch.surface, OnBranchSide), 1);
+        SetMostThreads(0);
+        ASSERT_EQ(fused.surface.triangles.count, expected.triangles.count) << threads;
+        for (int32_t k = 0; k < expected.triangles.count; ++k)
+            ASSERT_TRUE(Same(fused.surface.triangles.items[k], expected.triangles.items[k])) << "triangle " << k;
+    }
+}
+
 class TeeCut : public testing::TestWithParam<Tee> {};
 
 // Cutting keeps the area and the sense of rotation, and leaves no piece
@@ -471,15 +487,12 @@ TEST_P(TeeCut, CutsAlongTheBranchAndOpensTheHole) {
 
     // The cut and the removal in one pass leave the same triangles in the
     // same order, on one thread or several.
-    for (const int threads : {1, 8}) {
-        Mesh fused(TeeBody(c));
-        SetMostThreads(threads);
-        ASSERT_EQ(CutHoleInMesh(nullptr, &fused.surface, &branch.surface, OnBranchSide), 1);
-        SetMostThreads(0);
-        ASSERT_EQ(fused.surface.triangles.count, body.surface.triangles.count) << threads;
-        for (int32_t k = 0; k < body.surface.triangles.count; ++k)
-            ASSERT_TRUE(Same(fused.surface.triangles.items[k], body.surface.triangles.items[k])) << "triangle " << k;
-    }
+    ExpectCutHoleGives(
+        [&](Mesh& m) {
+            const Rings rings = TeeBody(c);
+            BuildStripMesh(rings.a.data(), rings.count(), 0, rings.b.data(), rings.count(), 0, &m.surface);
+        },
+        branch, body.surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
@@ -641,16 +654,7 @@ TEST_P(HoleRemoval, KeepsWhatTheSinglePointTestKeeps) {
     ASSERT_EQ(CutMeshByMesh(&twoSteps.surface, &branch.surface), 1);
     ASSERT_GT(twoSteps.surface.triangles.count, int32_t(triangles.size()));
     ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &twoSteps.surface, &branch.surface, OnBranchSide), 1);
-    for (const int threads : {1, 8}) {
-        Mesh fused;
-        SetTriangles(fused.surface, triangles);
-        SetMostThreads(threads);
-        ASSERT_EQ(CutHoleInMesh(nullptr, &fused.surface, &branch.surface, OnBranchSide), 1);
-        SetMostThreads(0);
-        ASSERT_EQ(fused.surface.triangles.count, twoSteps.surface.triangles.count) << threads;
-        for (int32_t k = 0; k < fused.surface.triangles.count; ++k)
-            ASSERT_TRUE(Same(fused.surface.triangles.items[k], twoSteps.surface.triangles.items[k])) << "triangle " << k;
-    }
+    ExpectCutHoleGives([&](Mesh& m) { SetTriangles(m.surface, triangles); }, branch, twoSteps.surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Branches, HoleRemoval,
