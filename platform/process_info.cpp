@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,6 +48,28 @@ void KeepFreedMemoryForReuse() {
     // opened whole when it is made.  Pages still become resident only
     // when first written.
     mallopt(M_TOP_PAD, 64 << 20);
+}
+
+namespace {
+
+// The pages the process's threads have made resident by their first touch
+// so far (every page fault, each of one page of the heap's memory).
+std::int64_t PagesTaken() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
+}
+
+}  // namespace
+
+LargeStepMemory::LargeStepMemory() : pagesAtMark_(PagesTaken()) {}
+
+bool LargeStepMemory::GiveBackIfLarge() {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0 || (PagesTaken() - pagesAtMark_) * page <= kLargeStepBytes) return false;
+    ::malloc_trim(0);
+    pagesAtMark_ = PagesTaken();
+    return true;
 }
 
 void MakeResident(void* p, std::size_t n) {

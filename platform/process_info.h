@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -18,6 +19,27 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime();
 // 256 MB of free heap is kept; blocks below 32 MB come from the heap, and
 // the heaps grow by 64 MB of address space at a time.
 void KeepFreedMemoryForReuse();
+
+// The freed memory of a large step given back: a step that made much memory
+// resident (a count at its bound: hundreds of megabytes of orderings, cuts and
+// result blocks, most of it freed when the step ends) would otherwise leave
+// all of it kept for reuse under the steps after it and the results the
+// program holds.  Made at the start of a step, it notes the pages the process
+// has taken from the system so far.  GiveBackIfLarge() hands the freed memory
+// kept in the heaps back to the system when the work since the start (or
+// since the last give-back) took more than kLargeStepBytes; after a smaller
+// step the freed memory stays kept for the next calculation, as
+// KeepFreedMemoryForReuse has it.
+class LargeStepMemory {
+public:
+    static constexpr std::int64_t kLargeStepBytes = std::int64_t(64) << 20;
+    LargeStepMemory();
+    // True when the memory was given back.
+    bool GiveBackIfLarge();
+
+private:
+    std::int64_t pagesAtMark_;
+};
 
 // Makes the whole pages within [p, p + n) of a block this process allocated
 // resident and writable before their first write, so that threads making

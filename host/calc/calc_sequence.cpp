@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc_steps.h"
+#include "process_info.h"
 #include "result_codes.h"
 #include "results.h"
 #include "text.h"
@@ -28,6 +29,7 @@ void PlaneGeometry(const PluginExports& ex, fw::CalcInput& input, fw::PlaneResul
 }
 
 void Develop(const PluginExports& ex, fw::CalcInput& input, bool geometry, fw::TechResult& tech) {
+    platform::LargeStepMemory step;
     fw::PlaneResult planeResult{};
     fw::TechResult techResult{};
     const std::u16string jobName(platform::TextView(tech.jobName));
@@ -42,13 +44,22 @@ void Develop(const PluginExports& ex, fw::CalcInput& input, bool geometry, fw::T
         fw::ReleaseArray(tech.jobName);
         tech.jobName = DuplicateName(jobName);
     }
+    // The pass's working memory and the plug-in's result, freed, are given
+    // back after a large development.
+    step.GiveBackIfLarge();
 }
 
 void DrawSpace(const PluginExports& ex, fw::CalcInput& input, fw::SpaceDrawing& drawing) {
+    platform::LargeStepMemory step;
     fw::SpaceResult result{};
     ex.space(&input, &result);
+    // A large mesh's working memory goes back before its triangles are
+    // converted, as the plug-in's result and the drawing are alive together
+    // then; the plug-in's result, freed, after the conversion.
+    step.GiveBackIfLarge();
     fw::SpaceResultToDrawing(&drawing, &result);
     ex.release(&result, nullptr, nullptr, nullptr);
+    step.GiveBackIfLarge();
 }
 
 ConditionCheck RunConditionCheck(fw::CalcInput& input) {
