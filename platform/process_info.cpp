@@ -5,12 +5,28 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace platform {
+
+namespace {
+
+// The pages the process's threads have made resident by their first touch
+// so far (every page fault, each of one page of the heap's memory).
+std::int64_t PagesTaken() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
+}
+
+// The pages taken when the process last looked.
+std::atomic<std::int64_t> pagesAtLastLook{0};
+
+}  // namespace
 
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
     // Field 22 of /proc/self/stat is the start in clock ticks after boot;
@@ -53,27 +69,16 @@ void KeepFreedMemoryForReuse() {
     // opened whole when it is made.  Pages still become resident only
     // when first written.
     mallopt(M_TOP_PAD, 64 << 20);
+    pagesAtLastLook = PagesTaken();
 }
 
-namespace {
-
-// The pages the process's threads have made resident by their first touch
-// so far (every page fault, each of one page of the heap's memory).
-std::int64_t PagesTaken() {
-    rusage usage{};
-    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
-}
-
-}  // namespace
-
-LargeStepMemory::LargeStepMemory() : pagesAtMark_(PagesTaken()) {}
-
-bool LargeStepMemory::GiveBackIfLarge() {
+bool GiveBackAfterLargeStep() {
     const long page = ::sysconf(_SC_PAGESIZE);
-    if (page <= 0 || (PagesTaken() - pagesAtMark_) * page <= kLargeStepBytes) return false;
+    const std::int64_t now = PagesTaken();
+    const std::int64_t before = pagesAtLastLook.exchange(now);
+    if (page <= 0 || (now - before) * page <= kLargeStepBytes) return false;
     ::malloc_trim(0);
-    pagesAtMark_ = PagesTaken();
+    pagesAtLastLook = PagesTaken();
     return true;
 }
 

@@ -25,22 +25,13 @@ void KeepFreedMemoryForReuse();
 // resident (a count at its bound: hundreds of megabytes of orderings, cuts and
 // result blocks, most of it freed when the step ends) would otherwise leave
 // all of it kept for reuse under the steps after it and the results the
-// program holds.  Made at the start of a step, it notes the pages the process
-// has taken from the system so far.  GiveBackIfLarge() hands the freed memory
-// kept in the heaps back to the system when the work since the start (or
-// since the last give-back) took more than kLargeStepBytes; after a smaller
-// step the freed memory stays kept for the next calculation, as
-// KeepFreedMemoryForReuse has it.
-class LargeStepMemory {
-public:
-    static constexpr std::int64_t kLargeStepBytes = std::int64_t(64) << 20;
-    LargeStepMemory();
-    // True when the memory was given back.
-    bool GiveBackIfLarge();
-
-private:
-    std::int64_t pagesAtMark_;
-};
+// program holds.  Hands the freed memory kept in the heaps back to the
+// system when the process has taken more than kLargeStepBytes from it (its
+// page faults) since the last call (or KeepFreedMemoryForReuse); after
+// smaller steps the freed memory stays kept for the next calculation.  True
+// when the memory was given back.
+inline constexpr std::int64_t kLargeStepBytes = std::int64_t(64) << 20;
+bool GiveBackAfterLargeStep();
 
 // Makes the whole pages within [p, p + n) of a block this process allocated
 // resident and writable before their first write, so that threads making

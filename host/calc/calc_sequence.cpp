@@ -29,7 +29,6 @@ void PlaneGeometry(const PluginExports& ex, fw::CalcInput& input, fw::PlaneResul
 }
 
 void Develop(const PluginExports& ex, fw::CalcInput& input, bool geometry, fw::TechResult& tech) {
-    platform::LargeStepMemory step;
     fw::PlaneResult planeResult{};
     fw::TechResult techResult{};
     const std::u16string jobName(platform::TextView(tech.jobName));
@@ -46,20 +45,19 @@ void Develop(const PluginExports& ex, fw::CalcInput& input, bool geometry, fw::T
     }
     // The pass's working memory and the plug-in's result, freed, are given
     // back after a large development.
-    step.GiveBackIfLarge();
+    platform::GiveBackAfterLargeStep();
 }
 
 void DrawSpace(const PluginExports& ex, fw::CalcInput& input, fw::SpaceDrawing& drawing) {
-    platform::LargeStepMemory step;
     fw::SpaceResult result{};
     ex.space(&input, &result);
     // A large mesh's working memory goes back before its triangles are
     // converted, as the plug-in's result and the drawing are alive together
     // then; the plug-in's result, freed, after the conversion.
-    step.GiveBackIfLarge();
+    platform::GiveBackAfterLargeStep();
     fw::SpaceResultToDrawing(&drawing, &result);
     ex.release(&result, nullptr, nullptr, nullptr);
-    step.GiveBackIfLarge();
+    platform::GiveBackAfterLargeStep();
 }
 
 ConditionCheck RunConditionCheck(fw::CalcInput& input) {
