@@ -331,9 +331,13 @@ void KeepBoundingPieces(List<LineRecord>& lines, int32_t fromOutline, const List
 // outline (the first `fromOutline` the outline's), and each contour's and
 // each group's pieces inside the polygon.  Both clips of ClipKeepingOutline
 // cut the same source at the same polygon: the first cuts the lines and
-// takes copies of them, the second takes them as they were cut.
+// takes copies of the outline's and the contours' pieces, the second takes
+// them as they were cut.  The groups' pieces (a sheet's bend lines, the
+// longest lists) the first clip takes as they are, so that they are never
+// held twice; a second clip cuts them again (`groupsTaken`).
 struct CutLines {
     bool made = false;
+    bool groupsTaken = false;
     List<LineRecord> outline{0, nullptr};
     int32_t fromOutline = 0;
     std::vector<List<LineRecord>> contours, groups;
@@ -363,6 +367,20 @@ struct CutLines {
     }
 };
 
+// Cuts the source's annotation groups at the polygon `at` into `cut`.
+template <typename Owner>
+void CutGroups(const ClipPolygon& at, const Owner* source, CutLines& cut) {
+    for (List<LineRecord>& l : cut.groups) ReleaseArray(l.items);
+    cut.groups.assign(size_t(std::max(source->annotationGroups.count, 0)), List<LineRecord>{0, nullptr});
+    for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
+        const AnnotationGroup& group = source->annotationGroups.items[i];
+        List<LineRecord>& lines = cut.groups[size_t(i)];
+        if (group.lines.count > 0)
+            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
+    }
+    cut.groupsTaken = false;
+}
+
 // Cuts the source's lines at the polygon into `cut`.
 template <typename Owner>
 void Cut(const List<ContourVertex>& poly, const Owner* source, const ClipPolygon* sourceOutline, CutLines& cut) {
@@ -386,13 +404,7 @@ void Cut(const List<ContourVertex>& poly, const Owner* source, const ClipPolygon
         List<LineRecord>& lines = cut.contours[size_t(i)];
         at.ChainInside(contour.vertices.items, contour.vertices.count, &lines.items, &lines.count);
     }
-    cut.groups.assign(size_t(std::max(source->annotationGroups.count, 0)), List<LineRecord>{0, nullptr});
-    for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
-        const AnnotationGroup& group = source->annotationGroups.items[i];
-        List<LineRecord>& lines = cut.groups[size_t(i)];
-        if (group.lines.count > 0)
-            at.LinesInside(group.lines.items, group.lines.count, &lines.items, &lines.count);
-    }
+    CutGroups(at, source, cut);
     cut.made = true;
 }
 
@@ -404,6 +416,7 @@ void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double
                   const ClipPolygon* sourceOutline, const OutlineSides* sides, CutLines& cut, bool last,
                   bool bounding = false) {
     if (!cut.made) Cut(poly, source, sourceOutline, cut);
+    else if (cut.groupsTaken) CutGroups(ClipPolygon(poly.items, poly.count), source, cut);
     if (source->outline.count > 0) {
         List<LineRecord> lines = CutLines::Take(cut.outline, last);
         // The bounding pieces are cleaned of zero lengths only: at the
@@ -424,7 +437,8 @@ void ClipElements(List<ContourVertex>& poly, Owner* source, Owner* piece, double
     }
     for (int32_t i = 0; i < source->annotationGroups.count; ++i) {
         if (cut.groups[size_t(i)].count <= 0) continue;
-        List<LineRecord> lines = CutLines::Take(cut.groups[size_t(i)], last);
+        List<LineRecord> lines = CutLines::Take(cut.groups[size_t(i)], true);
+        cut.groupsTaken = !last;
         AnnotationGroup* copy = Ops::NewGroup(piece);
         if (!copy) {
             ReleaseArray(lines.items);

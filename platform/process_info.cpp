@@ -2,14 +2,31 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace platform {
+
+namespace {
+
+// The pages the process's threads have made resident by their first touch
+// so far (every page fault, each of one page of the heap's memory).
+std::int64_t PagesTaken() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
+}
+
+// The pages taken when the process last looked.
+std::atomic<std::int64_t> pagesAtLastLook{0};
+
+}  // namespace
 
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
     // Field 22 of /proc/self/stat is the start in clock ticks after boot;
@@ -40,13 +57,29 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
 
 void KeepFreedMemoryForReuse() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // A block of 8 MB or more comes from the system and goes back when
+    // freed: a large calculation's working lists (clipped lines, orderings,
+    // a piece's records), made and freed on many threads, would otherwise
+    // stay resident in the heap of each thread that used them, where the
+    // lists the other threads make next cannot reuse them.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
     // A thread's heap is otherwise opened for writing a few pages at a time
     // as it grows, each step a call that holds the process's memory map
     // while the other threads' page faults wait; with the pad a heap is
     // opened whole when it is made.  Pages still become resident only
     // when first written.
     mallopt(M_TOP_PAD, 64 << 20);
+    pagesAtLastLook = PagesTaken();
+}
+
+bool GiveBackAfterLargeStep() {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::int64_t now = PagesTaken();
+    const std::int64_t before = pagesAtLastLook.exchange(now);
+    if (page <= 0 || (now - before) * page <= kLargeStepBytes) return false;
+    ::malloc_trim(0);
+    pagesAtLastLook = PagesTaken();
+    return true;
 }
 
 void MakeResident(void* p, std::size_t n) {

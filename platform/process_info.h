@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -15,9 +16,22 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime();
 // at many divisions allocates and frees results of tens of megabytes, and
 // handing them back to the system after every call made the next call pay
 // for fresh zeroed pages (about half of such a calculation's time).  Up to
-// 256 MB of free heap is kept; blocks below 32 MB come from the heap, and
-// the heaps grow by 64 MB of address space at a time.
+// 256 MB of free heap is kept; blocks below 8 MB come from the heap (larger
+// ones are mapped from the system and handed back when freed), and the
+// heaps grow by 64 MB of address space at a time.
 void KeepFreedMemoryForReuse();
+
+// The freed memory of a large step given back: a step that made much memory
+// resident (a count at its bound: hundreds of megabytes of orderings, cuts and
+// result blocks, most of it freed when the step ends) would otherwise leave
+// all of it kept for reuse under the steps after it and the results the
+// program holds.  Hands the freed memory kept in the heaps back to the
+// system when the process has taken more than kLargeStepBytes from it (its
+// page faults) since the last call (or KeepFreedMemoryForReuse); after
+// smaller steps the freed memory stays kept for the next calculation.  True
+// when the memory was given back.
+inline constexpr std::int64_t kLargeStepBytes = std::int64_t(64) << 20;
+bool GiveBackAfterLargeStep();
 
 // Makes the whole pages within [p, p + n) of a block this process allocated
 // resident and writable before their first write, so that threads making

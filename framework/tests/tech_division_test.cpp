@@ -385,6 +385,19 @@ TEST(ClipSheetToPiece, AnOutlineJustAcrossTheCutOrAlongThePieceStaysClosed) {
                 AppendVertexXY(source.outline, p.x, p.y);
                 AppendVertexXY(source.parts.items[0].outline, p.x, p.y);
             }
+            // Bend lines: one inside the piece, one across the cut, one
+            // outside it.
+            {
+                AnnotationGroup* bends = AppendAnnotationGroup(&source);
+                ASSERT_NE(bends, nullptr);
+                bends->elementClass = kClassBendLines;
+                for (const auto& [a, b] : {std::pair<XY, XY>{{75, 2}, {75, 18}}, {{40, 10}, {60, 10}}, {{10, 2}, {10, 18}}}) {
+                    LineRecord line{};
+                    line.start.x = a.x, line.start.y = a.y, line.end.x = b.x, line.end.y = b.y;
+                    line.value = 30;
+                    AppendLineRecord(bends, &line);
+                }
+            }
             Chain edge1{{50, -1}, {100, -1}};
             Chain edge2{{100, 21}, {50, 21}};
             TechSheet piece{};
@@ -397,6 +410,19 @@ TEST(ClipSheetToPiece, AnOutlineJustAcrossTheCutOrAlongThePieceStaysClosed) {
             const List<ContourVertex>& partOutline = piece.parts.items[0].outline;
             EXPECT_NEAR(std::fabs(SignedArea(partOutline.items, partOutline.count, 0)), area, 1e-6);
             EXPECT_EQ(piece.contours.count, 0);
+            // The piece keeps the line inside it and the part of the one
+            // across the cut within it, whichever clip made the piece.
+            {
+                const List<AnnotationGroup>& groups = piece.annotationGroups;
+                ASSERT_EQ(groups.count, 1);
+                const List<LineRecord>& lines = groups.items[0].lines;
+                ASSERT_EQ(lines.count, 2);
+                double length = 0;
+                for (int32_t i = 0; i < lines.count; ++i)
+                    length += std::hypot(lines.items[i].end.x - lines.items[i].start.x,
+                                         lines.items[i].end.y - lines.items[i].start.y);
+                EXPECT_NEAR(length, 16 + 10, 1e-6);
+            }
             FreeTechSheet(&piece);
             FreeTechSheet(&source);
         }

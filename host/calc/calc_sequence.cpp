@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc_steps.h"
+#include "process_info.h"
 #include "result_codes.h"
 #include "results.h"
 #include "text.h"
@@ -42,13 +43,21 @@ void Develop(const PluginExports& ex, fw::CalcInput& input, bool geometry, fw::T
         fw::ReleaseArray(tech.jobName);
         tech.jobName = DuplicateName(jobName);
     }
+    // The pass's working memory and the plug-in's result, freed, are given
+    // back after a large development.
+    platform::GiveBackAfterLargeStep();
 }
 
 void DrawSpace(const PluginExports& ex, fw::CalcInput& input, fw::SpaceDrawing& drawing) {
     fw::SpaceResult result{};
     ex.space(&input, &result);
+    // A large mesh's working memory goes back before its triangles are
+    // converted, as the plug-in's result and the drawing are alive together
+    // then; the plug-in's result, freed, after the conversion.
+    platform::GiveBackAfterLargeStep();
     fw::SpaceResultToDrawing(&drawing, &result);
     ex.release(&result, nullptr, nullptr, nullptr);
+    platform::GiveBackAfterLargeStep();
 }
 
 ConditionCheck RunConditionCheck(fw::CalcInput& input) {

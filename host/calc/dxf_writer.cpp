@@ -359,20 +359,23 @@ void DxfWriter::WriteDxfThickness(const fw::CalcInput& input) {
     WriteDxfText({0, 0}, text, settings_.inch ? 1.0 / kMmPerInch : 1.0, 0, kLayerThickness);
 }
 
-// The technology drawing as a list of segments, each a range of one
-// element's entities, in the order of the file: kind by kind, each kind's
-// elements in the order of the sheets.  A small file is written by one
-// writer going through the segments.  A large one is written in two passes
-// over tasks of consecutive segments side by side: the first counts each
-// task's bytes, the second writes each task into its place in the file,
-// which is made once at its full length.  Every byte is the one a single
-// writer writes.
+// The technology drawing as a list of segments in the order of the file:
+// kind by kind, each kind's elements in the order of the sheets.  A segment
+// is a run of consecutive sheets whose elements of its kind are written
+// whole, or, in a sheet with more than kSegmentEntities entities of a kind,
+// a range of one element's entities.  A small file is written by one writer
+// going through the segments.  A large one is written in two passes over
+// tasks of consecutive segments side by side: the first counts each task's
+// bytes, the second writes each task into its place in the file, which is
+// made once at its full length.  Every byte is the one a single writer
+// writes.
 class DxfLayout {
 public:
     DxfLayout(const fw::TechResult& tech, const DxfSettings& settings);
     std::string Text(const fw::CalcInput* thickness) const;
 
-    // The entities of a long element's segment, at most.
+    // The entities of a long element's segment, and of a run of sheets, at
+    // most (a run may pass it by one sheet's entities).
     static constexpr int64_t kSegmentEntities = 4096;
     // Below this many entities one writer writes the file.
     static constexpr int64_t kLayoutEntities = 32768;
@@ -390,13 +393,16 @@ public:
                               int64_t tasks, const WriteTask& write);
 
 private:
-    enum class Type : uint8_t { kOutline, kGroup, kContour };
+    enum class Type : uint8_t { kSheets, kOutline, kGroup, kContour };
+    // kSheets: the sheets [begin, end) of the result's list `element`, each
+    // written whole for `kind`; else a range of the element's entities.
     struct Segment {
         Type type;
         bool head, tail;
         int32_t kind;
         const void* element;
         int64_t begin, end;
+        int64_t entities;
     };
     // The entities of a task, at least (but for the last).
     static constexpr int64_t kTaskEntities = 8192;
@@ -411,11 +417,14 @@ private:
     // Sheets at least per range of the layout when many are laid out side by side.
     static constexpr int64_t kLayoutSheets = 2048;
 
-    static void AddSheet(Collected& c, const fw::TechSheet& sheet);
-    static void Add(Collected& c, Type type, int kind, const void* element, int64_t first, int64_t last, bool ends);
-    static void AddOutline(Collected& c, const fw::List<fw::ContourVertex>& outline, int kind);
-    static void AddGroups(Collected& c, const fw::List<fw::AnnotationGroup>& groups);
-    static void AddContours(Collected& c, const fw::List<fw::Contour>& contours);
+    // Calls visit(type, kind, element, first, last, ends) for each element of
+    // a sheet that is written, in the order of the file within a kind, with
+    // the entities it writes ranged as Add takes them.
+    template <class Visit>
+    static void ForElements(const fw::TechSheet& sheet, const Visit& visit);
+    static void AddSheet(Collected& c, const fw::TechSheet* sheets, int64_t index);
+    static void Add(std::vector<Segment>& segments, Type type, int kind, const void* element, int64_t first,
+                    int64_t last, bool ends);
     void Write(DxfWriter& w, const Segment& s) const;
     std::string Serial(const fw::CalcInput* thickness) const;
 
@@ -431,66 +440,93 @@ DxfLayout::DxfLayout(const fw::TechResult& tech, const DxfSettings& settings) : 
     // Many sheets are laid out in ranges side by side.
     ranges_ = fw::PartsInOrder(sheets, kLayoutSheets, 0, [&](int64_t begin, int64_t end) {
         Collected c;
-        for (int64_t i = begin; i < end; ++i) AddSheet(c, tech.sheets.items[i]);
+        for (int64_t i = begin; i < end; ++i) AddSheet(c, tech.sheets.items, i);
         return c;
     });
     for (const Collected& c : ranges_) entities_ += c.entities;
 }
 
-void DxfLayout::AddSheet(Collected& c, const fw::TechSheet& sheet) {
-    AddOutline(c, sheet.outline, sheet.kind);
+template <class Visit>
+void DxfLayout::ForElements(const fw::TechSheet& sheet, const Visit& visit) {
+    const auto outline = [&](const fw::List<fw::ContourVertex>& o, int kind) {
+        if (o.count > 1 && o.items) visit(Type::kOutline, kind, &o, int64_t(1), int64_t(o.count), false);
+    };
+    const auto groups = [&](const fw::List<fw::AnnotationGroup>& list) {
+        for (int i = 0; i < list.count && list.items; ++i) {
+            const fw::AnnotationGroup& g = list.items[i];
+            if (g.lines.count > 0 && g.lines.items) visit(Type::kGroup, g.kind, &g, int64_t(0), int64_t(g.lines.count), false);
+        }
+    };
+    const auto contours = [&](const fw::List<fw::Contour>& list) {
+        for (int i = 0; i < list.count && list.items; ++i) {
+            const fw::Contour& c = list.items[i];
+            if (c.vertices.count <= 0 || !c.vertices.items) continue;
+            const auto [first, last] = ContourMiddle(c);
+            visit(Type::kContour, c.kind, &c, first, last, true);
+        }
+    };
+    outline(sheet.outline, sheet.kind);
     for (int p = 0; p < sheet.parts.count && sheet.parts.items; ++p) {
         const fw::TechPart& part = sheet.parts.items[p];
-        AddOutline(c, part.outline, part.kind);
-        AddGroups(c, part.annotationGroups);
-        AddContours(c, part.contours);
+        outline(part.outline, part.kind);
+        groups(part.annotationGroups);
+        contours(part.contours);
     }
-    AddGroups(c, sheet.annotationGroups);
-    AddContours(c, sheet.contours);
+    groups(sheet.annotationGroups);
+    contours(sheet.contours);
+}
+
+void DxfLayout::AddSheet(Collected& c, const fw::TechSheet* sheets, int64_t index) {
+    const fw::TechSheet& sheet = sheets[index];
+    // The sheet's entities of each kind.
+    int64_t entities[std::size(kKindOrder)] = {};
+    ForElements(sheet, [&](Type, int kind, const void*, int64_t first, int64_t last, bool) {
+        const int slot = KindSlot(kind);
+        if (slot >= 0) entities[slot] += std::max<int64_t>(last - first, 0) + 1;
+    });
+    for (size_t slot = 0; slot < std::size(kKindOrder); ++slot) {
+        std::vector<Segment>& segments = c.byKind[slot];
+        const int kind = kKindOrder[slot];
+        c.entities += entities[slot];
+        if (entities[slot] > kSegmentEntities) {
+            // Its elements in ranges, so that tasks stay short.
+            ForElements(sheet, [&](Type type, int k, const void* element, int64_t first, int64_t last, bool ends) {
+                if (k == kind) Add(segments, type, kind, element, first, last, ends);
+            });
+            continue;
+        }
+        // Joined to the run of the sheets before it, a sheet without entities
+        // of the kind too (it writes nothing).
+        Segment* run = segments.empty() ? nullptr : &segments.back();
+        if (run && run->type == Type::kSheets && run->end == index && run->entities < kSegmentEntities) {
+            run->end = index + 1;
+            run->entities += entities[slot];
+        } else if (entities[slot] > 0) {
+            segments.push_back({Type::kSheets, true, true, kind, sheets, index, index + 1, entities[slot]});
+        }
+    }
 }
 
 // The entities of [first, last) in segments of at most kSegmentEntities;
 // with `ends` the first takes the element's head and the last its tail (a
 // single segment when the range is empty).
-void DxfLayout::Add(Collected& c, Type type, int kind, const void* element, int64_t first, int64_t last,
-                    bool ends) {
-    const int slot = KindSlot(kind);
-    if (slot < 0) return;
-    std::vector<Segment>& segments = c.byKind[slot];
+void DxfLayout::Add(std::vector<Segment>& segments, Type type, int kind, const void* element, int64_t first,
+                    int64_t last, bool ends) {
     if (last <= first) {
-        if (ends) segments.push_back({type, true, true, kind, element, first, first});
-        c.entities += 1;
+        if (ends) segments.push_back({type, true, true, kind, element, first, first, 1});
         return;
     }
     for (int64_t b = first; b < last; b += kSegmentEntities) {
         const int64_t e = std::min(last, b + kSegmentEntities);
-        segments.push_back({type, ends && b == first, ends && e == last, kind, element, b, e});
-    }
-    c.entities += last - first + 1;
-}
-
-void DxfLayout::AddOutline(Collected& c, const fw::List<fw::ContourVertex>& outline, int kind) {
-    if (outline.count > 1 && outline.items) Add(c, Type::kOutline, kind, &outline, 1, outline.count, false);
-}
-
-void DxfLayout::AddGroups(Collected& c, const fw::List<fw::AnnotationGroup>& groups) {
-    for (int i = 0; i < groups.count && groups.items; ++i) {
-        const fw::AnnotationGroup& g = groups.items[i];
-        if (g.lines.count > 0 && g.lines.items) Add(c, Type::kGroup, g.kind, &g, 0, g.lines.count, false);
-    }
-}
-
-void DxfLayout::AddContours(Collected& to, const fw::List<fw::Contour>& contours) {
-    for (int i = 0; i < contours.count && contours.items; ++i) {
-        const fw::Contour& c = contours.items[i];
-        if (c.vertices.count <= 0 || !c.vertices.items) continue;
-        const auto [first, last] = ContourMiddle(c);
-        Add(to, Type::kContour, c.kind, &c, first, last, true);
+        segments.push_back({type, ends && b == first, ends && e == last, kind, element, b, e, e - b + 1});
     }
 }
 
 void DxfLayout::Write(DxfWriter& w, const Segment& s) const {
     switch (s.type) {
+    case Type::kSheets:
+        for (int64_t i = s.begin; i < s.end; ++i) w.WriteDxfSheet(static_cast<const fw::TechSheet*>(s.element)[i], s.kind);
+        return;
     case Type::kOutline:
         w.WriteOutlineLines(*static_cast<const fw::List<fw::ContourVertex>*>(s.element), s.kind, s.begin, s.end);
         return;
@@ -581,7 +617,7 @@ std::string DxfLayout::Text(const fw::CalcInput* thickness) const {
         for (const Collected& c : ranges_)
             for (const Segment& s : c.byKind[slot]) segments.push_back(&s);
     const std::vector<size_t> starts =
-        Tasks(segments.size(), [&](size_t i) { return segments[i]->end - segments[i]->begin + 1; });
+        Tasks(segments.size(), [&](size_t i) { return segments[i]->entities; });
     DxfWriter head(settings_);
     head.WriteDxfHeader();
     DxfWriter tail(settings_);

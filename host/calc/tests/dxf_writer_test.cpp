@@ -371,6 +371,59 @@ TEST(TechnologyDxf, ManySheetsWrittenSideBySideKeepTheKindOrder) {
     fw::SetMostThreads(0);
 }
 
+// Thousands of small sheets, laid out in several ranges and written as runs
+// of whole sheets, between sheets without entities, sheets with a long
+// element and sheets with thousands of short ones: the text of one writer.
+TEST(TechnologyDxf, RunsOfSmallSheetsBesideLongOnesGiveTheTextOfOneWriter) {
+    ResultBuilder b;
+    std::vector<std::vector<fw::Contour>> contourLists;
+    std::vector<fw::TechSheet> sheets;
+    const int32_t kinds[] = {fw::kKindCut, fw::kKindPowder, fw::kKindPunch, fw::kKindMark4, fw::kKindMark5,
+                             fw::kKindBridged};
+    for (int i = 0; i < 6000; ++i) {
+        fw::TechSheet s{};
+        sheets.push_back(s);
+        if (i % 13 == 0) continue;  // nothing to write
+        const double x = 0.5 * i;
+        std::vector<fw::Contour>& contours = contourLists.emplace_back();
+        if (i % 700 == 1) {
+            std::vector<V> long_;
+            for (int k = 0; k < 5000; ++k) long_.push_back({x + 0.001 * k, 0.1 * (k % 7), k % 9 ? 0 : fw::kVertexBendStop});
+            contours.push_back(b.Contour(fw::kKindCut, fw::kGoodSideUndefined, long_));
+        }
+        for (int k = 0; k < (i % 1100 == 2 ? 2500 : 1 + i % 3); ++k)
+            contours.push_back(b.Contour(kinds[(i + k) % 6], (i + k) % 3, {{x, 2.0 + k}, {x + 1, 3.0 + k}, {x, 4.0 + k}}));
+        fw::TechSheet& sheet = sheets.back();
+        sheet.kind = i % 5 ? fw::kKindCut : fw::kKindMark4;
+        sheet.outline = b.Vertices({{x, 0, fw::kVertexAssemblyStop}, {x, 1}, {x + 1, 1, fw::kVertexBendStop}});
+        sheet.contours = {int32_t(contours.size()), contours.data()};
+        if (i % 7 == 0) sheet.annotationGroups = {1, &b.Group(fw::kKindPunch, {{{x, 0}, {x, 5}, 90.0 - i % 50}})};
+        if (i % 11 == 0) {
+            fw::TechPart part{};
+            part.kind = fw::kKindPowder;
+            part.outline = b.Vertices({{x, 6}, {x + 1, 7}});
+            part.annotationGroups = {1, &b.Group(fw::kKindMark5, {{{x, 8}, {x + 2, 9}, 0}})};
+            sheet.parts = b.ListOf<fw::TechPart>({part});
+        }
+    }
+    fw::TechResult tech{};
+    tech.sheets = {int32_t(sheets.size()), sheets.data()};
+    DxfSettings settings;
+    settings.lineDetailMode = 0;
+    const fw::CalcInput thickness = ThicknessInput(b, 1.5);
+    DxfWriter one(settings);
+    one.WriteDxfHeader();
+    for (int kind : {5, 4, 2, 3, 1})
+        for (const fw::TechSheet& s : sheets) one.WriteDxfSheet(s, kind);
+    one.WriteDxfThickness(thickness);
+    one.WriteDxfEnd();
+    for (int threads : {1, 3, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text()) << threads << " threads";
+    }
+    fw::SetMostThreads(0);
+}
+
 TEST(TechnologyDxf, EmptyResultsGiveHeaderAndEndOnly) {
     DxfWriter w({});
     w.WriteDxfHeader();
