@@ -523,10 +523,17 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
         // With a hole test: which pieces of each chunk go, found chunk by
         // chunk side by side, and the count of those that stay.
         std::vector<std::vector<char>> goes;
+        // The chunks a thread takes at the least: as many as hold
+        // kPiecesPerCopy pieces on the mean, all of a short list's.
+        int64_t leastChunks = int64_t(chunks) + 1;
         if constexpr (std::is_same_v<Tri, Triangle>) {
             if (hole) {
+                size_t pieces = 0;
+                for (size_t c = 0; c < chunks; ++c) shared.EachRun(c, [&](const Tri*, size_t count) { pieces += count; });
+                const int64_t threads = int64_t(pieces) / kPiecesPerCopy;
+                if (threads >= 2) leastChunks = std::max<int64_t>(1, int64_t(chunks) / threads);
                 goes.resize(chunks);
-                ForChunks(int64_t(chunks), 1, 1, [&](int64_t begin, int64_t end) {
+                ForChunks(int64_t(chunks), leastChunks, 1, [&](int64_t begin, int64_t end) {
                     std::vector<Point3> centroids;
                     for (auto c = size_t(begin); c < size_t(end); ++c) {
                         centroids.clear();
@@ -554,7 +561,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
             // Each chunk's staying pieces to their place, chunk by chunk.
-            ForChunks(int64_t(chunks), 1, 1, [&](int64_t begin, int64_t end) {
+            ForChunks(int64_t(chunks), leastChunks, 1, [&](int64_t begin, int64_t end) {
                 for (auto c = size_t(begin); c < size_t(end); ++c) {
                     Tri* at = block + start[c];
                     size_t i = 0;
