@@ -57,12 +57,7 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
 
 void KeepFreedMemoryForReuse() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    // A block of 8 MB or more comes from the system and goes back when
-    // freed: a large calculation's working lists (clipped lines, orderings,
-    // a piece's records), made and freed on many threads, would otherwise
-    // stay resident in the heap of each thread that used them, where the
-    // lists the other threads make next cannot reuse them.
-    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // A thread's heap is otherwise opened for writing a few pages at a time
     // as it grows, each step a call that holds the process's memory map
     // while the other threads' page faults wait; with the pad a heap is

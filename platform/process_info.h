@@ -16,9 +16,10 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime();
 // at many divisions allocates and frees results of tens of megabytes, and
 // handing them back to the system after every call made the next call pay
 // for fresh zeroed pages (about half of such a calculation's time).  Up to
-// 256 MB of free heap is kept; blocks below 8 MB come from the heap (larger
-// ones are mapped from the system and handed back when freed), and the
-// heaps grow by 64 MB of address space at a time.
+// 256 MB of free heap is kept; blocks below 32 MB come from the heap, and
+// the heaps grow by 64 MB of address space at a time.  (Mapping blocks from
+// 8 MB on lowers the peaks of the bend lines at their bound further, but
+// makes those counts a quarter slower.)
 void KeepFreedMemoryForReuse();
 
 // The freed memory of a large step given back: a step that made much memory
