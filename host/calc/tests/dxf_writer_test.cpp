@@ -337,6 +337,22 @@ TEST(TechnologyDxf, WritesTheKindsInTheirOrderAndSkipsDashedCuts) {
                                                 "LINE 8=0"}));
 }
 
+// The text of a result laid out in ranges, on one thread and on several, is
+// that of one writer writing its sheets kind by kind.
+void ExpectTextOfOneWriter(const fw::TechResult& tech, const DxfSettings& settings, const fw::CalcInput& thickness) {
+    DxfWriter one(settings);
+    one.WriteDxfHeader();
+    for (int kind : {5, 4, 2, 3, 1})
+        for (int32_t i = 0; i < tech.sheets.count; ++i) one.WriteDxfSheet(tech.sheets.items[i], kind);
+    one.WriteDxfThickness(thickness);
+    one.WriteDxfEnd();
+    for (int threads : {1, 3, 8}) {
+        fw::SetMostThreads(threads);
+        EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text()) << threads << " threads";
+    }
+    fw::SetMostThreads(0);
+}
+
 // A result of many sheets is written in ranges of sheets on several threads;
 // the file is still every sheet's entities of one kind after the other,
 // kind by kind, as one writer going through the sheets writes it.
@@ -358,17 +374,7 @@ TEST(TechnologyDxf, ManySheetsWrittenSideBySideKeepTheKindOrder) {
     settings.inch = true;
     const fw::CalcInput thickness = ThicknessInput(b, 2.5);
 
-    DxfWriter one(settings);
-    one.WriteDxfHeader();
-    for (int kind : {5, 4, 2, 3, 1})
-        for (const fw::TechSheet& s : sheets) one.WriteDxfSheet(s, kind);
-    one.WriteDxfThickness(thickness);
-    one.WriteDxfEnd();
-    for (int threads : {1, 3, 8}) {
-        fw::SetMostThreads(threads);
-        EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text()) << threads << " threads";
-    }
-    fw::SetMostThreads(0);
+    ExpectTextOfOneWriter(tech, settings, thickness);
 }
 
 // Thousands of small sheets, laid out in several ranges and written as runs
@@ -411,17 +417,7 @@ TEST(TechnologyDxf, RunsOfSmallSheetsBesideLongOnesGiveTheTextOfOneWriter) {
     DxfSettings settings;
     settings.lineDetailMode = 0;
     const fw::CalcInput thickness = ThicknessInput(b, 1.5);
-    DxfWriter one(settings);
-    one.WriteDxfHeader();
-    for (int kind : {5, 4, 2, 3, 1})
-        for (const fw::TechSheet& s : sheets) one.WriteDxfSheet(s, kind);
-    one.WriteDxfThickness(thickness);
-    one.WriteDxfEnd();
-    for (int threads : {1, 3, 8}) {
-        fw::SetMostThreads(threads);
-        EXPECT_TRUE(TechnologyDxf(tech, settings, &thickness) == one.Text()) << threads << " threads";
-    }
-    fw::SetMostThreads(0);
+    ExpectTextOfOneWriter(tech, settings, thickness);
 }
 
 TEST(TechnologyDxf, EmptyResultsGiveHeaderAndEndOnly) {
