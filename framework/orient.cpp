@@ -487,13 +487,16 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const int n = *count;
     if (n == 1) return kDone;  // a single vertex stays as it is
     const Pt* src = *items;
-    Scratch<Pt> workRoom(n + 1), outRoom(n + 1);
+    Scratch<Pt> workRoom(n + 1);
     // The blocks are made when a run first goes to them, which most chains'
     // runs never do: making them clears kilobytes of room.
     std::unique_ptr<BlockLevels> levels;
     Pt* work = workRoom.get();
-    Pt* out = outRoom.get();
-    if (!work || !out) return kFailed;
+    // The kept vertices are written over the merged ones: the m-th kept one
+    // lies at m or beyond, and the chord pass reads only from the last kept
+    // one on.  The list stays whole until the end.
+    Pt* out = work;
+    if (!work) return kFailed;
     // Merging pass.
     int k = 1;
     work[0] = src[0];

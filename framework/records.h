@@ -299,4 +299,16 @@ void* GrowArray(void* block, int64_t count, std::size_t size);
 // costs O(n) in all, whoever made the block and however exactly it was sized.
 int64_t ArrayCapacity(const void* block, std::size_t size);
 
+// Blocks of at least this many bytes have pages of their own: the C library
+// maps each apart and unmaps it when it is released.
+constexpr std::size_t kOwnPagesBytes = std::size_t(32) << 20;
+// Sets n bytes from `at`, inside one block, to zero.  Of a block of
+// kOwnPagesBytes or more (ownPages) the whole pages among them are handed
+// back to the system instead, which reads them as zero again: clearing
+// writes nothing there, and what was cleared no longer counts against the
+// process while the block waits for its release.
+void ClearArrayBytes(void* at, std::size_t n, bool ownPages);
+// The start of the page the byte at p lies in.
+char* PageStart(char* p);
+
 }  // namespace fw

@@ -84,8 +84,9 @@ template <class T> void FreeList(List<T>& list) {
             // A long block is cleared in ranges side by side.
             const auto bytes = int64_t(sizeof(T)) * list.count;
             char* const at = reinterpret_cast<char*>(list.items);
+            const bool ownPages = size_t(bytes) >= kOwnPagesBytes;
             ForRanges(bytes, kClearedPerThread, [&](int64_t begin, int64_t end) {
-                std::memset(at + begin, 0, size_t(end - begin));
+                ClearArrayBytes(at + begin, size_t(end - begin), ownPages);
             });
         }
         ReleaseArray(list.items);
@@ -217,9 +218,21 @@ bool Build(SpaceSurface& d, const DrawingFace& s);
 bool Build(SpaceBody& d, const DrawingBody& s);
 bool Build(SpaceResult& d, const SpaceDrawing& s);
 
+// Converting a source about to be freed: its flat records are cleared as
+// they are converted, the whole pages among them handed back, so that the
+// pages go back to the system while the converted records fill new ones.
+struct Consume {};
+bool Build(DrawingFace& d, const SpaceSurface& s, Consume c);
+bool Build(DrawingBody& d, const SpaceBody& s, Consume c);
+bool Build(SpaceDrawing& d, const SpaceResult& s, Consume c);
+
+// Source bytes converted between two clears of a consumed source.
+constexpr int64_t kConsumedStep = int64_t(1) << 20;
+
 // Fills the empty list dest with one record per record of source: a block
-// copy for the same type, else Build per record.  Allocates once.
-template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
+// copy for the same type, else Build per record.  Allocates once.  With
+// Consume, the source's flat records are consumed.
+template <class D, class S, class... Mode> bool Fill(List<D>& dest, const List<S>& source, Mode... mode) {
     if constexpr (std::same_as<D, S>) {
         dest = source;
         return DupList(dest);
@@ -233,20 +246,35 @@ template <class D, class S> bool Fill(List<D>& dest, const List<S>& source) {
             // A flat record is built in place and cannot fail: plain loops,
             // ranges of a long list side by side (the triangle lists of a
             // drawing, whose fresh pages are faulted in as they are written).
+            constexpr bool consume = sizeof...(Mode) > 0;
+            const int64_t step = consume ? std::max<int64_t>(1, kConsumedStep / int64_t(sizeof(S))) : source.count;
             ForRanges(source.count, kFlatPerThread, [&](int64_t begin, int64_t end) {
-                for (int64_t i = begin; i < end; ++i) Build(block[i], source.items[i]);
+                // Consumed, each step clears up to the page its end lies in,
+                // the last up to the range's end: whole pages go back.
+                auto* cleared = reinterpret_cast<char*>(source.items + begin);
+                for (int64_t from = begin; from < end; from += step) {
+                    const int64_t to = std::min(end, from + step);
+                    for (int64_t i = from; i < to; ++i) Build(block[i], source.items[i]);
+                    if constexpr (consume) {
+                        auto* const stop = reinterpret_cast<char*>(source.items + to);
+                        auto* const upTo = to == end ? stop : PageStart(stop);
+                        if (upTo > cleared) ClearArrayBytes(cleared, size_t(upTo - cleared), true);
+                        cleared = std::max(cleared, upTo);
+                    }
+                }
             });
             return true;
+        } else {
+            std::atomic<bool> failed{false};
+            const bool ok = EachRecord(source.count, source.items, [&](int32_t i) {
+                if (failed) return true;  // left zeroed
+                if (Build(block[i], source.items[i], mode...)) return true;
+                failed = true;
+                return false;
+            });
+            if (!ok) FreeList(dest);
+            return ok;
         }
-        std::atomic<bool> failed{false};
-        const bool ok = EachRecord(source.count, source.items, [&](int32_t i) {
-            if (failed) return true;  // left zeroed
-            if (Build(block[i], source.items[i])) return true;
-            failed = true;
-            return false;
-        });
-        if (!ok) FreeList(dest);
-        return ok;
     }
 }
 
@@ -337,6 +365,9 @@ bool Build(SpaceDrawing& d, const SpaceResult& s) { return Fill(d.bodies, s.bodi
 bool Build(SpaceSurface& d, const DrawingFace& s) { return Fill(d.triangles, s.triangles); }
 bool Build(SpaceBody& d, const DrawingBody& s) { return Fill(d.surfaces, s.faces); }
 bool Build(SpaceResult& d, const SpaceDrawing& s) { return Fill(d.bodies, s.bodies); }
+bool Build(DrawingFace& d, const SpaceSurface& s, Consume c) { return Fill(d.triangles, s.triangles, c); }
+bool Build(DrawingBody& d, const SpaceBody& s, Consume c) { return Fill(d.faces, s.surfaces, c); }
+bool Build(SpaceDrawing& d, const SpaceResult& s, Consume c) { return Fill(d.bodies, s.bodies, c); }
 
 }  // namespace
 
@@ -403,6 +434,25 @@ int ContourToPolyline(Polyline* polyline, const Contour* contour) {
 
 int SpaceResultToDrawing(SpaceDrawing* drawing, const SpaceResult* space) {
     return ConvertRecord(drawing, space);
+}
+int MoveSpaceResultToDrawing(SpaceDrawing* drawing, SpaceResult* space) {
+    if (!drawing || !space) return kBadArgument;
+    // A small result is converted as it is: pages handed back would be
+    // faulted in again by the next calculation's blocks.
+    if (LeafBytes(space, 1) < int64_t(kLargeResultBytes)) return SpaceResultToDrawing(drawing, space);
+    FreeRecord(*drawing);
+    if (!Build(*drawing, *space, Consume{})) {
+        FreeRecord(*drawing);
+        return kFailed;
+    }
+    // Every triangle list is cleared now: its release frees its block
+    // without clearing it again, which would fault its pages in.
+    auto cleared = [](auto& list) {
+        list.count = 0;
+        return true;
+    };
+    AllLeafLists(*space, cleared);
+    return kDone;
 }
 int SpaceBodyToDrawingBody(DrawingBody* drawingBody, const SpaceBody* spaceBody) {
     return ConvertRecord(drawingBody, spaceBody);

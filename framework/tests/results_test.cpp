@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "model_fixtures.h"
 #include "parallel.h"
@@ -311,6 +317,125 @@ TEST(ResultsLongLists, OneLongFlatListOnSeveralThreadsMatchesOneRun) {
     FreeTechResult(&tech);
     FreePlaneResult(&plane);
     FreeSpaceResult(&space);
+}
+
+// ---- clearing and handing back pages ---------------------------------------
+
+// How many of the whole pages within [at, at + n) are resident.
+int ResidentPages(const void* at, size_t n) {
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t first = (start + page - 1) / page * page, last = (start + n) / page * page;
+    if (last <= first) return 0;
+    std::vector<unsigned char> resident((last - first) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+    int count = 0;
+    for (unsigned char r : resident) count += r & 1;
+    return count;
+}
+
+// The bytes cleared are zero and those around them kept, whether the pages
+// among them are handed back or written; handed back, none stays resident.
+TEST(ResultsClear, ClearsExactlyTheBytesAskedAndHandsBackWholePages) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = kOwnPagesBytes + 3 * page;
+    struct Case {
+        size_t from, n;
+        bool ownPages;
+        int residentAfter;  // of the whole pages within, -1: all of them
+    } cases[] = {
+        {page + 3, 8 * page + 5, true, 0},  // ragged at both ends
+        {2 * page, 4 * page, true, 0},      // whole pages only
+        {page + 3, 8 * page + 5, false, -1},
+        {100, page / 2, true, 0},  // within one page: written
+        {0, bytes, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto* block = static_cast<unsigned char*>(AllocArrayUnset(int64_t(bytes), 1));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xAB, bytes);
+        const int whole = ResidentPages(block + c.from, c.n);
+        ClearArrayBytes(block + c.from, c.n, c.ownPages);
+        // Residence first: a page handed back and read is resident again.
+        EXPECT_EQ(ResidentPages(block + c.from, c.n), c.residentAfter < 0 ? whole : c.residentAfter)
+            << "clearing " << c.n << " bytes from " << c.from;
+        size_t wrong = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            wrong += block[i] != (i >= c.from && i < c.from + c.n ? 0 : 0xAB);
+        EXPECT_EQ(wrong, 0u) << "clearing " << c.n << " bytes from " << c.from;
+        ReleaseArray(block);
+    }
+}
+
+// Two drawings with the same bodies, faces and triangles, byte for byte.
+void ExpectSameDrawing(const SpaceDrawing& got, const SpaceDrawing& want) {
+    ASSERT_EQ(got.bodies.count, want.bodies.count);
+    for (int b = 0; b < want.bodies.count; ++b) {
+        const DrawingBody &g = got.bodies.items[b], &w = want.bodies.items[b];
+        ASSERT_EQ(g.faces.count, w.faces.count) << "body " << b;
+        for (int f = 0; f < w.faces.count; ++f) {
+            const auto &gt = g.faces.items[f].triangles, &wt = w.faces.items[f].triangles;
+            ASSERT_EQ(gt.count, wt.count) << "body " << b << " face " << f;
+            EXPECT_EQ(std::memcmp(gt.items, wt.items, sizeof(DrawingTriangle) * size_t(wt.count)), 0)
+                << "body " << b << " face " << f;
+        }
+    }
+}
+
+// A result released right after its conversion gives the drawing the plain
+// conversion gives.  A large one (32 MB of triangles or more) is cleared as
+// it goes, the pages of a block mapped apart handed back, every triangle
+// list left with count 0 for its release; a small one is kept as it was.
+TEST(ResultsMove, LargeResultIsClearedAsItIsConvertedAndASmallOneKept) {
+    struct Case {
+        const char* name;
+        int bodies, triangles;  // BuildHeavySpace: two surfaces a body
+        bool large;
+    } cases[] = {
+        {"the sample", 0, 0, false},
+        {"two surfaces of 19 MB", 1, 260000, true},
+        {"two surfaces of 35 MB, mapped apart", 1, 480000, true},
+        {"240 surfaces of 144 kB", 120, 2000, true},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 8}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            SetMostThreads(threads);
+            SpaceResult space{};
+            if (c.bodies == 0) {
+                testing::BuildSampleSpace(space);
+            } else {
+                testing::BuildHeavySpace(space, c.bodies, c.triangles);
+            }
+            SpaceDrawing want{}, got{};
+            ASSERT_EQ(SpaceResultToDrawing(&want, &space), 1);
+            const std::string before = c.large ? std::string() : Text(space);
+            ASSERT_EQ(MoveSpaceResultToDrawing(&got, &space), 1);
+            ExpectSameDrawing(got, want);
+            if (c.large) {
+                for (int b = 0; b < space.bodies.count; ++b)
+                    for (int f = 0; f < space.bodies.items[b].surfaces.count; ++f) {
+                        const List<Triangle>& list = space.bodies.items[b].surfaces.items[f].triangles;
+                        EXPECT_EQ(list.count, 0);
+                        const size_t n = sizeof(Triangle) * size_t(want.bodies.items[b].faces.items[f].triangles.count);
+                        const auto* at = reinterpret_cast<const unsigned char*>(list.items);
+                        ASSERT_NE(at, nullptr);
+                        // Only a page where two threads' ranges meet may stay.
+                        if (n >= kOwnPagesBytes) {
+                            EXPECT_LT(ResidentPages(at, n), threads);
+                        }
+                        EXPECT_EQ(std::count(at, at + n, 0), ptrdiff_t(n)) << "body " << b << " surface " << f;
+                    }
+            } else {
+                EXPECT_EQ(Text(space), before);
+            }
+            EXPECT_EQ(FreeSpaceResult(&space), 1);
+            EXPECT_TRUE(IsZero(space));
+            FreeSpaceDrawing(&want);
+            FreeSpaceDrawing(&got);
+            SetMostThreads(0);
+        }
+    }
 }
 
 TEST(ResultsCopy, CopiedNamesAreIndependent) {

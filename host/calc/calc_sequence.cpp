@@ -52,10 +52,10 @@ void DrawSpace(const PluginExports& ex, fw::CalcInput& input, fw::SpaceDrawing& 
     fw::SpaceResult result{};
     ex.space(&input, &result);
     // A large mesh's working memory goes back before its triangles are
-    // converted, as the plug-in's result and the drawing are alive together
-    // then; the plug-in's result, freed, after the conversion.
+    // converted, and its triangles' pages as they are converted; the rest
+    // of the plug-in's result, freed, after the conversion.
     platform::GiveBackAfterLargeStep();
-    fw::SpaceResultToDrawing(&drawing, &result);
+    fw::MoveSpaceResultToDrawing(&drawing, &result);
     ex.release(&result, nullptr, nullptr, nullptr);
     platform::GiveBackAfterLargeStep();
 }
