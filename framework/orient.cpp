@@ -170,7 +170,7 @@ void ShortenTo(T** items, int* count, const T* work, int n) {
     if (n <= 0) {
         ReleaseArray(*items);
         *items = nullptr;
-    } else {
+    } else if (work != *items) {
         std::memmove(static_cast<void*>(*items), work, sizeof(T) * size_t(n));
     }
     *count = n;
@@ -479,6 +479,9 @@ private:
 // Chains of up to this many vertices (after merging) are thinned without
 // the bounds.
 constexpr int kMeasureAll = 16;
+// Chains of this many vertices or more are thinned in their own array, not
+// in a copy: the copy of a long outline costs as much memory again.
+constexpr int kThinnedInPlace = 1 << 12;
 
 template <typename C>
 int Simplify(typename C::Pt** items, int* count, double t) {
@@ -487,14 +490,22 @@ int Simplify(typename C::Pt** items, int* count, double t) {
     const int n = *count;
     if (n == 1) return kDone;  // a single vertex stays as it is
     const Pt* src = *items;
-    Scratch<Pt> workRoom(n + 1);
     // The blocks are made when a run first goes to them, which most chains'
-    // runs never do: making them clears kilobytes of room.
+    // runs never do: making them clears kilobytes of room.  A long chain
+    // makes them first and is thinned in its own array (below), so that no
+    // failure can come once that has been written to.
     std::unique_ptr<BlockLevels> levels;
-    Pt* work = workRoom.get();
-    // The kept vertices are written over the merged ones: the m-th kept one
-    // lies at m or beyond, and the chord pass reads only from the last kept
-    // one on.  The list stays whole until the end.
+    const bool inPlace = n >= kThinnedInPlace;
+    if (inPlace) {
+        levels = std::make_unique<BlockLevels>(n);
+        if (!levels->Ready()) return kFailed;
+    }
+    // Each pass writes over what it has read: the merging pass its k-th
+    // vertex at k, at or before the vertex it reads, and the chord pass its
+    // m-th kept vertex at m, at or before the last kept one, from which on
+    // it reads.
+    Scratch<Pt> workRoom(inPlace ? 0 : n + 1);
+    Pt* work = inPlace ? *items : workRoom.get();
     Pt* out = work;
     if (!work) return kFailed;
     // Merging pass.

@@ -176,6 +176,17 @@ std::vector<Chain> Chains() {
         chains.push_back({"RandomWalk", v});
     }
     {
+        // Long enough to be thinned in its own array, with steps below and
+        // above the tolerances and flagged vertices: both passes write
+        // behind what they read.
+        Lcg r{11};
+        std::vector<ContourVertex> v{V(0, 0)};
+        for (int i = 0; i < 9000; ++i)
+            v.push_back(V(v.back().x + 0.01 + 0.2 * std::fabs(r.Next()), v.back().y + 0.3 * r.Next()));
+        for (size_t i = 100; i < v.size(); i += 611) v[i].flags = 0x10;
+        chains.push_back({"LongWalkThinnedInPlace", v});
+    }
+    {
         // Flagged vertices in a straight run are kept; a closed chain.
         std::vector<ContourVertex> v = NoisyRun(0, 1000, 0.25, 0.01, 7);
         for (int i = 50; i < 1000; i += 97) v[size_t(i)].flags = 0x10;

@@ -10,6 +10,7 @@
 #include "../model_fixtures.h"
 #include "alloc_probe.h"
 #include "lists.h"
+#include "orient.h"
 #include "remove.h"
 #include "results.h"
 #include "develop.h"
@@ -287,6 +288,69 @@ TEST(NotchAllocationFailure, LeavesTheChainWhole) {
             EXPECT_EQ(chain[i].flags, original[i].flags) << "failing allocation " << k;
         }
         ReleaseArray(chain);
+    }
+}
+
+// A thinning that cannot have its working room gives -1 and leaves the
+// chain as it was: a short chain is thinned in a copy, a long one in its own
+// array once all its room is had.
+TEST(ThinningAllocationFailure, LeavesTheChainWhole) {
+    for (const int32_t length : {300, 9000}) {
+        std::vector<ContourVertex> original(static_cast<size_t>(length));
+        // Close vertices that merge and a zigzag whose corners are kept, so
+        // that both passes have moved vertices, then a long straight run with
+        // noise just below the tolerance, whose bounds are needed.
+        uint64_t r = 3;
+        double x = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            r = r * 6364136223846793005ull + 1442695040888963407ull;
+            x += i < 100 ? 0.03 : 0.25;
+            original[size_t(i)].x = x;
+            original[size_t(i)].y = i >= 100 && i < 150 ? (i % 2) * 1.0 : 0.0999 * (double(r >> 11) / double(1ull << 52) - 1.0);
+        }
+        for (int64_t k = 1;; ++k) {
+            int32_t n = length;
+            auto* chain = static_cast<ContourVertex*>(AllocArray(n, sizeof(ContourVertex)));
+            ASSERT_NE(chain, nullptr);
+            std::memcpy(static_cast<void*>(chain), original.data(), sizeof(ContourVertex) * original.size());
+            ResetProbe(k);
+            const int result = SimplifyContour(&chain, &n, 0, 0.1);
+            const int64_t calls = Probe().calls;
+            ResetProbe();
+            if (result == 1) {
+                EXPECT_LT(n, length) << "the thinned chain";
+                ReleaseArray(chain);
+                break;
+            }
+            ASSERT_EQ(result, -1);
+            ASSERT_LE(k, calls);
+            ASSERT_EQ(n, length) << "failing allocation " << k;
+            EXPECT_EQ(std::memcmp(chain, original.data(), sizeof(ContourVertex) * original.size()), 0)
+                << length << " vertices, failing allocation " << k;
+            ReleaseArray(chain);
+        }
+    }
+}
+
+// A large 3D result converted as it is released: whichever allocation fails,
+// the drawing is left zeroed and the result, partly cleared or not, is
+// released whole (the sanitizer build finds a leak or a double free).
+TEST(ResultsAllocationFailure, LargeResultMovedToADrawingFreesWhatItMade) {
+    SpaceResult space{};
+    testing::BuildHeavySpace(space, 3, 90000);  // 39 MB of triangles
+    SpaceDrawing drawing{};
+    ResetProbe();
+    ASSERT_EQ(MoveSpaceResultToDrawing(&drawing, &space), 1);
+    const int64_t allocations = Probe().calls;
+    FreeSpaceDrawing(&drawing);
+    FreeSpaceResult(&space);
+    for (const int64_t k : {int64_t(1), int64_t(2), allocations / 2, allocations}) {
+        testing::BuildHeavySpace(space, 3, 90000);
+        ResetProbe(k);
+        EXPECT_EQ(MoveSpaceResultToDrawing(&drawing, &space), -1) << "failing allocation " << k;
+        ResetProbe();
+        EXPECT_TRUE(testing::IsZero(drawing)) << "failing allocation " << k;
+        EXPECT_EQ(FreeSpaceResult(&space), 1);
     }
 }
 
