@@ -57,7 +57,7 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime() {
 
 void KeepFreedMemoryForReuse() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // A thread's heap is otherwise opened for writing a few pages at a time
     // as it grows, each step a call that holds the process's memory map
     // while the other threads' page faults wait; with the pad a heap is

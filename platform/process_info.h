@@ -16,9 +16,12 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime();
 // at many divisions allocates and frees results of tens of megabytes, and
 // handing them back to the system after every call made the next call pay
 // for fresh zeroed pages (about half of such a calculation's time).  Up to
-// 256 MB of free heap is kept; blocks below 32 MB come from the heap, and
-// the heaps grow by 64 MB of address space at a time.  (Mapping blocks from
-// 8 MB on lowers the peaks of the bend lines at their bound further, but
+// 256 MB of free heap is kept; blocks below 16 MB come from the heap, and
+// the heaps grow by 64 MB of address space at a time.  Larger blocks are
+// mapped from the system and go back to it when freed: the working copies
+// of a long outline (22 MB at 400000 vertices), made on many threads, would
+// otherwise stay in the heap of each thread that freed them.  (Mapping
+// blocks from 8 MB on, the bend lines' 12.8 MB at 100000 lines among them,
 // makes those counts a quarter slower.)
 void KeepFreedMemoryForReuse();
 
