@@ -302,11 +302,12 @@ int64_t ArrayCapacity(const void* block, std::size_t size);
 // Blocks of at least this many bytes have pages of their own: the C library
 // maps each apart and unmaps it when it is released.
 constexpr std::size_t kOwnPagesBytes = std::size_t(32) << 20;
-// Sets n bytes from `at`, inside one block, to zero.  Of a block of
-// kOwnPagesBytes or more (ownPages) the whole pages among them are handed
-// back to the system instead, which reads them as zero again: clearing
-// writes nothing there, and what was cleared no longer counts against the
-// process while the block waits for its release.
+// Sets n bytes from `at`, inside one block, to zero.  With ownPages (a
+// block of kOwnPagesBytes or more, or one whose freed pages need not be
+// kept for reuse) the whole pages among them are handed back to the system
+// instead, which reads them as zero again: clearing writes nothing there,
+// and what was cleared no longer counts against the process while the
+// block waits for its release.
 void ClearArrayBytes(void* at, std::size_t n, bool ownPages);
 // The start of the page the byte at p lies in.
 char* PageStart(char* p);
