@@ -520,6 +520,10 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
         // are written, and their fresh pages touched, by several threads.
         const size_t chunks = shared.ChunkCount();
         std::vector<size_t> start(chunks + 1, 0);
+        size_t pieces = 0;
+        for (size_t c = 0; c < chunks; ++c)
+            shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
+        for (size_t c = 0; c < chunks; ++c) pieces += start[c + 1];
         // With a hole test: which pieces of each chunk go, found chunk by
         // chunk side by side, and the count of those that stay.
         std::vector<std::vector<char>> goes;
@@ -528,8 +532,6 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
         int64_t leastChunks = int64_t(chunks) + 1;
         if constexpr (std::is_same_v<Tri, Triangle>) {
             if (hole) {
-                size_t pieces = 0;
-                for (size_t c = 0; c < chunks; ++c) shared.EachRun(c, [&](const Tri*, size_t count) { pieces += count; });
                 const int64_t threads = int64_t(pieces) / kPiecesPerCopy;
                 if (threads >= 2) leastChunks = std::max<int64_t>(1, int64_t(chunks) / threads);
                 goes.resize(chunks);
@@ -549,17 +551,15 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
                 });
             }
         }
-        if (goes.empty()) {
-            for (size_t c = 0; c < chunks; ++c)
-                shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
-        }
         for (size_t c = 0; c < chunks; ++c) start[c + 1] += start[c];
         const size_t kept = start[chunks];
         if (kept > size_t(INT32_MAX)) return kFailed;
         Tri* block = nullptr;
-        if (kept > 0 && !goes.empty()) {
+        if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
+        }
+        if (kept > 0 && !goes.empty()) {
             // Each chunk's staying pieces to their place, chunk by chunk.
             ForChunks(int64_t(chunks), leastChunks, 1, [&](int64_t begin, int64_t end) {
                 for (auto c = size_t(begin); c < size_t(end); ++c) {
@@ -572,8 +572,6 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
                 }
             });
         } else if (kept > 0) {
-            block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
-            if (!block) return kFailed;
             ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
                 const auto from = size_t(begin), to = size_t(end);
                 // The chunks that hold pieces [from, to), from the last one
