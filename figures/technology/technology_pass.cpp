@@ -64,6 +64,9 @@ bool RunSheetSteps(const Pass& p, int32_t index, int32_t position, int32_t k) {
     AddSeamLines(p, sheet, w);
     MarkCutCurves(p, sheet);
     fw::ChainSheetContours(sheet, p.t);
+    // The division reads edges A and B alone; a fine one would otherwise
+    // hold the cut edges through every piece's clip.
+    w.ReleaseCutLists();
     return DivideIntoPieces(p, index, w);
 }
 

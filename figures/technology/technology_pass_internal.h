@@ -85,7 +85,13 @@ struct SheetLists {
     SheetLists(const SheetLists&) = delete;
     SheetLists& operator=(const SheetLists&) = delete;
     ~SheetLists() {
-        for (VertexList* l : {&edgeA, &edgeB, &outerA, &outerB, &flange1, &flange2}) l->Release();
+        ReleaseCutLists();
+        edgeA.Release();
+        edgeB.Release();
+    }
+    // The lists only the sheet's own contours are made of.
+    void ReleaseCutLists() {
+        for (VertexList* l : {&outerA, &outerB, &flange1, &flange2}) l->Release();
     }
     // The list that stands in the cut contour in place of edge A (B).
     const VertexList& CutA() const { return outerA.Empty() ? edgeA : outerA; }
