@@ -127,8 +127,8 @@ constexpr int kStepCount = 4;
 using StepSeconds = std::array<double, kStepCount + 1>;  // the steps, then the whole
 
 // With --dxf-digest: a 32-bit FNV-1a digest of each run's DXF text (made
-// after the steps are timed), to compare results of two builds at counts
-// the snapshot does not reach.
+// outside the run's time), to compare results of two builds at counts the
+// snapshot does not reach.
 bool& DxfDigestWanted() {
     static bool wanted = false;
     return wanted;
@@ -138,8 +138,8 @@ bool& DxfDigestWanted() {
 // what was resident when the run began.
 using StepPeaks = std::array<long, kStepCount>;
 
-StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb, StepPeaks& peaks,
-               int64_t& resultBytes) {
+StepSeconds Run(benchmark::State& state, bench::Figure& f, int& holds, uint32_t& digest, long residentKb,
+                StepPeaks& peaks, int64_t& resultBytes) {
     StepSeconds s{};
     auto t = std::chrono::steady_clock::now();
     auto lap = [&](int step) {
@@ -166,8 +166,11 @@ StepSeconds Run(bench::Figure& f, int& holds, uint32_t& digest, long residentKb,
     fw::FreeTechResult(&tech);
     lap(3);
     if (DxfDigestWanted()) {
+        // A byte at a time: as long as a large text's writing, so not timed.
+        state.PauseTiming();
         digest = 2166136261u;
         for (unsigned char c : text) digest = (digest ^ c) * 16777619u;
+        state.ResumeTiming();
     }
     return s;
 }
@@ -205,7 +208,7 @@ void Whole(benchmark::State& state, bench::Figure* f, const CountCase* c, int co
         ResetPeakMemory();
         const long residentKb = MemoryKb("VmRSS:");
         state.ResumeTiming();
-        const StepSeconds s = Run(*f, holds, digest, residentKb, peaks, resultBytes);
+        const StepSeconds s = Run(state, *f, holds, digest, residentKb, peaks, resultBytes);
         state.PauseTiming();
         peakKb = std::max(peakKb, *std::max_element(peaks.begin(), peaks.end()));
         state.ResumeTiming();
