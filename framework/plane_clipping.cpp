@@ -435,56 +435,116 @@ int ClipLinesInsideWith(const ContourVertex* polygon, int polygonCount, const Po
                         LineRecord** list, int* listCount) {
     if (!polygon || !lines || !list || !listCount) return kBadArgument;
     // Many lines are clipped in ranges side by side, each range with slabs
-    // of its own (their scratch lists change as they are used) into a list
-    // of its own; the lists are joined in the ranges' order.
+    // of its own (their scratch lists change as they are used).  The block
+    // that becomes the list has room for the lines held and one piece of
+    // every line (most keep at most one): each range writes its pieces into
+    // its own stretch of it, and the stretches are then moved together in
+    // the ranges' order, so that no range needs a list of its own that is
+    // copied again.  A range that keeps more pieces than it has lines goes
+    // on in a list of its own, and the pieces are then gathered into a
+    // block of their joined length.
     constexpr int64_t kLeastLines = 1 << 14;
     if (slabs.Usable() && lineCount >= 2 * kLeastLines) {
         struct Part {
-            LineRecord* items = nullptr;
+            int64_t begin = 0;
+            LineRecord* own = nullptr;  // the range's own list, once its stretch is full
             int count = 0;
+            bool failed = false;  // memory ran out
         };
+        const int64_t held = *list && *listCount > 0 ? *listCount : 0;
+        LineRecord* room = static_cast<LineRecord*>(AllocArrayUnset(held + lineCount, sizeof(LineRecord)));
         std::vector<Part> parts = PartsInOrder(lineCount, kLeastLines, 0, [&](int64_t begin, int64_t end) {
             EdgeSlabs<ContourVertex> own = slabs;
-            // Room for a piece of every line of the range (most keep at most
-            // one), so that the range's list does not grow by copies.
-            Part part;
-            part.items = static_cast<LineRecord*>(AllocArrayUnset(end - begin, sizeof(LineRecord)));
+            Part part{begin};
+            LineRecord* stretch = room ? room + held + begin : nullptr;
+            const int64_t length = room ? end - begin : 0;
+            LineRecord* line = nullptr;  // a line's pieces, before they go to the stretch
+            int kept = 0;
             for (auto i = int(begin); i < int(end); ++i) {
                 if (box.Misses(XY(lines[i].start), XY(lines[i].end))) continue;
-                ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], &part.items, &part.count, true, &own);
+                if (part.own) {
+                    if (ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], &part.own, &part.count, true,
+                                              &own) != kDone)
+                        part.failed = true;
+                    continue;
+                }
+                kept = 0;
+                if (ClipPiece<VertexSide>(polygon, polygonCount, &lines[i], &line, &kept, true, &own) != kDone)
+                    part.failed = true;
+                if (kept == 0) continue;
+                if (part.count + kept <= length) {
+                    std::memcpy(static_cast<void*>(stretch + part.count), line, sizeof(LineRecord) * size_t(kept));
+                    part.count += kept;
+                    continue;
+                }
+                // The stretch is full: the range's pieces so far and this
+                // line's go to a list of its own.
+                part.own = static_cast<LineRecord*>(
+                    AllocArrayUnset(std::max<int64_t>(2 * length, part.count + kept + 64), sizeof(LineRecord)));
+                if (!part.own) {
+                    part.failed = true;
+                    break;
+                }
+                if (part.count > 0)
+                    std::memcpy(static_cast<void*>(part.own), stretch, sizeof(LineRecord) * size_t(part.count));
+                std::memcpy(static_cast<void*>(part.own + part.count), line, sizeof(LineRecord) * size_t(kept));
+                part.count += kept;
             }
+            ReleaseArray(line);
             return part;
         });
-        // The lists are joined into one block of the joined length, each
-        // released as soon as it is copied.
         int64_t added = 0;
-        for (const Part& part : parts) added += part.count;
-        const int64_t held = *list && *listCount > 0 ? *listCount : 0;
-        LineRecord* block = added > 0 && held + added <= INT32_MAX
-                                ? static_cast<LineRecord*>(AllocArrayUnset(held + added, sizeof(LineRecord)))
-                                : nullptr;
-        if (added > 0 && !block) {
-            for (Part& part : parts) ReleaseArray(part.items);
-            return kFailed;
+        bool inPlace = room != nullptr, failed = false;
+        for (const Part& part : parts) {
+            added += part.count;
+            inPlace = inPlace && !part.own;
+            failed = failed || part.failed;
         }
-        if (block) {
-            if (held > 0) std::memcpy(static_cast<void*>(block), *list, sizeof(LineRecord) * size_t(held));
-            int64_t at = held;
-            for (Part& part : parts) {
-                if (part.count > 0)
-                    std::memcpy(static_cast<void*>(block + at), part.items, sizeof(LineRecord) * size_t(part.count));
+        auto release = [&] {
+            for (Part& part : parts) ReleaseArray(part.own);
+            ReleaseArray(room);
+        };
+        if (failed || added == 0) {
+            release();
+            return failed ? kFailed : kDone;
+        }
+        LineRecord* block = nullptr;
+        int64_t at = held;
+        if (inPlace) {
+            // Each stretch moves down behind the pieces before it, never
+            // past its own start.
+            block = room;
+            room = nullptr;
+            for (const Part& part : parts) {
+                if (part.count > 0 && at != held + part.begin)
+                    std::memmove(static_cast<void*>(block + at), block + held + part.begin,
+                                 sizeof(LineRecord) * size_t(part.count));
                 at += part.count;
-                ReleaseArray(part.items);
-                part.items = nullptr;
             }
-            // The room past the lines is zeroed, as AllocArray leaves it.
-            std::memset(static_cast<void*>(block + at), 0,
-                        sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - at));
-            if (*list) ReleaseArray(*list);
-            *list = block;
-            *listCount = int(at);
+            block = static_cast<LineRecord*>(ShrinkArray(block, at, sizeof(LineRecord)));
+        } else {
+            block = held + added <= INT32_MAX
+                        ? static_cast<LineRecord*>(AllocArrayUnset(held + added, sizeof(LineRecord)))
+                        : nullptr;
+            if (!block) {
+                release();
+                return kFailed;
+            }
+            for (const Part& part : parts) {
+                if (part.count > 0)
+                    std::memcpy(static_cast<void*>(block + at), part.own ? part.own : room + held + part.begin,
+                                sizeof(LineRecord) * size_t(part.count));
+                at += part.count;
+            }
         }
-        for (Part& part : parts) ReleaseArray(part.items);
+        release();
+        if (held > 0) std::memcpy(static_cast<void*>(block), *list, sizeof(LineRecord) * size_t(held));
+        // The room past the lines is zeroed, as AllocArray leaves it.
+        std::memset(static_cast<void*>(block + at), 0,
+                    sizeof(LineRecord) * size_t(ArrayCapacity(block, sizeof(LineRecord)) - at));
+        if (*list) ReleaseArray(*list);
+        *list = block;
+        *listCount = int(at);
         return kDone;
     }
     for (int i = 0; i < lineCount; ++i) {

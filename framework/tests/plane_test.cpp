@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -716,7 +718,10 @@ TEST(PlaneClip, LongLinesAcrossAManyEdgedPolygonAreCutAsLineByLine) {
 
 // So many lines that the list is clipped in ranges side by side (each with
 // its own search lists), as 100000 bend lines are clipped to each piece of a
-// division: the pieces must come in the lines' order, as line by line.
+// division: the pieces must come in the lines' order after the lines the
+// list held, as line by line, whether every range's pieces fit in one per
+// line (they are written in place), some ranges keep more (a list of their
+// own) or all do, and the room past them is zeroed.
 TEST(PlaneClip, ManyLinesClippedInRangesComeAsLineByLine) {
     constexpr int kTeeth = 40;
     std::vector<ContourVertex> comb;
@@ -728,31 +733,55 @@ TEST(PlaneClip, ManyLinesClippedInRangesComeAsLineByLine) {
     comb.push_back(V(0, -20));
     comb.push_back(comb[0]);
     const int pc = int(comb.size());
-    std::vector<LineRecord> lines;
-    for (int i = 0; i < 40000; ++i) {
+    auto across = [](int i) {  // through many teeth: many pieces
+        const double t = 0.37 * i;
+        return L(-20 + std::fmod(t, 440), -30, 420 - std::fmod(2.1 * t, 440), 60);
+    };
+    auto mixed = [&](int i) {
         const double t = 0.37 * i, y = std::fmod(1.3 * i, 90) - 30;
-        if (i % 3 == 0)
-            lines.push_back(L(-20 + std::fmod(t, 440), -30, 420 - std::fmod(2.1 * t, 440), 60));  // across teeth
-        else if (i % 3 == 1)
-            lines.push_back(L(-30, y, 430, y + 0.01 * (i % 7)));  // along the comb
-        else
-            lines.push_back(L(std::fmod(t, 400), y, std::fmod(t, 400) + 2, y + 1));  // short, inside or out
+        if (i % 3 == 0) return across(i);
+        if (i % 3 == 1) return L(-30, y, 430, y + 0.01 * (i % 7));      // along the comb
+        return L(std::fmod(t, 400), y, std::fmod(t, 400) + 2, y + 1);  // short, inside or out
+    };
+    auto atMostOne = [](int i) {  // through the comb's back, or short, inside or out
+        const double t = 0.37 * i;
+        if (i % 2) return L(-30, -19 + std::fmod(0.7 * i, 18), 430, -18 + std::fmod(0.7 * i, 17));
+        return L(std::fmod(t, 400), std::fmod(1.3 * i, 90) - 30, std::fmod(t, 400) + 2, std::fmod(1.3 * i, 90) - 29);
+    };
+    struct Case {
+        const char* name;
+        std::function<LineRecord(int)> line;
+        int held;  // lines already in the list
+    };
+    const Case cases[] = {
+        {"mixed, many pieces in every range", mixed, 0},
+        {"at most one piece a line, after lines held", atMostOne, 3},
+        {"many pieces in the first range only", [&](int i) { return i < 3000 ? across(i) : atMostOne(i); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<LineRecord> lines;
+        for (int i = 0; i < 40000; ++i) lines.push_back(c.line(i));
+        LineRecord *all = nullptr, *single = nullptr;
+        int allCount = 0, singleCount = 0;
+        if (c.held > 0) {
+            all = static_cast<LineRecord*>(AllocArray(c.held, sizeof(LineRecord)));
+            single = static_cast<LineRecord*>(AllocArray(c.held, sizeof(LineRecord)));
+            for (int k = 0; k < c.held; ++k) all[k] = single[k] = L(k, k, k + 1, k);
+            allCount = singleCount = c.held;
+        }
+        ASSERT_EQ(ClipLineRecordsInsidePolygon(comb.data(), pc, 0, lines.data(), int(lines.size()), &all, &allCount),
+                  1);
+        for (const LineRecord& line : lines)
+            ASSERT_EQ(ClipLineRecordInsidePolygon(comb.data(), pc, 0, &line, &single, &singleCount), 1);
+        EXPECT_GT(allCount, 20000);
+        ExpectSameLines(all, allCount, single, singleCount);
+        const auto* past = reinterpret_cast<const unsigned char*>(all + allCount);
+        const size_t pastBytes = sizeof(LineRecord) * size_t(ArrayCapacity(all, sizeof(LineRecord)) - allCount);
+        EXPECT_EQ(std::count(past, past + pastBytes, 0), std::ptrdiff_t(pastBytes));
+        ReleaseArray(all);
+        ReleaseArray(single);
     }
-    LineRecord *all = nullptr, *single = nullptr;
-    int allCount = 0, singleCount = 0;
-    ASSERT_EQ(ClipLineRecordsInsidePolygon(comb.data(), pc, 0, lines.data(), int(lines.size()), &all, &allCount), 1);
-    for (const LineRecord& line : lines)
-        ASSERT_EQ(ClipLineRecordInsidePolygon(comb.data(), pc, 0, &line, &single, &singleCount), 1);
-    EXPECT_GT(allCount, 50000);
-    ASSERT_EQ(allCount, singleCount);
-    for (int k = 0; k < allCount; ++k) {
-        ASSERT_EQ(all[k].start.x, single[k].start.x) << k;
-        ASSERT_EQ(all[k].start.y, single[k].start.y) << k;
-        ASSERT_EQ(all[k].end.x, single[k].end.x) << k;
-        ASSERT_EQ(all[k].end.y, single[k].end.y) << k;
-    }
-    ReleaseArray(all);
-    ReleaseArray(single);
 }
 
 // ---- radial test --------------------------------------------------------------------------------
