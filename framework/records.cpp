@@ -11,6 +11,25 @@
 #include <unistd.h>
 
 namespace fw {
+namespace {
+
+// The system's page size, 0 when it cannot be had.
+std::uintptr_t PageBytes() {
+    static const long size = ::sysconf(_SC_PAGESIZE);
+    return std::uintptr_t(size > 0 ? size : 0);
+}
+
+// The whole units of `unit` bytes (pages, huge pages) in [at, at + n): from
+// first to last, none when last <= first.
+struct WholeUnits {
+    std::uintptr_t first, last;
+};
+WholeUnits WholeUnitsIn(const void* at, std::size_t n, std::uintptr_t unit) {
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    return {(start + unit - 1) / unit * unit, (start + n) / unit * unit};
+}
+
+}  // namespace
 
 void* AllocArray(int64_t count, std::size_t size) {
     if (count <= 0 || size == 0) return nullptr;
@@ -38,16 +57,14 @@ constexpr std::size_t kHugePagesBytes = std::size_t(16) << 20;
 // that happens to lie two words past a page start (one in 256) is taken
 // for a mapped one: that costs only memory, never a result.
 bool MappedApart(const void* block) {
-    static const long page = ::sysconf(_SC_PAGESIZE);
-    return page > 0 && reinterpret_cast<std::uintptr_t>(block) % std::uintptr_t(page) == 2 * sizeof(std::size_t);
+    const std::uintptr_t page = PageBytes();
+    return page > 0 && reinterpret_cast<std::uintptr_t>(block) % page == 2 * sizeof(std::size_t);
 }
 
 // Gives the advice for the huge pages that lie whole in [at, at + n).
 void AdviseHugePages(void* at, std::size_t n, int advice) {
-    const auto start = reinterpret_cast<std::uintptr_t>(at);
-    const std::uintptr_t first = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    const std::uintptr_t last = (start + n) / kHugePageBytes * kHugePageBytes;
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+    const WholeUnits huge = WholeUnitsIn(at, n, kHugePageBytes);
+    if (huge.last > huge.first) ::madvise(reinterpret_cast<void*>(huge.first), huge.last - huge.first, advice);
 }
 
 }  // namespace
@@ -92,16 +109,6 @@ int64_t ArrayCapacity(const void* block, std::size_t size) {
     return int64_t(std::min<uint64_t>(bytes, UINT32_MAX) / size);
 }
 
-namespace {
-
-// The system's page size, 0 when it cannot be had.
-std::uintptr_t PageBytes() {
-    static const long size = ::sysconf(_SC_PAGESIZE);
-    return std::uintptr_t(size > 0 ? size : 0);
-}
-
-}  // namespace
-
 char* PageStart(char* p) {
     const std::uintptr_t page = PageBytes();
     const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -113,8 +120,7 @@ void ClearArrayBytes(void* at, std::size_t n, bool ownPages) {
     const std::uintptr_t page = PageBytes();
     if (ownPages && page > 0) {
         const auto start = reinterpret_cast<std::uintptr_t>(from);
-        const std::uintptr_t first = (start + page - 1) / page * page;
-        const std::uintptr_t last = (start + n) / page * page;
+        const auto [first, last] = WholeUnitsIn(from, n, page);
         // A private anonymous page given back reads as zero when next read.
         if (last > first &&
             ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
