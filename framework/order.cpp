@@ -21,31 +21,64 @@ using namespace detail;
 
 namespace {
 
+// Ends per range of the search for the rim.
+constexpr int64_t kRimRange = int64_t(1) << 16;
+
+// The ends at the rim of many elements: for the leftmost, rightmost, lowest
+// and highest end, every end at that extreme, in e's numbering (so that the
+// first of them is the first end there).  Found over ranges side by side,
+// joined in their order.
+struct Rim {
+    std::vector<int> at[4];
+};
+template <typename Pt>
+Rim RimOf(std::span<const Ends<Pt>> e) {
+    auto at = [&](int q) -> const Pt& { return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first; };
+    // Of each extreme: how far the ends reach, and the ends that far.
+    struct Part {
+        double reach[4];
+        std::vector<int> ends[4];
+    };
+    // Whether a reaches beyond b at extreme k (left, right, down, up).
+    auto beyond = [](int k, double a, double b) { return k % 2 == 0 ? a < b : a > b; };
+    const std::vector<Part> parts =
+        PartsInOrder(int64_t(2) * int64_t(e.size()), kRimRange, 0, [&](int64_t begin, int64_t end) {
+            Part part;
+            for (auto q = int(begin); q < int(end); ++q) {
+                const Pt& v = at(q);
+                const double c[4] = {v.x, v.x, v.y, v.y};
+                for (int k = 0; k < 4; ++k) {
+                    if (q == int(begin) || beyond(k, c[k], part.reach[k])) {
+                        part.reach[k] = c[k];
+                        part.ends[k].clear();
+                    } else if (c[k] != part.reach[k]) {
+                        continue;
+                    }
+                    part.ends[k].push_back(q);
+                }
+            }
+            return part;
+        });
+    Rim rim;
+    for (int k = 0; k < 4; ++k) {
+        double reach = parts[0].reach[k];
+        for (const Part& part : parts)
+            if (beyond(k, part.reach[k], reach)) reach = part.reach[k];
+        for (const Part& part : parts)
+            if (part.reach[k] == reach) rim.at[k].insert(rim.at[k].end(), part.ends[k].begin(), part.ends[k].end());
+    }
+    return rim;
+}
+
 // The starts BestOrder tries when there are more than kAllStarts elements:
 // element 0 and the elements holding the leftmost, rightmost, lowest and
 // highest end (the first such end), in their order.
-template <typename At>
-std::vector<int> ExtremeStarts(int m, At at) {
-    const int ends = 2 * m;
-    int extreme[4] = {0, 0, 0, 0};
-    for (int q = 1; q < ends; ++q) {
-        const auto& v = at(q);
-        if (v.x < at(extreme[0]).x) extreme[0] = q;
-        if (v.x > at(extreme[1]).x) extreme[1] = q;
-        if (v.y < at(extreme[2]).y) extreme[2] = q;
-        if (v.y > at(extreme[3]).y) extreme[3] = q;
-    }
+std::vector<int> ExtremeStarts(const Rim& rim) {
     std::vector<int> starts{0};
-    for (int q : extreme) starts.push_back(q >> 1);
+    for (const std::vector<int>& ends : rim.at) starts.push_back(ends.front() >> 1);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
-}
-template <typename Pt>
-std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
-    return ExtremeStarts(int(e.size()), [&](int q) -> const Pt& {
-        return q & 1 ? e[size_t(q >> 1)].last : e[size_t(q >> 1)].first;
-    });
 }
 
 // The elements of e (in e's numbering) from which BestOrder, given the
@@ -53,18 +86,33 @@ std::vector<int> ExtremeStarts(std::span<const Ends<Pt>> e) {
 // there is the order's first, and the extreme ends, found again in the new
 // numbering, may lie on elements not among `starts` (ties at an extreme
 // may pick another element there).  Runs start from an element both ways.
-template <typename Pt>
-std::vector<int> NewStarts(std::span<const Ends<Pt>> e, const std::vector<int>& order, const std::vector<int>& starts) {
-    auto at = [&](int q) -> const Pt& {
-        const int o = order[size_t(q >> 1)];
-        const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
-        return ((q & 1) != 0) != (o < 0) ? x.last : x.first;
-    };
-    std::vector<int> added;
-    for (int p : ExtremeStarts(int(e.size()), at)) {
-        const int s = std::abs(order[size_t(p)]) - 1;
-        if (!std::binary_search(starts.begin(), starts.end(), s)) added.push_back(s);
+// An order only renumbers and turns the elements, so the ends at the rim
+// are those of e's rim; of each extreme's ends the first in the new
+// numbering is the one found there.
+std::vector<int> NewStarts(int m, const Rim& rim, const std::vector<int>& order, const std::vector<int>& starts) {
+    std::vector<char> atRim(size_t(m), 0);
+    for (const std::vector<int>& ends : rim.at)
+        for (int q : ends) atRim[size_t(q >> 1)] = 1;
+    // Of each element at the rim: twice its new number, plus one where the
+    // order turns it (the other entries are never read).
+    const std::unique_ptr<int[]> renumbered = std::make_unique_for_overwrite<int[]>(size_t(m));
+    for (int p = 0; p < m; ++p) {
+        const int o = order[size_t(p)];
+        if (atRim[size_t(std::abs(o) - 1)]) renumbered[size_t(std::abs(o) - 1)] = 2 * p + (o < 0 ? 1 : 0);
     }
+    std::vector<int> found{std::abs(order[0]) - 1};
+    for (const std::vector<int>& ends : rim.at) {
+        int first = INT32_MAX, element = -1;
+        for (int q : ends) {
+            const int w = renumbered[size_t(q >> 1)];
+            const int there = (w & ~1) + ((q & 1) ^ (w & 1));
+            if (there < first) first = there, element = q >> 1;
+        }
+        found.push_back(element);
+    }
+    std::vector<int> added;
+    for (int s : found)
+        if (!std::binary_search(starts.begin(), starts.end(), s)) added.push_back(s);
     std::sort(added.begin(), added.end());
     added.erase(std::unique(added.begin(), added.end()), added.end());
     return added;
@@ -214,11 +262,12 @@ std::vector<int> BestOrder(std::span<const Ends<Pt>> e) {
         // would start anew can be seen not to beat it: ordering it again
         // tries the order itself first, over the same total.
         if (m > kAllStarts) {
-            const std::vector<int> starts = ExtremeStarts(e);
+            const Rim rim = RimOf(e);
+            const std::vector<int> starts = ExtremeStarts(rim);
             double total = 0;
             std::vector<int> order = FirstOfLeast(runs, m, RunsFrom(e, starts), 1, false, &tied, &total);
             if (tied || !everyWay) return order;
-            const std::vector<int> added = NewStarts(e, order, starts);
+            const std::vector<int> added = NewStarts(m, rim, order, starts);
             if (added.empty() || NoneBelow(runs, RunsFrom(e, added), total))
                 Settled<Pt>().Keep(e, order);
             return order;

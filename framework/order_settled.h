@@ -53,8 +53,7 @@ public:
                     }))
                     return false;
             }
-            Digest d;
-            for (const Ends<Pt>& x : e) d.Add(x.first, x.last, x.mayReverse);
+            const Digest d = DigestOf(e.size(), [&](size_t i) -> Ends<Pt> { return e[i]; });
             const std::lock_guard<std::mutex> hold(lock_);
             return std::find(std::begin(digests_), std::end(digests_), d) != std::end(digests_);
         }
@@ -66,14 +65,11 @@ public:
     // Keeps the ends of e in the order found (entries as BestOrder gives).
     void Keep(std::span<const Ends<Pt>> e, const std::vector<int>& order) {
         if (order.size() > size_t(kAllStarts)) {
-            Digest d;
-            for (int o : order) {
+            const Digest d = DigestOf(order.size(), [&](size_t i) -> Ends<Pt> {
+                const int o = order[i];
                 const Ends<Pt>& x = e[size_t(std::abs(o) - 1)];
-                if (o < 0)
-                    d.Add(x.last, x.first, x.mayReverse);
-                else
-                    d.Add(x.first, x.last, x.mayReverse);
-            }
+                return o < 0 ? Ends<Pt>{x.last, x.first, x.mayReverse} : x;
+            });
             const std::lock_guard<std::mutex> hold(lock_);
             digests_[nextDigest_] = d;
             nextDigest_ = (nextDigest_ + 1) % kKept;
@@ -97,14 +93,11 @@ private:
     }
     // Two hashes of the bits of every coordinate, in order, the count and
     // the first record.
-    struct Digest {
+    struct Hash {
         uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
-        size_t count = 0;
-        Ends<Pt> front{};
-        void Add(const Pt& first, const Pt& last, bool mayReverse) {
-            if (count++ == 0) front = {first, last, mayReverse};
-            for (double v : {first.x, first.y, last.x, last.y}) Word(std::bit_cast<uint64_t>(v));
-            Word(mayReverse ? 1 : 0);
+        void Add(const Ends<Pt>& x) {
+            for (double v : {x.first.x, x.first.y, x.last.x, x.last.y}) Word(std::bit_cast<uint64_t>(v));
+            Word(x.mayReverse ? 1 : 0);
         }
         void Word(uint64_t w) {
             a = (a ^ w) * 0x9E3779B97F4A7C15ull;
@@ -112,10 +105,41 @@ private:
             b = (b + w) * 0xC2B2AE3D27D4EB4Full;
             b = (b << 31) | (b >> 33);
         }
+    };
+    struct Digest {
+        Hash hash;
+        size_t count = 0;
+        Ends<Pt> front{};
         bool operator==(const Digest& o) const {
-            return a == o.a && b == o.b && count == o.count && Same(front, o.front);
+            return hash.a == o.hash.a && hash.b == o.hash.b && count == o.count && Same(front, o.front);
         }
     };
+    // Records per hashed chunk: the chunks are hashed side by side, their
+    // hashes then in order, so the digest does not depend on the threads.
+    static constexpr size_t kChunk = size_t(1) << 15;
+    // The digest of n records, record(i) giving the i-th.
+    template <typename Record>
+    static Digest DigestOf(size_t n, Record record) {
+        const std::vector<std::vector<Hash>> parts =
+            PartsInOrder(int64_t(n), int64_t(kChunk), int64_t(kChunk), [&](int64_t begin, int64_t end) {
+                std::vector<Hash> chunks;
+                for (auto c = size_t(begin); c < size_t(end); c += kChunk) {
+                    Hash h;
+                    for (size_t i = c; i < std::min(c + kChunk, size_t(end)); ++i) h.Add(record(i));
+                    chunks.push_back(h);
+                }
+                return chunks;
+            });
+        Digest d;
+        d.count = n;
+        if (n > 0) d.front = record(0);
+        for (const std::vector<Hash>& chunks : parts)
+            for (const Hash& h : chunks) {
+                d.hash.Word(h.a);
+                d.hash.Word(h.b);
+            }
+        return d;
+    }
     static constexpr size_t kKept = 8;
     std::mutex lock_;
     std::vector<Ends<Pt>> kept_[kKept];
