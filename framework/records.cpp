@@ -19,16 +19,6 @@ std::uintptr_t PageBytes() {
     return std::uintptr_t(size > 0 ? size : 0);
 }
 
-// The whole units of `unit` bytes (pages, huge pages) in [at, at + n): from
-// first to last, none when last <= first.
-struct WholeUnits {
-    std::uintptr_t first, last;
-};
-WholeUnits WholeUnitsIn(const void* at, std::size_t n, std::uintptr_t unit) {
-    const auto start = reinterpret_cast<std::uintptr_t>(at);
-    return {(start + unit - 1) / unit * unit, (start + n) / unit * unit};
-}
-
 }  // namespace
 
 void* AllocArray(int64_t count, std::size_t size) {
@@ -39,47 +29,10 @@ void* AllocArray(int64_t count, std::size_t size) {
     return std::calloc(size_t(count), size);
 }
 
-namespace {
-
-// The size of a huge page where the system has them (x86-64 and most
-// others; where they are larger or missing, the advice does nothing).
-constexpr std::uintptr_t kHugePageBytes = std::uintptr_t(2) << 20;
-
-// Blocks from this size on ask for huge pages (Plenix's memory settings map
-// them apart from the heaps where the heaps hold no free room for them).
-constexpr std::size_t kHugePagesBytes = std::size_t(16) << 20;
-
-// Whether the C library mapped the block apart from its heaps: it places
-// such a block two words past the start of a page of its own, and unmaps
-// it, advice and all, when it is released.  Advice on a block of a heap
-// would stay with that stretch of the heap after it is freed, and the small
-// blocks made there later would each fault in a huge page.  A heap block
-// that happens to lie two words past a page start (one in 256) is taken
-// for a mapped one: that costs only memory, never a result.
-bool MappedApart(const void* block) {
-    const std::uintptr_t page = PageBytes();
-    return page > 0 && reinterpret_cast<std::uintptr_t>(block) % page == 2 * sizeof(std::size_t);
-}
-
-// Gives the advice for the huge pages that lie whole in [at, at + n).
-void AdviseHugePages(void* at, std::size_t n, int advice) {
-    const WholeUnits huge = WholeUnitsIn(at, n, kHugePageBytes);
-    if (huge.last > huge.first) ::madvise(reinterpret_cast<void*>(huge.first), huge.last - huge.first, advice);
-}
-
-}  // namespace
-
 void* AllocArrayUnset(int64_t count, std::size_t size) {
     if (count <= 0 || size == 0) return nullptr;
     if (uint64_t(count) > UINT32_MAX / size) return nullptr;
-    const size_t bytes = size_t(count) * size;
-    void* block = std::malloc(bytes);
-    if (block && bytes >= kHugePagesBytes && MappedApart(block)) AdviseHugePages(block, bytes, MADV_HUGEPAGE);
-    return block;
-}
-
-void KeepSmallPages(void* at, std::size_t n) {
-    if (at && n >= kHugePagesBytes && MappedApart(at)) AdviseHugePages(at, n, MADV_NOHUGEPAGE);
+    return std::malloc(size_t(count) * size);
 }
 
 void ReleaseArray(void* block) { std::free(block); }
@@ -120,7 +73,8 @@ void ClearArrayBytes(void* at, std::size_t n, bool ownPages) {
     const std::uintptr_t page = PageBytes();
     if (ownPages && page > 0) {
         const auto start = reinterpret_cast<std::uintptr_t>(from);
-        const auto [first, last] = WholeUnitsIn(from, n, page);
+        const std::uintptr_t first = (start + page - 1) / page * page;
+        const std::uintptr_t last = (start + n) / page * page;
         // A private anonymous page given back reads as zero when next read.
         if (last > first &&
             ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {

@@ -279,9 +279,7 @@ void* AllocArray(int64_t count, std::size_t size);
 // The same block with its bytes left unset, for a caller that writes every
 // byte of it before anything reads it (a block copy, records filled field
 // by field that have no padding): zeroing a large block first costs as much
-// as filling it.  A block of 16 MB or more that the C library maps apart
-// asks the system for huge pages, so that filling it costs a fault per huge
-// page instead of one per page (KeepSmallPages takes that back).
+// as filling it.
 void* AllocArrayUnset(int64_t count, std::size_t size);
 void ReleaseArray(void* block);
 // The block cut to its first count records of `size` bytes, their bytes
@@ -313,10 +311,5 @@ constexpr std::size_t kOwnPagesBytes = std::size_t(32) << 20;
 void ClearArrayBytes(void* at, std::size_t n, bool ownPages);
 // The start of the page the byte at p lies in.
 char* PageStart(char* p);
-// Asks for small pages for a block of n bytes at `at`: for a block
-// filled on many threads while another is handed back (ClearArrayBytes) as
-// it is read, whose huge pages, each faulted in whole ahead of the writing
-// on every thread, would hold more memory at once than the pages handed back.
-void KeepSmallPages(void* at, std::size_t n);
 
 }  // namespace fw

@@ -243,7 +243,6 @@ template <class D, class S, class... Mode> bool Fill(List<D>& dest, const List<S
         if (!block) return false;
         dest = {source.count, block};
         if constexpr (!OwnsBlocks<D>) {
-            if constexpr (sizeof...(Mode) > 0) KeepSmallPages(block, sizeof(D) * size_t(source.count));
             // A flat record is built in place and cannot fail: plain loops,
             // ranges of a long list side by side (the triangle lists of a
             // drawing, whose fresh pages are faulted in as they are written).

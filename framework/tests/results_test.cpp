@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,74 +368,6 @@ TEST(ResultsClear, ClearsExactlyTheBytesAskedAndHandsBackWholePages) {
     }
 }
 
-// What the mapping holding the first huge page inside [at, at + n) says of
-// huge pages (/proc/self/smaps): "hg" asked for, "nh" refused, "" neither.
-std::string HugePageAdvice(const void* at, size_t n) {
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t probe = (reinterpret_cast<uintptr_t>(at) + kHuge - 1) / kHuge * kHuge;
-    EXPECT_LE(probe + kHuge, reinterpret_cast<uintptr_t>(at) + n) << "no whole huge page in the block";
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        unsigned long long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2 && line.find(':') > line.find(' ')) {
-            inside = probe >= from && probe < to;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            std::istringstream flags(line.substr(8));
-            std::string flag;
-            while (flags >> flag)
-                if (flag == "hg" || flag == "nh") return flag;
-            return "";
-        }
-    }
-    ADD_FAILURE() << "no mapping holds the block";
-    return "?";
-}
-
-bool SystemHasHugePages() {
-    return std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
-}
-
-// Whether the C library's own allocator made the block, mapped apart: it
-// places such a block two words past a page start.  The sanitizers' and
-// valgrind's allocators place blocks their own way, and nothing is asked.
-bool MappedByTheCLibrary(const void* block) {
-    return reinterpret_cast<uintptr_t>(block) % uintptr_t(sysconf(_SC_PAGESIZE)) == 2 * sizeof(size_t);
-}
-
-// A large block left unset, which its maker fills whole, asks for huge
-// pages; a zeroed one, which may stay sparse, a small one and a block given
-// small pages again do not.  (Blocks of 32 MB and more the C library always
-// maps apart.)
-TEST(ArrayPages, LargeUnsetBlocksAskForHugePages) {
-    if (!SystemHasHugePages()) GTEST_SKIP() << "the system has no huge pages";
-    constexpr size_t kMB = size_t(1) << 20;
-    void* probe = AllocArrayUnset(int64_t(40 * kMB), 1);
-    const bool own = MappedByTheCLibrary(probe);
-    ReleaseArray(probe);
-    if (!own) GTEST_SKIP() << "blocks come from another allocator";
-    struct Case {
-        const char* name;
-        size_t bytes;
-        bool unset, smallAgain;
-        const char* advice;
-    } cases[] = {
-        {"15 MB unset", 15 * kMB, true, false, ""},
-        {"40 MB zeroed", 40 * kMB, false, false, ""},
-        {"40 MB unset", 40 * kMB, true, false, "hg"},
-        {"40 MB unset, small pages again", 40 * kMB, true, true, "nh"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        void* block = c.unset ? AllocArrayUnset(int64_t(c.bytes), 1) : AllocArray(int64_t(c.bytes), 1);
-        ASSERT_NE(block, nullptr);
-        if (c.smallAgain) KeepSmallPages(block, c.bytes);
-        EXPECT_EQ(HugePageAdvice(block, c.bytes), c.advice);
-        ReleaseArray(block);
-    }
-}
-
 // Two drawings with the same bodies, faces and triangles, byte for byte.
 void ExpectSameDrawing(const SpaceDrawing& got, const SpaceDrawing& want) {
     ASSERT_EQ(got.bodies.count, want.bodies.count);
@@ -484,16 +413,6 @@ TEST(ResultsMove, LargeResultIsClearedAsItIsConvertedAndASmallOneKept) {
             const std::string before = c.large ? std::string() : Text(space);
             ASSERT_EQ(MoveSpaceResultToDrawing(&got, &space), 1);
             ExpectSameDrawing(got, want);
-            // The triangles of a large drawing converted from a result
-            // handed back as it goes keep small pages; converted plainly,
-            // they ask for huge ones.
-            const List<DrawingTriangle>& g = got.bodies.items[0].faces.items[0].triangles;
-            const List<DrawingTriangle>& w = want.bodies.items[0].faces.items[0].triangles;
-            if (c.triangles >= 480000 && SystemHasHugePages() && MappedByTheCLibrary(w.items)) {
-                const size_t n = sizeof(DrawingTriangle) * size_t(g.count);
-                EXPECT_EQ(HugePageAdvice(g.items, n), "nh");
-                EXPECT_EQ(HugePageAdvice(w.items, n), "hg");
-            }
             if (c.large) {
                 for (int b = 0; b < space.bodies.count; ++b)
                     for (int f = 0; f < space.bodies.items[b].surfaces.count; ++f) {
