@@ -90,15 +90,11 @@ std::vector<int> ExtremeStarts(const Rim& rim) {
 // are those of e's rim; of each extreme's ends the first in the new
 // numbering is the one found there.
 std::vector<int> NewStarts(int m, const Rim& rim, const std::vector<int>& order, const std::vector<int>& starts) {
-    std::vector<char> atRim(size_t(m), 0);
-    for (const std::vector<int>& ends : rim.at)
-        for (int q : ends) atRim[size_t(q >> 1)] = 1;
-    // Of each element at the rim: twice its new number, plus one where the
-    // order turns it (the other entries are never read).
+    // Of each element: twice its new number, plus one where the order turns it.
     const std::unique_ptr<int[]> renumbered = std::make_unique_for_overwrite<int[]>(size_t(m));
     for (int p = 0; p < m; ++p) {
         const int o = order[size_t(p)];
-        if (atRim[size_t(std::abs(o) - 1)]) renumbered[size_t(std::abs(o) - 1)] = 2 * p + (o < 0 ? 1 : 0);
+        renumbered[size_t(std::abs(o) - 1)] = 2 * p + (o < 0 ? 1 : 0);
     }
     std::vector<int> found{std::abs(order[0]) - 1};
     for (const std::vector<int>& ends : rim.at) {

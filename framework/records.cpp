@@ -11,15 +11,6 @@
 #include <unistd.h>
 
 namespace fw {
-namespace {
-
-// The system's page size, 0 when it cannot be had.
-std::uintptr_t PageBytes() {
-    static const long size = ::sysconf(_SC_PAGESIZE);
-    return std::uintptr_t(size > 0 ? size : 0);
-}
-
-}  // namespace
 
 void* AllocArray(int64_t count, std::size_t size) {
     if (count <= 0 || size == 0) return nullptr;
@@ -61,6 +52,16 @@ int64_t ArrayCapacity(const void* block, std::size_t size) {
     const uint64_t bytes = malloc_usable_size(const_cast<void*>(block));
     return int64_t(std::min<uint64_t>(bytes, UINT32_MAX) / size);
 }
+
+namespace {
+
+// The system's page size, 0 when it cannot be had.
+std::uintptr_t PageBytes() {
+    static const long size = ::sysconf(_SC_PAGESIZE);
+    return std::uintptr_t(size > 0 ? size : 0);
+}
+
+}  // namespace
 
 char* PageStart(char* p) {
     const std::uintptr_t page = PageBytes();
