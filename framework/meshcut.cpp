@@ -59,11 +59,16 @@ constexpr uint64_t kSquaredLinesPerThread = uint64_t(1) << 16;
 // of the subtrees it has still to cut.  A tree's leaves are those its thread
 // found itself followed by those of the subtrees it handed on, the last
 // handed first: the order of cutting it in one run.
+//
+// With a hole test, the pieces that go by it are left out as they are cut,
+// tested in runs of a tree's neighbouring pieces while they are still at
+// hand, and the uncrossed triangles of a chunk when its lines are found:
+// each piece's answer is that of its own test, whatever run it is in.
 template <typename Tri, typename FindLines>
 class SharedCut {
 public:
-    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find)
-        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find),
+    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find, const HoleTest* hole)
+        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find), hole_(hole),
           chunks_(size_t((Readable(list) + chunk - 1) / chunk)) {}
 
     void Run(int threads) {
@@ -95,18 +100,20 @@ public:
 
     size_t ChunkCount() const { return chunks_.size(); }
 
-    // The pieces of chunk c in the list's order, each tree's in the tree's
-    // order, as runs put(first, count).
+    // The pieces of chunk c that stay in the list's order, each tree's in
+    // the tree's order, as runs put(first, count).
     template <typename Put>
     void EachRun(size_t c, const Put& put) const {
         const int32_t n = Readable(list_);
         const Chunk& chunk = chunks_[c];
+        const auto begin = int32_t(c * size_t(chunk_));
         size_t k = 0;
-        for (auto t = int32_t(c * size_t(chunk_)); t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
+        for (int32_t t = begin; t < std::min<int64_t>(n, int64_t(c + 1) * chunk_); ++t) {
             const Tri& triangle = list_.items[t];
             if (k < chunk.crossed.triangle.size() && chunk.crossed.triangle[k] == t) {
                 Each(*chunk.roots[k++], put);
-            } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_) {
+            } else if (AreaOf(triangle) > AreaOf(triangle) * emptyPiece_ &&
+                       (chunk.uncrossedGo.empty() || !chunk.uncrossedGo[size_t(t - begin)])) {
                 put(&triangle, size_t(1));
             }
         }
@@ -131,10 +138,19 @@ private:
         size_t left = 0;
         bool taken = false;  // a block was taken already
     };
+    // With a hole test, the pieces a thread has cut of the tree in hand
+    // that wait for theirs.
+    struct Waiting {
+        Tri pieces[HoleTest::kRun];
+        int32_t count = 0;
+    };
     struct Chunk {
         CrossedTriangles crossed;
         std::vector<TriangleCut<Tri>> cuts;
         std::vector<Node*> roots;
+        // With a hole test, by the chunk's triangles: the uncrossed ones
+        // that go.
+        std::vector<char> uncrossedGo;
     };
 
     static uint32_t Left(const Node* node) { return node->cut->Count() - node->branch.from; }
@@ -150,6 +166,7 @@ private:
         std::vector<Branch> stack;
         std::vector<uint32_t> candidates;
         Room room;
+        Waiting waiting;
         std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
         LockSoon(lock);
         for (;;) {
@@ -187,7 +204,7 @@ private:
             lock.unlock();
             try {
                 if (node)
-                    Cut(*node, stack, candidates, room);
+                    Cut(*node, stack, candidates, room, waiting);
                 else
                     FindChunk(c);
             } catch (...) {
@@ -244,6 +261,31 @@ private:
                                     crossed.sides.data() + crossed.first[k], end - crossed.first[k],
                                     AreaOf(triangle) * emptyPiece_);
         }
+        if constexpr (std::is_same_v<Tri, Triangle>) {
+            if (!hole_) return;
+            const auto end = int32_t(std::min<int64_t>(Readable(list_), begin + chunk_));
+            chunk.uncrossedGo.assign(size_t(end - begin), 0);
+            Point3 centroids[HoleTest::kRun];
+            int32_t at[HoleTest::kRun];
+            int32_t count = 0;
+            const auto test = [&] {
+                char goes[HoleTest::kRun] = {};
+                hole_->Mark(centroids, nullptr, count, false, 0, 1, goes);
+                for (int32_t i = 0; i < count; ++i) chunk.uncrossedGo[size_t(at[i])] = goes[i];
+                count = 0;
+            };
+            size_t k = 0;
+            for (auto t = int32_t(begin); t < end; ++t) {
+                if (k < crossed.triangle.size() && crossed.triangle[k] == t) {
+                    ++k;
+                    continue;
+                }
+                centroids[count] = HoleTest::Centroid(list_.items[t]);
+                at[count++] = t - int32_t(begin);
+                if (count == HoleTest::kRun) test();
+            }
+            if (count > 0) test();
+        }
     }
 
     // wanted_: threads waiting for more than the subtrees ready for them.
@@ -254,7 +296,8 @@ private:
         if (wanted_.load(std::memory_order_relaxed) != wanted) wanted_.store(wanted, std::memory_order_relaxed);
     }
 
-    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates, Room& room) {
+    void Cut(Node& node, std::vector<Branch>& stack, std::vector<uint32_t>& candidates, Room& room,
+             Waiting& waiting) {
         const TriangleCut<Tri>& cut = *node.cut;
         stack.assign(1, node.branch);
         size_t bottom = 0;  // the entries below are handed on
@@ -266,13 +309,34 @@ private:
             Branch made[3];
             int madeCount = 0;
             if (cut.NextSplit(stack.back(), made, madeCount, candidates) == cut.Count()) {
-                if (cut.Keeps(stack.back())) Keep(node, stack.back().piece, room);
+                if (cut.Keeps(stack.back())) {
+                    if (hole_) {
+                        waiting.pieces[waiting.count++] = stack.back().piece;
+                        if (waiting.count == HoleTest::kRun) KeepStaying(node, waiting, room);
+                    } else {
+                        Keep(node, stack.back().piece, room);
+                    }
+                }
                 stack.pop_back();
                 continue;
             }
             stack.pop_back();
             for (int k = madeCount; k-- > 0;) stack.push_back(made[k]);
         }
+        if (waiting.count > 0) KeepStaying(node, waiting, room);
+    }
+
+    // Keeps the waiting pieces that the hole test lets stay, in turn.
+    void KeepStaying(Node& node, Waiting& waiting, Room& room) {
+        if constexpr (std::is_same_v<Tri, Triangle>) {
+            Point3 centroids[HoleTest::kRun];
+            for (int32_t i = 0; i < waiting.count; ++i) centroids[i] = HoleTest::Centroid(waiting.pieces[i]);
+            char goes[HoleTest::kRun] = {};
+            hole_->Mark(centroids, nullptr, waiting.count, false, 0, 1, goes);
+            for (int32_t i = 0; i < waiting.count; ++i)
+                if (!goes[i]) Keep(node, waiting.pieces[i], room);
+        }
+        waiting.count = 0;
     }
 
     // The pieces a thread keeps go into blocks that never move, for every
@@ -344,6 +408,7 @@ private:
     double emptyPiece_;
     int64_t chunk_;
     const FindLines& find_;
+    const HoleTest* hole_;
     std::vector<Chunk> chunks_;  // each made by one thread
     std::deque<Node> nodes_;     // stays in place as it grows
     std::vector<std::unique_ptr<Tri[]>> blocks_;  // of the kept pieces
@@ -504,7 +569,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
             return part;
         };
         // Long lists are cut side by side, joined in the list's order.
-        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines);
+        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines, hole);
         // A list too short to share out by its triangles may still be worth
         // threads when its triangles are crossed by many lines: those lines
         // are found first, and its threads are counted by their squares.
@@ -514,43 +579,15 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
             threads = std::min<int64_t>(MostThreads(), int64_t(shared.SquaredLines() / kSquaredLinesPerThread));
         }
         shared.Run(int(threads));
-        // The pieces of each chunk counted first, then copied once into a
-        // block of exactly that many, in ranges of the block side by side:
-        // the pieces of a few heavy triangles, which may fill one chunk,
-        // are written, and their fresh pages touched, by several threads.
+        // The pieces that stay of each chunk counted first, then copied once
+        // into a block of exactly that many, in ranges of the block side by
+        // side: the pieces of a few heavy triangles, which may fill one
+        // chunk, are written, and their fresh pages touched, by several
+        // threads.
         const size_t chunks = shared.ChunkCount();
         std::vector<size_t> start(chunks + 1, 0);
-        size_t pieces = 0;
         for (size_t c = 0; c < chunks; ++c)
             shared.EachRun(c, [&](const Tri*, size_t count) { start[c + 1] += count; });
-        for (size_t c = 0; c < chunks; ++c) pieces += start[c + 1];
-        // With a hole test: which pieces of each chunk go, found chunk by
-        // chunk side by side, and the count of those that stay.
-        std::vector<std::vector<char>> goes;
-        // The chunks a thread takes at the least: as many as hold
-        // kPiecesPerCopy pieces on the mean, all of a short list's.
-        int64_t leastChunks = int64_t(chunks) + 1;
-        if constexpr (std::is_same_v<Tri, Triangle>) {
-            if (hole) {
-                const int64_t threads = int64_t(pieces) / kPiecesPerCopy;
-                if (threads >= 2) leastChunks = std::max<int64_t>(1, int64_t(chunks) / threads);
-                goes.resize(chunks);
-                ForChunks(int64_t(chunks), leastChunks, 1, [&](int64_t begin, int64_t end) {
-                    std::vector<Point3> centroids;
-                    for (auto c = size_t(begin); c < size_t(end); ++c) {
-                        centroids.clear();
-                        shared.EachRun(c, [&](const Tri* first, size_t count) {
-                            for (size_t i = 0; i < count; ++i) centroids.push_back(HoleTest::Centroid(first[i]));
-                        });
-                        const auto size = int64_t(centroids.size());
-                        goes[c].assign(centroids.size(), 0);
-                        hole->Mark(centroids.data(), nullptr, size, false, 0, (size + HoleTest::kRun - 1) / HoleTest::kRun,
-                                   goes[c].data());
-                        start[c + 1] = size_t(std::count(goes[c].begin(), goes[c].end(), 0));
-                    }
-                });
-            }
-        }
         for (size_t c = 0; c < chunks; ++c) start[c + 1] += start[c];
         const size_t kept = start[chunks];
         if (kept > size_t(INT32_MAX)) return kFailed;
@@ -558,20 +595,6 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
-        }
-        if (kept > 0 && !goes.empty()) {
-            // Each chunk's staying pieces to their place, chunk by chunk.
-            ForChunks(int64_t(chunks), leastChunks, 1, [&](int64_t begin, int64_t end) {
-                for (auto c = size_t(begin); c < size_t(end); ++c) {
-                    Tri* at = block + start[c];
-                    size_t i = 0;
-                    shared.EachRun(c, [&](const Tri* first, size_t count) {
-                        for (size_t k = 0; k < count; ++k, ++i)
-                            if (!goes[c][i]) *at++ = first[k];
-                    });
-                }
-            });
-        } else if (kept > 0) {
             ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
                 const auto from = size_t(begin), to = size_t(end);
                 // The chunks that hold pieces [from, to), from the last one

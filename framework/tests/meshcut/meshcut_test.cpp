@@ -504,7 +504,8 @@ INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
 // is cut by hundreds of lines into tens of thousands of pieces, and there
 // are too few triangles to share out by their number, so their piece trees
 // are shared out once their lines are found.  The pieces are those of one
-// run, in its order, on any number of threads.
+// run, in its order, on any number of threads; with the hole test, those
+// that stay, each tree's handed on between threads in runs of tests.
 TEST(CutMeshByMesh, FewHeavyTrianglesGiveThePiecesOfOneRunOnAnyThreads) {
     const Mesh branch(BranchRings(60, kBranchZ, 250, 720));
     Mesh one(BodyRings(100, -300, 300, 16));
@@ -525,6 +526,13 @@ TEST(CutMeshByMesh, FewHeavyTrianglesGiveThePiecesOfOneRunOnAnyThreads) {
                   0)
             << threads << " threads";
     }
+    const int32_t cutCount = one.surface.triangles.count;
+    ASSERT_EQ(RemoveTrianglesInsideMesh(nullptr, 1, &one.surface, &branch.surface, OnBranchSide), 1);
+    ASSERT_LT(one.surface.triangles.count, cutCount - 1000);
+    ExpectCutHoleGives([](Mesh& m) {
+        const Rings rings = BodyRings(100, -300, 300, 16);
+        BuildStripMesh(rings.a.data(), rings.count(), 0, rings.b.data(), rings.count(), 0, &m.surface);
+    }, branch, one.surface);
 }
 
 // A square tube about the x axis (|y|, |z| <= 1, 0 <= x <= 5), normals out.
