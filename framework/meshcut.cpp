@@ -63,12 +63,16 @@ constexpr uint64_t kSquaredLinesPerThread = uint64_t(1) << 16;
 // With a hole test, the pieces that go by it are left out as they are cut,
 // tested in runs of a tree's neighbouring pieces while they are still at
 // hand, and the uncrossed triangles of a chunk when its lines are found:
-// each piece's answer is that of its own test, whatever run it is in.
+// each piece's answer is that of its own test, whatever run it is in.  When
+// the test's planes are the cutter's, a piece in front of the plane of a
+// line that cut its triangle (the last lines first) stays without the rest
+// of the test, which could only say the same.
 template <typename Tri, typename FindLines>
 class SharedCut {
 public:
-    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find, const HoleTest* hole)
-        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find), hole_(hole),
+    SharedCut(const List<Tri>& list, double emptyPiece, int64_t chunk, const FindLines& find, const HoleTest* hole,
+              bool cutterPlanes)
+        : list_(list), emptyPiece_(emptyPiece), chunk_(chunk), find_(find), hole_(hole), cutterPlanes_(cutterPlanes),
           chunks_(size_t((Readable(list) + chunk - 1) / chunk)) {}
 
     void Run(int threads) {
@@ -128,6 +132,7 @@ private:
     };
     struct Node {
         const TriangleCut<Tri>* cut;
+        const int32_t* cutters;  // of the cut's lines
         Branch branch;
         std::vector<Span> leaves;  // kept by its thread, in turn
         std::vector<Node*> handed;
@@ -142,6 +147,8 @@ private:
     // that wait for theirs.
     struct Waiting {
         Tri pieces[HoleTest::kRun];
+        Point3 centroids[HoleTest::kRun];
+        bool stays[HoleTest::kRun];  // known to stay
         int32_t count = 0;
     };
     struct Chunk {
@@ -240,7 +247,8 @@ private:
     void Ready(size_t c) {
         Chunk& chunk = chunks_[c];
         for (size_t k = 0; k < chunk.cuts.size(); ++k) {
-            nodes_.push_back({&chunk.cuts[k], {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
+            nodes_.push_back({&chunk.cuts[k], chunk.crossed.cutters.data() + chunk.crossed.first[k],
+                              {list_.items[chunk.crossed.triangle[k]], 0, false}, {}, {}});
             chunk.roots.push_back(&nodes_.back());
             ready_.push_back(&nodes_.back());
             std::push_heap(ready_.begin(), ready_.end(), Lighter);
@@ -311,7 +319,7 @@ private:
             if (cut.NextSplit(stack.back(), made, madeCount, candidates) == cut.Count()) {
                 if (cut.Keeps(stack.back())) {
                     if (hole_) {
-                        waiting.pieces[waiting.count++] = stack.back().piece;
+                        Wait(node, stack.back(), waiting);
                         if (waiting.count == HoleTest::kRun) KeepStaying(node, waiting, room);
                     } else {
                         Keep(node, stack.back().piece, room);
@@ -326,15 +334,41 @@ private:
         if (waiting.count > 0) KeepStaying(node, waiting, room);
     }
 
+    // Lines of a piece's triangle whose planes are tried, the last first.
+    static constexpr uint32_t kFrontPlanes = 4;
+
+    // A leaf joins the waiting pieces, known to stay when it lies in front
+    // of the plane of one of the lines of its triangle from the one that
+    // split it last down.
+    void Wait(const Node& node, const Branch& leaf, Waiting& waiting) const {
+        const int32_t i = waiting.count++;
+        waiting.pieces[i] = leaf.piece;
+        waiting.stays[i] = false;
+        if constexpr (std::is_same_v<Tri, Triangle>) {
+            const Point3 centroid = HoleTest::Centroid(leaf.piece);
+            waiting.centroids[i] = centroid;
+            if (!cutterPlanes_) return;
+            const uint32_t last = std::min(leaf.from, node.cut->Count());
+            for (uint32_t l = last; l > 0 && last - l < kFrontPlanes; --l)
+                if (hole_->InFrontOf(centroid, node.cutters[l - 1])) {
+                    waiting.stays[i] = true;
+                    return;
+                }
+        }
+    }
+
     // Keeps the waiting pieces that the hole test lets stay, in turn.
     void KeepStaying(Node& node, Waiting& waiting, Room& room) {
         if constexpr (std::is_same_v<Tri, Triangle>) {
+            // The pieces not known to stay are tested together.
             Point3 centroids[HoleTest::kRun];
-            for (int32_t i = 0; i < waiting.count; ++i) centroids[i] = HoleTest::Centroid(waiting.pieces[i]);
-            char goes[HoleTest::kRun] = {};
-            hole_->Mark(centroids, nullptr, waiting.count, false, 0, 1, goes);
+            int32_t tested = 0;
             for (int32_t i = 0; i < waiting.count; ++i)
-                if (!goes[i]) Keep(node, waiting.pieces[i], room);
+                if (!waiting.stays[i]) centroids[tested++] = waiting.centroids[i];
+            char goes[HoleTest::kRun] = {};
+            if (tested > 0) hole_->Mark(centroids, nullptr, tested, false, 0, 1, goes);
+            for (int32_t i = 0, t = 0; i < waiting.count; ++i)
+                if (waiting.stays[i] || !goes[t++]) Keep(node, waiting.pieces[i], room);
         }
         waiting.count = 0;
     }
@@ -395,7 +429,7 @@ private:
         }
         // Its lines are found again from `from` on: the list it would take
         // stays with this thread.
-        nodes_.push_back({node.cut, {branch.piece, branch.from, branch.kept}, {}, {}});
+        nodes_.push_back({node.cut, node.cutters, {branch.piece, branch.from, branch.kept}, {}, {}});
         node.handed.push_back(&nodes_.back());
         ready_.push_back(&nodes_.back());
         std::push_heap(ready_.begin(), ready_.end(), Lighter);
@@ -409,6 +443,7 @@ private:
     int64_t chunk_;
     const FindLines& find_;
     const HoleTest* hole_;
+    bool cutterPlanes_;  // the hole test's planes are the cutter's
     std::vector<Chunk> chunks_;  // each made by one thread
     std::deque<Node> nodes_;     // stays in place as it grows
     std::vector<std::unique_ptr<Tri[]>> blocks_;  // of the kept pieces
@@ -557,6 +592,7 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
                               if (Cross(&triangle, &cutter->items[u], &crossing) == kDone) {
                                   part.lines.push_back(LineOf(crossing, normal));
                                   part.sides.push_back(SideOf(part.lines.back()));
+                                  part.cutters.push_back(u);
                               }
                               return false;
                           },
@@ -569,7 +605,10 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
             return part;
         };
         // Long lists are cut side by side, joined in the list's order.
-        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines, hole);
+        bool cutterPlanes = false;
+        if constexpr (std::is_same_v<Tri, Triangle>) cutterPlanes = hole && hole->PlanesOf(*cutter);
+        SharedCut<Tri, decltype(findLines)> shared(*list, emptyPiece, kTrianglesPerChunk, findLines, hole,
+                                                   cutterPlanes);
         // A list too short to share out by its triangles may still be worth
         // threads when its triangles are crossed by many lines: those lines
         // are found first, and its threads are counted by their squares.

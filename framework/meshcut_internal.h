@@ -146,10 +146,18 @@ public:
     void Mark(const Point3* centroids, const int32_t* order, int64_t size, bool whole, int64_t begin, int64_t end,
               char* goes) const;
 
+    // Whether the test's planes are those of the triangles of `list`, in
+    // its order.
+    bool PlanesOf(const List<Triangle>& list) const { return list.items == triangles_.items && list.count == triangles_.count; }
+    // Whether p lies in front of the plane of the branch's triangle k, as
+    // the single-point test measures it: then p stays, whatever else holds.
+    bool InFrontOf(const Point3& p, int32_t k) const;
+
 private:
     struct Planes;
     const CalcInput* input_;
     BranchSideTest isOnBranchSide_;
+    List<Triangle> triangles_;
     std::unique_ptr<Planes> planes_;
 };
 

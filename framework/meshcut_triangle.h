@@ -426,7 +426,8 @@ struct CrossedTriangles {
     std::vector<int32_t> triangle;  // ascending
     std::vector<uint32_t> first;    // its lines: first[k] .. first[k + 1]
     std::vector<CutLine> lines;
-    std::vector<LineSide> sides;  // of the lines
+    std::vector<LineSide> sides;    // of the lines
+    std::vector<int32_t> cutters;   // of the lines: the cutter's triangle
 };
 
 }  // namespace

@@ -190,6 +190,12 @@ public:
     // The planes are many enough to be taken in tiers of groups.
     bool Many() const { return !tiers_.empty(); }
 
+    // Whether p lies in front of plane k, as the single-point test has it.
+    bool InFront(const Point3& p, int32_t k) const {
+        const Plane& plane = planes_[size_t(k)];
+        return Dot3(Sub3(p, plane.centroid), plane.normal) >= 0;
+    }
+
     // True when every point of the box lies in front of the plane that
     // last turned a point away, or of a neighbour of it, by more than
     // the roundings of the single-point test: Inside gives false for each.
@@ -386,11 +392,6 @@ private:
     };
 
     static double Length(const Point3& v) { return std::sqrt(Dot3(v, v)); }
-    bool InFront(const Point3& p, int32_t k) const {
-        const Plane& plane = planes_[size_t(k)];
-        return Dot3(Sub3(p, plane.centroid), plane.normal) >= 0;
-    }
-
     std::vector<Plane> planes_;
     // Per whole group: the x, y and z of its centroids, then of its normals.
     std::vector<double> byCoordinate_;
@@ -460,7 +461,10 @@ struct HoleTest::Planes {
 };
 
 HoleTest::HoleTest(const CalcInput* input, const SpaceSurface& branch, BranchSideTest isOnBranchSide)
-    : input_(input), isOnBranchSide_(isOnBranchSide), planes_(std::make_unique<Planes>(branch)) {}
+    : input_(input), isOnBranchSide_(isOnBranchSide), triangles_(branch.triangles),
+      planes_(std::make_unique<Planes>(branch)) {}
+
+bool HoleTest::InFrontOf(const Point3& p, int32_t k) const { return planes_->branch.InFront(p, k); }
 
 HoleTest::~HoleTest() = default;
 
