@@ -634,6 +634,12 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
         if (kept > 0) {
             block = static_cast<Tri*>(AllocArrayUnset(int64_t(kept), sizeof(Tri)));
             if (!block) return kFailed;
+            // Of a large cut, the cut pieces' pages are handed back as they
+            // are copied: each is read once, by the range it is copied in,
+            // and their blocks are released after the copy.  The list's own
+            // triangles, which the runs read for their areas, stay whole.
+            const bool handBack = kept * sizeof(Tri) >= kOwnPagesBytes;
+            const Tri* const own = list->items;
             ForRanges(int64_t(kept), kPiecesPerCopy, [&](int64_t begin, int64_t end) {
                 const auto from = size_t(begin), to = size_t(end);
                 // The chunks that hold pieces [from, to), from the last one
@@ -643,7 +649,12 @@ int CutList(List<Tri>* list, const List<Tri>* cutter, double emptyPiece, const H
                     size_t at = start[c];
                     shared.EachRun(c, [&](const Tri* first, size_t count) {
                         const size_t lo = std::max(at, from), hi = std::min(at + count, to);
-                        if (lo < hi) std::memcpy(static_cast<void*>(block + lo), first + (lo - at), sizeof(Tri) * (hi - lo));
+                        if (lo < hi) {
+                            const Tri* const source = first + (lo - at);
+                            std::memcpy(static_cast<void*>(block + lo), source, sizeof(Tri) * (hi - lo));
+                            if (handBack && !(source >= own && source < own + n))
+                                ClearArrayBytes(const_cast<Tri*>(source), sizeof(Tri) * (hi - lo), true);
+                        }
                         at += count;
                     });
                 }

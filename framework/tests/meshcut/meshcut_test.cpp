@@ -507,13 +507,17 @@ INSTANTIATE_TEST_SUITE_P(Tees, TeeCut,
 // run, in its order, on any number of threads; with the hole test, those
 // that stay, each tree's handed on between threads in runs of tests.
 TEST(CutMeshByMesh, FewHeavyTrianglesGiveThePiecesOfOneRunOnAnyThreads) {
-    const Mesh branch(BranchRings(60, kBranchZ, 250, 720));
+    const Mesh branch(BranchRings(60, kBranchZ, 250, 760));
     Mesh one(BodyRings(100, -300, 300, 16));
     SetMostThreads(1);
     const int cutOne = CutMeshByMesh(&one.surface, &branch.surface);
     SetMostThreads(0);
     ASSERT_EQ(cutOne, 1);
-    ASSERT_GT(one.surface.triangles.count, 100000);
+    // Enough pieces for a cut whose pieces' pages are handed back as they
+    // are copied: every piece is there, and the area with them.
+    ASSERT_GT(int64_t(one.surface.triangles.count) * int64_t(sizeof(Triangle)), int64_t(kOwnPagesBytes));
+    const Mesh uncut(BodyRings(100, -300, 300, 16));
+    EXPECT_NEAR(SurfaceArea(&one.surface) / SurfaceArea(&uncut.surface), 1, 1e-9);
     for (int threads : {2, 8}) {
         Mesh many(BodyRings(100, -300, 300, 16));
         SetMostThreads(threads);
