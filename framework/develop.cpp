@@ -22,8 +22,9 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 // Below this a generator (or diagonal) counts as shrunk to a point.
 constexpr double kZeroGenerator = 1e-12;
-// Curve points a thread transfers at the least.
-constexpr int64_t kTransfersPerRange = 128;
+// Curve points a thread transfers at the least: a point's search costs a
+// microsecond or more, so that 721 points are worth some eleven threads.
+constexpr int64_t kTransfersPerRange = 64;
 
 double Dist(const Point3& a, const Point3& b) { return PointDistance3D(a, b); }
 
