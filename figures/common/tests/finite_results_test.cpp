@@ -3,6 +3,7 @@
 // values and signed zeros do not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -39,27 +40,40 @@ TEST(AllFinite, OneBadCoordinateAnywhereInTheTrianglesMakesTheSpaceResultNotFini
     }
 }
 
-// The bodies of a large mesh are tested side by side: a bad value in any
-// one of them, first or last, is found on several threads as on one.
-TEST(AllFinite, ABadValueInAnyOfSeveralLongBodiesOnSeveralThreads) {
-    constexpr int kBodies = 4, kTriangles = 20000;  // over a megabyte a body
-    std::vector<std::vector<fw::Triangle>> triangles(kBodies);
-    std::vector<fw::SpaceSurface> surfaces(kBodies);
-    std::vector<fw::SpaceBody> bodies(kBodies);
-    for (int b = 0; b < kBodies; ++b) {
-        triangles[size_t(b)].assign(kTriangles, fw::Triangle{{1, 2, 3}, {4, 5, 6}, {7, 8, double(b)}});
-        surfaces[size_t(b)] = {{kTriangles, triangles[size_t(b)].data()}};
-        bodies[size_t(b)] = {{1, &surfaces[size_t(b)]}};
-    }
-    const fw::SpaceResult space{{kBodies, bodies.data()}};
-    for (int threads : {1, 8}) {
-        fw::SetMostThreads(threads);
-        EXPECT_TRUE(AllFinite(space)) << threads << " threads";
-        for (int bad = 0; bad < kBodies; ++bad) {
-            fw::Triangle& t = triangles[size_t(bad)][size_t(bad == 0 ? 0 : kTriangles - 1)];
-            t.b.y = kNaN;
-            EXPECT_FALSE(AllFinite(space)) << "body " << bad << ", " << threads << " threads";
-            t.b.y = 5;
+// The lists of a large mesh are tested side by side, in ranges of its
+// bodies or in parts of its lists: a bad value in any one of them, at every
+// eleventh triangle (so at each place in a part of any length not a
+// multiple of 11) and at its last, is found on several threads as on one.
+TEST(AllFinite, ABadValueInAnyOfSeveralLongListsOnSeveralThreads) {
+    struct Layout {
+        int bodies, surfaces, triangles;  // surfaces a body, triangles a surface
+    } layouts[] = {{4, 1, 20000}, {1, 3, 40000}, {2, 2, 30000}, {600, 1, 10}};
+    for (const Layout& l : layouts) {
+        const int lists = l.bodies * l.surfaces;
+        std::vector<std::vector<fw::Triangle>> triangles{size_t(lists)};
+        std::vector<fw::SpaceSurface> surfaces{size_t(lists)};
+        std::vector<fw::SpaceBody> bodies{size_t(l.bodies)};
+        for (int k = 0; k < lists; ++k) {
+            triangles[size_t(k)].assign(size_t(l.triangles), fw::Triangle{{1, 2, 3}, {4, 5, 6}, {7, 8, double(k)}});
+            surfaces[size_t(k)] = {{l.triangles, triangles[size_t(k)].data()}};
+        }
+        for (int b = 0; b < l.bodies; ++b) bodies[size_t(b)] = {{l.surfaces, &surfaces[size_t(b * l.surfaces)]}};
+        const fw::SpaceResult space{{l.bodies, bodies.data()}};
+        std::vector<int> places;
+        for (int at = 0; at < l.triangles; at += 11) places.push_back(at);
+        places.push_back(l.triangles - 1);
+        for (int threads : {1, 8}) {
+            fw::SetMostThreads(threads);
+            EXPECT_TRUE(AllFinite(space)) << lists << " lists, " << threads << " threads";
+            for (int bad : {0, lists - 1}) {
+                for (int at : places) {
+                    fw::Triangle& t = triangles[size_t(bad)][size_t(at)];
+                    t.c.z = kNaN;
+                    EXPECT_FALSE(AllFinite(space)) << "list " << bad << " of " << lists << " at " << at << ", "
+                                                   << threads << " threads";
+                    t.c.z = double(bad);
+                }
+            }
         }
     }
     fw::SetMostThreads(0);
