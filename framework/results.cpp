@@ -219,15 +219,21 @@ bool Build(SpaceBody& d, const DrawingBody& s);
 bool Build(SpaceResult& d, const SpaceDrawing& s);
 
 // Converting a source about to be freed: its flat records are cleared as
-// they are converted, the whole pages among them handed back, so that the
-// pages go back to the system while the converted records fill new ones.
-struct Consume {};
+// they are converted, while they are still in the cache, so that its
+// release frees their blocks without clearing them again; with handBack
+// the whole pages among them are handed back, so that the pages go back to
+// the system while the converted records fill new ones.
+struct Consume {
+    bool handBack;
+};
 bool Build(DrawingFace& d, const SpaceSurface& s, Consume c);
 bool Build(DrawingBody& d, const SpaceBody& s, Consume c);
 bool Build(SpaceDrawing& d, const SpaceResult& s, Consume c);
 
-// Source bytes converted between two clears of a consumed source.
+// Source bytes converted between two clears of a consumed source: whose
+// pages are handed back, and whose bytes are cleared in the cache.
 constexpr int64_t kConsumedStep = int64_t(1) << 20;
+constexpr int64_t kClearedStep = int64_t(1) << 16;
 
 // Fills the empty list dest with one record per record of source: a block
 // copy for the same type, else Build per record.  Allocates once.  With
@@ -247,18 +253,21 @@ template <class D, class S, class... Mode> bool Fill(List<D>& dest, const List<S
             // ranges of a long list side by side (the triangle lists of a
             // drawing, whose fresh pages are faulted in as they are written).
             constexpr bool consume = sizeof...(Mode) > 0;
-            const int64_t step = consume ? std::max<int64_t>(1, kConsumedStep / int64_t(sizeof(S))) : source.count;
+            const bool handBack = (false || ... || mode.handBack);
+            const int64_t step = !consume ? source.count
+                                          : std::max<int64_t>(1, (handBack ? kConsumedStep : kClearedStep) / int64_t(sizeof(S)));
             ForRanges(source.count, kFlatPerThread, [&](int64_t begin, int64_t end) {
-                // Consumed, each step clears up to the page its end lies in,
-                // the last up to the range's end: whole pages go back.
+                // Consumed, each step clears up to the page its end lies in
+                // (of pages handed back; else to its end), the last up to the
+                // range's end: whole pages go back.
                 auto* cleared = reinterpret_cast<char*>(source.items + begin);
                 for (int64_t from = begin; from < end; from += step) {
                     const int64_t to = std::min(end, from + step);
                     for (int64_t i = from; i < to; ++i) Build(block[i], source.items[i]);
                     if constexpr (consume) {
                         auto* const stop = reinterpret_cast<char*>(source.items + to);
-                        auto* const upTo = to == end ? stop : PageStart(stop);
-                        if (upTo > cleared) ClearArrayBytes(cleared, size_t(upTo - cleared), true);
+                        auto* const upTo = to == end || !handBack ? stop : PageStart(stop);
+                        if (upTo > cleared) ClearArrayBytes(cleared, size_t(upTo - cleared), handBack);
                         cleared = std::max(cleared, upTo);
                     }
                 }
@@ -437,11 +446,11 @@ int SpaceResultToDrawing(SpaceDrawing* drawing, const SpaceResult* space) {
 }
 int MoveSpaceResultToDrawing(SpaceDrawing* drawing, SpaceResult* space) {
     if (!drawing || !space) return kBadArgument;
-    // A small result is converted as it is: pages handed back would be
-    // faulted in again by the next calculation's blocks.
-    if (LeafBytes(space, 1) < int64_t(kLargeResultBytes)) return SpaceResultToDrawing(drawing, space);
+    // A small result keeps its pages: pages handed back would be faulted in
+    // again by the next calculation's blocks.
+    const bool large = LeafBytes(space, 1) >= int64_t(kLargeResultBytes);
     FreeRecord(*drawing);
-    if (!Build(*drawing, *space, Consume{})) {
+    if (!Build(*drawing, *space, Consume{large})) {
         FreeRecord(*drawing);
         return kFailed;
     }

@@ -91,12 +91,12 @@ int ContourToPolyline(Polyline* polyline, const Contour* contour);
 // DrawingTriangle per Triangle (reserved 0, corners in order); names null and
 // tree states 0.
 int SpaceResultToDrawing(SpaceDrawing* drawing, const SpaceResult* space);
-// The same for a result that is released next.  Of a result with
-// kLargeResultBytes of triangles or more, the triangles are cleared as they
-// are converted, the whole pages among them handed back (ClearArrayBytes),
-// so that the result and the drawing are not held whole at once; each
-// triangle list is then left with its cleared block and a count of 0 for
-// the release to free.  A failed conversion may leave the result partly
+// The same for a result that is released next: the triangles are cleared
+// as they are converted, and each triangle list is left with its cleared
+// block and a count of 0 for the release to free.  Of a result with
+// kLargeResultBytes of triangles or more, the whole pages among them are
+// handed back (ClearArrayBytes), so that the result and the drawing are not
+// held whole at once.  A failed conversion may leave the result partly
 // cleared, its counts kept.
 constexpr std::size_t kLargeResultBytes = kOwnPagesBytes;
 int MoveSpaceResultToDrawing(SpaceDrawing* drawing, SpaceResult* space);

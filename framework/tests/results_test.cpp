@@ -384,16 +384,18 @@ void ExpectSameDrawing(const SpaceDrawing& got, const SpaceDrawing& want) {
 }
 
 // A result released right after its conversion gives the drawing the plain
-// conversion gives.  A large one (32 MB of triangles or more) is cleared as
-// it goes, the pages of a block mapped apart handed back, every triangle
-// list left with count 0 for its release; a small one is kept as it was.
-TEST(ResultsMove, LargeResultIsClearedAsItIsConvertedAndASmallOneKept) {
+// conversion gives, and is cleared as it goes, every triangle list left
+// with count 0 for its release.  A large one (32 MB of triangles or more)
+// hands the pages of a block mapped apart back; a small one keeps its
+// pages, which the next calculation would fault in again.
+TEST(ResultsMove, AResultIsClearedAsItIsConvertedAndOnlyALargeOneHandsPagesBack) {
     struct Case {
         const char* name;
         int bodies, triangles;  // BuildHeavySpace: two surfaces a body
         bool large;
     } cases[] = {
         {"the sample", 0, 0, false},
+        {"two surfaces of 1.4 MB", 1, 20000, false},
         {"two surfaces of 19 MB", 1, 260000, true},
         {"two surfaces of 35 MB, mapped apart", 1, 480000, true},
         {"240 surfaces of 144 kB", 120, 2000, true},
@@ -410,26 +412,31 @@ TEST(ResultsMove, LargeResultIsClearedAsItIsConvertedAndASmallOneKept) {
             }
             SpaceDrawing want{}, got{};
             ASSERT_EQ(SpaceResultToDrawing(&want, &space), 1);
-            const std::string before = c.large ? std::string() : Text(space);
+            std::vector<int> resident;
+            for (int b = 0; b < space.bodies.count; ++b)
+                for (int f = 0; f < space.bodies.items[b].surfaces.count; ++f) {
+                    const List<Triangle>& list = space.bodies.items[b].surfaces.items[f].triangles;
+                    resident.push_back(ResidentPages(list.items, sizeof(Triangle) * size_t(list.count)));
+                }
             ASSERT_EQ(MoveSpaceResultToDrawing(&got, &space), 1);
             ExpectSameDrawing(got, want);
-            if (c.large) {
-                for (int b = 0; b < space.bodies.count; ++b)
-                    for (int f = 0; f < space.bodies.items[b].surfaces.count; ++f) {
-                        const List<Triangle>& list = space.bodies.items[b].surfaces.items[f].triangles;
-                        EXPECT_EQ(list.count, 0);
-                        const size_t n = sizeof(Triangle) * size_t(want.bodies.items[b].faces.items[f].triangles.count);
-                        const auto* at = reinterpret_cast<const unsigned char*>(list.items);
-                        ASSERT_NE(at, nullptr);
+            size_t k = 0;
+            for (int b = 0; b < space.bodies.count; ++b)
+                for (int f = 0; f < space.bodies.items[b].surfaces.count; ++f) {
+                    const List<Triangle>& list = space.bodies.items[b].surfaces.items[f].triangles;
+                    EXPECT_EQ(list.count, 0);
+                    const size_t n = sizeof(Triangle) * size_t(want.bodies.items[b].faces.items[f].triangles.count);
+                    const auto* at = reinterpret_cast<const unsigned char*>(list.items);
+                    ASSERT_NE(at, nullptr);
+                    const int before = resident[k++];
+                    if (!c.large) {
+                        EXPECT_EQ(ResidentPages(at, n), before) << "body " << b << " surface " << f;
+                    } else if (n >= kOwnPagesBytes) {
                         // Only a page where two threads' ranges meet may stay.
-                        if (n >= kOwnPagesBytes) {
-                            EXPECT_LT(ResidentPages(at, n), threads);
-                        }
-                        EXPECT_EQ(std::count(at, at + n, 0), ptrdiff_t(n)) << "body " << b << " surface " << f;
+                        EXPECT_LT(ResidentPages(at, n), threads);
                     }
-            } else {
-                EXPECT_EQ(Text(space), before);
-            }
+                    EXPECT_EQ(std::count(at, at + n, 0), ptrdiff_t(n)) << "body " << b << " surface " << f;
+                }
             EXPECT_EQ(FreeSpaceResult(&space), 1);
             EXPECT_TRUE(IsZero(space));
             FreeSpaceDrawing(&want);
