@@ -148,7 +148,9 @@ public:
 
     // Whether the test's planes are those of the triangles of `list`, in
     // its order.
-    bool PlanesOf(const List<Triangle>& list) const { return list.items == triangles_.items && list.count == triangles_.count; }
+    bool PlanesOf(const List<Triangle>& list) const {
+        return list.items == triangles_.items && list.count == triangles_.count;
+    }
     // Whether p lies in front of the plane of the branch's triangle k, as
     // the single-point test measures it: then p stays, whatever else holds.
     bool InFrontOf(const Point3& p, int32_t k) const;

@@ -254,8 +254,8 @@ template <class D, class S, class... Mode> bool Fill(List<D>& dest, const List<S
             // drawing, whose fresh pages are faulted in as they are written).
             constexpr bool consume = sizeof...(Mode) > 0;
             const bool handBack = (false || ... || mode.handBack);
-            const int64_t step = !consume ? source.count
-                                          : std::max<int64_t>(1, (handBack ? kConsumedStep : kClearedStep) / int64_t(sizeof(S)));
+            const int64_t stepBytes = handBack ? kConsumedStep : kClearedStep;
+            const int64_t step = consume ? std::max<int64_t>(1, stepBytes / int64_t(sizeof(S))) : source.count;
             ForRanges(source.count, kFlatPerThread, [&](int64_t begin, int64_t end) {
                 // Consumed, each step clears up to the page its end lies in
                 // (of pages handed back; else to its end), the last up to the
