@@ -25,6 +25,8 @@ constexpr double kZeroGenerator = 1e-12;
 // Curve points a thread transfers at the least: a point's search costs a
 // microsecond or more, so that 721 points are worth some eleven threads.
 constexpr int64_t kTransfersPerRange = 64;
+// Strip triangles a thread bounds at the least (a box and a plane each).
+constexpr int64_t kBoundedPerRange = 256;
 
 double Dist(const Point3& a, const Point3& b) { return PointDistance3D(a, b); }
 
@@ -203,28 +205,17 @@ class NearestStripTriangle {
 public:
     NearestStripTriangle(const Point3* p, const Point3* q, int32_t n) : p_(p), q_(q), n_(n) {
         try {
-            std::vector<detail::Box3> boxes;
-            boxes.reserve(2 * size_t(n));
-            planes_.reserve(2 * size_t(n));
-            for (int32_t k = 0; k < 2 * n; ++k) {
-                const Triangle t = At(k);
-                boxes.push_back(detail::TriangleReach(t));
-                const Point3 normal = TriangleNormal(t);
-                const double size = std::sqrt(Dot3(normal, normal));
-                // Only a normal formed at a corner of no small angle is
-                // true to the triangle's plane to far within the slack.
-                const Point3 u = Sub3(t.b, t.a), v = Sub3(t.c, t.a);
-                Plane plane{{}, 0, 0, false};
-                if (size > 1e-3 * std::sqrt(Dot3(u, u) * Dot3(v, v))) {
-                    plane.normal = Scale3(normal, 1 / size);
-                    plane.offset = Dot3(plane.normal, t.a);
-                    plane.size = std::max({std::fabs(t.a.x), std::fabs(t.a.y), std::fabs(t.a.z), std::fabs(t.b.x),
-                                           std::fabs(t.b.y), std::fabs(t.b.z), std::fabs(t.c.x), std::fabs(t.c.y),
-                                           std::fabs(t.c.z)});
-                    plane.flat = std::isfinite(plane.offset) && std::isfinite(plane.size);
+            // Each triangle's box and plane on its own: a long strip's in
+            // ranges side by side.
+            std::vector<detail::Box3> boxes(2 * size_t(n));
+            planes_.resize(2 * size_t(n));
+            ForRanges(2 * int64_t(n), kBoundedPerRange, [&](int64_t begin, int64_t end) {
+                for (auto k = int32_t(begin); k < int32_t(end); ++k) {
+                    const Triangle t = At(k);
+                    boxes[size_t(k)] = detail::TriangleReach(t);
+                    planes_[size_t(k)] = PlaneOf(t);
                 }
-                planes_.push_back(plane);
-            }
+            });
             tree_.emplace(std::move(boxes));
         } catch (const std::bad_alloc&) {
             tree_.reset();
@@ -232,16 +223,18 @@ public:
     }
 
     // What one run of searches keeps: the triangle found last, where the
-    // next search begins, and room for the tree's answers.
+    // next search begins (none before the run's first), and room for the
+    // tree's answers.
     struct Search {
         std::vector<int32_t> near, stack;  // found boxes, the search's work list
-        int32_t last = 0;
+        int32_t last = -1;
     };
 
     // The same whatever triangle the search begins with: only how many
     // triangles are looked at depends on it.
     int32_t Find(const Point3& x, Search& search) const {
         if (tree_) {
+            if (search.last < 0) search.last = Seed(x, search);
             const double bound = DistanceTo(x, search.last);
             const double m = std::max({std::fabs(x.x), std::fabs(x.y), std::fabs(x.z)});
             const double h = bound * (1 + 1e-9) + 1e-9 * (1 + m);
@@ -263,6 +256,54 @@ public:
     }
 
 private:
+    // The unit normal of a triangle that has one.
+    struct Plane {
+        Point3 normal;
+        double offset;  // normal . first corner
+        double size;    // the largest coordinate of a corner
+        bool flat;
+    };
+
+    static Plane PlaneOf(const Triangle& t) {
+        const Point3 normal = TriangleNormal(t);
+        const double size = std::sqrt(Dot3(normal, normal));
+        // Only a normal formed at a corner of no small angle is true to the
+        // triangle's plane to far within the slack.
+        const Point3 u = Sub3(t.b, t.a), v = Sub3(t.c, t.a);
+        Plane plane{{}, 0, 0, false};
+        if (size > 1e-3 * std::sqrt(Dot3(u, u) * Dot3(v, v))) {
+            plane.normal = Scale3(normal, 1 / size);
+            plane.offset = Dot3(plane.normal, t.a);
+            plane.size = std::max({std::fabs(t.a.x), std::fabs(t.a.y), std::fabs(t.a.z), std::fabs(t.b.x),
+                                   std::fabs(t.b.y), std::fabs(t.b.z), std::fabs(t.c.x), std::fabs(t.c.y),
+                                   std::fabs(t.c.z)});
+            plane.flat = std::isfinite(plane.offset) && std::isfinite(plane.size);
+        }
+        return plane;
+    }
+
+    // Where a run's first search begins: the nearest of the triangles whose
+    // boxes hold x (a point on the strip lies in its own triangle's box),
+    // else triangle 0.  Begun far off, the first search would measure most
+    // of the strip, once for every run of a curve cut into ranges.
+    int32_t Seed(const Point3& x, Search& search) const {
+        try {
+            tree_->Find({x, x}, search.near, search.stack);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        int32_t seed = 0;
+        double nearest = detail::kInf;
+        for (const int32_t k : search.near) {
+            const double d = DistanceTo(x, k);
+            if (d < nearest) {
+                nearest = d;
+                seed = k;
+            }
+        }
+        return seed;
+    }
+
     double DistanceTo(const Point3& x, int32_t k) const {
         const Triangle t = At(k);
         return DistanceToTriangle3D(&x, &t);
@@ -302,14 +343,6 @@ private:
         }
         return best;
     }
-
-    // The unit normal of a triangle that has one.
-    struct Plane {
-        Point3 normal;
-        double offset;  // normal . first corner
-        double size;    // the largest coordinate of a corner
-        bool flat;
-    };
 
     const Point3* p_;
     const Point3* q_;
