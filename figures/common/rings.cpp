@@ -1,35 +1,56 @@
 #include "rings.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace fig {
 
-void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {
-    // The rings of one figure share their angles (both ends, every surface):
-    // each thread keeps the cosines and sines of the last ring it made, for
-    // the same seam to the bit.
-    struct Angles {
+RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam) {
+    struct Table {
+        RingAngleForm angle = nullptr;
         int m = -1;
         uint64_t seam = 0;
         std::vector<double> cos, sin;
     };
-    thread_local Angles last;
+    // A body's and a branch's rings, each with its seam, and a spare.
+    constexpr size_t kKept = 4;
+    thread_local std::array<Table, kKept> kept;
+    thread_local size_t next = 0;
     const uint64_t seamBits = std::bit_cast<uint64_t>(seam);
-    if (m < 0) return;
-    if (last.m != m || last.seam != seamBits) {
-        last.cos.resize(size_t(m) + 1);
-        last.sin.resize(size_t(m) + 1);
-        for (int i = 0; i <= m; ++i) {
-            const double phi = RingAngle(i, m, seam);
-            last.cos[size_t(i)] = std::cos(phi);
-            last.sin[size_t(i)] = std::sin(phi);
-        }
-        last.m = m;
-        last.seam = seamBits;
+    if (m < 0) return {nullptr, nullptr};
+    for (Table& t : kept)
+        if (t.angle == angle && t.m == m && t.seam == seamBits) return {t.cos.data(), t.sin.data()};
+    Table& t = kept[next];
+    next = (next + 1) % kKept;
+    t.angle = nullptr;
+    try {
+        t.cos.resize(size_t(m) + 1);
+        t.sin.resize(size_t(m) + 1);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, nullptr};
     }
-    for (int i = 0; i <= m; ++i) p[i] = {ax * last.cos[size_t(i)], ay * last.sin[size_t(i)], 0.0};
+    for (int i = 0; i <= m; ++i) {
+        const double phi = angle(i, m, seam);
+        t.cos[size_t(i)] = std::cos(phi);
+        t.sin[size_t(i)] = std::sin(phi);
+    }
+    t.angle = angle;
+    t.m = m;
+    t.seam = seamBits;
+    return {t.cos.data(), t.sin.data()};
+}
+
+void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {
+    if (m < 0) return;
+    const RingTrig trig = KeptRingTrig(RingAngle, m, seam);
+    for (int i = 0; i <= m; ++i) {
+        const double c = trig.cos ? trig.cos[i] : std::cos(RingAngle(i, m, seam));
+        const double s = trig.sin ? trig.sin[i] : std::sin(RingAngle(i, m, seam));
+        p[i] = {ax * c, ay * s, 0.0};
+    }
     if (m > 0) p[m] = p[0];
 }
 

@@ -40,6 +40,19 @@ inline double RingAngle(int i, int m, double seam) {
     return (m > 0 ? 2 * std::numbers::pi * i / m : 0.0) - std::numbers::pi + seam;
 }
 
+// The cosines and sines of a ring's angles angle(0, m, seam) ..
+// angle(m, m, seam).  The rings of one calculation share their angles (both
+// ends, every surface, the check's and the views' rings alike): each thread
+// keeps the tables of the last few forms, counts and seams (to the bit) it
+// was asked for.  The tables stay valid until the thread's next call; null
+// when there is no memory for them.
+struct RingTrig {
+    const double* cos;
+    const double* sin;
+};
+using RingAngleForm = double (*)(int i, int m, double seam);
+RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam);
+
 // The ellipse of half axes ax, ay in m steps (m + 1 points); the last point
 // closes the ring on the seam exactly.
 void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p);
