@@ -8,6 +8,7 @@
 
 #include "plugin_input.h"
 #include "results.h"
+#include "rings.h"
 
 namespace fig::branches {
 
@@ -15,11 +16,17 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The branch axis tilted by beta from the body's axis towards +x, as its
+// cosine and sine: one ring's points all share it.
+struct Tilt {
+    double c, s;
+    explicit Tilt(double beta) : c(std::cos(beta)), s(std::sin(beta)) {}
+};
+
 // A point (m, v, l) of the branch frame in the world: the frame's l axis
-// is the branch axis, tilted by beta from the body's axis towards +x.
-fw::Point3 World(double m, double v, double l, double beta) {
-    const double c = std::cos(beta), s = std::sin(beta);
-    return {m * c + l * s, v, l * c - m * s};
+// is the branch axis.
+fw::Point3 World(double m, double v, double l, const Tilt& tilt) {
+    return {m * tilt.c + l * tilt.s, v, l * tilt.c - m * tilt.s};
 }
 
 // Moves a onto the plane x = x0 along the generator towards b.
@@ -30,9 +37,24 @@ void MoveOntoPlane(fw::Point3& a, const fw::Point3& b, double x0) {
     a = {x0, a.y + u * (b.y - a.y), a.z + u * (b.z - a.z)};
 }
 
-double RingAngle(const fw::CalcInput* input, int i, int count) {
-    return 2 * kPi * i / count - kPi / 2 + fw::OptionValue(input, roundbodies::kOptionBranchSeamAngle) * kDegree;
+// The branch ring's angles from -90 degrees turned by the seam.
+double BranchAngle(int i, int count, double seam) { return 2 * kPi * i / count - kPi / 2 + seam; }
+
+double BranchSeam(const fw::CalcInput* input) {
+    return fw::OptionValue(input, roundbodies::kOptionBranchSeamAngle) * kDegree;
 }
+
+// The cosine and sine of the branch ring's angle i, from the thread's kept
+// table when there is one.
+struct BranchTrig {
+    RingTrig kept;
+    int count;
+    double seam;
+    BranchTrig(const fw::CalcInput* input, int n)
+        : kept(KeptRingTrig(BranchAngle, n, BranchSeam(input))), count(n), seam(BranchSeam(input)) {}
+    double Cos(int i) const { return kept.cos ? kept.cos[i] : std::cos(BranchAngle(i, count, seam)); }
+    double Sin(int i) const { return kept.sin ? kept.sin[i] : std::sin(BranchAngle(i, count, seam)); }
+};
 
 void BuildConeBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                      int count, bool forBendLines) {
@@ -52,11 +74,13 @@ void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, in
     const double y = Param(in, f.at.offset);
     const double tilt = forBendLines ? 0.0 : std::tan(Param(in, f.at.tilt) * kDegree);
     const double turn = Param(in, f.at.turn) * kDegree;
+    const BranchTrig trig(in, count);
+    const Tilt axis(beta);
     for (int i = 0; i <= count; ++i) {
-        const double t = RingAngle(in, i, count);
-        const double m = r * std::cos(t), v = r * std::sin(t) + y;
-        a[i] = World(m, v, 0, beta);
-        b[i] = World(m, v, length + r * std::cos(t - turn) * tilt, beta);
+        const double t = BranchAngle(i, count, trig.seam);
+        const double m = r * trig.Cos(i), v = r * trig.Sin(i) + y;
+        a[i] = World(m, v, 0, axis);
+        b[i] = World(m, v, length + r * std::cos(t - turn) * tilt, axis);
         MoveOntoPlane(a[i], b[i], 0.0);
     }
 }
@@ -70,11 +94,12 @@ double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* in, fw::Po
     // apex itself (a cylinder has none).
     const bool toApex = rho <= 0 && c.alpha != 0;
     const double apex = toApex ? c.length + c.r / std::tan(c.alpha) : 0.0;
+    const BranchTrig trig(in, count);
+    const Tilt axis(c.beta);
     for (int i = 0; i <= count; ++i) {
-        const double t = RingAngle(in, i, count);
-        b[i] = World(c.r * std::cos(t), c.r * std::sin(t) + c.offset, c.length, c.beta);
-        a[i] = toApex ? World(0, c.offset, apex, c.beta)
-                      : World(rho * std::cos(t), rho * std::sin(t) + c.offset, 0, c.beta);
+        const double cos = trig.Cos(i), sin = trig.Sin(i);
+        b[i] = World(c.r * cos, c.r * sin + c.offset, c.length, axis);
+        a[i] = toApex ? World(0, c.offset, apex, axis) : World(rho * cos, rho * sin + c.offset, 0, axis);
     }
     return apex;
 }

@@ -14,17 +14,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double RingStep(int i, int count, double start) { return 2 * kPi * i / count + start; }
-
 // Two rings about the z axis shifted by x, of radii r1 at z1 and r2 at z2,
 // from -180 degrees plus the option's angle.
 void Rings(const fw::CalcInput* in, int option, double x, double r1, double z1, double r2, double z2,
            fw::Point3* a, fw::Point3* b, int count) {
     const double start = -kPi + fw::OptionValue(in, option) * kDegree;
-    const RingTrig trig = KeptRingTrig(RingStep, count, start);
+    const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double c = trig.cos ? trig.cos[i] : std::cos(RingStep(i, count, start));
-        const double s = trig.sin ? trig.sin[i] : std::sin(RingStep(i, count, start));
+        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
+        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
         a[i] = {x + r1 * c, r1 * s, z1};
         b[i] = {x + r2 * c, r2 * s, z2};
     }

@@ -53,6 +53,9 @@ struct RingTrig {
 using RingAngleForm = double (*)(int i, int m, double seam);
 RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam);
 
+// Angle of point i of a round ring of m steps from `start` on.
+inline double StepAngle(int i, int m, double start) { return 2 * std::numbers::pi * i / m + start; }
+
 // The ellipse of half axes ax, ay in m steps (m + 1 points); the last point
 // closes the ring on the seam exactly.
 void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p);

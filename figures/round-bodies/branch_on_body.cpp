@@ -10,6 +10,7 @@
 
 #include "develop.h"
 #include "extents.h"
+#include "rings.h"
 #include "lists.h"
 #include "orient.h"
 #include "parallel.h"
@@ -202,9 +203,11 @@ void BuildRoundPipeBodyRings(const RoundPipeBody& pipe, const fw::CalcInput* inp
     const double start = -std::numbers::pi + fw::OptionValue(input, kOptionBodySeamAngle) * (std::numbers::pi / 180.0);
     const double z0 = -fw::ParamValue(input, pipe.position);
     const double z1 = fw::ParamValue(input, pipe.length) - fw::ParamValue(input, pipe.position);
+    const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double t = 2 * std::numbers::pi * i / count + start;
-        a[i] = {rho * std::cos(t), rho * std::sin(t), z0};
+        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
+        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
+        a[i] = {rho * c, rho * s, z0};
         b[i] = {a[i].x, a[i].y, z1};
     }
     ApplyOuterSurfaceRule(input, side, a, b, count);
