@@ -37,6 +37,10 @@ struct WorkMesh {
     fw::SpaceSurface surface{};
 };
 
+// Branch ring steps from which the branch's development is worth a thread
+// of its own beside the body's.
+constexpr int kBranchBesideBody = 256;
+
 void PlaceSheet(fw::PlaneSheet* sheet) {
     fw::OrientSheet(sheet);
     fw::MoveToMinX(sheet, 0.0);
@@ -261,20 +265,33 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
                                 wall.branchB.data(), nR);
         CurveMemo::Find(wall, nB, nR, nullptr);
         // The body carries the curve as its hole; the branch runs from the
-        // curve to its far end.  Each sheet is finished before the next is
-        // appended, which may move the list.
-        fw::PlaneSheet* body = fw::AppendPlaneSheet(plane);
-        if (!body) return fw::kExportDone;
-        fw::DevelopStripWithLines(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0,
-                                  wall.curve.data(), nR, body);
-        PlaceSheet(body);
-        fw::PlaneSheet* branch = fw::AppendPlaneSheet(plane);
-        if (!branch) return fw::kExportDone;
-        if (figure.part == BranchPart::kBeforeCurve)
-            fw::DevelopStrip(wall.branchA.data(), nR, 0, wall.curve.data(), nR, 0, branch);
-        else
-            fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
-        PlaceSheet(branch);
+        // curve to its far end.  Appending a sheet may move the list, so
+        // each is reached by its place.
+        if (!fw::AppendPlaneSheet(plane)) return fw::kExportDone;
+        const int32_t bodyAt = plane->sheets.count - 1;
+        const auto developBody = [&] {
+            fw::PlaneSheet* body = &plane->sheets.items[bodyAt];
+            fw::DevelopStripWithLines(wall.bodyA.data(), nB, 0, wall.bodyB.data(), nB, 0, wall.curve.data(), nR,
+                                      body);
+            PlaceSheet(body);
+        };
+        const auto developBranch = [&] {
+            fw::PlaneSheet* branch = &plane->sheets.items[bodyAt + 1];
+            if (figure.part == BranchPart::kBeforeCurve)
+                fw::DevelopStrip(wall.branchA.data(), nR, 0, wall.curve.data(), nR, 0, branch);
+            else
+                fw::DevelopStrip(wall.curve.data(), nR, 0, wall.branchB.data(), nR, 0, branch);
+            PlaceSheet(branch);
+        };
+        // A long branch is developed beside the body, which is the longer
+        // work (its curve is carried over too); a short one after it.
+        if (nR >= kBranchBesideBody && fw::AppendPlaneSheet(plane)) {
+            fw::RunBeside(developBody, developBranch);
+            return fw::kExportDone;
+        }
+        developBody();
+        if (plane->sheets.count == bodyAt + 1 && !fw::AppendPlaneSheet(plane)) return fw::kExportDone;
+        developBranch();
     } catch (const std::bad_alloc&) {
     }
     return fw::kExportDone;
