@@ -25,6 +25,9 @@ constexpr double kZeroGenerator = 1e-12;
 // Curve points a thread transfers at the least: a point's search costs a
 // microsecond or more, so that 721 points are worth some eleven threads.
 constexpr int64_t kTransfersPerRange = 64;
+// Curve points the threads take at a time, as they finish the ones before:
+// some points cost far more than others, and threads join late.
+constexpr int64_t kTransfersPerChunk = 16;
 // Strip triangles a thread bounds at the least (a box and a plane each).
 constexpr int64_t kBoundedPerRange = 256;
 
@@ -432,10 +435,10 @@ Point2 TransferPoint(const DevelopedStrip& s, NearestStripTriangle::Search& sear
     return images[0];
 }
 
-// The developed positions of points[0 .. count), a long curve's in ranges
+// The developed positions of points[0 .. count), a long curve's in chunks
 // side by side: each point's is the same whichever run finds it.
 void TransferPoints(const DevelopedStrip& s, const Point3* points, int32_t count, Point2* out) {
-    ForRanges(count, kTransfersPerRange, [&](int64_t begin, int64_t end) {
+    ForChunks(count, kTransfersPerRange, kTransfersPerChunk, [&](int64_t begin, int64_t end) {
         NearestStripTriangle::Search search;
         for (int64_t k = begin; k < end; ++k) out[k] = TransferPoint(s, search, points[k]);
     });
