@@ -5,6 +5,7 @@
 
 #include "branch_pipes.h"
 #include "plugin_input.h"
+#include "rings.h"
 
 namespace fig::branches {
 
@@ -33,9 +34,10 @@ void BuildElementBodyRings(const ElementBranchFigure& f, const fw::CalcInput* in
     const double cg = std::cos(gamma), sg = std::sin(gamma);
     const double H = Param(in, f.at.height), a = Param(in, f.at.depth), e = Param(in, f.at.upperOffset);
     const double start = -kPi + fw::OptionValue(in, roundbodies::kOptionBodySeamAngle) * kDegree;
+    const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double th = 2 * kPi * i / count + start;
-        const double c = std::cos(th), s = std::sin(th);
+        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
+        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
         lower[i] = {r1 * c, r1 * s, -a};
         upper[i] = {e + r2 * c * cg, r2 * s, H - a - r2 * c * sg};
     }
