@@ -3,44 +3,60 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
 namespace fig {
 
+struct RingTable {
+    RingAngleForm angle = nullptr;
+    int m = -1;
+    uint64_t seam = 0;
+    std::vector<double> cos, sin;
+};
+
 RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam) {
-    struct Table {
-        RingAngleForm angle = nullptr;
-        int m = -1;
-        uint64_t seam = 0;
-        std::vector<double> cos, sin;
-    };
+    if (m < 0) return {};
     // A body's and a branch's rings, each with its seam, and a spare.
     constexpr size_t kKept = 4;
-    thread_local std::array<Table, kKept> kept;
-    thread_local size_t next = 0;
+    static std::mutex mutex;
+    static std::array<std::shared_ptr<const RingTable>, kKept> kept;
+    static size_t next = 0;
     const uint64_t seamBits = std::bit_cast<uint64_t>(seam);
-    if (m < 0) return {nullptr, nullptr};
-    for (Table& t : kept)
-        if (t.angle == angle && t.m == m && t.seam == seamBits) return {t.cos.data(), t.sin.data()};
-    Table& t = kept[next];
-    next = (next + 1) % kKept;
-    t.angle = nullptr;
+    const auto held = [](std::shared_ptr<const RingTable> t) {
+        const double* c = t->cos.data();
+        const double* s = t->sin.data();
+        return RingTrig{std::move(t), c, s};
+    };
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& t : kept)
+            if (t && t->angle == angle && t->m == m && t->seam == seamBits) return held(t);
+    }
+    std::shared_ptr<RingTable> t;
     try {
-        t.cos.resize(size_t(m) + 1);
-        t.sin.resize(size_t(m) + 1);
+        t = std::make_shared<RingTable>();
+        t->cos.resize(size_t(m) + 1);
+        t->sin.resize(size_t(m) + 1);
     } catch (const std::bad_alloc&) {
-        return {nullptr, nullptr};
+        return {};
     }
     for (int i = 0; i <= m; ++i) {
         const double phi = angle(i, m, seam);
-        t.cos[size_t(i)] = std::cos(phi);
-        t.sin[size_t(i)] = std::sin(phi);
+        t->cos[size_t(i)] = std::cos(phi);
+        t->sin[size_t(i)] = std::sin(phi);
     }
-    t.angle = angle;
-    t.m = m;
-    t.seam = seamBits;
-    return {t.cos.data(), t.sin.data()};
+    t->angle = angle;
+    t->m = m;
+    t->seam = seamBits;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        kept[next] = t;
+        next = (next + 1) % kKept;
+    }
+    return held(std::move(t));
 }
 
 void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "records.h"
@@ -42,13 +43,17 @@ inline double RingAngle(int i, int m, double seam) {
 
 // The cosines and sines of a ring's angles angle(0, m, seam) ..
 // angle(m, m, seam).  The rings of one calculation share their angles (both
-// ends, every surface, the check's and the views' rings alike): each thread
-// keeps the tables of the last few forms, counts and seams (to the bit) it
-// was asked for.  The tables stay valid until the thread's next call; null
-// when there is no memory for them.
+// ends, every surface, the check's and the views' rings alike): the tables
+// of the last few forms, counts and seams (to the bit) asked for are kept,
+// for every thread.  A table lives as long as a RingTrig holds it; cos and
+// sin are null when there is no memory for it.  (Kept apart from the
+// threads: a thread's own storage with a destructor would keep a plug-in
+// loaded after it is closed.)
+struct RingTable;
 struct RingTrig {
-    const double* cos;
-    const double* sin;
+    std::shared_ptr<const RingTable> table;
+    const double* cos = nullptr;
+    const double* sin = nullptr;
 };
 using RingAngleForm = double (*)(int i, int m, double seam);
 RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam);
