@@ -44,18 +44,6 @@ double BranchSeam(const fw::CalcInput* input) {
     return fw::OptionValue(input, roundbodies::kOptionBranchSeamAngle) * kDegree;
 }
 
-// The cosine and sine of the branch ring's angle i, from the thread's kept
-// table when there is one.
-struct BranchTrig {
-    RingTrig kept;
-    int count;
-    double seam;
-    BranchTrig(const fw::CalcInput* input, int n)
-        : kept(KeptRingTrig(BranchAngle, n, BranchSeam(input))), count(n), seam(BranchSeam(input)) {}
-    double Cos(int i) const { return kept.cos ? kept.cos[i] : std::cos(BranchAngle(i, count, seam)); }
-    double Sin(int i) const { return kept.sin ? kept.sin[i] : std::sin(BranchAngle(i, count, seam)); }
-};
-
 void BuildConeBranch(const PipeBranchFigure& f, const fw::CalcInput* in, int side, fw::Point3* a, fw::Point3* b,
                      int count, bool forBendLines) {
     const ConeBranch c{(Param(in, f.at.branchDiameter) - Walls(side) * Param(in, f.at.branchWall)) / 2,
@@ -74,7 +62,7 @@ void BuildTiltedEndBranch(const PipeBranchFigure& f, const fw::CalcInput* in, in
     const double y = Param(in, f.at.offset);
     const double tilt = forBendLines ? 0.0 : std::tan(Param(in, f.at.tilt) * kDegree);
     const double turn = Param(in, f.at.turn) * kDegree;
-    const BranchTrig trig(in, count);
+    const RingTrig trig = KeptRingTrig(BranchAngle, count, BranchSeam(in));
     const Tilt axis(beta);
     for (int i = 0; i <= count; ++i) {
         const double t = BranchAngle(i, count, trig.seam);
@@ -94,7 +82,7 @@ double BuildConeBranchRings(const ConeBranch& c, const fw::CalcInput* in, fw::Po
     // apex itself (a cylinder has none).
     const bool toApex = rho <= 0 && c.alpha != 0;
     const double apex = toApex ? c.length + c.r / std::tan(c.alpha) : 0.0;
-    const BranchTrig trig(in, count);
+    const RingTrig trig = KeptRingTrig(BranchAngle, count, BranchSeam(in));
     const Tilt axis(c.beta);
     for (int i = 0; i <= count; ++i) {
         const double cos = trig.Cos(i), sin = trig.Sin(i);

@@ -21,8 +21,7 @@ void Rings(const fw::CalcInput* in, int option, double x, double r1, double z1, 
     const double start = -kPi + fw::OptionValue(in, option) * kDegree;
     const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
-        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
+        const double c = trig.Cos(i), s = trig.Sin(i);
         a[i] = {x + r1 * c, r1 * s, z1};
         b[i] = {x + r2 * c, r2 * s, z2};
     }

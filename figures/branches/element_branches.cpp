@@ -36,8 +36,7 @@ void BuildElementBodyRings(const ElementBranchFigure& f, const fw::CalcInput* in
     const double start = -kPi + fw::OptionValue(in, roundbodies::kOptionBodySeamAngle) * kDegree;
     const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
-        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
+        const double c = trig.Cos(i), s = trig.Sin(i);
         lower[i] = {r1 * c, r1 * s, -a};
         upper[i] = {e + r2 * c * cg, r2 * s, H - a - r2 * c * sg};
     }

@@ -18,17 +18,17 @@ struct RingTable {
 };
 
 RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam) {
-    if (m < 0) return {};
+    if (m < 0) return {nullptr, nullptr, nullptr, angle, m, seam};
     // A body's and a branch's rings, each with its seam, and a spare.
     constexpr size_t kKept = 4;
     static std::mutex mutex;
     static std::array<std::shared_ptr<const RingTable>, kKept> kept;
     static size_t next = 0;
     const uint64_t seamBits = std::bit_cast<uint64_t>(seam);
-    const auto held = [](std::shared_ptr<const RingTable> t) {
+    const auto held = [&](std::shared_ptr<const RingTable> t) {
         const double* c = t->cos.data();
         const double* s = t->sin.data();
-        return RingTrig{std::move(t), c, s};
+        return RingTrig{std::move(t), c, s, angle, m, seam};
     };
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -41,7 +41,7 @@ RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam) {
         t->cos.resize(size_t(m) + 1);
         t->sin.resize(size_t(m) + 1);
     } catch (const std::bad_alloc&) {
-        return {};
+        return {nullptr, nullptr, nullptr, angle, m, seam};
     }
     for (int i = 0; i <= m; ++i) {
         const double phi = angle(i, m, seam);
@@ -62,11 +62,7 @@ RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam) {
 void EllipseRing(double ax, double ay, double seam, int m, fw::Point3* p) {
     if (m < 0) return;
     const RingTrig trig = KeptRingTrig(RingAngle, m, seam);
-    for (int i = 0; i <= m; ++i) {
-        const double c = trig.cos ? trig.cos[i] : std::cos(RingAngle(i, m, seam));
-        const double s = trig.sin ? trig.sin[i] : std::sin(RingAngle(i, m, seam));
-        p[i] = {ax * c, ay * s, 0.0};
-    }
+    for (int i = 0; i <= m; ++i) p[i] = {ax * trig.Cos(i), ay * trig.Sin(i), 0.0};
     if (m > 0) p[m] = p[0];
 }
 

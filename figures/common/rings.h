@@ -46,16 +46,22 @@ inline double RingAngle(int i, int m, double seam) {
 // ends, every surface, the check's and the views' rings alike): the tables
 // of the last few forms, counts and seams (to the bit) asked for are kept,
 // for every thread.  A table lives as long as a RingTrig holds it; cos and
-// sin are null when there is no memory for it.  (Kept apart from the
-// threads: a thread's own storage with a destructor would keep a plug-in
-// loaded after it is closed.)
+// sin are null when there is no memory for it, and Cos and Sin then measure
+// each angle themselves.  (Kept apart from the threads: a thread's own
+// storage with a destructor would keep a plug-in loaded after it is
+// closed.)
 struct RingTable;
+using RingAngleForm = double (*)(int i, int m, double seam);
 struct RingTrig {
     std::shared_ptr<const RingTable> table;
     const double* cos = nullptr;
     const double* sin = nullptr;
+    RingAngleForm angle = nullptr;
+    int m = 0;
+    double seam = 0;
+    double Cos(int i) const { return cos ? cos[i] : std::cos(angle(i, m, seam)); }
+    double Sin(int i) const { return sin ? sin[i] : std::sin(angle(i, m, seam)); }
 };
-using RingAngleForm = double (*)(int i, int m, double seam);
 RingTrig KeptRingTrig(RingAngleForm angle, int m, double seam);
 
 // Angle of point i of a round ring of m steps from `start` on.

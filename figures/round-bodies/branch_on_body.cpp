@@ -209,9 +209,7 @@ void BuildRoundPipeBodyRings(const RoundPipeBody& pipe, const fw::CalcInput* inp
     const double z1 = fw::ParamValue(input, pipe.length) - fw::ParamValue(input, pipe.position);
     const RingTrig trig = KeptRingTrig(StepAngle, count, start);
     for (int i = 0; i <= count; ++i) {
-        const double c = trig.cos ? trig.cos[i] : std::cos(StepAngle(i, count, start));
-        const double s = trig.sin ? trig.sin[i] : std::sin(StepAngle(i, count, start));
-        a[i] = {rho * c, rho * s, z0};
+        a[i] = {rho * trig.Cos(i), rho * trig.Sin(i), z0};
         b[i] = {a[i].x, a[i].y, z1};
     }
     ApplyOuterSurfaceRule(input, side, a, b, count);
@@ -290,7 +288,7 @@ int DevelopBranchOnBody(const fw::CalcInput* input, fw::PlaneResult* plane,
             return fw::kExportDone;
         }
         developBody();
-        if (plane->sheets.count == bodyAt + 1 && !fw::AppendPlaneSheet(plane)) return fw::kExportDone;
+        if (!fw::AppendPlaneSheet(plane)) return fw::kExportDone;
         developBranch();
     } catch (const std::bad_alloc&) {
     }
