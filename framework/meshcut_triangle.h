@@ -164,9 +164,10 @@ constexpr int kMeetsEdgeInside = 1;
 // The edge's squared length goes to edgeSquared.  With `bounded`, every
 // coordinate of the line and the edge is finite and at most about 1e5 in
 // size, so that every product below is finite and far from overflow, and
-// the finiteness tests, which would pass, are left out.
-int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out, double* edgeSquared,
-                  bool bounded) {
+// the finiteness tests, which would pass, are left out.  Inlined at each of
+// its three calls, so that each edge's branches are foreseen apart.
+[[gnu::always_inline]] inline int LineMeetsEdge(const CutLine& line, const Point3& s, const Point3& e, Point3* out,
+                                                double* edgeSquared, bool bounded) {
     const Point3& u = line.along;
     const Point3 v = Sub3(e, s);
     const Point3 w = Sub3(line.crossing.start, s);
