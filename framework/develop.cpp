@@ -82,36 +82,51 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
     double r = Dist(p[0], q[0]);
     out[0] = {0, 0};
     out[2 * n + 1] = {r, 0};
-    // Direction of the current generator from its P end to its Q end; the
-    // direction of angle phi is (sin phi, cos phi), so pi/2 is +x.
-    double phi = kHalfPi;
+    // The steps' lengths and corner angles depend on the 3D points alone, so
+    // they are measured first, apart from the chain of directions that each
+    // step continues: the measures of one step need not wait for the last.
+    struct Step {
+        double d, rNext, alpha, beta;
+    };
+    Step* const steps = n > 0 ? static_cast<Step*>(AllocArrayUnset(n, sizeof(Step))) : nullptr;
+    if (n > 0 && !steps) {
+        ReleaseArray(out);
+        return kFailed;
+    }
     for (int32_t j = 0; j < n; ++j) {
-        const double d = Dist(p[j], q[j + 1]);
+        Step& s = steps[j];
+        s.d = Dist(p[j], q[j + 1]);
         const double qs = Dist(q[j], q[j + 1]);
         const double ps = Dist(p[j], p[j + 1]);
-        const double rNext = Dist(p[j + 1], q[j + 1]);
-        double alpha, beta;
-        if (d > kZeroGenerator) {
-            alpha = CornerAngle(r, d, qs);     // at P[j] in (P[j], Q[j], Q[j+1])
-            beta = CornerAngle(rNext, d, ps);  // at Q[j+1] in (P[j], Q[j+1], P[j+1])
+        s.rNext = Dist(p[j + 1], q[j + 1]);
+        const double rj = j == 0 ? r : steps[j - 1].rNext;
+        if (s.d > kZeroGenerator) {
+            s.alpha = CornerAngle(rj, s.d, qs);      // at P[j] in (P[j], Q[j], Q[j+1])
+            s.beta = CornerAngle(s.rNext, s.d, ps);  // at Q[j+1] in (P[j], Q[j+1], P[j+1])
         } else {
             // Q[j+1] coincides with P[j]: the diagonal has no direction, so
             // the step is laid by the one real triangle (P[j], Q[j], P[j+1])
             // and the new generator runs from P[j+1] back to P[j].  This
             // keeps the true lengths where the diagonal's angles would be
             // undefined.
-            alpha = CornerAngle(r, ps, Dist(q[j], p[j + 1]));
-            beta = std::numbers::pi;
+            s.alpha = CornerAngle(rj, ps, Dist(q[j], p[j + 1]));
+            s.beta = std::numbers::pi;
         }
-        phi -= alpha;
-        const Point2 base = out[j];
-        const Point2 qNext = {base.x + d * std::sin(phi), base.y + d * std::cos(phi)};
-        out[2 * n - j] = qNext;
-        phi += beta;
-        const double psi = std::numbers::pi - phi;
-        out[j + 1] = {qNext.x - rNext * std::sin(psi), qNext.y + rNext * std::cos(psi)};
-        r = rNext;
     }
+    // Direction of the current generator from its P end to its Q end; the
+    // direction of angle phi is (sin phi, cos phi), so pi/2 is +x.
+    double phi = kHalfPi;
+    for (int32_t j = 0; j < n; ++j) {
+        const Step& s = steps[j];
+        phi -= s.alpha;
+        const Point2 base = out[j];
+        const Point2 qNext = {base.x + s.d * std::sin(phi), base.y + s.d * std::cos(phi)};
+        out[2 * n - j] = qNext;
+        phi += s.beta;
+        const double psi = std::numbers::pi - phi;
+        out[j + 1] = {qNext.x - s.rNext * std::sin(psi), qNext.y + s.rNext * std::cos(psi)};
+    }
+    ReleaseArray(steps);
     out[2 * n + 2] = out[0];
     ReplaceList(sheet->outline, out, int32_t(total));
     return kDone;
