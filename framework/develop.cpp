@@ -88,8 +88,9 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
     struct Step {
         double d, rNext, alpha, beta;
     };
-    Step* const steps = n > 0 ? static_cast<Step*>(AllocArrayUnset(n, sizeof(Step))) : nullptr;
-    if (n > 0 && !steps) {
+    const Scratch<Step> stepRoom(n);
+    Step* const steps = stepRoom.get();
+    if (!steps) {
         ReleaseArray(out);
         return kFailed;
     }
@@ -126,7 +127,6 @@ int DevelopStrip(const Point3* p, int32_t nP, int32_t /*reservedP*/, const Point
         const double psi = std::numbers::pi - phi;
         out[j + 1] = {qNext.x - s.rNext * std::sin(psi), qNext.y + s.rNext * std::cos(psi)};
     }
-    ReleaseArray(steps);
     out[2 * n + 2] = out[0];
     ReplaceList(sheet->outline, out, int32_t(total));
     return kDone;

@@ -247,4 +247,26 @@ inline Point2* AppendPoint2XY(List<Point2>& list, double x, double y) {
     return AppendPoint2XY(&list.items, &list.count, x, y);
 }
 
+// Working room of a step over n records: on the stack up to kOnStack records
+// (the short chains and strips of most figures, each of which would
+// otherwise cost a block of its own), from the array allocator beyond
+// (get() is null when that fails), unzeroed: every record is written before
+// it is read.
+template <typename T, int kOnStack = 64>
+class Scratch {
+public:
+    explicit Scratch(int64_t n)
+        : items_(n <= kOnStack ? local_ : static_cast<T*>(AllocArrayUnset(n, sizeof(T)))) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        if (items_ != local_) ReleaseArray(items_);
+    }
+    T* get() const { return items_; }
+
+private:
+    T local_[kOnStack];
+    T* items_;
+};
+
 }  // namespace fw

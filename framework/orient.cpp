@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "extents.h"
+#include "lists.h"
 #include "plane.h"
 #include "result_codes.h"
 
@@ -140,27 +141,6 @@ struct PointChain {
 // number, else the larger or the smaller.
 inline double Larger(double a, double b) { return b > a || a != a ? b : a; }
 inline double Smaller(double a, double b) { return b < a || a != a ? b : a; }
-
-// Working room of a thinning step: on the stack up to kOnStack records (the
-// short chains of most outlines, each of which would otherwise cost a block
-// of its own), from the array allocator beyond, unzeroed: every record is
-// written before it is read.
-template <typename T, int kOnStack = 64>
-class Scratch {
-public:
-    explicit Scratch(int64_t n)
-        : items_(n <= kOnStack ? local_ : static_cast<T*>(AllocArrayUnset(n, sizeof(T)))) {}
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    ~Scratch() {
-        if (items_ != local_) ReleaseArray(items_);
-    }
-    T* get() const { return items_; }
-
-private:
-    T local_[kOnStack];
-    T* items_;
-};
 
 // Makes the first n entries of work the list (*items, *count), which has at
 // least n entries: they are copied into its own array, whose room stays for
