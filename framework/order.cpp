@@ -147,14 +147,17 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
         if (begin > 0) own = std::make_unique<GreedyRuns<Pt>>(runs, lists);
         GreedyRuns<Pt>& on = own ? *own : runs;
         for (auto i = int(begin); i < int(end); ++i) {
-            double stop;
-            {
+            // The total run i must stay under: the least found so far, or
+            // just above it where a later run found it.  It only falls.
+            auto stopFor = [&] {
                 const std::lock_guard<std::mutex> hold(lock);
-                stop = bestRun < 0 || bestRun < i ? bestTotal : std::nextafter(bestTotal, HUGE_VAL);
-            }
-            const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stop);
-            if (!(sum < stop)) continue;  // given up, or no better than an order already found
+                return bestRun < 0 || bestRun < i ? bestTotal : std::nextafter(bestTotal, HUGE_VAL);
+            };
+            const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stopFor(), stopFor);
             const std::lock_guard<std::mutex> hold(lock);
+            // Given up, or no better than an order already found: below the
+            // stop of its last look, a sum not below the least total could
+            // not come first.
             if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
                 bestTotal = sum;
                 bestRun = i;

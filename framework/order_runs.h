@@ -130,7 +130,10 @@ public:
     // when its partial sum reaches stop or, with the near lists, when the
     // partial sum and the least entry gaps of the elements still to place
     // reach it by a margin far above the rounding of both sums.  Order() is
-    // the run's order when the sum is below stop.
+    // the run's order when the sum is below stop.  With `lower`, every
+    // kRecheck steps the run asks it for a stop that runs ended meanwhile
+    // may have lowered: a run side by side with others gives up as soon as
+    // one of them has found a total it can no longer beat.
     //
     // With the near lists, runs from different starts mostly come to the
     // same state (the same elements taken, left by the same end) and go on
@@ -140,7 +143,8 @@ public:
     // takes the known steps without searching, adding the same gaps in the
     // same order, and first asks whether the known steps and the least entry
     // gaps of the elements left after them can still beat stop.
-    double Run(int s, bool reversed, double stop) {
+    template <typename Lower = double (*)()>
+    double Run(int s, bool reversed, double stop, Lower lower = nullptr) {
         Reset(s);
         position_[0] = reversed ? -(s + 1) : s + 1;
         step_ = 0;  // s alone taken
@@ -197,6 +201,9 @@ public:
             step_ = k + 1;
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += gap;
+            if constexpr (!std::is_pointer_v<Lower>) {
+                if ((k & kRecheck) == kRecheck) stop = std::min(stop, lower());
+            }
             if (!(sum < stop)) return sum;
             if (bounded) {
                 rest -= least_[size_t(c)];
@@ -228,6 +235,8 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
+    // Steps between a run's looks at a lowered stop, less one.
+    static constexpr int kRecheck = 4095;
     // Build's node number for a subtree left to a task, and StateOf's state
     // number once the room for states is used up.
     static constexpr int kUnbuilt = -1;

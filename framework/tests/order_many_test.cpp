@@ -390,5 +390,36 @@ TEST(OrderManyRecords, TheFirstOfTiedRunsWinsWhicheverThreadEndsFirst) {
     }
 }
 
+// The same row above 1024 records, long enough that the runs from the rim
+// look for a lowered stop as they go, with a second record on the last stub
+// (a last gap of 0): the runs from either end tie.  On two threads the
+// first range's runs are those from the middle (record 0), which give up,
+// then from record n / 2 - 1; the second range's first run, from
+// n / 2 - 1 backwards, ties with them and ends first.  The run from
+// n / 2 - 1 forwards must still go on to its last step, where its partial
+// sum already equals the tie, and win: the order of one thread.
+TEST(OrderManyRecords, TheFirstOfTiedLongRunsWinsWhileOthersGiveUp) {
+    constexpr int n = 20000;
+    std::vector<Piece> row(static_cast<size_t>(n));
+    row[size_t(n / 2 - 1)] = {{0, 0}, {0, 1}};
+    row[size_t(n / 2)] = {{n - 2.0, 0}, {n - 2.0, 1}};
+    row[size_t(n - 1)] = row[size_t(n / 2)];
+    for (int i = 0, x = 0; i < n - 1; ++i) {
+        if (i == n / 2 - 1 || i == n / 2) continue;
+        x = (x + 7919) % (n - 3);  // 7919 is prime to n - 3
+        row[size_t(i)] = {{x + 1.0, 0}, {x + 1.0, 1}};
+    }
+    SetMostThreads(1);
+    const std::vector<double> one = OrderedValues(row);
+    ASSERT_EQ(one.size(), size_t(n));
+    EXPECT_EQ(one[0], n / 2.0);  // record n / 2 - 1, forwards
+    for (int threads : {2, 0}) {
+        SCOPED_TRACE(threads);
+        SetMostThreads(threads);
+        EXPECT_EQ(OrderedValues(row), one);
+    }
+    SetMostThreads(0);
+}
+
 }  // namespace
 }  // namespace fw
