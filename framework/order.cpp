@@ -155,9 +155,9 @@ std::vector<int> FirstOfLeast(GreedyRuns<Pt>& runs, int m, const std::vector<std
             };
             const double sum = on.Run(tried[size_t(i)].first, tried[size_t(i)].second, stopFor(), stopFor);
             const std::lock_guard<std::mutex> hold(lock);
-            // Given up, or no better than an order already found: below the
-            // stop of its last look, a sum not below the least total could
-            // not come first.
+            // A run given up returns a sum at or over the stop of its last
+            // look, and stops only fall: it fails here, as one no better
+            // than an order already found.
             if (sum < bestTotal || (sum == bestTotal && i < bestRun)) {
                 bestTotal = sum;
                 bestRun = i;

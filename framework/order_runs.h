@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -143,7 +144,7 @@ public:
     // takes the known steps without searching, adding the same gaps in the
     // same order, and first asks whether the known steps and the least entry
     // gaps of the elements left after them can still beat stop.
-    template <typename Lower = double (*)()>
+    template <typename Lower = std::nullptr_t>
     double Run(int s, bool reversed, double stop, Lower lower = nullptr) {
         Reset(s);
         position_[0] = reversed ? -(s + 1) : s + 1;
@@ -201,7 +202,7 @@ public:
             step_ = k + 1;
             current = byEnd ? 2 * c : 2 * c + 1;
             sum += gap;
-            if constexpr (!std::is_pointer_v<Lower>) {
+            if constexpr (!std::is_same_v<Lower, std::nullptr_t>) {
                 if ((k & kRecheck) == kRecheck) stop = std::min(stop, lower());
             }
             if (!(sum < stop)) return sum;
